@@ -1,0 +1,30 @@
+// The heading and the fifteen prompts that fill a FoundationCase.
+#pragma once
+
+#include <string_view>
+
+#include "app/foundation_case.h"
+
+namespace korvanel {
+
+inline constexpr int kPromptCount = 15;
+
+struct PromptRow {
+  std::string_view prompt;  // 16 characters, no line end
+  double FoundationCase::*field;
+};
+
+// The prompts in the order they are asked.
+extern const PromptRow kPrompts[kPromptCount];
+
+// Writes the empty line, the banner and the empty line.
+void writeHeading();
+
+// One dialogue step for prompt `number` (1-based): writes the prompt, reads one
+// number, discards the rest of its line; returns the value rounded to double.
+double askValue(std::string_view prompt, int number);
+
+// Asks the fifteen values in order, storing each as soon as it is read.
+FoundationCase askFoundationCase();
+
+}  // namespace korvanel

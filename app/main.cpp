@@ -1,0 +1,14 @@
+// korvanel: limit bearing pressure of a shallow strip foundation.
+//
+// One straight run: heading, fifteen answers, the computation, the report, a
+// wait for Enter, exit 0. A console failure or a failed floating-point
+// operation ends the run with one "Runtime error" line and its code.
+#include <csignal>
+
+#include "app/program.h"
+
+int main() {
+  // A reader that went away must give EPIPE (code 32), not kill the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  return korvanel::runProgram();
+}

@@ -1,0 +1,38 @@
+#include "app/program.h"
+
+#include "app/dialogue.h"
+#include "app/foundation_case.h"
+#include "console/console_error.h"
+#include "console/console_input.h"
+#include "console/console_output.h"
+#include "runtime/checked.h"
+#include "runtime/sites.h"
+
+namespace korvanel {
+namespace {
+
+// A failed floating-point operation ends the run like a console failure: the
+// held output, then one error line with 200, 205 or 207 and the site.
+[[noreturn]] void stopOnFloatFailure(int code, site::Site where) { runErrorStop(code, where); }
+
+}  // namespace
+
+int runProgram() {
+  resetFloatState();
+  setFloatFailureHandler(stopOnFloatFailure);
+
+  writeHeading();
+  const FoundationCase input = askFoundationCase();
+  (void)input;
+
+  // Final wait: whatever is typed on the line is discarded.
+  standardInput().skipLine();
+  checkIo(site::kFinalWait);
+
+  // The last partial block leaves now; a report lost here must not exit 0.
+  standardOutput().writeHeld();
+  checkIo(site::kFinalWrite);
+  return 0;
+}
+
+}  // namespace korvanel

@@ -1,0 +1,45 @@
+#include "console/console_error.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "console/console_output.h"
+
+namespace korvanel {
+
+std::int32_t pendingIoError = 0;
+
+void checkIo(site::Site where) {
+  if (pendingIoError != 0) [[unlikely]] {
+    runErrorStop(pendingIoError, where);
+  }
+}
+
+ErrorLine formatErrorLine(std::int32_t code, site::Site where) {
+  ErrorLine line;
+  std::memcpy(line.chars, "Runtime error     at 00000000", 29);
+  // Unsigned modulus: the status a process reports is the low byte of the code.
+  unsigned status = static_cast<std::uint32_t>(code) % 256u;
+  int column = 16;  // 0-based index of column 17
+  do {
+    line.chars[column--] = static_cast<char>('0' + status % 10);
+    status /= 10;
+  } while (status != 0);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int i = 0; i < 8; ++i) {
+    line.chars[28 - i] = kHex[(where >> (4 * i)) & 0xFu];
+  }
+  return line;
+}
+
+void runErrorStop(std::int32_t code, site::Site where) {
+  standardOutput().writeHeld();
+  const ErrorLine line = formatErrorLine(code, where);
+  // The error line bypasses the buffer; nothing can be done if these fail.
+  [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, line.chars, sizeof line.chars);
+  ignored = ::write(STDOUT_FILENO, "\r\n", 2);
+  _exit(static_cast<int>(static_cast<std::uint32_t>(code) % 256u));
+}
+
+}  // namespace korvanel

@@ -1,0 +1,207 @@
+#include "console/console_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+
+#include "console/console_error.h"
+#include "console/powers_of_ten.h"
+#include "runtime/checked.h"
+
+namespace korvanel {
+namespace {
+
+constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Exponents beyond this are all past the +-5120 bounds; clamping here keeps the
+// accumulation from overflowing.
+constexpr std::int64_t kExponentSaturation = 1000000000;
+
+Extended scaleByPowerOfTen(Extended v, std::int64_t n) {
+  if (n >= kPow10Limit) {
+    return std::numeric_limits<Extended>::infinity();
+  }
+  if (n <= -kPow10Limit) {
+    return 0;
+  }
+  const auto k = static_cast<unsigned>(n < 0 ? -n : n);
+  const unsigned low = k % 32;
+  const unsigned mid = (k / 32) % 16;
+  const unsigned high = k / 512;
+  if (n > 0) {
+    // Multiplications can pass the extended range: checked.
+    Ext x = Ext(v) * kPow10Low[low];
+    if (mid != 0) {
+      x = x * kPow10Mid[mid];
+    }
+    if (high != 0) {
+      x = x * kPow10High[high];
+    }
+    return x.value();
+  }
+  if (n < 0) {
+    // Divisions only underflow, which is never a failure.
+    v = v / kPow10Low[low];
+    if (mid != 0) {
+      v = v / kPow10Mid[mid];
+    }
+    if (high != 0) {
+      v = v / kPow10High[high];
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+ParsedNumber parseNumber(std::string_view token) {
+  std::size_t i = 0;
+  const std::size_t size = token.size();
+  auto at = [&](std::size_t p) { return static_cast<unsigned char>(token[p]); };
+
+  bool negative = false;
+  if (i < size && (at(i) == '+' || at(i) == '-')) {
+    negative = at(i) == '-';
+    ++i;
+  }
+  if (i == size) {
+    return {};  // empty, or a sign alone
+  }
+
+  Extended v = 0;
+  std::int64_t fractionDigits = 0;
+  while (i < size && isDigit(at(i))) {
+    v = v * 10;
+    v = v + static_cast<int>(at(i) - '0');
+    ++i;
+  }
+  if (i < size && at(i) == '.') {
+    ++i;
+    while (i < size && isDigit(at(i))) {
+      v = v * 10;
+      v = v + static_cast<int>(at(i) - '0');
+      ++fractionDigits;
+      ++i;
+    }
+  }
+
+  std::int64_t exponent = 0;
+  if (i < size && (at(i) == 'E' || at(i) == 'e')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < size && (at(i) == '+' || at(i) == '-')) {
+      negativeExponent = at(i) == '-';
+      ++i;
+    }
+    if (i == size || !isDigit(at(i))) {
+      return {};  // exponent letter without digits
+    }
+    while (i < size && isDigit(at(i))) {
+      exponent = exponent * 10 + (at(i) - '0');
+      if (exponent > kExponentSaturation) {
+        exponent = kExponentSaturation;
+      }
+      ++i;
+    }
+    if (negativeExponent) {
+      exponent = -exponent;
+    }
+  }
+  if (i != size) {
+    return {};  // anything after the number
+  }
+
+  v = scaleByPowerOfTen(v, exponent - fractionDigits);
+  if (negative) {
+    v = -v;
+  }
+  return {true, v};
+}
+
+int ConsoleInput::readByte() {
+  if (!open_) {
+    if (::fcntl(fd_, F_GETFD) == -1) {
+      pendingIoError = kCodeNoStandardInput;
+      return kEndOfInput;  // the next read tries to open again
+    }
+    open_ = true;
+    pos_ = end_ = 0;
+  }
+  for (;;) {
+    if (pos_ < end_) {
+      const unsigned char c = buffer_[pos_];
+      if (c == kEndOfInputByte) {
+        return kEndOfInput;  // sticky: the position stays on the byte 26
+      }
+      ++pos_;
+      return c;
+    }
+    pos_ = end_ = 0;
+    ssize_t got = ::read(fd_, buffer_, kInputBufferSize);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      if (errno != EPIPE) {
+        pendingIoError = errno;
+        return kEndOfInput;  // buffer left empty: the next read asks again
+      }
+      got = 0;  // a writer that closed its end is end of input
+    }
+    if (got == 0) {
+      buffer_[0] = kEndOfInputByte;
+      end_ = 1;
+      return kEndOfInput;
+    }
+    end_ = static_cast<std::size_t>(got);
+  }
+}
+
+Extended ConsoleInput::readNumber() {
+  int c;
+  do {
+    c = readByte();
+    if (c == kEndOfInput) {
+      return 0;
+    }
+  } while (c <= ' ');
+  putBack();
+
+  char token[kTokenCapacity];
+  std::size_t length = 0;
+  while (length < kTokenCapacity) {
+    c = readByte();
+    if (c == kEndOfInput) {
+      break;
+    }
+    if (c <= ' ') {
+      putBack();  // the blank or line end is left for skipLine
+      break;
+    }
+    token[length++] = static_cast<char>(c);
+  }
+
+  const ParsedNumber parsed = parseNumber(std::string_view(token, length));
+  if (!parsed.valid) {
+    pendingIoError = kCodeMalformedNumber;
+    return 0;
+  }
+  return parsed.value;
+}
+
+void ConsoleInput::skipLine() {
+  int c;
+  do {
+    c = readByte();
+  } while (c != kEndOfInput && c != '\n');
+}
+
+ConsoleInput& standardInput() {
+  static ConsoleInput input(STDIN_FILENO);
+  return input;
+}
+
+}  // namespace korvanel

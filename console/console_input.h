@@ -1,0 +1,65 @@
+// The buffered reader of standard input and the number syntax of the prompts.
+//
+// Input is bytes. Blanks are the bytes 0 to 32 (tab, CR and LF among them);
+// the line end is LF; a byte 26 (Ctrl+Z) is end of input for good, whether it
+// arrives in the input or the reader puts it into an empty buffer itself when
+// the system delivers no bytes.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "runtime/extended.h"
+
+namespace korvanel {
+
+inline constexpr std::size_t kInputBufferSize = 128;
+inline constexpr std::size_t kTokenCapacity = 64;
+inline constexpr int kEndOfInput = -1;
+inline constexpr unsigned char kEndOfInputByte = 26;
+
+// Result of parseNumber: a value, or malformed.
+struct ParsedNumber {
+  bool valid = false;
+  Extended value = 0;
+};
+
+// Converts one token. Returns malformed unless the token is
+//   [+|-] digits* [. digits*] [(E|e) [+|-] digits+]
+// with at least one character after the sign. The mantissa digits, leading
+// zeros included, are accumulated as v = v*10, v = v+d (each rounded in
+// extended); the scale n = exponent - fraction digits then gives infinity for
+// n >= 5120, 0 for n <= -5120, and otherwise v times (or divided by) the three
+// table powers, one rounding each. A "-" negates last, so "-0" is -0.
+// "1e5000" overflows the extended range while scaling: a floating-point failure
+// at the current site. An exponent of more than nine digits saturates.
+ParsedNumber parseNumber(std::string_view token);
+
+class ConsoleInput {
+ public:
+  explicit ConsoleInput(int fd) : fd_(fd) {}
+
+  // Skips blanks and empty lines, collects a token of at most 64 bytes and
+  // converts it. At end of input returns 0 and stores nothing; a malformed
+  // token stores 106 in pendingIoError and returns 0.
+  Extended readNumber();
+  // Discards input up to and including the next LF; returns at end of input.
+  void skipLine();
+
+  // The next byte (0 to 255), or kEndOfInput.
+  int readByte();
+
+ private:
+  void putBack() { --pos_; }
+
+  int fd_;
+  bool open_ = false;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  unsigned char buffer_[kInputBufferSize] = {};
+};
+
+// The run's reader on file descriptor 0.
+ConsoleInput& standardInput();
+
+}  // namespace korvanel

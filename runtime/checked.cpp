@@ -1,0 +1,41 @@
+#include "runtime/checked.h"
+
+#include <unistd.h>
+
+namespace korvanel {
+namespace {
+
+[[noreturn]] void exitWithCode(int code, site::Site) { _exit(code); }
+
+FloatFailureHandler gHandler = exitWithCode;
+site::Site gSite = 0;
+
+}  // namespace
+
+void setFloatFailureHandler(FloatFailureHandler handler) {
+  gHandler = handler != nullptr ? handler : exitWithCode;
+}
+
+void setFloatSite(site::Site where) { gSite = where; }
+
+site::Site floatSite() { return gSite; }
+
+void resetFloatState() {
+  std::fesetround(FE_TONEAREST);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+void raiseFloatFailure(int flags) {
+  // One operation raises at most one of these three, so the order only
+  // matters for a state that was already dirty.
+  int code = kCodeOverflow;
+  if ((flags & FE_INVALID) != 0) {
+    code = kCodeInvalidOperation;
+  } else if ((flags & FE_DIVBYZERO) != 0) {
+    code = kCodeDivisionByZero;
+  }
+  gHandler(code, gSite);
+  _exit(code);  // a handler that returns still ends the run
+}
+
+}  // namespace korvanel

@@ -1,0 +1,135 @@
+// Checked extended arithmetic: every operation is one rounded x87 operation,
+// followed at once by a test of the failure flags.
+//
+// A division by zero, an invalid operation (0/0, inf-inf, 0*inf, sqrt or log of
+// a negative number) or an overflow (past the extended range, or a value too
+// large for the double field it is stored in) ends the run through the
+// installed failure handler with code 200, 207 or 205 and the current site.
+// Underflow and inexact results are ignored.
+//
+// Exactness of "the first failing operation" rests on two things:
+//  * Each operation reads its operands after the previous flag test and is
+//    tested before the next operation starts; the compiler cannot move the
+//    arithmetic across the tests (see settle()).
+//  * A formula is written as a left-to-right chain. The right operand of an
+//    operator must be a named value or a constant: C++ leaves the order of the
+//    two operands of `+` unspecified, so `(a*b) + (c*d)` does not compile here
+//    and must be split into named steps.
+#pragma once
+
+#include <cfenv>
+#include <cmath>
+
+#include "runtime/extended.h"
+#include "runtime/sites.h"
+
+namespace korvanel {
+
+inline constexpr int kCodeDivisionByZero = 200;
+inline constexpr int kCodeOverflow = 205;
+inline constexpr int kCodeInvalidOperation = 207;
+
+// Called with the failure code and the current site; must not return.
+using FloatFailureHandler = void (*)(int code, site::Site where);
+
+// Installs the handler; the default ends the process with the code as status.
+void setFloatFailureHandler(FloatFailureHandler handler);
+// Names where a failure of the following operations is reported.
+void setFloatSite(site::Site where);
+site::Site floatSite();
+// Clears the sticky flags: round to nearest, nothing pending.
+void resetFloatState();
+// Maps the raised flags to a code and calls the handler.
+[[noreturn]] void raiseFloatFailure(int flags);
+
+namespace detail {
+
+inline constexpr int kFailFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+// Forces x to be computed and written to memory before this point and re-read
+// after it. The memory clobber keeps it in order with the flag tests, which are
+// calls the compiler cannot see into.
+template <class T>
+[[gnu::always_inline]] inline void settle(T& x) {
+  asm volatile("" : "+m"(x) : : "memory");
+}
+
+[[gnu::always_inline]] inline void testFlags() {
+  const int raised = std::fetestexcept(kFailFlags);
+  if (raised != 0) [[unlikely]] {
+    raiseFloatFailure(raised);
+  }
+}
+
+template <class F>
+[[gnu::always_inline]] inline Extended checked1(Extended x, F f) {
+  settle(x);
+  Extended r = f(x);
+  settle(r);
+  testFlags();
+  settle(r);
+  return r;
+}
+
+template <class F>
+[[gnu::always_inline]] inline Extended checked2(Extended x, Extended y, F f) {
+  settle(x);
+  settle(y);
+  Extended r = f(x, y);
+  settle(r);
+  testFlags();
+  settle(r);
+  return r;
+}
+
+}  // namespace detail
+
+// An extended value taking part in a checked formula.
+class Ext {
+ public:
+  constexpr Ext() = default;
+  constexpr Ext(Extended v) : v_(v) {}  // NOLINT: constants and fields widen implicitly
+  constexpr Extended value() const { return v_; }
+
+ private:
+  Extended v_ = 0;
+};
+
+#define KORVANEL_EXT_OPERATOR(op)                                                        \
+  [[gnu::always_inline]] inline Ext operator op(Ext a, const Ext& b) {                   \
+    return detail::checked2(a.value(), b.value(), [](Extended x, Extended y) { return x op y; }); \
+  }                                                                                      \
+  [[gnu::always_inline]] inline Ext operator op(Ext a, Extended b) {                     \
+    return detail::checked2(a.value(), b, [](Extended x, Extended y) { return x op y; }); \
+  }                                                                                      \
+  Ext operator op(Ext a, Ext&& b) = delete;
+
+KORVANEL_EXT_OPERATOR(+)
+KORVANEL_EXT_OPERATOR(-)
+KORVANEL_EXT_OPERATOR(*)
+KORVANEL_EXT_OPERATOR(/)
+#undef KORVANEL_EXT_OPERATOR
+
+inline Ext sin(Ext a) { return detail::checked1(a.value(), [](Extended x) { return sinl(x); }); }
+inline Ext cos(Ext a) { return detail::checked1(a.value(), [](Extended x) { return cosl(x); }); }
+inline Ext tan(Ext a) { return detail::checked1(a.value(), [](Extended x) { return tanl(x); }); }
+inline Ext exp(Ext a) { return detail::checked1(a.value(), [](Extended x) { return expl(x); }); }
+inline Ext log(Ext a) { return detail::checked1(a.value(), [](Extended x) { return logl(x); }); }
+inline Ext sqrt(Ext a) { return detail::checked1(a.value(), [](Extended x) { return sqrtl(x); }); }
+
+// Rounds to double as a field is stored; a finite value beyond the double range
+// is an overflow.
+[[gnu::always_inline]] inline double store(Ext a) {
+  Extended x = a.value();
+  detail::settle(x);
+  double d = static_cast<double>(x);
+  detail::settle(d);
+  detail::testFlags();
+  detail::settle(d);
+  return d;
+}
+
+// Exact test for zero; a negative zero counts as zero.
+constexpr bool isZero(double x) { return x == 0.0; }
+
+}  // namespace korvanel

@@ -1,0 +1,27 @@
+// The one place that names the widest floating-point type and checks the
+// assumptions every computation of the calculator rests on.
+#pragma once
+
+#include <limits>
+
+namespace korvanel {
+
+// All intermediates are carried in x87 80-bit extended precision
+// (64-bit significand); a value is rounded to double only where it is stored.
+using Extended = long double;
+
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "Extended must be the x87 80-bit format with a 64-bit significand");
+static_assert(std::numeric_limits<Extended>::max_exponent == 16384,
+              "Extended must have the 15-bit exponent of the x87 format");
+static_assert(std::numeric_limits<double>::is_iec559,
+              "fields are stored as IEEE 754 binary64");
+
+#if defined(__FAST_MATH__)
+#error "fast-math breaks infinities, NaN tests and the failure flags; build without it"
+#endif
+#if !defined(__x86_64__)
+#error "the failure checks read the x87 and SSE status words; only x86-64 is supported"
+#endif
+
+}  // namespace korvanel

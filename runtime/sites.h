@@ -1,0 +1,69 @@
+// Site values printed in columns 22 to 29 of the "Runtime error" line.
+//
+// Every place that can end the run passes one of these fixed constants, so the
+// error line is the same on every build and a test can assert it. The blocks:
+//
+//   0x0000_01nn  heading lines 1 to 3
+//   0x0000_02nn  prompt nn (1 to 15): the prompt written (nn), the line read (0x80 + nn)
+//   0x0000_03nn  prompt nn: a floating-point failure while converting or storing its value
+//   0x0000_04nn  report line nn (1 to 20)
+//   0x0000_05nn  the final wait and the final write at the normal end
+//   0x0000_1snn  engine step s (1 to 6), field nn in the order the step writes it
+#pragma once
+
+#include <cstdint>
+
+namespace korvanel::site {
+
+using Site = std::uint32_t;
+
+inline constexpr Site kHeadingBlank1 = 0x0101;
+inline constexpr Site kHeadingBanner = 0x0102;
+inline constexpr Site kHeadingBlank2 = 0x0103;
+
+// Prompt number is 1-based, as the dialogue counts them.
+constexpr Site promptWritten(int prompt) { return 0x0200u + static_cast<Site>(prompt); }
+constexpr Site promptLineRead(int prompt) { return 0x0280u + static_cast<Site>(prompt); }
+constexpr Site promptValue(int prompt) { return 0x0300u + static_cast<Site>(prompt); }
+
+// Report line number is 1-based, 1 to 20.
+constexpr Site reportLine(int line) { return 0x0400u + static_cast<Site>(line); }
+
+inline constexpr Site kFinalWait = 0x0501;
+inline constexpr Site kFinalWrite = 0x0502;
+
+// Bearing-capacity factors.
+inline constexpr Site kKp = 0x1101;
+inline constexpr Site kNq = 0x1102;
+inline constexpr Site kNc = 0x1103;
+inline constexpr Site kNg = 0x1104;
+// Limit pressure in ideal conditions.
+inline constexpr Site kIdealGamM = 0x1201;
+inline constexpr Site kQlimIdeal = 0x1202;
+// Eccentric and inclined load.
+inline constexpr Site kBred = 0x1301;
+inline constexpr Site kM = 0x1302;
+inline constexpr Site kTanT = 0x1303;
+inline constexpr Site kIq = 0x1304;
+inline constexpr Site kIc = 0x1305;
+inline constexpr Site kIg = 0x1306;
+inline constexpr Site kLoadGamM = 0x1307;
+inline constexpr Site kQlimLoad = 0x1308;
+// Inclined ground surface.
+inline constexpr Site kBq = 0x1401;
+inline constexpr Site kBc = 0x1402;
+inline constexpr Site kBg = 0x1403;
+inline constexpr Site kGroundGamM = 0x1404;
+inline constexpr Site kQlimGround = 0x1405;
+// Applied pressure.
+inline constexpr Site kQese = 0x1501;
+// Stiffness and rigidity-index check.
+inline constexpr Site kIrCrit = 0x1601;
+inline constexpr Site kSigPv = 0x1602;
+inline constexpr Site kSigPh = 0x1603;
+inline constexpr Site kSigPm = 0x1604;
+inline constexpr Site kE = 0x1605;
+inline constexpr Site kG = 0x1606;
+inline constexpr Site kIr = 0x1607;
+
+}  // namespace korvanel::site

@@ -1,0 +1,117 @@
+// Failure detection of the checked arithmetic: the code of the first failing
+// operation, at the site in force, never defeated by reordering.
+#include "runtime/checked.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+
+namespace korvanel {
+namespace {
+
+// Values the optimiser cannot see through.
+Extended opaque(Extended x) {
+  volatile Extended v = x;
+  return v;
+}
+
+[[noreturn]] void reportAndExit(int code, site::Site where) {
+  std::fprintf(stderr, "failure %d at %08X\n", code, where);
+  _exit(code);
+}
+
+class CheckedDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    resetFloatState();
+    setFloatFailureHandler(reportAndExit);
+  }
+  void TearDown() override { setFloatFailureHandler(nullptr); }
+};
+
+TEST_F(CheckedDeathTest, EachFailureKindHasItsCode) {
+  const Ext zero = opaque(0);
+  const Ext one = opaque(1);
+  const Ext huge = opaque(1e4000L);
+  EXPECT_EXIT(
+      {
+        setFloatSite(0x1101);
+        (void)(one / zero);
+      },
+      ::testing::ExitedWithCode(200), "failure 200 at 00001101");
+  EXPECT_EXIT((void)(zero / zero), ::testing::ExitedWithCode(207), "failure 207");
+  EXPECT_EXIT((void)(huge * huge), ::testing::ExitedWithCode(205), "failure 205");
+  EXPECT_EXIT((void)sqrt(Ext(opaque(-1))), ::testing::ExitedWithCode(207), "failure 207");
+  EXPECT_EXIT((void)log(Ext(opaque(-1))), ::testing::ExitedWithCode(207), "failure 207");
+  EXPECT_EXIT((void)exp(Ext(opaque(20000))), ::testing::ExitedWithCode(205), "failure 205");
+  // A finite extended value too large for the double field it is stored in.
+  EXPECT_EXIT((void)store(Ext(opaque(1e400L))), ::testing::ExitedWithCode(205), "failure 205");
+}
+
+TEST_F(CheckedDeathTest, FirstFailingOperationWins) {
+  const Ext zero = opaque(0);
+  const Ext one = opaque(1);
+  // 1/0 is infinite; infinity times 0 would be invalid, but the division came first.
+  EXPECT_EXIT(
+      {
+        Ext cot = one / zero;
+        (void)(cot * zero);
+      },
+      ::testing::ExitedWithCode(200), "");
+  // Two independent statements: the compiler may not hoist the second, which
+  // would fail differently, above the test of the first.
+  EXPECT_EXIT(
+      {
+        setFloatSite(1);
+        Ext first = one / zero;
+        setFloatSite(2);
+        Ext second = zero / zero;
+        (void)first;
+        (void)second;
+      },
+      ::testing::ExitedWithCode(200), "failure 200 at 00000001");
+  EXPECT_EXIT(
+      {
+        setFloatSite(1);
+        Ext first = zero / zero;
+        setFloatSite(2);
+        Ext second = one / zero;
+        (void)first;
+        (void)second;
+      },
+      ::testing::ExitedWithCode(207), "failure 207 at 00000001");
+}
+
+TEST(Checked, UnderflowAndInexactNeverFail) {
+  resetFloatState();
+  const Ext tiny = opaque(1e-4000L);
+  const Ext third = Ext(opaque(1)) / 3.0L;
+  EXPECT_EQ((tiny * tiny).value(), 0.0L);
+  EXPECT_EQ(store(Ext(opaque(1e-320L))), 1e-320);
+  EXPECT_EQ(store(Ext(opaque(1e-400L))), 0.0);
+  EXPECT_EQ(third.value(), 1.0L / 3.0L);
+  // Infinities are values, not failures, as long as no operation misuses them.
+  EXPECT_EQ(store(Ext(std::numeric_limits<Extended>::infinity()) / 2.0L),
+            std::numeric_limits<double>::infinity());
+}
+
+TEST(Checked, OperationsRoundOnceInExtended) {
+  resetFloatState();
+  const Ext a = opaque(1);
+  const Ext b = opaque(0x1p-64L);
+  // 1 + 2^-64 ties to even in the 64-bit significand; a double sum would too,
+  // but 1 + 3*2^-65 shows the extended rounding.
+  EXPECT_EQ((a + b).value(), 1.0L);
+  EXPECT_EQ((a + opaque(0x3p-65L)).value(), 1.0L + 0x1p-63L);
+  // Storing rounds to double once, to nearest even.
+  EXPECT_EQ(store(Ext(opaque(1.0L + 0x1p-53L))), 1.0);
+  EXPECT_EQ(store(Ext(opaque(1.0L + 0x3p-54L))), 1.0 + 0x1p-52);
+  // A negative zero stays negative through a store.
+  EXPECT_TRUE(std::signbit(store(Ext(opaque(-0.0L)))));
+}
+
+}  // namespace
+}  // namespace korvanel

@@ -1,0 +1,103 @@
+// Flush policy through the real binary: statement flush on a terminal, block
+// flush into a pipe. The child is driven answer by answer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/run_binary.h"
+
+namespace korvanel::testing {
+namespace {
+
+// Reads what arrives on fd within `millis`, stopping early once `want` bytes came.
+std::string readFor(int fd, int millis, std::size_t want = SIZE_MAX) {
+  std::string bytes;
+  while (bytes.size() < want) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, millis) <= 0) break;
+    char chunk[512];
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+int waitStatus(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* const kAnswers[15] = {"18.5", "18.5", "10", "4",  "0.45", "0.35", "0.1", "550",
+                                  "50",   "32",   "10", "2",  "1.5",  "0",    "0"};
+
+TEST(FlushPolicy, TerminalShowsEachPromptBeforeInputIsGiven) {
+  termios raw{};
+  cfmakeraw(&raw);  // no echo, no output translation: the bytes as written
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, &raw, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string prompts = allPrompts();
+  std::string expected = std::string(kHeading) + prompts.substr(0, 16);
+  EXPECT_EQ(readFor(master, 5000, expected.size()), expected);
+  for (int i = 0; i < 15; ++i) {
+    const std::string line = std::string(kAnswers[i]) + "\n";
+    ASSERT_EQ(::write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    if (i < 14) {
+      const std::string next = prompts.substr(16 * static_cast<std::size_t>(i + 1), 16);
+      EXPECT_EQ(readFor(master, 5000, next.size()), next) << "prompt " << i + 2;
+    }
+  }
+  // The report comes line by line; then the final wait takes one more line.
+  const std::string report = readFor(master, 1000);
+  (void)report;
+  ASSERT_EQ(::write(master, "\n", 1), 1);
+  EXPECT_EQ(waitStatus(pid), 0);
+  ::close(master);
+}
+
+TEST(FlushPolicy, PipeGetsNothingBeforeAFullBlock) {
+  int in[2];
+  int out[2];
+  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  // Heading and first prompt: 50 bytes, held.
+  EXPECT_EQ(readFor(out[0], 300), "");
+  // Five answers bring the output to 34 + 6 * 16 = 130 bytes: one block leaves.
+  for (int i = 0; i < 5; ++i) {
+    const std::string line = std::string(kAnswers[i]) + "\n";
+    ASSERT_EQ(::write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  const std::string block = readFor(out[0], 2000, 128);
+  EXPECT_EQ(block, (std::string(kHeading) + allPrompts()).substr(0, 128));
+  EXPECT_EQ(readFor(out[0], 300), "");
+  ::close(in[1]);  // end of input: the remaining prompts, then the rest at the end
+  const std::string rest = readFor(out[0], 5000);
+  EXPECT_GT(rest.size(), 0u);
+  EXPECT_EQ(waitStatus(pid), 0);
+  ::close(out[0]);
+}
+
+}  // namespace
+}  // namespace korvanel::testing

@@ -1,0 +1,144 @@
+#include "tests/support/run_binary.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace korvanel::testing {
+
+const char* korvanelPath() { return KORVANEL_BINARY; }
+
+std::string allPrompts() {
+  return "Gam1 [KN/mc]  : Gam2 [KN/mc]  : GamW [KN/mc]  : omega [gradi] : "
+         "ko            : ni [Poisson]  : eccentr. [m]  : V  [KN]       : "
+         "H  [KN]       : Fi [gradi]    : Zw [metri]    : B  [metri]    : "
+         "D  [metri]    : C             : B su L        : ";
+}
+
+std::string errorLine(int code, unsigned site) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %3d at %08X\r\n", code, site);
+  return line;
+}
+
+namespace {
+
+void failHard(const char* what) {
+  std::perror(what);
+  std::abort();
+}
+
+}  // namespace
+
+RunResult runKorvanel(std::string_view input, RunOptions options) {
+  std::signal(SIGPIPE, SIG_IGN);  // the child may exit before taking all input
+  int in[2];
+  int out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    failHard("pipe2");
+  }
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    failHard("fork");
+  }
+  if (pid == 0) {
+    switch (options.input) {
+      case InputKind::kPipe:
+        ::dup2(in[0], 0);
+        break;
+      case InputKind::kClosed:
+        ::close(0);
+        break;
+      case InputKind::kDirectory: {
+        const int dir = ::open("/", O_RDONLY | O_DIRECTORY);
+        ::dup2(dir, 0);
+        break;
+      }
+    }
+    switch (options.output) {
+      case OutputKind::kPipe:
+      case OutputKind::kPipeWithoutReader:
+        ::dup2(out[1], 1);
+        break;
+      case OutputKind::kClosed:
+        ::close(1);
+        break;
+      case OutputKind::kDevFull: {
+        const int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, 1);
+        break;
+      }
+    }
+    // The program sets its own SIGPIPE disposition; start from the default.
+    std::signal(SIGPIPE, SIG_DFL);
+    ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  if (options.output == OutputKind::kPipeWithoutReader) {
+    ::close(out[0]);
+    out[0] = -1;
+  }
+
+  RunResult result;
+  std::size_t sent = 0;
+  int inFd = in[1];
+  if (input.empty()) {
+    ::close(inFd);
+    inFd = -1;
+  }
+  int outFd = out[0];
+  while (inFd >= 0 || outFd >= 0) {
+    pollfd fds[2];
+    int count = 0;
+    if (outFd >= 0) fds[count++] = {outFd, POLLIN, 0};
+    if (inFd >= 0) fds[count++] = {inFd, POLLOUT, 0};
+    if (::poll(fds, static_cast<nfds_t>(count), -1) < 0) {
+      if (errno == EINTR) continue;
+      failHard("poll");
+    }
+    for (int i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == outFd) {
+        char chunk[4096];
+        const ssize_t got = ::read(outFd, chunk, sizeof chunk);
+        if (got <= 0) {
+          ::close(outFd);
+          outFd = -1;
+        } else {
+          result.output.append(chunk, static_cast<std::size_t>(got));
+        }
+      } else {
+        const ssize_t put = ::write(inFd, input.data() + sent, input.size() - sent);
+        if (put < 0) {
+          ::close(inFd);  // the reader is gone
+          inFd = -1;
+          continue;
+        }
+        sent += static_cast<std::size_t>(put);
+        if (sent == input.size()) {
+          ::close(inFd);
+          inFd = -1;
+        }
+      }
+    }
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) {
+    result.exitStatus = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
+
+}  // namespace korvanel::testing

@@ -5,6 +5,10 @@
 #include "console/console_error.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
+#include "engine/bearing_results.h"
+#include "engine/engine.h"
+#include "failuremode/rigidity_check.h"
+#include "report/report.h"
 #include "runtime/checked.h"
 #include "runtime/sites.h"
 
@@ -23,7 +27,18 @@ int runProgram() {
 
   writeHeading();
   const FoundationCase input = askFoundationCase();
-  (void)input;
+
+  // No console input or output happens while the steps run; a failed
+  // operation stops the run before any report line is written.
+  BearingResults results;
+  computeFactors(input, results);
+  computeIdealLimit(input, results);
+  computeLoadLimit(input, results);
+  computeGroundLimit(input, results);
+  computeVerdicts(input, results);
+  computeRigidityCheck(input, results);
+
+  writeReport(standardOutput(), results);
 
   // Final wait: whatever is typed on the line is discarded.
   standardInput().skipLine();

@@ -1,0 +1,23 @@
+// The bearing-capacity engine: five steps run once each, in this order, after
+// the dialogue. Each takes the case read-only and writes only its own fields,
+// rounding each to double as it is stored; a later line uses the stored double.
+// A failed floating-point operation ends the run through the installed handler.
+#pragma once
+
+#include "app/foundation_case.h"
+#include "engine/bearing_results.h"
+
+namespace korvanel {
+
+// Kp, Nq, Nc, Ng from the friction angle; Nc = 0 when C = 0.
+void computeFactors(const FoundationCase& in, BearingResults& r);
+// GamM (0 unless WithinB), QlimIdeal.
+void computeIdealLimit(const FoundationCase& in, BearingResults& r);
+// Bred, m, TanT, Iq, Ic, Ig, GamM (WithinB), QlimLoad.
+void computeLoadLimit(const FoundationCase& in, BearingResults& r);
+// Bq, Bc, Bg, GamM (WithinB), QlimGround.
+void computeGroundLimit(const FoundationCase& in, BearingResults& r);
+// Qese = V / B and the three column verdicts.
+void computeVerdicts(const FoundationCase& in, BearingResults& r);
+
+}  // namespace korvanel

@@ -1,0 +1,44 @@
+#include "engine/power.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace korvanel {
+
+Ext power(Ext base, Ext exponent) {
+  const Extended e = exponent.value();
+  if (e == std::nearbyint(e) && std::fabs(e) <= 2147483647.0L) {
+    const auto n = static_cast<std::int64_t>(e);
+    if (n == 0) {
+      return Ext(1);
+    }
+    auto bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
+    Ext result = 1;
+    Ext p = base;
+    for (;;) {
+      if ((bits & 1u) != 0) {
+        result = result * p;
+      }
+      bits >>= 1;
+      if (bits == 0) {
+        break;
+      }
+      p = p * p;  // squared only while higher bits remain
+    }
+    if (n < 0) {
+      result = Ext(1) / result;
+    }
+    return result;
+  }
+  if (base.value() == 0) {
+    return base;
+  }
+  if (base.value() < 0) {
+    raiseFloatFailure(FE_INVALID);
+  }
+  const Ext lnBase = log(base);
+  const Ext product = exponent * lnBase;
+  return exp(product);
+}
+
+}  // namespace korvanel

@@ -1,0 +1,15 @@
+// The twenty-line results report.
+#pragma once
+
+#include "console/console_output.h"
+#include "engine/bearing_results.h"
+
+namespace korvanel {
+
+// Writes the report through `out`: items separated by tab characters, every
+// number in a field of width 7 (3 decimals for factors, ratios, lengths and
+// unit weights; 2 for pressures, stresses, moduli and rigidity indices). Each
+// line is one output statement followed by its check.
+void writeReport(ConsoleOutput& out, const BearingResults& r);
+
+}  // namespace korvanel

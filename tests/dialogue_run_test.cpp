@@ -53,9 +53,20 @@ TEST(Dialogue, ValueTooLargeForADoubleFailsAtItsPrompt) {
 }
 
 TEST(Dialogue, EndOfInputWritesTheRemainingPromptsWithoutWaiting) {
+  // Every value not given is 0; the computation then meets 0/0 at H / V.
   const RunResult run = runKorvanel("18\n19\n");
-  const std::string prefix = std::string(kHeading) + allPrompts();
-  EXPECT_EQ(run.output.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(run.exitStatus, 207);
+  EXPECT_EQ(run.output, std::string(kHeading) + allPrompts() + errorLine(207, 0x1303));
+}
+
+TEST(Dialogue, BlankLinesAndTabsBetweenAnswersAreSkipped) {
+  const RunResult plain = runKorvanel(
+      "18.5\n18.5\n10\n4\n0.45\n0.35\n0.1\n550\n50\n32\n10\n2\n1.5\n0\n0\n");
+  const RunResult padded = runKorvanel(
+      "\n  18.5 KN/mc\r\n\t18.5\r\n\n\n10 10 10\n4\n0.45\n0.35\n.1\n5.5e2\n+50\n32\n1e1\n2\n1.5\n-0\n0");
+  EXPECT_EQ(plain.exitStatus, 0);
+  EXPECT_EQ(padded.exitStatus, 0);
+  EXPECT_EQ(padded.output, plain.output);
 }
 
 }  // namespace

@@ -59,9 +59,16 @@ TEST(FlushPolicy, TerminalShowsEachPromptBeforeInputIsGiven) {
       EXPECT_EQ(readFor(master, 5000, next.size()), next) << "prompt " << i + 2;
     }
   }
-  // The report comes line by line; then the final wait takes one more line.
-  const std::string report = readFor(master, 1000);
-  (void)report;
+  // The whole report is on the screen while the program waits for Enter.
+  const std::string lastLine = "\tIr>Ir,crit rottura generale\r\n";
+  const std::string report = readFor(master, 5000, 1);
+  std::string shown = report;
+  while (shown.size() < lastLine.size() || shown.compare(shown.size() - lastLine.size(), lastLine.size(), lastLine) != 0) {
+    const std::string more = readFor(master, 5000, 1);
+    if (more.empty()) break;
+    shown += more;
+  }
+  EXPECT_TRUE(shown.ends_with(lastLine)) << shown;
   ASSERT_EQ(::write(master, "\n", 1), 1);
   EXPECT_EQ(waitStatus(pid), 0);
   ::close(master);
@@ -92,9 +99,17 @@ TEST(FlushPolicy, PipeGetsNothingBeforeAFullBlock) {
   const std::string block = readFor(out[0], 2000, 128);
   EXPECT_EQ(block, (std::string(kHeading) + allPrompts()).substr(0, 128));
   EXPECT_EQ(readFor(out[0], 300), "");
-  ::close(in[1]);  // end of input: the remaining prompts, then the rest at the end
+  for (int i = 5; i < 15; ++i) {
+    const std::string line = std::string(kAnswers[i]) + "\n";
+    ASSERT_EQ(::write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  // Only whole blocks have left while the program waits for the final Enter.
+  const std::string blocks = readFor(out[0], 500);
+  EXPECT_EQ(blocks.size() % 128, 0u);
+  ::close(in[1]);  // end of input ends the wait: the last partial block follows
   const std::string rest = readFor(out[0], 5000);
   EXPECT_GT(rest.size(), 0u);
+  EXPECT_LT(rest.size(), 128u);
   EXPECT_EQ(waitStatus(pid), 0);
   ::close(out[0]);
 }

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "console/console_input.h"
+#include "runtime/checked.h"
 
 namespace korvanel {
 namespace {
@@ -31,6 +33,8 @@ struct ValidToken {
   const char* token;
   Extended value;
 };
+
+void PrintTo(const ValidToken& t, std::ostream* os) { *os << '"' << t.token << '"'; }
 
 class ValidTokens : public ::testing::TestWithParam<ValidToken> {};
 
@@ -81,6 +85,18 @@ TEST(ParseNumber, DigitsAccumulateWithOneRoundingPerOperation) {
   ASSERT_TRUE(parsed.valid);
   const Extended rounded = 18446744073709551616.0L;  // 2^64
   EXPECT_EQ(bitsOf(parsed.value), bitsOf(rounded * 10.0L));
+}
+
+TEST(ParseNumber, TinyValuesAreNoFailure) {
+  resetFloatState();
+  // Below the double range: stored as 0; just inside it: a subnormal double.
+  const double below = store(parseNumber("1e-400").value);
+  EXPECT_EQ(below, 0.0);
+  EXPECT_FALSE(std::signbit(below));
+  const double subnormal = store(parseNumber("1e-310").value);
+  EXPECT_EQ(std::fpclassify(subnormal), FP_SUBNORMAL);
+  EXPECT_EQ(subnormal, 1e-310);
+  EXPECT_TRUE(std::signbit(store(parseNumber("-1e-400").value)));
 }
 
 }  // namespace

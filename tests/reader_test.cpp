@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct LineCase {
   std::string input;
   std::vector<Extended> values;  // one readNumber + skipLine each
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class ReaderLines : public ::testing::TestWithParam<LineCase> {
  protected:

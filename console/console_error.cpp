@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/console_output.h"
+#include "runtime/process.h"
 
 namespace korvanel {
 
@@ -39,7 +40,7 @@ void runErrorStop(std::int32_t code, site::Site where) {
   // The error line bypasses the buffer; nothing can be done if these fail.
   [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, line.chars, sizeof line.chars);
   ignored = ::write(STDOUT_FILENO, "\r\n", 2);
-  _exit(static_cast<int>(static_cast<std::uint32_t>(code) % 256u));
+  endProcess(static_cast<int>(static_cast<std::uint32_t>(code) % 256u));
 }
 
 }  // namespace korvanel

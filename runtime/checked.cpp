@@ -1,11 +1,11 @@
 #include "runtime/checked.h"
 
-#include <unistd.h>
+#include "runtime/process.h"
 
 namespace korvanel {
 namespace {
 
-[[noreturn]] void exitWithCode(int code, site::Site) { _exit(code); }
+[[noreturn]] void exitWithCode(int code, site::Site) { endProcess(code); }
 
 FloatFailureHandler gHandler = exitWithCode;
 site::Site gSite = 0;
@@ -35,7 +35,7 @@ void raiseFloatFailure(int flags) {
     code = kCodeDivisionByZero;
   }
   gHandler(code, gSite);
-  _exit(code);  // a handler that returns still ends the run
+  endProcess(code);  // a handler that returns still ends the run
 }
 
 }  // namespace korvanel

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/transcript.h"
+
 namespace korvanel::testing {
 
 enum class InputKind { kPipe, kClosed, kDirectory };
@@ -25,14 +27,5 @@ struct RunResult {
 const char* korvanelPath();
 
 RunResult runKorvanel(std::string_view input, RunOptions options = {});
-
-// The heading, as the run writes it first.
-inline constexpr std::string_view kHeading = "\r\n+++-Korvanel Calcolo Tessaro\r\n\r\n";
-
-// The fifteen prompts, concatenated in dialogue order.
-std::string allPrompts();
-
-// "Runtime error" line with its CR LF, as the error stop writes it.
-std::string errorLine(int code, unsigned site);
 
 }  // namespace korvanel::testing

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "console/console_error.h"
@@ -121,7 +122,7 @@ ParsedNumber parseNumber(std::string_view token) {
   return {true, v};
 }
 
-int ConsoleInput::readByte() {
+int ConsoleInput::readByteSlow() {
   if (!open_) {
     if (::fcntl(fd_, F_GETFD) == -1) {
       pendingIoError = kCodeNoStandardInput;
@@ -193,10 +194,29 @@ Extended ConsoleInput::readNumber() {
 }
 
 void ConsoleInput::skipLine() {
-  int c;
-  do {
-    c = readByte();
-  } while (c != kEndOfInput && c != '\n');
+  for (;;) {
+    // Find the line feed in what is buffered; a byte 26 before it ends the
+    // input there and must stay in place as the sticky end of input.
+    const unsigned char* start = buffer_ + pos_;
+    const std::size_t available = end_ - pos_;
+    const void* lineFeed = std::memchr(start, '\n', available);
+    const std::size_t span =
+        lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineFeed) - start) + 1
+                            : available;
+    const void* endMark = std::memchr(start, kEndOfInputByte, span);
+    if (endMark != nullptr) {
+      pos_ += static_cast<std::size_t>(static_cast<const unsigned char*>(endMark) - start);
+      return;
+    }
+    pos_ += span;
+    if (lineFeed != nullptr) {
+      return;
+    }
+    const int c = readByteSlow();  // refill, or end of input
+    if (c == kEndOfInput || c == '\n') {
+      return;
+    }
+  }
 }
 
 ConsoleInput& standardInput() {

@@ -47,9 +47,16 @@ class ConsoleInput {
   void skipLine();
 
   // The next byte (0 to 255), or kEndOfInput.
-  int readByte();
+  int readByte() {
+    if (pos_ < end_ && buffer_[pos_] != kEndOfInputByte) [[likely]] {
+      return buffer_[pos_++];
+    }
+    return readByteSlow();
+  }
 
  private:
+  // Opens the stream, refills the buffer, or reports end of input.
+  int readByteSlow();
   void putBack() { --pos_; }
 
   int fd_;

@@ -21,8 +21,9 @@ void setFloatSite(site::Site where) { gSite = where; }
 site::Site floatSite() { return gSite; }
 
 void resetFloatState() {
-  std::fesetround(FE_TONEAREST);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  // The default environment: x87 at 64-bit precision, round to nearest, all
+  // exceptions masked (failures are found by testing flags), flags clear.
+  std::fesetenv(FE_DFL_ENV);
 }
 
 void raiseFloatFailure(int flags) {

@@ -37,7 +37,8 @@ void setFloatFailureHandler(FloatFailureHandler handler);
 // Names where a failure of the following operations is reported.
 void setFloatSite(site::Site where);
 site::Site floatSite();
-// Clears the sticky flags: round to nearest, nothing pending.
+// Sets the default environment: extended precision, round to nearest, no
+// flags pending.
 void resetFloatState();
 // Maps the raised flags to a code and calls the handler.
 [[noreturn]] void raiseFloatFailure(int flags);

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "tests/support/run_binary.h"
@@ -112,6 +113,33 @@ TEST(FlushPolicy, PipeGetsNothingBeforeAFullBlock) {
   EXPECT_LT(rest.size(), 128u);
   EXPECT_EQ(waitStatus(pid), 0);
   ::close(out[0]);
+}
+
+TEST(FlushPolicy, LostLastBlockIsAFailureNotStatusZero) {
+  int in[2];
+  int out[2];
+  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  for (const char* answer : kAnswers) {
+    const std::string line = std::string(answer) + "\n";
+    ASSERT_EQ(::write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  // The 1030 bytes of the run: eight full blocks leave while the program
+  // waits for Enter, six bytes are held for the end.
+  EXPECT_EQ(readFor(out[0], 5000, 1024).size(), 1024u);
+  ::close(out[0]);  // nobody will take the last six bytes
+  ::close(in[1]);   // end of the final wait
+  EXPECT_EQ(waitStatus(pid), EPIPE);
 }
 
 }  // namespace

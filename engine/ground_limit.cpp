@@ -1,4 +1,5 @@
 #include "engine/angles.h"
+#include "engine/cohesion_factor.h"
 #include "engine/engine.h"
 #include "engine/water.h"
 
@@ -19,11 +20,7 @@ void computeGroundLimit(const FoundationCase& in, BearingResults& r) {
   if (isZero(in.C)) {
     r.Bc = 0;
   } else {
-    const Ext bqComplement = Ext(1) - r.Bq;
-    const Ext tanPhi = tan(radians(in.Fi));
-    const Ext divisor = tanPhi * r.Nc;
-    const Ext correction = bqComplement / divisor;
-    r.Bc = store(Ext(r.Bq) - correction);
+    r.Bc = store(cohesionFactor(r.Bq, in.Fi, r.Nc));
   }
 
   // Bg = Bq / cos omega: one cosine less than the overburden factor.
@@ -46,11 +43,8 @@ void computeGroundLimit(const FoundationCase& in, BearingResults& r) {
   const Ext halfWidth = Ext(0.5) * r.Bred;
   const Ext gam = SelfWeightGam(water, in, r.GamM);
   const Ext selfWeight = (((halfWidth * gam) * r.Ng) * r.Ig) * r.Bg;
-  Ext qlim = firstTerms + selfWeight;
-  if (water == WaterCase::AboveBase) {
-    const Ext waterTerm = WaterTerm(in);
-    qlim = qlim + waterTerm;
-  }
+  const Ext soilTerms = firstTerms + selfWeight;
+  const Ext qlim = withWaterTerm(soilTerms, water, in);
   r.QlimGround = store(qlim);
 }
 

@@ -19,11 +19,8 @@ void computeIdealLimit(const FoundationCase& in, BearingResults& r) {
   const Ext halfWidth = Ext(0.5) * in.B;
   const Ext gam = SelfWeightGam(water, in, r.GamM);
   const Ext selfWeight = (halfWidth * gam) * r.Ng;
-  Ext qlim = firstTerms + selfWeight;
-  if (water == WaterCase::AboveBase) {
-    const Ext waterTerm = WaterTerm(in);
-    qlim = qlim + waterTerm;
-  }
+  const Ext soilTerms = firstTerms + selfWeight;
+  const Ext qlim = withWaterTerm(soilTerms, water, in);
   r.QlimIdeal = store(qlim);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/angles.h"
+#include "engine/cohesion_factor.h"
 #include "engine/engine.h"
 #include "engine/power.h"
 #include "engine/water.h"
@@ -31,11 +31,7 @@ void computeLoadLimit(const FoundationCase& in, BearingResults& r) {
   if (isZero(in.C)) {
     r.Ic = 0;
   } else {
-    const Ext iqComplement = Ext(1) - r.Iq;
-    const Ext tanPhi = tan(radians(in.Fi));
-    const Ext divisor = tanPhi * r.Nc;
-    const Ext correction = iqComplement / divisor;
-    r.Ic = store(Ext(r.Iq) - correction);
+    r.Ic = store(cohesionFactor(r.Iq, in.Fi, r.Nc));
   }
 
   // Ig = (1 - TanT)^(m + 1), with m + 1 formed from the stored m.
@@ -58,11 +54,8 @@ void computeLoadLimit(const FoundationCase& in, BearingResults& r) {
   const Ext halfWidth = Ext(0.5) * r.Bred;
   const Ext gam = SelfWeightGam(water, in, r.GamM);
   const Ext selfWeight = ((halfWidth * gam) * r.Ng) * r.Ig;
-  Ext qlim = firstTerms + selfWeight;
-  if (water == WaterCase::AboveBase) {
-    const Ext waterTerm = WaterTerm(in);
-    qlim = qlim + waterTerm;
-  }
+  const Ext soilTerms = firstTerms + selfWeight;
+  const Ext qlim = withWaterTerm(soilTerms, water, in);
   r.QlimLoad = store(qlim);
 }
 

@@ -54,4 +54,12 @@ Ext WaterTerm(const FoundationCase& in) {
   return head * in.GamW;
 }
 
+Ext withWaterTerm(Ext soilTerms, WaterCase water, const FoundationCase& in) {
+  if (water != WaterCase::AboveBase) {
+    return soilTerms;
+  }
+  const Ext waterTerm = WaterTerm(in);
+  return soilTerms + waterTerm;
+}
+
 }  // namespace korvanel

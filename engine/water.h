@@ -29,4 +29,8 @@ Ext SelfWeightGam(WaterCase water, const FoundationCase& in, double GamM);
 // Water pressure at foundation level, added without factors (AboveBase only).
 Ext WaterTerm(const FoundationCase& in);
 
+// The limit pressure of the three soil terms, plus the water term when the
+// water table stands above the base.
+Ext withWaterTerm(Ext soilTerms, WaterCase water, const FoundationCase& in);
+
 }  // namespace korvanel

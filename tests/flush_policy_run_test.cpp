@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/run_binary.h"
@@ -38,6 +39,56 @@ int waitStatus(pid_t pid) {
 
 const char* const kAnswers[15] = {"18.5", "18.5", "10", "4",  "0.45", "0.35", "0.1", "550",
                                   "50",   "32",   "10", "2",  "1.5",  "0",    "0"};
+
+// The binary with its standard input and output on pipes that the test holds
+// open, so it can be answered line by line.
+class PipedRun {
+ public:
+  PipedRun() {
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+  }
+  ~PipedRun() {
+    closeInput();
+    closeOutput();
+    if (pid_ > 0) waitStatus(pid_);
+  }
+  void answer(int first, int last) {
+    for (int i = first; i < last; ++i) {
+      const std::string line = std::string(kAnswers[i]) + "\n";
+      ASSERT_EQ(::write(input_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+  }
+  std::string read(int millis, std::size_t want = SIZE_MAX) { return readFor(output_, millis, want); }
+  void closeInput() { closeFd(input_); }
+  void closeOutput() { closeFd(output_); }
+  int status() {
+    const int result = waitStatus(pid_);
+    pid_ = -1;
+    return result;
+  }
+
+ private:
+  static void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+};
 
 TEST(FlushPolicy, TerminalShowsEachPromptBeforeInputIsGiven) {
   termios raw{};
@@ -76,70 +127,32 @@ TEST(FlushPolicy, TerminalShowsEachPromptBeforeInputIsGiven) {
 }
 
 TEST(FlushPolicy, PipeGetsNothingBeforeAFullBlock) {
-  int in[2];
-  int out[2];
-  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
-  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(in[0], 0);
-    ::dup2(out[1], 1);
-    ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
+  PipedRun run;
   // Heading and first prompt: 50 bytes, held.
-  EXPECT_EQ(readFor(out[0], 300), "");
+  EXPECT_EQ(run.read(300), "");
   // Five answers bring the output to 34 + 6 * 16 = 130 bytes: one block leaves.
-  for (int i = 0; i < 5; ++i) {
-    const std::string line = std::string(kAnswers[i]) + "\n";
-    ASSERT_EQ(::write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
-  }
-  const std::string block = readFor(out[0], 2000, 128);
-  EXPECT_EQ(block, (std::string(kHeading) + allPrompts()).substr(0, 128));
-  EXPECT_EQ(readFor(out[0], 300), "");
-  for (int i = 5; i < 15; ++i) {
-    const std::string line = std::string(kAnswers[i]) + "\n";
-    ASSERT_EQ(::write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
-  }
+  run.answer(0, 5);
+  EXPECT_EQ(run.read(2000, 128), (std::string(kHeading) + allPrompts()).substr(0, 128));
+  EXPECT_EQ(run.read(300), "");
+  run.answer(5, 15);
   // Only whole blocks have left while the program waits for the final Enter.
-  const std::string blocks = readFor(out[0], 500);
-  EXPECT_EQ(blocks.size() % 128, 0u);
-  ::close(in[1]);  // end of input ends the wait: the last partial block follows
-  const std::string rest = readFor(out[0], 5000);
+  EXPECT_EQ(run.read(500).size() % 128, 0u);
+  run.closeInput();  // end of input ends the wait: the last partial block follows
+  const std::string rest = run.read(5000);
   EXPECT_GT(rest.size(), 0u);
   EXPECT_LT(rest.size(), 128u);
-  EXPECT_EQ(waitStatus(pid), 0);
-  ::close(out[0]);
+  EXPECT_EQ(run.status(), 0);
 }
 
 TEST(FlushPolicy, LostLastBlockIsAFailureNotStatusZero) {
-  int in[2];
-  int out[2];
-  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
-  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(in[0], 0);
-    ::dup2(out[1], 1);
-    ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  for (const char* answer : kAnswers) {
-    const std::string line = std::string(answer) + "\n";
-    ASSERT_EQ(::write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
-  }
+  PipedRun run;
+  run.answer(0, 15);
   // The 1030 bytes of the run: eight full blocks leave while the program
   // waits for Enter, six bytes are held for the end.
-  EXPECT_EQ(readFor(out[0], 5000, 1024).size(), 1024u);
-  ::close(out[0]);  // nobody will take the last six bytes
-  ::close(in[1]);   // end of the final wait
-  EXPECT_EQ(waitStatus(pid), EPIPE);
+  EXPECT_EQ(run.read(5000, 1024).size(), 1024u);
+  run.closeOutput();  // nobody will take the last six bytes
+  run.closeInput();   // end of the final wait
+  EXPECT_EQ(run.status(), EPIPE);
 }
 
 }  // namespace

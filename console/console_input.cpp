@@ -21,6 +21,34 @@ constexpr bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 // accumulation from overflowing.
 constexpr std::int64_t kExponentSaturation = 1000000000;
 
+// The digits of the mantissa, each taken as v = v * 10, then v = v + d, both
+// rounded in extended. While v is an integer below 2^64 both operations are
+// exact in the 64-bit significand, so that stretch runs in integer arithmetic;
+// the first digit that could leave it continues in extended.
+class MantissaAccumulator {
+ public:
+  void add(int digit) {
+    if (!extended_) {
+      if (exact_ <= kExactLimit) {
+        exact_ = exact_ * 10 + static_cast<unsigned>(digit);
+        return;
+      }
+      v_ = static_cast<Extended>(exact_);
+      extended_ = true;
+    }
+    v_ = v_ * 10;
+    v_ = v_ + digit;
+  }
+  Extended value() const { return extended_ ? v_ : static_cast<Extended>(exact_); }
+
+ private:
+  // The largest integer that can take one more digit below 2^64.
+  static constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
+  std::uint64_t exact_ = 0;
+  Extended v_ = 0;
+  bool extended_ = false;
+};
+
 Extended scaleByPowerOfTen(Extended v, std::int64_t n) {
   if (n >= kPow10Limit) {
     return std::numeric_limits<Extended>::infinity();
@@ -72,22 +100,21 @@ ParsedNumber parseNumber(std::string_view token) {
     return {};  // empty, or a sign alone
   }
 
-  Extended v = 0;
+  MantissaAccumulator mantissa;
   std::int64_t fractionDigits = 0;
   while (i < size && isDigit(at(i))) {
-    v = v * 10;
-    v = v + static_cast<int>(at(i) - '0');
+    mantissa.add(at(i) - '0');
     ++i;
   }
   if (i < size && at(i) == '.') {
     ++i;
     while (i < size && isDigit(at(i))) {
-      v = v * 10;
-      v = v + static_cast<int>(at(i) - '0');
+      mantissa.add(at(i) - '0');
       ++fractionDigits;
       ++i;
     }
   }
+  Extended v = mantissa.value();
 
   std::int64_t exponent = 0;
   if (i < size && (at(i) == 'E' || at(i) == 'e')) {

@@ -40,6 +40,13 @@ class TextBuilder {
   std::size_t size_ = 0;
 };
 
+// The binary exponent of a normal extended value, from its 15-bit field.
+int binaryExponent(Extended v) {
+  std::uint16_t signAndExponent;
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&v) + 8, sizeof signAndExponent);
+  return (signAndExponent & 0x7FFF) - 16383;
+}
+
 Extended divideByPowerOfTen(Extended v, int j) {
   v = v / kPow10Low[j % 32];
   if ((j / 32) % 16 != 0) {
@@ -59,10 +66,14 @@ struct DigitString {
 
 DigitString cutDigits(Extended v, int n) {
   DigitString s;
-  // v * 10^17 < 1.6e18 fits a signed 64-bit integer; llrintl rounds to
-  // nearest, ties to even, as the product itself was rounded.
+  // v * 10^17 < 1.6e18. Adding 2^63 moves it into the binade whose unit in
+  // the last place is 1, so that second rounding is the rounding to an integer,
+  // ties to even; the integer is then the significand less 2^63.
   const Extended scaled = v * kPow10Low[17];
-  auto whole = static_cast<std::uint64_t>(llrintl(scaled));
+  const Extended shifted = scaled + 0x1p63L;
+  std::uint64_t significand;
+  std::memcpy(&significand, &shifted, sizeof significand);
+  std::uint64_t whole = significand - (1ull << 63);
   s.digits[0] = 0;
   if (whole >= kTenTo18) {
     s.digits[0] = 1;
@@ -116,7 +127,7 @@ RealText formatRealText(double value, int width, int decimals) {
   int k = 0;
   if (v >= 10) {
     for (;;) {
-      const int e = ilogbl(v);
+      const int e = binaryExponent(v);
       const int j = (e * 19728) >> 16;
       if (j == 0) {
         break;

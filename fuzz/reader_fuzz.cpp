@@ -2,7 +2,7 @@
 //
 // The reference works on the whole byte array: input ends at the first byte 26;
 // blanks are bytes 0..32; a token is the next run of bytes above 32, at most
-// 64 of them; the grammar is a regular expression; the value is the digit
+// 64 of them; the grammar is checked part by part; the value is the digit
 // accumulation and the table scaling written out plainly; skipLine moves past
 // the next LF. Every readNumber/skipLine of the real reader must agree.
 #include <setjmp.h>
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <regex>
 #include <string>
 
 #include "console/console_error.h"
@@ -33,10 +32,31 @@ struct Expected {
   Extended value = 0;
 };
 
+// [+-]? digits* ("." digits*)? ([eE] [+-]? digits+)?, one character at least
+// after the sign: the grammar transcribed, one optional part after another.
+bool matchesGrammar(const std::string& t) {
+  const auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  const auto sign = [&](std::size_t i) { return i < t.size() && (t[i] == '+' || t[i] == '-'); };
+  std::size_t i = 0;
+  if (sign(i)) ++i;
+  const std::size_t afterSign = i;
+  while (digit(i)) ++i;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (digit(i)) ++i;
+  }
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (sign(i)) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  return i == t.size() && t.size() > afterSign;
+}
+
 Expected referenceValue(const std::string& token) {
-  static const std::regex grammar("[+-]?[0-9]*(\\.[0-9]*)?([eE][+-]?[0-9]+)?");
   const bool hasSign = !token.empty() && (token[0] == '+' || token[0] == '-');
-  if (token.size() == (hasSign ? 1u : 0u) || !std::regex_match(token, grammar)) return {Kind::kMalformed};
+  if (!matchesGrammar(token)) return {Kind::kMalformed};
 
   const std::size_t expAt = token.find_first_of("eE");
   const std::string mantissa = token.substr(hasSign ? 1 : 0, expAt == std::string::npos ? std::string::npos

@@ -60,8 +60,9 @@ Extended divideByPowerOfTen(Extended v, int j) {
 
 // The digit string of v (1 <= v < 16, or v < 10 with k = 0), cut after
 // position n: digits[0] is the lead digit, digits[1..18] the rest, then zeros.
+// The last position ever used is n = (k + 1) + decimals.
 struct DigitString {
-  std::uint8_t digits[kStringDigits + kMaxDecimals + 48];
+  std::uint8_t digits[kLargestFixedExponent + 2 + kMaxDecimals];
 };
 
 DigitString cutDigits(Extended v, int n) {

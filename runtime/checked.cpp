@@ -18,8 +18,6 @@ void setFloatFailureHandler(FloatFailureHandler handler) {
 
 void setFloatSite(site::Site where) { gSite = where; }
 
-site::Site floatSite() { return gSite; }
-
 void resetFloatState() {
   // The default environment: x87 at 64-bit precision, round to nearest, all
   // exceptions masked (failures are found by testing flags), flags clear.

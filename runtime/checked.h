@@ -36,7 +36,6 @@ using FloatFailureHandler = void (*)(int code, site::Site where);
 void setFloatFailureHandler(FloatFailureHandler handler);
 // Names where a failure of the following operations is reported.
 void setFloatSite(site::Site where);
-site::Site floatSite();
 // Sets the default environment: extended precision, round to nearest, no
 // flags pending.
 void resetFloatState();

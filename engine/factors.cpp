@@ -11,7 +11,8 @@ void computeFactors(const FoundationCase& in, BearingResults& r) {
   const Ext kpDenominator = Ext(1) - sinPhi;
   r.Kp = store(kpNumerator / kpDenominator);
 
-  // Nq = e^(tan phi * pi) * Kp.
+  // Nq = e^(tan phi * pi) * Kp. The tangent serves Nc and Ng too: the same
+  // conversion of the same angle gives the same value every time.
   setFloatSite(site::kNq);
   const Ext tanPhi = tan(radians(in.Fi));
   const Ext nqExponent = tanPhi * kPi;
@@ -23,18 +24,16 @@ void computeFactors(const FoundationCase& in, BearingResults& r) {
   if (isZero(in.C)) {
     r.Nc = 0;
   } else {
-    const Ext tanForCot = tan(radians(in.Fi));
-    const Ext cotPhi = Ext(1) / tanForCot;
+    const Ext cotPhi = Ext(1) / tanPhi;
     const Ext nqLessOne = Ext(r.Nq) - 1;
     r.Nc = store(cotPhi * nqLessOne);
   }
 
   // Ng = tan phi * ((Nq + 1) * 2).
   setFloatSite(site::kNg);
-  const Ext tanPhiAgain = tan(radians(in.Fi));
   const Ext nqPlusOne = Ext(r.Nq) + 1;
   const Ext doubled = nqPlusOne * 2;
-  r.Ng = store(tanPhiAgain * doubled);
+  r.Ng = store(tanPhi * doubled);
 }
 
 }  // namespace korvanel

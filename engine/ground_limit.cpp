@@ -25,8 +25,7 @@ void computeGroundLimit(const FoundationCase& in, BearingResults& r) {
 
   // Bg = Bq / cos omega: one cosine less than the overburden factor.
   setFloatSite(site::kBg);
-  const Ext cosOmegaAgain = cos(radians(in.omega));
-  r.Bg = store(Ext(r.Bq) / cosOmegaAgain);
+  r.Bg = store(Ext(r.Bq) / cosOmega);
 
   setFloatSite(site::kGroundGamM);
   const WaterCase water = classifyWater(in.B, in.D, in.Zw);

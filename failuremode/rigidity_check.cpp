@@ -37,8 +37,7 @@ Ext verticalStress(const FoundationCase& in) {
   const Ext dryPart = dryDepth * in.Gam2;
   const Ext dryTotal = aboveBase + dryPart;
   const Ext submergedGam2 = Ext(in.Gam2) - in.GamW;
-  const Ext wetHalfWidth = Ext(0.5) * in.B;
-  const Ext wetDepth = wetHalfWidth - dryDepth;
+  const Ext wetDepth = halfWidth - dryDepth;
   const Ext wetPart = submergedGam2 * wetDepth;
   return dryTotal + wetPart;
 }

@@ -24,6 +24,11 @@ namespace {
 int runProgram() {
   resetFloatState();
   setFloatFailureHandler(stopOnFloatFailure);
+  // Every stored value is defined by extended precision and rounding to
+  // nearest; a run in another environment would print other digits.
+  if (!floatEnvironmentIsExact()) {
+    runErrorStop(kCodeInvalidOperation, site::kFloatEnvironment);
+  }
 
   writeHeading();
   const FoundationCase input = askFoundationCase();

@@ -170,6 +170,10 @@ int ConsoleInput::readByteSlow() {
     pos_ = end_ = 0;
     ssize_t got = ::read(fd_, buffer_, kInputBufferSize);
     if (got < 0) {
+      // A read cut short by a signal is not a console failure: nothing was
+      // read and the device reported nothing. The program installs no signal
+      // handler, so this arises only when a host adds one (a debugger, an
+      // in-process harness); completing the call is what SA_RESTART would do.
       if (errno == EINTR) {
         continue;
       }

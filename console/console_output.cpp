@@ -31,6 +31,8 @@ bool ConsoleOutput::writeBlock(const char* bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t done = ::write(fd_, bytes, count);
     if (done < 0) {
+      // Interrupted before anything was written: not a failure of the
+      // device (see ConsoleInput's read), so the write is simply completed.
       if (errno == EINTR) {
         continue;
       }

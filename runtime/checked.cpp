@@ -1,5 +1,7 @@
 #include "runtime/checked.h"
 
+#include <cstdint>
+
 #include "runtime/process.h"
 
 namespace korvanel {
@@ -22,6 +24,19 @@ void resetFloatState() {
   // The default environment: x87 at 64-bit precision, round to nearest, all
   // exceptions masked (failures are found by testing flags), flags clear.
   std::fesetenv(FE_DFL_ENV);
+}
+
+bool floatEnvironmentIsExact() {
+  std::uint16_t x87Control = 0;
+  std::uint32_t sseControl = 0;
+  asm volatile("fnstcw %0" : "=m"(x87Control));
+  asm volatile("stmxcsr %0" : "=m"(sseControl));
+  // x87 control word: bits 8-9 precision control (11 = 64-bit significand),
+  // bits 10-11 rounding control (00 = to nearest). MXCSR: bits 13-14 rounding.
+  const bool extendedPrecision = ((x87Control >> 8) & 3u) == 3u;
+  const bool x87Nearest = ((x87Control >> 10) & 3u) == 0u;
+  const bool sseNearest = ((sseControl >> 13) & 3u) == 0u;
+  return extendedPrecision && x87Nearest && sseNearest && std::fegetround() == FE_TONEAREST;
 }
 
 void raiseFloatFailure(int flags) {

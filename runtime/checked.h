@@ -39,6 +39,11 @@ void setFloatSite(site::Site where);
 // Sets the default environment: extended precision, round to nearest, no
 // flags pending.
 void resetFloatState();
+// Returns whether the current environment is the one every result is defined
+// in: x87 precision control at 64 bits, x87 and SSE rounding to nearest. A
+// runtime that starts programs at 53-bit precision, or a caller that changed
+// the rounding mode, would silently give other values.
+bool floatEnvironmentIsExact();
 // Maps the raised flags to a code and calls the handler.
 [[noreturn]] void raiseFloatFailure(int flags);
 

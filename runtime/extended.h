@@ -20,6 +20,12 @@ static_assert(std::numeric_limits<double>::is_iec559,
 #if defined(__FAST_MATH__)
 #error "fast-math breaks infinities, NaN tests and the failure flags; build without it"
 #endif
+// Under -ffinite-math-only the compiler may assume no value is infinite or
+// NaN: isinf/isnan fold to false, and the formatter's loop that divides an
+// infinity by powers of ten would never end.
+#if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "-ffinite-math-only assumes away the infinities and NaN the calculator must handle; build without it"
+#endif
 #if !defined(__x86_64__)
 #error "the failure checks read the x87 and SSE status words; only x86-64 is supported"
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -111,6 +112,45 @@ TEST(Checked, OperationsRoundOnceInExtended) {
   EXPECT_EQ(store(Ext(opaque(1.0L + 0x3p-54L))), 1.0 + 0x1p-52);
   // A negative zero stays negative through a store.
   EXPECT_TRUE(std::signbit(store(Ext(opaque(-0.0L)))));
+}
+
+// The environment check at start: any precision other than 64 bits, or any
+// rounding mode other than to nearest (x87 or SSE), is refused.
+TEST(FloatEnvironment, OnlyExtendedPrecisionAndRoundToNearestPass) {
+  const auto setX87 = [](std::uint16_t precisionBits, std::uint16_t roundingBits) {
+    std::uint16_t control = 0;
+    asm volatile("fnstcw %0" : "=m"(control));
+    control = static_cast<std::uint16_t>((control & ~0x0F00u) | (precisionBits << 8) | (roundingBits << 10));
+    asm volatile("fldcw %0" : : "m"(control));
+  };
+  const auto setSseRounding = [](std::uint32_t roundingBits) {
+    std::uint32_t control = 0;
+    asm volatile("stmxcsr %0" : "=m"(control));
+    control = (control & ~0x6000u) | (roundingBits << 13);
+    asm volatile("ldmxcsr %0" : : "m"(control));
+  };
+  struct Row {
+    const char* name;
+    std::uint16_t x87Precision, x87Rounding;
+    std::uint32_t sseRounding;
+    bool exact;
+  };
+  const Row rows[] = {
+      {"64-bit, nearest", 3, 0, 0, true},
+      {"53-bit precision (some Windows runtimes)", 2, 0, 0, false},
+      {"24-bit precision", 0, 0, 0, false},
+      {"x87 rounding down", 3, 1, 0, false},
+      {"x87 rounding toward zero", 3, 3, 0, false},
+      {"SSE rounding up", 3, 0, 2, false},
+  };
+  for (const Row& row : rows) {
+    resetFloatState();
+    setX87(row.x87Precision, row.x87Rounding);
+    setSseRounding(row.sseRounding);
+    EXPECT_EQ(floatEnvironmentIsExact(), row.exact) << row.name;
+    resetFloatState();
+    EXPECT_TRUE(floatEnvironmentIsExact()) << "reset after " << row.name;
+  }
 }
 
 }  // namespace

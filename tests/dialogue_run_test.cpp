@@ -8,56 +8,44 @@
 namespace korvanel::testing {
 namespace {
 
-const std::string kWorkedAnswers =
-    "18.5\n18.5\n10\n4\n0.45\n0.35\n0.1\n550\n50\n32\n10\n2\n1.5\n0\n0\n";
-
 std::string promptsUpTo(int count) { return allPrompts().substr(0, 16 * static_cast<std::size_t>(count)); }
 
-TEST(Dialogue, HeadingThenFifteenPromptsOnOneLineFromAPipe) {
-  const RunResult run = runKorvanel(kWorkedAnswers + "\n");
-  EXPECT_EQ(run.exitStatus, 0);
-  const std::string prefix = std::string(kHeading) + allPrompts();
-  EXPECT_EQ(run.output.substr(0, prefix.size()), prefix);
+// A dialogue that stops early: the heading, the prompts written so far, then
+// one error line with the status and the site of the prompt that failed.
+struct EarlyStop {
+  const char* name;
+  const char* input;
+  int prompts;  // written before the stop
+  int status;
+  unsigned site;
+};
+
+class DialogueStop : public ::testing::TestWithParam<EarlyStop> {};
+
+TEST_P(DialogueStop, HeadingPromptsThenOneErrorLine) {
+  const EarlyStop& row = GetParam();
+  const RunResult run = runKorvanel(row.input);
+  EXPECT_EQ(run.exitStatus, row.status);
+  EXPECT_EQ(run.output, std::string(kHeading) + promptsUpTo(row.prompts) + errorLine(row.status, row.site));
 }
 
-TEST(Dialogue, MalformedNumberAtTheThirdPrompt) {
-  const RunResult run = runKorvanel("18\n19\n10,5\n4\n");
-  EXPECT_EQ(run.exitStatus, 106);
-  EXPECT_EQ(run.output, std::string(kHeading) + promptsUpTo(3) + errorLine(106, 0x283));
-}
-
-TEST(Dialogue, UnitGluedToTheNumberIsMalformed) {
-  const RunResult run = runKorvanel("18KN/mc\n");
-  EXPECT_EQ(run.exitStatus, 106);
-  EXPECT_EQ(run.output, std::string(kHeading) + promptsUpTo(1) + errorLine(106, 0x281));
-}
-
-TEST(Dialogue, MalformedNumberIsReportedAfterItsLineIsDiscarded) {
-  // The line is read to its end before the check: the error comes at the
-  // line-read site of the prompt, not the prompt-written site.
-  const RunResult run = runKorvanel("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\nabc def\n");
-  EXPECT_EQ(run.exitStatus, 106);
-  EXPECT_EQ(run.output, std::string(kHeading) + allPrompts() + errorLine(106, 0x28F));
-}
-
-TEST(Dialogue, ScalePastTheExtendedRangeFailsAtItsPrompt) {
-  const RunResult run = runKorvanel("1\n2\n3\n1e5000\n");
-  EXPECT_EQ(run.exitStatus, 205);
-  EXPECT_EQ(run.output, std::string(kHeading) + promptsUpTo(4) + errorLine(205, 0x304));
-}
-
-TEST(Dialogue, ValueTooLargeForADoubleFailsAtItsPrompt) {
-  const RunResult run = runKorvanel("1e400\n");
-  EXPECT_EQ(run.exitStatus, 205);
-  EXPECT_EQ(run.output, std::string(kHeading) + promptsUpTo(1) + errorLine(205, 0x301));
-}
-
-TEST(Dialogue, EndOfInputWritesTheRemainingPromptsWithoutWaiting) {
-  // Every value not given is 0; the computation then meets 0/0 at H / V.
-  const RunResult run = runKorvanel("18\n19\n");
-  EXPECT_EQ(run.exitStatus, 207);
-  EXPECT_EQ(run.output, std::string(kHeading) + allPrompts() + errorLine(207, 0x1303));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DialogueStop,
+    ::testing::Values(
+        EarlyStop{"CommaAsDecimalSeparator", "18\n19\n10,5\n4\n", 3, 106, 0x283},
+        EarlyStop{"UnitGluedToTheNumber", "18KN/mc\n", 1, 106, 0x281},
+        // The line is read to its end before the check: the error comes at the
+        // line-read site of the prompt, not the prompt-written site.
+        EarlyStop{"ReportedAfterTheLineIsDiscarded", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\nabc def\n", 15,
+                  106, 0x28F},
+        // Conversion failures come at the prompt's value site, before the rest
+        // of the line is read.
+        EarlyStop{"ScalePastTheExtendedRange", "1\n2\n3\n1e5000\n", 4, 205, 0x304},
+        EarlyStop{"ValueTooLargeForADouble", "1e400\n", 1, 205, 0x301},
+        // Every value not given is 0: all prompts are written without waiting,
+        // then the computation meets 0/0 at H / V.
+        EarlyStop{"EndOfInputAfterTwoValues", "18\n19\n", 15, 207, 0x1303}),
+    [](const ::testing::TestParamInfo<EarlyStop>& row) { return std::string(row.param.name); });
 
 TEST(Dialogue, BlankLinesAndTabsBetweenAnswersAreSkipped) {
   const RunResult plain = runKorvanel(

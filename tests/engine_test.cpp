@@ -1,22 +1,43 @@
 // The engine and the rigidity check without the console: fill a case, run the
-// steps, read the results. Values are compared as the report prints them.
+// steps, compare every stored field bit for bit.
+//
+// Two references per table:
+//  * the pinned bits: every row's stored doubles, as hexadecimal literals.
+//    Fields that go through sin, cos, tan, exp or ln (Kp, Nq, Nc, Ng, Iq and Ig
+//    off the strip, Ic, Bq, Bc, Bg, IrCrit, Ir, and every limit pressure built
+//    on them) are pinned from today's release build: glibc's extended
+//    functions are the reference, and a changed bit is a changed program;
+//  * an independent model (tests/support/extended_reference.h, MPFR at the
+//    extended format) for every field that + - * / and sqrt derive from the
+//    inputs and the stored transcendental fields: the water-table terms, the
+//    three limit pressures, Bred, m, TanT, the strip's (1 - TanT)^2 and ^3,
+//    Qese and the stresses and moduli.
+// A failing row prints its actual values as a row to compare with.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/foundation_case.h"
-#include "console/format_real.h"
 #include "engine/engine.h"
 #include "engine/power.h"
 #include "engine/water.h"
 #include "failuremode/rigidity_check.h"
 #include "runtime/checked.h"
+#include "tests/support/extended_reference.h"
+#include "tests/support/result_fields.h"
 
 namespace korvanel {
 namespace {
 
-std::string f3(double v) { return formatReal(v, 0, 3); }
-std::string f2(double v) { return formatReal(v, 0, 2); }
+using testing::bitsOf;
+using testing::hexText;
 
 // The common inputs of the tables: a strip on dry sand, water table deep.
 FoundationCase sand() {
@@ -39,8 +60,9 @@ FoundationCase sand() {
   return in;
 }
 
-// Runs the engine steps up to and including `last` (1 = factors ... 5 = verdicts).
-BearingResults runSteps(const FoundationCase& in, int last = 5) {
+// Runs the engine steps up to and including `last` (1 = factors ... 5 =
+// verdicts, 6 = the rigidity check too).
+BearingResults runSteps(const FoundationCase& in, int last) {
   resetFloatState();
   BearingResults r;
   if (last >= 1) computeFactors(in, r);
@@ -48,79 +70,146 @@ BearingResults runSteps(const FoundationCase& in, int last = 5) {
   if (last >= 3) computeLoadLimit(in, r);
   if (last >= 4) computeGroundLimit(in, r);
   if (last >= 5) computeVerdicts(in, r);
+  if (last >= 6) computeRigidityCheck(in, r);
   return r;
+}
+
+double BearingResults::*member(std::string_view name) {
+  for (const testing::ResultField& f : testing::kResultFields) {
+    if (f.name == name) return f.member;
+  }
+  ADD_FAILURE() << "no field " << name;
+  return &BearingResults::Kp;
+}
+
+// Every listed field of `r` has exactly the pinned bits.
+void expectPinned(const BearingResults& r, std::initializer_list<std::string_view> columns,
+                  std::span<const double> pins, std::string_view row) {
+  ASSERT_EQ(columns.size(), pins.size()) << row;
+  bool same = true;
+  std::string actual = "{";
+  std::size_t i = 0;
+  for (std::string_view name : columns) {
+    const double got = r.*member(name);
+    if (bitsOf(got) != bitsOf(pins[i])) {
+      same = false;
+      ADD_FAILURE() << row << ": " << name << " is " << hexText(got) << ", pinned " << hexText(pins[i]);
+    }
+    actual += (i == 0 ? "" : ", ") + hexText(got);
+    ++i;
+  }
+  if (!same) ADD_FAILURE() << row << ": actual row " << actual << "}";
+}
+
+// The fields among `columns` that the independent model derives agree with it
+// bit for bit.
+void expectDerived(const FoundationCase& in, const BearingResults& r,
+                   std::initializer_list<std::string_view> columns, std::string_view row) {
+  const testing::DerivedFields d = testing::deriveFields(in, r);
+  const auto check = [&](std::string_view name, std::optional<double> want) {
+    for (std::string_view c : columns) {
+      if (c == name && want.has_value()) {
+        const double got = r.*member(name);
+        EXPECT_EQ(bitsOf(got), bitsOf(*want))
+            << row << ": " << name << " is " << hexText(got) << ", the model gives " << hexText(*want);
+      }
+    }
+  };
+  check("GamM", d.GamM);
+  check("QlimIdeal", d.QlimIdeal);
+  check("Bred", d.Bred);
+  check("m", d.m);
+  check("TanT", d.TanT);
+  check("Iq", d.Iq);
+  check("Ig", d.Ig);
+  check("QlimLoad", d.QlimLoad);
+  check("QlimGround", d.QlimGround);
+  check("Qese", d.Qese);
+  check("SigPv", d.SigPv);
+  check("SigPh", d.SigPh);
+  check("SigPm", d.SigPm);
+  check("E", d.E);
+  check("G", d.G);
+}
+
+struct Change {
+  double FoundationCase::*field;
+  double value;
+};
+
+FoundationCase with(FoundationCase in, std::initializer_list<Change> changes) {
+  for (const Change& c : changes) in.*c.field = c.value;
+  return in;
+}
+
+using F = FoundationCase;
+
+// The worked example of the README: every stored field and every text.
+TEST(WorkedExample, EveryFieldBitForBit) {
+  const FoundationCase in = with(sand(), {{&F::Gam1, 18.5}, {&F::Gam2, 18.5}, {&F::omega, 4},
+                                          {&F::ko, 0.45}, {&F::ni, 0.35}, {&F::ecc, 0.1},
+                                          {&F::V, 550}, {&F::H, 50}, {&F::Fi, 32},
+                                          {&F::D, 1.5}});
+  const BearingResults r = runSteps(in, 6);
+  const std::initializer_list<std::string_view> all = {
+      "Kp", "Nq", "Nc", "Ng", "GamM", "QlimIdeal", "Bred", "m", "TanT", "Iq", "Ic", "Ig", "QlimLoad",
+      "Bq", "Bc", "Bg", "QlimGround", "Qese", "IrCrit", "SigPv", "SigPh", "SigPm", "E", "G", "Ir"};
+  const double pins[] = {0x1.a096597a4efb4p+1, 0x1.72d41349bd48cp+4, 0x0p+0, 0x1.e36f37f10e50ep+4, 0x0p+0, 0x1.2c881a88a735fp+10, 0x1.ccccccccccccdp+0, 0x1p+1, 0x1.745d1745d1746p-4, 0x1.a723f789854a1p-1, 0x0p+0, 0x1.80ac5565befd8p-1, 0x1.c6c00dec04c8dp+9, 0x1.b9d1d2cb22eadp-1, 0x0p+0, 0x1.bae6042c951e3p-1, 0x1.88d0ba8e6bfb6p+9, 0x1.13p+8, 0x1.810b430d5a22fp+7, 0x1.72p+5, 0x1.4dp+4, 0x1.0c4p+5, 0x1.3caca4cd04385p+14, 0x1.d525b1c76e8c5p+12, 0x1.6640d76f573b4p+8};
+  expectPinned(r, all, pins, "worked example");
+  expectDerived(in, r, all, "worked example");
+  EXPECT_EQ(r.VerdictIdeal, "Qese<Qlim");
+  EXPECT_EQ(r.VerdictLoad, "Qese<Qlim");
+  EXPECT_EQ(r.VerdictGround, "Qese<Qlim");
+  EXPECT_EQ(r.FailureMode, "Ir>Ir,crit rottura generale");
 }
 
 TEST(Factors, FrictionAngleTable) {
   struct Row {
     double Fi, C;
-    const char *Kp, *Nq, *Nc, *Ng;
+    std::array<double, 4> pins;  // Kp, Nq, Nc, Ng
   };
   const Row rows[] = {
-      {0, 0, "1.000", "1.000", "0.000", "0.000"},
-      {20, 10, "2.040", "6.399", "14.835", "5.386"},
-      {30, 0, "3.000", "18.401", "0.000", "22.402"},
-      {30, 10, "3.000", "18.401", "30.140", "22.402"},
-      {40, 10, "4.599", "64.195", "75.313", "109.411"},
+      {0, 0, {0x1p+0, 0x1p+0, 0x0p+0, 0x0p+0}},  // exactly 1, 1, 0, 0
+      {20, 10, {0x1.0511d553399bbp+1, 0x1.998fa9d7d2e5dp+2, 0x1.dab5f579799e2p+3, 0x1.58b96f1391e44p+2}},
+      {30, 0, {0x1.8p+1, 0x1.266aff21b0d81p+4, 0x0p+0, 0x1.66709571b7bafp+4}},
+      {30, 10, {0x1.8p+1, 0x1.266aff21b0d81p+4, 0x1.e23bea59e2ff1p+4, 0x1.66709571b7bafp+4}},
+      {40, 10, {0x1.26548a52eb4d4p+2, 0x1.00c7e42f02503p+6, 0x1.2d40a10589bbp+6, 0x1.b5a46680f9e5dp+6}},
+      {0, -0.0, {0x1p+0, 0x1p+0, 0x0p+0, 0x0p+0}},  // -0 cohesion counts as 0: no cotangent of 0
   };
   for (const Row& row : rows) {
-    FoundationCase in = sand();
-    in.Fi = row.Fi;
-    in.C = row.C;
+    const FoundationCase in = with(sand(), {{&F::Fi, row.Fi}, {&F::C, row.C}});
     const BearingResults r = runSteps(in, 1);
-    EXPECT_EQ(f3(r.Kp), row.Kp) << "Fi " << row.Fi;
-    EXPECT_EQ(f3(r.Nq), row.Nq) << "Fi " << row.Fi;
-    EXPECT_EQ(f3(r.Nc), row.Nc) << "Fi " << row.Fi << " C " << row.C;
-    EXPECT_EQ(f3(r.Ng), row.Ng) << "Fi " << row.Fi;
+    expectPinned(r, {"Kp", "Nq", "Nc", "Ng"}, row.pins,
+                 "Fi " + std::to_string(row.Fi) + " C " + std::to_string(row.C));
   }
-}
-
-TEST(Factors, NoFrictionNoCohesionIsExact) {
-  FoundationCase in = sand();
-  in.Fi = 0;
-  const BearingResults r = runSteps(in, 1);
-  EXPECT_EQ(r.Kp, 1.0);
-  EXPECT_EQ(r.Nq, 1.0);
-  EXPECT_EQ(r.Nc, 0.0);
-  EXPECT_EQ(r.Ng, 0.0);
-}
-
-TEST(Factors, NegativeZeroCohesionCountsAsZero) {
-  FoundationCase in = sand();
-  in.Fi = 0;
-  in.C = -0.0;  // a cotangent of 0 would divide by zero
-  EXPECT_EQ(runSteps(in, 1).Nc, 0.0);
 }
 
 TEST(IdealLimit, WaterTablePositions) {
   struct Row {
-    double Zw;
+    double Zw, C, D;
     WaterCase water;
-    const char *GamM, *Qlim;
+    std::array<double, 2> pins;  // GamM, QlimIdeal
   };
   const Row rows[] = {
-      {10, WaterCase::Deep, "0.000", "756.87"},
-      {3, WaterCase::Deep, "0.000", "756.87"},  // = B + D
-      {2, WaterCase::WithinB, "14.000", "644.86"},
-      {1, WaterCase::WithinB, "9.000", "532.84"},  // = D
-      {0.5, WaterCase::AboveBase, "0.000", "445.84"},
+      {10, 0, 1, WaterCase::Deep, {0x0p+0, 0x1.7a6f083e78908p+9}},
+      {3, 0, 1, WaterCase::Deep, {0x0p+0, 0x1.7a6f083e78908p+9}},  // = B + D
+      {2, 0, 1, WaterCase::WithinB, {0x1.cp+3, 0x1.426d70e4b3db5p+9}},
+      {1, 0, 1, WaterCase::WithinB, {0x1.2p+3, 0x1.0a6bd98aef262p+9}},  // = D
+      {0.5, 0, 1, WaterCase::AboveBase, {0x0p+0, 0x1.bdd6435b5708bp+8}},
+      // D - Zw is not exact in extended, so the dry depth D - (D - Zw) is not
+      // Zw; here the difference reaches the stored limit pressure.
+      {0.0008194, 0, 3, WaterCase::AboveBase, {0x0p+0, 0x1.50b229993502ep+9}},
+      {10, 10, 1, WaterCase::Deep, {0x0p+0, 0x1.0890e0bd47c02p+10}},
   };
   for (const Row& row : rows) {
-    FoundationCase in = sand();
-    in.Zw = row.Zw;
-    EXPECT_EQ(classifyWater(in.B, in.D, in.Zw), row.water) << "Zw " << row.Zw;
+    const FoundationCase in = with(sand(), {{&F::Zw, row.Zw}, {&F::C, row.C}, {&F::D, row.D}});
+    const std::string name =
+        "Zw " + hexText(row.Zw) + " C " + std::to_string(row.C) + " D " + std::to_string(row.D);
+    EXPECT_EQ(classifyWater(in.B, in.D, in.Zw), row.water) << name;
     const BearingResults r = runSteps(in, 2);
-    EXPECT_EQ(f3(r.GamM), row.GamM) << "Zw " << row.Zw;
-    EXPECT_EQ(f2(r.QlimIdeal), row.Qlim) << "Zw " << row.Zw;
+    expectPinned(r, {"GamM", "QlimIdeal"}, row.pins, name);
+    expectDerived(in, r, {"GamM", "QlimIdeal"}, name);
   }
-}
-
-TEST(IdealLimit, CohesionTerm) {
-  FoundationCase in = sand();
-  in.C = 10;
-  const BearingResults r = runSteps(in, 2);
-  EXPECT_EQ(f3(r.Nc), "30.140");
-  EXPECT_EQ(f2(r.QlimIdeal), "1058.26");
 }
 
 TEST(WaterCases, BoundariesAndTheSumInExtended) {
@@ -134,239 +223,200 @@ TEST(WaterCases, BoundariesAndTheSumInExtended) {
   EXPECT_EQ(classifyWater(0x1p-60, 1, 1), WaterCase::WithinB);
 }
 
-TEST(LoadLimit, InclinationAndEccentricityTable) {
+TEST(LoadLimit, InclinationEccentricityAndWaterTable) {
   struct Row {
-    double H, ecc, BsuL;
-    const char *Bred, *m, *TanT, *Iq, *Ig, *Qlim;
+    const char* name;
+    std::initializer_list<Change> changes;
+    std::array<double, 8> pins;  // Bred, m, TanT, Iq, Ic, Ig, GamM, QlimLoad
   };
   const Row rows[] = {
-      {0, 0, 0, "2.000", "2.000", "0.000", "1.000", "1.000", "756.87"},
-      {50, 0.2, 0, "1.600", "2.000", "0.100", "0.810", "0.729", "516.53"},
-      {50, 0.2, 1, "1.600", "1.500", "0.100", "0.854", "0.768", "544.47"},
-      {500, 0, 1, "2.000", "1.500", "1.000", "0.000", "0.000", "0.00"},
-      {600, 0, 0, "2.000", "2.000", "1.200", "0.040", "-0.008", "9.84"},
-      {0, 1, 0, "0.000", "2.000", "0.000", "1.000", "1.000", "331.22"},
-      {0, 1.5, 0, "-1.000", "2.000", "0.000", "1.000", "1.000", "118.40"},
+      {"centred vertical", {}, {0x1p+1, 0x1p+1, 0x0p+0, 0x1p+0, 0x0p+0, 0x1p+0, 0x0p+0, 0x1.7a6f083e78908p+9}},
+      {"H 50 ecc 0.2", {{&F::H, 50}, {&F::ecc, 0.2}}, {0x1.999999999999ap+0, 0x1p+1, 0x1.999999999999ap-4, 0x1.9eb851eb851ebp-1, 0x0p+0, 0x1.753f7ced91687p-1, 0x0p+0, 0x1.02434e75068b6p+9}},
+      {"H 50 ecc 0.2 B/L 1", {{&F::H, 50}, {&F::ecc, 0.2}, {&F::BsuL, 1}}, {0x1.999999999999ap+0, 0x1.8p+0, 0x1.999999999999ap-4, 0x1.b5273c4ae62a1p-1, 0x0p+0, 0x1.89701ca9cf25dp-1, 0x0p+0, 0x1.103ba6f7c9756p+9}},
+      {"H = V, B/L 1", {{&F::H, 500}, {&F::BsuL, 1}}, {0x1p+1, 0x1.8p+0, 0x1p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0}},
+      {"H > V on a strip", {{&F::H, 600}}, {0x1p+1, 0x1p+1, 0x1.3333333333333p+0, 0x1.47ae147ae1478p-5, 0x0p+0, -0x1.0624dd2f1a9f9p-7, 0x0p+0, 0x1.3aff0484ba834p+3}},  // a negative base, squared and cubed
+      {"ecc B/2", {{&F::ecc, 1}}, {0x0p+0, 0x1p+1, 0x0p+0, 0x1p+0, 0x0p+0, 0x1p+0, 0x0p+0, 0x1.4b385f05e6f31p+8}},
+      {"ecc 1.5", {{&F::ecc, 1.5}}, {-0x1p+0, 0x1p+1, 0x0p+0, 0x1p+0, 0x0p+0, 0x1p+0, 0x0p+0, 0x1.d996192987705p+6}},
       // B/L = -2 makes m zero (0 / -1, a negative zero): Iq = 1 whatever TanT,
       // Ig = 1 - TanT.
-      {600, 0, -2, "2.000", "-0.000", "1.200", "1.000", "-0.200", nullptr},
+      {"B/L -2", {{&F::H, 600}, {&F::BsuL, -2}}, {0x1p+1, -0x0p+0, 0x1.3333333333333p+0, 0x1p+0, 0x0p+0, -0x1.9999999999998p-3, 0x0p+0, 0x1.ec2e770f636d6p+7}},
       // H = V: base 0 with the fractional m = -2/3 gives 0 without failure.
-      {500, 0, -1.6, "2.000", "-0.667", "1.000", "0.000", "0.000", nullptr},
+      {"H = V, B/L -1.6", {{&F::H, 500}, {&F::BsuL, -1.6}}, {0x1p+1, -0x1.5555555555553p-1, 0x1p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0}},
+      // 1 - TanT is not a double here: rounding it first changes Iq and Ig.
+      {"H 37 V 430 B/L 0.7", {{&F::H, 37}, {&F::V, 430}, {&F::BsuL, 0.7}}, {0x1p+1, 0x1.9696969696969p+0, 0x1.60724e960724fp-4, 0x1.bbd2469c4263cp-1, 0x0p+0, 0x1.95a1d1ccbae42p-1, 0x0p+0, 0x1.382ab2f4d6d6bp+9}},
+      {"H 37 V 430", {{&F::H, 37}, {&F::V, 430}}, {0x1p+1, 0x1p+1, 0x1.60724e960724fp-4, 0x1.abade170cb899p-1, 0x0p+0, 0x1.86e100a599dffp-1, 0x0p+0, 0x1.2cd021d54d5ffp+9}},
+      {"within B", {{&F::Zw, 2}, {&F::H, 50}, {&F::ecc, 0.2}}, {0x1.999999999999ap+0, 0x1p+1, 0x1.999999999999ap-4, 0x1.9eb851eb851ebp-1, 0x0p+0, 0x1.753f7ced91687p-1, 0x1.cp+3, 0x1.c3333f1e38da2p+8}},  // GamM over the full B
+      {"above the base", {{&F::Zw, 0.5}, {&F::H, 500}}, {0x1p+1, 0x1p+1, 0x1p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x1.4p+2}},  // the water term alone
+      {"cohesion", {{&F::C, 10}, {&F::H, 50}, {&F::ecc, 0.2}}, {0x1.999999999999ap+0, 0x1p+1, 0x1.999999999999ap-4, 0x1.9eb851eb851ebp-1, 0x1.99212a94526f4p-1, 0x1.753f7ced91687p-1, 0x0p+0, 0x1.7aaed67ac85c3p+9}},  // Ic, twin of Bc
+      // Gam1 D is not exact in extended: (q Nq) Iq and q (Nq Iq) differ in
+      // the stored limit pressure.
+      {"Gam1 18.2 D 1.35 H 169", {{&F::Gam1, 18.2}, {&F::D, 1.35}, {&F::H, 169}},
+       {0x1p+1, 0x1p+1, 0x1.5a1cac083126fp-2, 0x1.c0c308feac42ep-2, 0x0p+0, 0x1.291491bb06845p-2, 0x0p+0, 0x1.419fe9d89ac37p+8}},
   };
   for (const Row& row : rows) {
-    FoundationCase in = sand();
-    in.H = row.H;
-    in.ecc = row.ecc;
-    in.BsuL = row.BsuL;
+    const FoundationCase in = with(sand(), row.changes);
     const BearingResults r = runSteps(in, 3);
-    const std::string where = "H " + std::to_string(row.H) + " ecc " + std::to_string(row.ecc) +
-                              " BsuL " + std::to_string(row.BsuL);
-    EXPECT_EQ(f3(r.Bred), row.Bred) << where;
-    EXPECT_EQ(f3(r.m), row.m) << where;
-    EXPECT_EQ(f3(r.TanT), row.TanT) << where;
-    EXPECT_EQ(f3(r.Iq), row.Iq) << where;
-    EXPECT_EQ(f3(r.Ig), row.Ig) << where;
-    EXPECT_EQ(f3(r.Ic), "0.000") << where;
-    if (row.Qlim != nullptr) {
-      EXPECT_EQ(f2(r.QlimLoad), row.Qlim) << where;
-    }
+    const std::initializer_list<std::string_view> columns = {"Bred", "m",  "TanT", "Iq",
+                                                             "Ic",   "Ig", "GamM", "QlimLoad"};
+    expectPinned(r, columns, row.pins, row.name);
+    expectDerived(in, r, columns, row.name);
   }
 }
 
-TEST(LoadLimit, WaterTableWithinBAndAboveTheBase) {
-  FoundationCase within = sand();
-  within.Zw = 2;
-  within.H = 50;
-  within.ecc = 0.2;
-  const BearingResults r = runSteps(within, 3);
-  EXPECT_EQ(f3(r.GamM), "14.000");  // over the full width B
-  EXPECT_EQ(f2(r.QlimLoad), "451.20");
-
-  FoundationCase above = sand();
-  above.Zw = 0.5;
-  above.H = 500;
-  const BearingResults a = runSteps(above, 3);
-  EXPECT_EQ(f2(a.QlimLoad), "5.00");  // the water term alone
-}
-
-TEST(LoadLimit, CohesionInclinationFactorIsTheTwinOfBc) {
-  FoundationCase in = sand();
-  in.C = 10;
-  in.H = 50;
-  in.ecc = 0.2;
-  const BearingResults r = runSteps(in, 3);
-  // Iq - (1 - Iq) / (tan 30 * Nc) = 0.81 - 0.19 / (0.57735 * 30.140)
-  EXPECT_EQ(f3(r.Ic), "0.799");
-}
-
-TEST(Power, WholeAndFractionalExponents) {
+TEST(Power, WholeExponentsGoBySquaringUpToTheLimit) {
   resetFloatState();
-  EXPECT_EQ(power(0, 0).value(), 1.0L);
-  EXPECT_EQ(power(-3, 0).value(), 1.0L);
-  EXPECT_EQ(power(-2, 3).value(), -8.0L);
-  EXPECT_EQ(power(-0.2L, 3).value(), -0.2L * -0.2L * -0.2L);
-  EXPECT_EQ(power(2, -2).value(), 0.25L);
-  EXPECT_EQ(power(3, 13).value(), 1594323.0L);
-  EXPECT_EQ(power(0, 2.5L).value(), 0.0L);
+  struct Row {
+    Extended base, exponent, expected;
+  };
+  const Row rows[] = {
+      {0, 0, 1},
+      {-3, 0, 1},
+      {-2, 3, -8},
+      {2, -2, 0.25L},
+      {3, 13, 1594323},
+      // The limit, pinned: squaring and e^(n ln base) differ in the last
+      // bits for this base, so moving the limit either way changes a row.
+      // 2^31 - 1 is the largest exponent taken by squaring (31 squarings)...
+      {1.000000001L, 2147483647.0L, 0x8.903350beaa7bbd7p+0L},
+      {-1, 2147483647.0L, -1},  // a negative base is fine with a whole exponent
+      // ... and 2^31 goes through the exponential and the logarithm.
+      {1.000000001L, 2147483648.0L, 0x8.903350e3e0dfc46p+0L},
+      {0, 2.5L, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(power(row.base, row.exponent).value(), row.expected)
+        << static_cast<double>(row.base) << " ^ " << static_cast<double>(row.exponent);
+  }
   EXPECT_TRUE(std::signbit(power(-0.0L, -0.5L).value()));  // the base itself
-  EXPECT_EQ(power(4, 0.5L).value(), expl(0.5L * logl(4.0L)));
-  // Past 2^31 - 1 an exponent takes the exponential form.
-  EXPECT_EQ(power(1, 4294967296.0L).value(), 1.0L);
+}
+
+class PowerDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(PowerDeathTest, NegativeBasePastTheLimitIsInvalid) {
+  // 2^31 is past the squaring limit, so -1 meets the logarithm.
+  EXPECT_EXIT(
+      {
+        resetFloatState();
+        (void)power(-1, 2147483648.0L);
+      },
+      ::testing::ExitedWithCode(207), "");
 }
 
 TEST(GroundLimit, GroundInclinationTable) {
   struct Row {
-    double omega, Zw, H, ecc;
-    const char *Bq, *Bg, *QlimLoad, *QlimGround;
+    const char* name;
+    std::initializer_list<Change> changes;
+    std::array<double, 5> pins;  // Bq, Bc, Bg, QlimLoad, QlimGround
   };
   const Row rows[] = {
-      {0, 10, 0, 0, "1.000", "1.000", "756.87", "756.87"},
-      {10, 10, 0, 0, "0.668", "0.678", "756.87", "510.07"},
-      {20, 10, 0, 0, "0.380", "0.405", "756.87", "298.10"},
-      {45, 10, 0, 0, "0.000", "0.000", "756.87", "0.00"},
-      {-10, 10, 0, 0, "1.363", "1.384", "756.87", "1040.35"},
-      {10, 10, 50, 0.2, "0.668", "0.678", "516.53", "347.67"},
-      {10, 0.5, 0, 0, "0.668", "0.678", "445.84", "301.61"},
+      {"flat", {}, {0x1p+0, 0x0p+0, 0x1p+0, 0x1.7a6f083e78908p+9, 0x1.7a6f083e78908p+9}},  // Bq = Bg = 1 exactly: the third column equals the second
+      {"omega 10", {{&F::omega, 10}}, {0x1.56152b42b7848p-1, 0x0p+0, 0x1.5b5c2053a54d2p-1, 0x1.7a6f083e78908p+9, 0x1.fe12bbb131a3bp+8}},
+      {"omega 20", {{&F::omega, 20}}, {0x1.8542c2d6669dfp-2, 0x0p+0, 0x1.9e3e1ffd1c158p-2, 0x1.7a6f083e78908p+9, 0x1.2a1912547ea58p+8}},
+      {"omega 45", {{&F::omega, 45}}, {0x0p+0, 0x0p+0, 0x0p+0, 0x1.7a6f083e78908p+9, 0x0p+0}},
+      {"omega -10", {{&F::omega, -10}}, {0x1.5cdb6991b75e9p+0, 0x0p+0, 0x1.623d1f8801047p+0, 0x1.7a6f083e78908p+9, 0x1.041650d2c3b2ep+10}},
+      {"omega 10 H 50 ecc 0.2", {{&F::omega, 10}, {&F::H, 50}, {&F::ecc, 0.2}}, {0x1.56152b42b7848p-1, 0x0p+0, 0x1.5b5c2053a54d2p-1, 0x1.02434e75068b6p+9, 0x1.5baa45167a86dp+8}},
+      {"omega 10 above the base", {{&F::omega, 10}, {&F::Zw, 0.5}}, {0x1.56152b42b7848p-1, 0x0p+0, 0x1.5b5c2053a54d2p-1, 0x1.bdd6435b5708bp+8, 0x1.2d9d58a3451c2p+8}},
+      {"omega 10 cohesion", {{&F::omega, 10}, {&F::C, 10}}, {0x1.56152b42b7848p-1, 0x1.4c5165bb94acbp-1, 0x1.5b5c2053a54d2p-1, 0x1.0890e0bd47c02p+10, 0x1.60d9372d55466p+9}},
+      {"omega 90", {{&F::omega, 90}}, {-0x1.14a3c09b557b4p+65, 0x0p+0, 0x1.2af1800dc70ap+130, 0x1.7a6f083e78908p+9, 0x1.f10c6a7a64001p+138}},  // huge values without meaning, no failure
   };
   for (const Row& row : rows) {
-    FoundationCase in = sand();
-    in.omega = row.omega;
-    in.Zw = row.Zw;
-    in.H = row.H;
-    in.ecc = row.ecc;
+    const FoundationCase in = with(sand(), row.changes);
     const BearingResults r = runSteps(in, 4);
-    EXPECT_EQ(f3(r.Bq), row.Bq) << "omega " << row.omega;
-    EXPECT_EQ(f3(r.Bg), row.Bg) << "omega " << row.omega;
-    EXPECT_EQ(f3(r.Bc), "0.000") << "omega " << row.omega;
-    EXPECT_EQ(f2(r.QlimLoad), row.QlimLoad) << "omega " << row.omega;
-    EXPECT_EQ(f2(r.QlimGround), row.QlimGround) << "omega " << row.omega;
+    const std::initializer_list<std::string_view> columns = {"Bq", "Bc", "Bg", "QlimLoad", "QlimGround"};
+    expectPinned(r, columns, row.pins, row.name);
+    expectDerived(in, r, columns, row.name);
   }
-}
-
-TEST(GroundLimit, FlatGroundChangesNothingAndVerticalGroundDoesNotFail) {
-  FoundationCase flat = sand();
-  flat.H = 50;
-  flat.ecc = 0.2;
-  const BearingResults r = runSteps(flat, 4);
-  EXPECT_EQ(r.Bq, 1.0);
-  EXPECT_EQ(r.Bg, 1.0);
-  EXPECT_EQ(r.QlimGround, r.QlimLoad);
-
-  FoundationCase vertical = sand();
-  vertical.omega = 90;
-  const BearingResults v = runSteps(vertical, 4);
-  EXPECT_GT(std::fabs(v.Bq), 1e10);  // huge values without meaning, but no failure
-}
-
-TEST(GroundLimit, CohesionGroundFactor) {
-  FoundationCase in = sand();
-  in.C = 10;
-  in.omega = 10;
-  EXPECT_EQ(f3(runSteps(in, 4).Bc), "0.649");
 }
 
 TEST(Verdicts, AppliedPressureAgainstEachColumn) {
   struct Row {
-    double V, H, omega;
-    const char *Qese, *Qideal, *Qload, *Qground, *ideal, *load, *ground;
+    const char* name;
+    std::initializer_list<Change> changes;
+    std::array<double, 4> pins;  // Qese, QlimIdeal, QlimLoad, QlimGround
+    const char *ideal, *load, *ground;
   };
+  const char* safe = "Qese<Qlim";
+  const char* unsafe = "Qese>Qlim !!";
   const Row rows[] = {
-      {500, 0, 0, "250.00", "756.87", "756.87", "756.87", "Qese<Qlim", "Qese<Qlim", "Qese<Qlim"},
-      {500, 600, 0, "250.00", "756.87", "9.84", "9.84", "Qese<Qlim", "Qese>Qlim !!", "Qese>Qlim !!"},
-      {500, 0, 45, "250.00", "756.87", "756.87", "0.00", "Qese<Qlim", "Qese<Qlim", "Qese>Qlim !!"},
+      {"V 500", {}, {0x1.f4p+7, 0x1.7a6f083e78908p+9, 0x1.7a6f083e78908p+9, 0x1.7a6f083e78908p+9}, safe, safe, safe},
+      {"H 600", {{&F::H, 600}}, {0x1.f4p+7, 0x1.7a6f083e78908p+9, 0x1.3aff0484ba834p+3, 0x1.3aff0484ba834p+3}, safe, unsafe, unsafe},
+      {"omega 45", {{&F::omega, 45}}, {0x1.f4p+7, 0x1.7a6f083e78908p+9, 0x1.7a6f083e78908p+9, 0x0p+0}, safe, safe, unsafe},
+      // Every limit pressure and Qese are exactly 18: equality is unfavourable.
+      {"Fi 0 V 36", {{&F::Fi, 0}, {&F::V, 36}}, {0x1.2p+4, 0x1.2p+4, 0x1.2p+4, 0x1.2p+4}, unsafe, unsafe,
+       unsafe},
   };
   for (const Row& row : rows) {
-    FoundationCase in = sand();
-    in.V = row.V;
-    in.H = row.H;
-    in.omega = row.omega;
+    const FoundationCase in = with(sand(), row.changes);
     const BearingResults r = runSteps(in, 5);
-    EXPECT_EQ(f2(r.Qese), row.Qese);
-    EXPECT_EQ(f2(r.QlimIdeal), row.Qideal);
-    EXPECT_EQ(f2(r.QlimLoad), row.Qload);
-    EXPECT_EQ(f2(r.QlimGround), row.Qground);
-    EXPECT_EQ(r.VerdictIdeal, row.ideal);
-    EXPECT_EQ(r.VerdictLoad, row.load);
-    EXPECT_EQ(r.VerdictGround, row.ground);
+    const std::initializer_list<std::string_view> columns = {"Qese", "QlimIdeal", "QlimLoad", "QlimGround"};
+    expectPinned(r, columns, row.pins, row.name);
+    expectDerived(in, r, columns, row.name);
+    EXPECT_EQ(r.VerdictIdeal, row.ideal) << row.name;
+    EXPECT_EQ(r.VerdictLoad, row.load) << row.name;
+    EXPECT_EQ(r.VerdictGround, row.ground) << row.name;
   }
-}
-
-TEST(Verdicts, EqualityIsUnfavourable) {
-  FoundationCase in = sand();
-  in.Fi = 0;
-  in.V = 36;
-  const BearingResults r = runSteps(in, 5);
-  ASSERT_EQ(r.Qese, 18.0);
-  ASSERT_EQ(r.QlimIdeal, 18.0);
-  ASSERT_EQ(r.QlimLoad, 18.0);
-  ASSERT_EQ(r.QlimGround, 18.0);
-  EXPECT_EQ(r.VerdictIdeal, "Qese>Qlim !!");
-  EXPECT_EQ(r.VerdictLoad, "Qese>Qlim !!");
-  EXPECT_EQ(r.VerdictGround, "Qese>Qlim !!");
-}
-
-// The rigidity-check table: D = 1.5 and a load that lets the earlier steps pass.
-FoundationCase stiffnessCase() {
-  FoundationCase in = sand();
-  in.D = 1.5;
-  in.omega = 5;
-  in.ecc = 0.1;
-  in.H = 50;
-  return in;
 }
 
 TEST(RigidityCheck, StressesModuliAndVerdictTable) {
   struct Row {
-    const char* change;
-    void (*apply)(FoundationCase&);
-    const char *IrCrit, *SigPv, *SigPh, *SigPm, *E, *G, *Ir;
+    const char* name;
+    std::initializer_list<Change> changes;
+    std::array<double, 7> pins;  // IrCrit, SigPv, SigPh, SigPm, E, G, Ir
     const char* mode;
   };
   const char* general = "Ir>Ir,crit rottura generale";
   const char* nonGeneral = "Ir<Ir,crit rottura NON generale !!";
   const Row rows[] = {
-      {"none", [](FoundationCase&) {}, "151.81", "46.00", "23.00", "34.50", "20557.85", "7906.86", "396.96", general},
-      {"Zw = D + B", [](FoundationCase& c) { c.Zw = 3.5; }, "151.81", "46.00", "23.00", "34.50", "20557.85", "7906.86", "396.96", general},
-      {"Zw = 2.75", [](FoundationCase& c) { c.Zw = 2.75; }, "151.81", "46.00", "23.00", "34.50", "20557.85", "7906.86", "396.96", general},
-      {"Zw = D + B/2", [](FoundationCase& c) { c.Zw = 2.5; }, "151.81", "46.00", "23.00", "34.50", "20557.85", "7906.86", "396.96", general},
-      {"Zw = 2", [](FoundationCase& c) { c.Zw = 2; }, "151.81", "41.00", "20.50", "30.75", "19408.44", "7464.78", "420.47", general},
-      {"Zw = D", [](FoundationCase& c) { c.Zw = 1.5; }, "151.81", "36.00", "18.00", "27.00", "18186.53", "6994.82", "448.72", general},
-      {"Zw = 1", [](FoundationCase& c) { c.Zw = 1; }, "151.81", "31.00", "15.50", "23.25", "16876.39", "6490.92", "483.55", general},
-      {"Zw = 0", [](FoundationCase& c) { c.Zw = 0; }, "151.81", "21.00", "10.50", "15.75", "13890.19", "5342.38", "587.51", general},
-      {"C = 12.5", [](FoundationCase& c) { c.C = 12.5; }, "151.81", "46.00", "23.00", "34.50", "20557.85", "7906.86", "243.90", general},
-      {"BsuL = 1", [](FoundationCase& c) { c.BsuL = 1; }, "69.63", "46.00", "23.00", "34.50", "20557.85", "7906.86", "396.96", general},
-      {"BsuL = 0.5", [](FoundationCase& c) { c.BsuL = 0.5; }, "102.81", "46.00", "23.00", "34.50", "20557.85", "7906.86", "396.96", general},
-      {"Fi = 20", [](FoundationCase& c) { c.Fi = 20; }, "55.69", "46.00", "23.00", "34.50", "20557.85", "7906.86", "629.68", general},
-      {"Fi = 38", [](FoundationCase& c) { c.Fi = 38; }, "433.92", "46.00", "23.00", "34.50", "20557.85", "7906.86", "293.34", nonGeneral},
+      {"none", {}, {0x1.2f9e002c84664p+7, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.8cf5886959dcfp+8}, general},
+      {"Zw = D + B", {{&F::Zw, 3.5}}, {0x1.2f9e002c84664p+7, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.8cf5886959dcfp+8}, general},
+      {"Zw = 2.75", {{&F::Zw, 2.75}}, {0x1.2f9e002c84664p+7, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.8cf5886959dcfp+8}, general},
+      {"Zw = D + B/2", {{&F::Zw, 2.5}}, {0x1.2f9e002c84664p+7, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.8cf5886959dcfp+8}, general},
+      {"Zw = 2", {{&F::Zw, 2}}, {0x1.2f9e002c84664p+7, 0x1.48p+5, 0x1.48p+4, 0x1.ecp+4, 0x1.2f41c16b6369dp+14, 0x1.d28c8c07aca2dp+12, 0x1.a477c31510257p+8}, general},
+      {"Zw = D", {{&F::Zw, 1.5}}, {0x1.2f9e002c84664p+7, 0x1.2p+5, 0x1.2p+4, 0x1.bp+4, 0x1.1c2a2248716a2p+14, 0x1.b52d210cfd40dp+12, 0x1.c0b7cb7cb7cb8p+8}, general},
+      {"Zw = 1", {{&F::Zw, 1}}, {0x1.2f9e002c84664p+7, 0x1.fp+4, 0x1.fp+3, 0x1.74p+4, 0x1.07b18e29e833cp+14, 0x1.95aeb3542a284p+12, 0x1.e38d801f0db1bp+8}, general},
+      {"Zw = 0", {{&F::Zw, 0}}, {0x1.2f9e002c84664p+7, 0x1.5p+4, 0x1.5p+3, 0x1.f8p+3, 0x1.b2118e18b894bp+13, 0x1.4de61e892b861p+12, 0x1.25c13dff175f4p+9}, general},
+      {"Zw = 1.3", {{&F::Zw, 1.3}}, {0x1.2f9e002c84664p+7, 0x1.1p+5, 0x1.1p+4, 0x1.98p+4, 0x1.142888d97bc56p+14, 0x1.a8dbe63ae5cd3p+12, 0x1.cdba1a0ced79p+8}, general},
+      {"C = 12.5", {{&F::C, 12.5}}, {0x1.2f9e002c84664p+7, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.e7cc56e4c0019p+7}, general},
+      {"BsuL = 1", {{&F::BsuL, 1}}, {0x1.16854545877ap+6, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.8cf5886959dcfp+8}, general},
+      {"BsuL = 0.5", {{&F::BsuL, 0.5}}, {0x1.9b4038ea5763ep+6, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.8cf5886959dcfp+8}, general},
+      {"Fi = 20", {{&F::Fi, 20}}, {0x1.bd7e59b8a82e3p+5, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.3ad6ecd7e0c41p+9}, general},
+      {"Fi = 38", {{&F::Fi, 38}}, {0x1.b1eaffc97f02cp+8, 0x1.7p+5, 0x1.7p+4, 0x1.14p+5, 0x1.41376180c7fc8p+14, 0x1.ee2dd114e4e6fp+12, 0x1.2557bc7b70fdbp+8}, nonGeneral},
       // SigPm = 0 with cohesion: nothing fails, E, G and Ir are 0.
-      {"ko = -1, C = 10", [](FoundationCase& c) { c.ko = -1; c.C = 10; }, "151.81", "46.00", "-46.00", "0.00", "0.00", "0.00", "0.00", nonGeneral},
+      {"ko = -1, C = 10", {{&F::ko, -1}, {&F::C, 10}}, {0x1.2f9e002c84664p+7, 0x1.7p+5, -0x1.7p+5, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0}, nonGeneral},
+      // D + B/2 = 1 + 2^-53 is above Zw = 1 in extended, equal to it in double:
+      // the stress takes the row between the base and D + B/2.
+      {"D + B/2 just below Zw", {{&F::Gam1, 0}, {&F::B, 0x1p-52}, {&F::D, 1}, {&F::Zw, 1}}, {0x1.2f9e002c84664p+7, 0x1.2p-50, 0x1.2p-51, 0x1.bp-51, 0x1.91de91b6e33a8p-14, 0x1.35215c654c546p-15, 0x1.3d4aa007eca34p+36},
+       general},
   };
   for (const Row& row : rows) {
-    FoundationCase in = stiffnessCase();
-    row.apply(in);
-    BearingResults r = runSteps(in, 5);
-    computeRigidityCheck(in, r);
-    EXPECT_EQ(f2(r.IrCrit), row.IrCrit) << row.change;
-    EXPECT_EQ(f2(r.SigPv), row.SigPv) << row.change;
-    EXPECT_EQ(f2(r.SigPh), row.SigPh) << row.change;
-    EXPECT_EQ(f2(r.SigPm), row.SigPm) << row.change;
-    EXPECT_EQ(f2(r.E), row.E) << row.change;
-    EXPECT_EQ(f2(r.G), row.G) << row.change;
-    EXPECT_EQ(f2(r.Ir), row.Ir) << row.change;
-    EXPECT_EQ(r.FailureMode, row.mode) << row.change;
+    const FoundationCase in = with(sand(), {{&F::D, 1.5}, {&F::omega, 5}, {&F::ecc, 0.1}, {&F::H, 50}});
+    const FoundationCase changed = with(in, row.changes);
+    BearingResults r;
+    resetFloatState();
+    computeRigidityCheck(changed, r);  // uses no result of the earlier steps
+    const std::initializer_list<std::string_view> columns = {"IrCrit", "SigPv", "SigPh", "SigPm",
+                                                             "E",      "G",     "Ir"};
+    expectPinned(r, columns, row.pins, row.name);
+    expectDerived(changed, r, columns, row.name);
+    EXPECT_EQ(r.FailureMode, row.mode) << row.name;
   }
 }
 
 TEST(RigidityCheck, UsesNoEarlierResult) {
-  const FoundationCase in = stiffnessCase();
+  const FoundationCase in = with(sand(), {{&F::D, 1.5}, {&F::omega, 5}, {&F::ecc, 0.1}, {&F::H, 50}});
   BearingResults fresh;
   resetFloatState();
   computeRigidityCheck(in, fresh);
-  BearingResults afterEngine = runSteps(in, 5);
-  computeRigidityCheck(in, afterEngine);
-  EXPECT_EQ(fresh.Ir, afterEngine.Ir);
-  EXPECT_EQ(fresh.IrCrit, afterEngine.IrCrit);
-  EXPECT_EQ(fresh.E, afterEngine.E);
+  const BearingResults afterEngine = runSteps(in, 6);
+  for (const testing::ResultField& f : testing::kResultFields) {
+    if (f.name == "IrCrit" || f.name == "SigPv" || f.name == "SigPh" || f.name == "SigPm" ||
+        f.name == "E" || f.name == "G" || f.name == "Ir") {
+      EXPECT_EQ(bitsOf(fresh.*f.member), bitsOf(afterEngine.*f.member)) << f.name;
+    }
+  }
 }
 
 // Failures in-process: the default handler ends the process with the code.
@@ -375,23 +425,12 @@ class EngineDeathTest : public ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-void runAll(const FoundationCase& in) {
-  BearingResults r = runSteps(in, 5);
-  computeRigidityCheck(in, r);
-}
-
 TEST_F(EngineDeathTest, FirstFailureOfTheRunWins) {
-  FoundationCase in = sand();
-  in.V = 0;
-  in.H = 0;
-  in.B = 0;
   // 0/0 at TanT comes before the division by zero of Qese.
-  EXPECT_EXIT(runAll(in), ::testing::ExitedWithCode(207), "");
-  FoundationCase cot = sand();
-  cot.Fi = 0;
-  cot.C = 10;
+  EXPECT_EXIT((void)runSteps(with(sand(), {{&F::V, 0}, {&F::H, 0}, {&F::B, 0}}), 6),
+              ::testing::ExitedWithCode(207), "");
   // The cotangent divides by zero before infinity times 0 could be invalid.
-  EXPECT_EXIT(runAll(cot), ::testing::ExitedWithCode(200), "");
+  EXPECT_EXIT((void)runSteps(with(sand(), {{&F::Fi, 0}, {&F::C, 10}}), 6), ::testing::ExitedWithCode(200), "");
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// The guard for any change to the engine: 2500 seeded realistic cases whose
+// every stored field was pinned from the release build (data/engine_sweep.txt,
+// written by tools/make_engine_sweep.cpp). A changed bit in any field of any
+// case fails, naming the case, the field and both values in hex.
+//
+// The same cases also go through the independent MPFR model of the
+// arithmetic chains, so a pinned value that was wrong from the start would
+// show there too.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "failuremode/rigidity_check.h"
+#include "runtime/checked.h"
+#include "tests/support/engine_sweep_format.h"
+#include "tests/support/extended_reference.h"
+
+namespace korvanel::testing {
+namespace {
+
+struct PinnedCase {
+  int line;
+  std::string text;
+  SweepLine pinned;
+};
+
+std::vector<PinnedCase> loadSweep() {
+  std::ifstream file(KORVANEL_TEST_DATA_DIR "/engine_sweep.txt");
+  std::vector<PinnedCase> cases;
+  std::string text;
+  int number = 0;
+  while (std::getline(file, text)) {
+    ++number;
+    if (text.empty() || text[0] == '#') continue;
+    const auto parsed = parseSweepLine(text);
+    if (!parsed) {
+      ADD_FAILURE() << "engine_sweep.txt:" << number << ": malformed line";
+      continue;
+    }
+    cases.push_back({number, text.substr(0, text.find('|')), *parsed});
+  }
+  return cases;
+}
+
+BearingResults runEngine(const FoundationCase& in) {
+  resetFloatState();
+  BearingResults r;
+  computeFactors(in, r);
+  computeIdealLimit(in, r);
+  computeLoadLimit(in, r);
+  computeGroundLimit(in, r);
+  computeVerdicts(in, r);
+  computeRigidityCheck(in, r);
+  return r;
+}
+
+TEST(EngineSweep, EveryStoredFieldOfEveryCaseIsPinned) {
+  const std::vector<PinnedCase> cases = loadSweep();
+  ASSERT_EQ(cases.size(), 2500u) << "the data file lost cases";
+  int failedCases = 0;
+  for (const PinnedCase& c : cases) {
+    const BearingResults r = runEngine(c.pinned.in);
+    bool same = true;
+    for (std::size_t i = 0; i < kResultFields.size(); ++i) {
+      const double got = r.*kResultFields[i].member;
+      if (bitsOf(got) != bitsOf(c.pinned.fields[i])) {
+        same = false;
+        ADD_FAILURE() << "case at line " << c.line << " (" << c.text << "): " << kResultFields[i].name
+                      << " is " << hexText(got) << ", pinned " << hexText(c.pinned.fields[i]);
+      }
+    }
+    if (verdictLetters(r) != c.pinned.verdicts) {
+      same = false;
+      ADD_FAILURE() << "case at line " << c.line << ": verdicts " << verdictLetters(r) << ", pinned "
+                    << c.pinned.verdicts;
+    }
+    if (!same && ++failedCases == 20) {
+      FAIL() << "stopping after 20 changed cases";
+    }
+  }
+}
+
+TEST(EngineSweep, ArithmeticChainsAgreeWithTheModel) {
+  for (const PinnedCase& c : loadSweep()) {
+    const BearingResults r = runEngine(c.pinned.in);
+    const DerivedFields d = deriveFields(c.pinned.in, r);
+    const std::pair<const char*, std::pair<double, std::optional<double>>> pairs[] = {
+        {"GamM", {r.GamM, d.GamM}},   {"QlimIdeal", {r.QlimIdeal, d.QlimIdeal}},
+        {"Bred", {r.Bred, d.Bred}},   {"m", {r.m, d.m}},
+        {"TanT", {r.TanT, d.TanT}},   {"Iq", {r.Iq, d.Iq}},
+        {"Ig", {r.Ig, d.Ig}},         {"QlimLoad", {r.QlimLoad, d.QlimLoad}},
+        {"QlimGround", {r.QlimGround, d.QlimGround}}, {"Qese", {r.Qese, d.Qese}},
+        {"SigPv", {r.SigPv, d.SigPv}}, {"SigPh", {r.SigPh, d.SigPh}},
+        {"SigPm", {r.SigPm, d.SigPm}}, {"E", {r.E, d.E}},
+        {"G", {r.G, d.G}},
+    };
+    for (const auto& [name, values] : pairs) {
+      if (!values.second.has_value()) continue;
+      ASSERT_EQ(bitsOf(values.first), bitsOf(*values.second))
+          << "case at line " << c.line << " (" << c.text << "): " << name << " is " << hexText(values.first)
+          << ", the model gives " << hexText(*values.second);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvanel::testing

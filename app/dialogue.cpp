@@ -26,44 +26,47 @@ const PromptRow kPrompts[kPromptCount] = {
     {"B su L        : ", &FoundationCase::BsuL},
 };
 
-void writeHeading() {
+RunStop writeHeading() {
   ConsoleOutput& out = standardOutput();
   out.writeText("");
   out.endLine();
-  checkIo(site::kHeadingBlank1);
+  if (const RunStop stop = checkIo(site::kHeadingBlank1); stop.stopped) return stop;
   out.writeText("+++-Korvanel Calcolo Tessaro");
   out.endLine();
-  checkIo(site::kHeadingBanner);
+  if (const RunStop stop = checkIo(site::kHeadingBanner); stop.stopped) return stop;
   out.writeText("");
   out.endLine();
-  checkIo(site::kHeadingBlank2);
+  return checkIo(site::kHeadingBlank2);
 }
 
-double askValue(std::string_view prompt, int number) {
+RunStop askValue(std::string_view prompt, int number, double& value) {
   ConsoleOutput& out = standardOutput();
   ConsoleInput& in = standardInput();
   out.writeText(prompt);
   out.flush();
-  checkIo(site::promptWritten(number));
+  if (const RunStop stop = checkIo(site::promptWritten(number)); stop.stopped) return stop;
 
   // A scale past the extended range, or a value too large for a double,
   // fails here, before the rest of the line is read.
   setFloatSite(site::promptValue(number));
-  const double value = store(in.readNumber());
+  value = store(in.readNumber());
+  if (const FloatFailure failure = floatFailure(); failure.code != 0) {
+    return runErrorStop(failure.code, failure.site);
+  }
 
   // No check between the number and the rest of its line: a malformed number
   // is reported after its line has been discarded.
   in.skipLine();
-  checkIo(site::promptLineRead(number));
-  return value;
+  return checkIo(site::promptLineRead(number));
 }
 
-FoundationCase askFoundationCase() {
-  FoundationCase input;
+RunStop askFoundationCase(FoundationCase& input) {
   for (int i = 0; i < kPromptCount; ++i) {
-    input.*kPrompts[i].field = askValue(kPrompts[i].prompt, i + 1);
+    if (const RunStop stop = askValue(kPrompts[i].prompt, i + 1, input.*kPrompts[i].field); stop.stopped) {
+      return stop;
+    }
   }
-  return input;
+  return RunStop{};
 }
 
 }  // namespace korvanel

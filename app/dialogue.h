@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/foundation_case.h"
+#include "console/console_error.h"
 
 namespace korvanel {
 
@@ -18,13 +19,13 @@ struct PromptRow {
 extern const PromptRow kPrompts[kPromptCount];
 
 // Writes the empty line, the banner and the empty line.
-void writeHeading();
+RunStop writeHeading();
 
 // One dialogue step for prompt `number` (1-based): writes the prompt, reads one
-// number, discards the rest of its line; returns the value rounded to double.
-double askValue(std::string_view prompt, int number);
+// number, discards the rest of its line; stores the value rounded to double.
+RunStop askValue(std::string_view prompt, int number, double& value);
 
 // Asks the fifteen values in order, storing each as soon as it is read.
-FoundationCase askFoundationCase();
+RunStop askFoundationCase(FoundationCase& input);
 
 }  // namespace korvanel

@@ -1,58 +1,47 @@
 #include "app/program.h"
 
+#include "app/computation.h"
 #include "app/dialogue.h"
 #include "app/foundation_case.h"
 #include "console/console_error.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "engine/bearing_results.h"
-#include "engine/engine.h"
-#include "failuremode/rigidity_check.h"
 #include "report/report.h"
 #include "runtime/checked.h"
 #include "runtime/sites.h"
 
 namespace korvanel {
-namespace {
-
-// A failed floating-point operation ends the run like a console failure: the
-// held output, then one error line with 200, 205 or 207 and the site.
-[[noreturn]] void stopOnFloatFailure(int code, site::Site where) { runErrorStop(code, where); }
-
-}  // namespace
 
 int runProgram() {
   resetFloatState();
-  setFloatFailureHandler(stopOnFloatFailure);
   // Every stored value is defined by extended precision and rounding to
   // nearest; a run in another environment would print other digits.
   if (!floatEnvironmentIsExact()) {
-    runErrorStop(kCodeInvalidOperation, site::kFloatEnvironment);
+    return runErrorStop(kCodeInvalidOperation, site::kFloatEnvironment).status;
   }
 
-  writeHeading();
-  const FoundationCase input = askFoundationCase();
+  if (const RunStop stop = writeHeading(); stop.stopped) return stop.status;
+  FoundationCase input;
+  if (const RunStop stop = askFoundationCase(input); stop.stopped) return stop.status;
 
-  // No console input or output happens while the steps run; a failed
-  // operation stops the run before any report line is written.
+  // No console input or output happens while the steps run. A failed
+  // operation is recorded with its site; the steps after it compute nothing
+  // that is used, and the run stops before any report line is written.
   BearingResults results;
-  computeFactors(input, results);
-  computeIdealLimit(input, results);
-  computeLoadLimit(input, results);
-  computeGroundLimit(input, results);
-  computeVerdicts(input, results);
-  computeRigidityCheck(input, results);
+  if (const FloatFailure failure = computeResults(input, results); failure.code != 0) {
+    return runErrorStop(failure.code, failure.site).status;
+  }
 
-  writeReport(standardOutput(), results);
+  if (const RunStop stop = writeReport(standardOutput(), results); stop.stopped) return stop.status;
 
   // Final wait: whatever is typed on the line is discarded.
   standardInput().skipLine();
-  checkIo(site::kFinalWait);
+  if (const RunStop stop = checkIo(site::kFinalWait); stop.stopped) return stop.status;
 
   // The last partial block leaves now; a report lost here must not exit 0.
   standardOutput().writeHeld();
-  checkIo(site::kFinalWrite);
-  return 0;
+  return checkIo(site::kFinalWrite).status;
 }
 
 }  // namespace korvanel

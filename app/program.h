@@ -2,8 +2,9 @@
 
 namespace korvanel {
 
-// The whole run; returns the exit status of a complete run (0). Every failure
-// ends the process from inside with its own status.
+// The whole run on standard input and output, from the heading to the final
+// write. Returns the exit status: 0 after a complete report, otherwise the
+// status of the one error line written. Ends nothing itself.
 int runProgram();
 
 }  // namespace korvanel

@@ -5,16 +5,16 @@
 #include <cstring>
 
 #include "console/console_output.h"
-#include "runtime/process.h"
 
 namespace korvanel {
 
 std::int32_t pendingIoError = 0;
 
-void checkIo(site::Site where) {
+RunStop checkIo(site::Site where) {
   if (pendingIoError != 0) [[unlikely]] {
-    runErrorStop(pendingIoError, where);
+    return runErrorStop(pendingIoError, where);
   }
+  return RunStop{};
 }
 
 ErrorLine formatErrorLine(std::int32_t code, site::Site where) {
@@ -34,13 +34,13 @@ ErrorLine formatErrorLine(std::int32_t code, site::Site where) {
   return line;
 }
 
-void runErrorStop(std::int32_t code, site::Site where) {
+RunStop runErrorStop(std::int32_t code, site::Site where) {
   standardOutput().writeHeld();
   const ErrorLine line = formatErrorLine(code, where);
   // The error line bypasses the buffer; nothing can be done if these fail.
   [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, line.chars, sizeof line.chars);
   ignored = ::write(STDOUT_FILENO, "\r\n", 2);
-  endProcess(static_cast<int>(static_cast<std::uint32_t>(code) % 256u));
+  return RunStop{true, static_cast<int>(static_cast<std::uint32_t>(code) % 256u)};
 }
 
 }  // namespace korvanel

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -150,7 +151,7 @@ ParsedNumber parseNumber(std::string_view token) {
 }
 
 int ConsoleInput::readByteSlow() {
-  if (!open_) {
+  if (!open_ && !fromMemory_) {
     if (::fcntl(fd_, F_GETFD) == -1) {
       pendingIoError = kCodeNoStandardInput;
       return kEndOfInput;  // the next read tries to open again
@@ -168,6 +169,19 @@ int ConsoleInput::readByteSlow() {
       return c;
     }
     pos_ = end_ = 0;
+    if (fromMemory_) {
+      const std::size_t count = std::min(memory_.size(), kInputBufferSize);
+      std::memcpy(buffer_, memory_.data(), count);
+      memory_.remove_prefix(count);
+      delivered_ += count;
+      if (count == 0) {
+        buffer_[0] = kEndOfInputByte;
+        end_ = 1;
+        return kEndOfInput;
+      }
+      end_ = count;
+      continue;
+    }
     ssize_t got = ::read(fd_, buffer_, kInputBufferSize);
     if (got < 0) {
       // A read cut short by a signal is not a console failure: nothing was
@@ -189,6 +203,7 @@ int ConsoleInput::readByteSlow() {
       return kEndOfInput;
     }
     end_ = static_cast<std::size_t>(got);
+    delivered_ += end_;
   }
 }
 
@@ -201,6 +216,7 @@ Extended ConsoleInput::readNumber() {
     }
   } while (c <= ' ');
   putBack();
+  lastTokenOffset_ = offset();
 
   char token[kTokenCapacity];
   std::size_t length = 0;
@@ -216,6 +232,8 @@ Extended ConsoleInput::readNumber() {
     token[length++] = static_cast<char>(c);
   }
 
+  std::memcpy(lastToken_, token, length);
+  lastTokenLength_ = length;
   const ParsedNumber parsed = parseNumber(std::string_view(token, length));
   if (!parsed.valid) {
     pendingIoError = kCodeMalformedNumber;

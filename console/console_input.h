@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/extended.h"
@@ -38,6 +39,15 @@ ParsedNumber parseNumber(std::string_view token);
 class ConsoleInput {
  public:
   explicit ConsoleInput(int fd) : fd_(fd) {}
+  // Reads `bytes` (which must outlive the reader) instead of a descriptor, in
+  // the same 128-byte refills, with the same rules: a case file read this way
+  // gives exactly the numbers the prompts give for it.
+  static ConsoleInput fromMemory(std::string_view bytes) {
+    ConsoleInput in(-1);
+    in.memory_ = bytes;
+    in.fromMemory_ = true;
+    return in;
+  }
 
   // Skips blanks and empty lines, collects a token of at most 64 bytes and
   // converts it. At end of input returns 0 and stores nothing; a malformed
@@ -45,6 +55,11 @@ class ConsoleInput {
   Extended readNumber();
   // Discards input up to and including the next LF; returns at end of input.
   void skipLine();
+
+  // The last token readNumber collected (at most 64 bytes), and the offset of
+  // its first byte in the input.
+  std::string_view lastToken() const { return {lastToken_, lastTokenLength_}; }
+  std::uint64_t lastTokenOffset() const { return lastTokenOffset_; }
 
   // The next byte (0 to 255), or kEndOfInput.
   int readByte() {
@@ -59,7 +74,16 @@ class ConsoleInput {
   int readByteSlow();
   void putBack() { --pos_; }
 
+  // The offset in the input of buffer_[pos_].
+  std::uint64_t offset() const { return delivered_ - (end_ - pos_); }
+
   int fd_;
+  std::string_view memory_;  // the source when fd_ is -1; shrinks as it is read
+  bool fromMemory_ = false;
+  std::uint64_t delivered_ = 0;  // bytes taken from the source so far
+  char lastToken_[kTokenCapacity] = {};
+  std::size_t lastTokenLength_ = 0;
+  std::uint64_t lastTokenOffset_ = 0;
   bool open_ = false;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

@@ -1,7 +1,9 @@
 // The bearing-capacity engine: five steps run once each, in this order, after
 // the dialogue. Each takes the case read-only and writes only its own fields,
 // rounding each to double as it is stored; a later line uses the stored double.
-// A failed floating-point operation ends the run through the installed handler.
+// A failed floating-point operation is recorded (floatFailure(), first failure
+// only); the steps after it run on with infinities and NaN, and a caller that
+// finds a failure must not use the fields from its site on.
 #pragma once
 
 #include "app/foundation_case.h"

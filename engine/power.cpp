@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace korvanel {
 
@@ -34,7 +35,9 @@ Ext power(Ext base, Ext exponent) {
     return base;
   }
   if (base.value() < 0) {
-    raiseFloatFailure(FE_INVALID);
+    // The logarithm of a negative number: an invalid operation.
+    noteFloatFailure(FE_INVALID);
+    return Ext(std::numeric_limits<Extended>::quiet_NaN());
   }
   const Ext lnBase = log(base);
   const Ext product = exponent * lnBase;

@@ -1,13 +1,19 @@
 // formatReal on arbitrary double bit patterns, widths 0..40, decimals 0..20.
 //
-// Every output must have the documented shape; below 10 in magnitude it must
-// equal a slow exact reference built from the definition with integer
-// arithmetic: the exact product by 10^17 rounded to 64 significant bits (ties
-// to even), then to an integer (ties to even), then cut at the decimals with
-// halves away from zero.
+// Every output must have the documented shape and equal a slow reference built
+// from the definition:
+//  * below 10 in magnitude, with integer arithmetic: the exact product by
+//    10^17 rounded to 64 significant bits (ties to even), then to an integer
+//    (ties to even), then cut at the decimals with halves away from zero;
+//  * at every magnitude, with MPFR at the 64-bit significand: the divisions by
+//    the table powers of ten (each power and each quotient rounded once), then
+//    the same digit string and cut, in fixed or exponent form.
+#include <mpfr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -88,6 +94,92 @@ std::string referenceBelowTen(double value, int width, int decimals) {
   return text.size() < field ? std::string(field - text.size(), ' ') + text : text;
 }
 
+// One extended value in MPFR: 64-bit significand, rounding to nearest even.
+// The values here stay far inside the extended exponent range.
+class Extended64 {
+ public:
+  Extended64() { mpfr_init2(v_, 64); }
+  ~Extended64() { mpfr_clear(v_); }
+  Extended64(const Extended64&) = delete;
+  Extended64& operator=(const Extended64&) = delete;
+  mpfr_ptr get() { return v_; }
+
+ private:
+  mpfr_t v_;
+};
+
+// v = v / 10^i with 10^i first rounded to the table entry.
+void divideByTablePower(Extended64& v, unsigned long i) {
+  Extended64 power;
+  mpfr_ui_pow_ui(power.get(), 10, i, MPFR_RNDN);
+  mpfr_div(v.get(), v.get(), power.get(), MPFR_RNDN);
+}
+
+// The text of a finite value at any magnitude, from the definition: divide by
+// 10^j, j = floor(e * 19728 / 2^16) for the binary exponent e, until j is 0
+// (k sums the j); the digit string is round(v * 10^17) with its lead digit and
+// 18 digits, then zeros; fixed form up to k = 35, exponent form above.
+std::string referenceAnyMagnitude(double value, int width, int decimals) {
+  Extended64 v;
+  mpfr_set_d(v.get(), std::fabs(value), MPFR_RNDN);
+  int k = 0;
+  if (mpfr_cmp_ui(v.get(), 10) >= 0) {
+    for (;;) {
+      const long e = mpfr_get_exp(v.get()) - 1;  // v in [2^e, 2^(e+1))
+      const long j = (e * 19728) >> 16;
+      if (j == 0) break;
+      k += static_cast<int>(j);
+      // The table applies 10^j as 10^(j mod 32), 10^(32 ((j / 32) mod 16)),
+      // 10^(512 (j / 512)), one rounded division each, the last two when not 1.
+      divideByTablePower(v, static_cast<unsigned long>(j % 32));
+      if ((j / 32) % 16 != 0) divideByTablePower(v, static_cast<unsigned long>(32 * ((j / 32) % 16)));
+      if (j / 512 != 0) divideByTablePower(v, static_cast<unsigned long>(512 * (j / 512)));
+    }
+  }
+  Extended64 scaled;
+  Extended64 ten17;
+  mpfr_ui_pow_ui(ten17.get(), 10, 17, MPFR_RNDN);
+  mpfr_mul(scaled.get(), v.get(), ten17.get(), MPFR_RNDN);
+  mpfr_rint(scaled.get(), scaled.get(), MPFR_RNDN);
+  char whole[32];
+  mpfr_sprintf(whole, "%.0Rf", scaled.get());
+  // The digit string: position 0 the lead digit (0 or 1), then 18 digits.
+  std::string digits(19 - std::min<std::size_t>(std::strlen(whole), 19), '0');
+  digits += whole;
+
+  const bool exponentForm = k > 35;
+  const int m = std::clamp(width - 8, 2, 18);
+  const int n = exponentForm ? m : (k + 1) + decimals;  // the last position kept
+  if (static_cast<int>(digits.size()) < n + 2) digits.append(static_cast<std::size_t>(n + 2) - digits.size(), '0');
+  digits.resize(static_cast<std::size_t>(n) + 2);
+  // Only the digit behind the cut decides; halves go away from zero.
+  if (digits[static_cast<std::size_t>(n) + 1] >= '5') {
+    int p = n;
+    while (p > 0 && digits[static_cast<std::size_t>(p)] == '9') digits[static_cast<std::size_t>(p--)] = '0';
+    ++digits[static_cast<std::size_t>(p)];
+  }
+  std::string text;
+  if (exponentForm) {
+    const int start = digits[0] == '1' ? 0 : 1;
+    text.push_back(std::signbit(value) ? '-' : ' ');
+    text += digits[static_cast<std::size_t>(start)];
+    text += '.';
+    text += digits.substr(static_cast<std::size_t>(start) + 1, static_cast<std::size_t>(m) - 1);
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E+%04d", k + (start == 0 ? 1 : 0));
+    text += exponent;
+  } else {
+    if (std::signbit(value)) text.push_back('-');
+    text += digits.substr(digits[0] == '1' ? 0 : 1, static_cast<std::size_t>(digits[0] == '1' ? k + 2 : k + 1));
+    if (decimals > 0) {
+      text += '.';
+      text += digits.substr(static_cast<std::size_t>(k) + 2, static_cast<std::size_t>(decimals));
+    }
+  }
+  const std::size_t field = static_cast<std::size_t>(width);
+  return text.size() < field ? std::string(field - text.size(), ' ') + text : text;
+}
+
 bool allDigits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -131,5 +223,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (out.size() != std::max<std::size_t>(static_cast<std::size_t>(width), body.size())) std::abort();
   if (!hasShape(value, width, decimals, body)) std::abort();
   if (std::isfinite(value) && std::fabs(value) < 10 && out != referenceBelowTen(value, width, decimals)) std::abort();
+  if (std::isfinite(value) && out != referenceAnyMagnitude(value, width, decimals)) {
+    std::fprintf(stderr, "%a %d %d: '%s', reference '%s'\n", value, width, decimals, out.c_str(),
+                 referenceAnyMagnitude(value, width, decimals).c_str());
+    std::abort();
+  }
   return 0;
 }

@@ -5,7 +5,6 @@
 // 64 of them; the grammar is checked part by part; the value is the digit
 // accumulation and the table scaling written out plainly; skipLine moves past
 // the next LF. Every readNumber/skipLine of the real reader must agree.
-#include <setjmp.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -129,10 +128,6 @@ class ReferenceReader {
   std::size_t end_ = 0;
 };
 
-jmp_buf gFailure;
-
-[[noreturn]] void jumpOnFailure(int code, korvanel::site::Site) { longjmp(gFailure, code); }
-
 bool sameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 }  // namespace
@@ -144,22 +139,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   korvanel::ConsoleInput in(fd);
   ReferenceReader reference(data, size);
-  korvanel::setFloatFailureHandler(jumpOnFailure);
 
   for (std::size_t step = 0; step <= size + 1; ++step) {
     korvanel::pendingIoError = 0;
     korvanel::resetFloatState();
     const Expected expected = reference.readNumber();
-    const int failure = setjmp(gFailure);
-    if (failure != 0) {
-      // Only a scale that passes the extended range may fail, and as an overflow.
+    const Extended got = in.readNumber();
+    // Only a scale that passes the extended range may fail, and as an overflow.
+    if (const int failure = korvanel::floatFailure().code; failure != 0) {
       if (expected.kind != Kind::kOverflow || failure != korvanel::kCodeOverflow) std::abort();
       return 0;
     }
-    const Extended got = in.readNumber();
     switch (expected.kind) {
       case Kind::kOverflow:
-        std::abort();  // the reader should have stopped
+        std::abort();  // the reader should have reported it
       case Kind::kMalformed:
         if (korvanel::pendingIoError != korvanel::kCodeMalformedNumber) std::abort();
         break;

@@ -1,7 +1,6 @@
 // The whole run in-process on arbitrary standard input. Standard input and
-// output are memory files; the run's end comes back through the process-end
-// hook. Every run must end in one of the defined ways.
-#include <setjmp.h>
+// output are memory files; runProgram returns the status the process would
+// end with. Every run must end in one of the defined ways.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,14 +14,9 @@
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "runtime/checked.h"
-#include "runtime/process.h"
 #include "tests/support/run_invariants.h"
 
 namespace {
-
-jmp_buf gEnd;
-
-[[noreturn]] void returnToHarness(int status) { longjmp(gEnd, status + 1); }
 
 int memoryFile(const char* name, int target) {
   const int fd = memfd_create(name, 0);
@@ -43,15 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   korvanel::standardInput() = korvanel::ConsoleInput(STDIN_FILENO);
   korvanel::standardOutput() = korvanel::ConsoleOutput(STDOUT_FILENO);
   korvanel::pendingIoError = 0;
-  korvanel::setProcessEndHook(returnToHarness);
 
-  int status;
-  const int ended = setjmp(gEnd);
-  if (ended == 0) {
-    status = korvanel::runProgram();
-  } else {
-    status = ended - 1;
-  }
+  const int status = korvanel::runProgram();
 
   std::string output(static_cast<std::size_t>(lseek(out, 0, SEEK_END)), '\0');
   if (pread(out, output.data(), output.size(), 0) != static_cast<ssize_t>(output.size())) std::abort();

@@ -13,40 +13,44 @@ constexpr std::string_view kSeparator =
 static_assert(kSeparator.size() == 70);
 
 // Writes the items of one line; each call appends to the same statement.
+// Once a check has stopped the run, every later call writes nothing.
 class Line {
  public:
   explicit Line(ConsoleOutput& out) : out_(out) {}
   Line& text(std::string_view s) {
-    out_.writeText(s);
+    if (!stop_.stopped) out_.writeText(s);
     return *this;
   }
   Line& tab() {
-    out_.writeChar('\t');
+    if (!stop_.stopped) out_.writeChar('\t');
     return *this;
   }
   // A factor, ratio, length or unit weight: width 7, 3 decimals.
   Line& ratio(double v) {
-    out_.writeReal(v, 7, 3);
+    if (!stop_.stopped) out_.writeReal(v, 7, 3);
     return *this;
   }
   // A pressure, stress, modulus or rigidity index: width 7, 2 decimals.
   Line& pressure(double v) {
-    out_.writeReal(v, 7, 2);
+    if (!stop_.stopped) out_.writeReal(v, 7, 2);
     return *this;
   }
   // Closes the statement with CR LF and checks it.
   void end(int lineNumber) {
+    if (stop_.stopped) return;
     out_.endLine();
-    checkIo(site::reportLine(lineNumber));
+    stop_ = checkIo(site::reportLine(lineNumber));
   }
+  RunStop stop() const { return stop_; }
 
  private:
   ConsoleOutput& out_;
+  RunStop stop_;
 };
 
 }  // namespace
 
-void writeReport(ConsoleOutput& out, const BearingResults& r) {
+RunStop writeReport(ConsoleOutput& out, const BearingResults& r) {
   Line line(out);
   line.end(1);
   line.end(2);
@@ -74,6 +78,7 @@ void writeReport(ConsoleOutput& out, const BearingResults& r) {
   line.text("E      : ").pressure(r.E).tab().text("G      : ").pressure(r.G).text(" KN/mq").end(18);
   line.end(19);
   line.tab().text(r.FailureMode).end(20);
+  return line.stop();
 }
 
 }  // namespace korvanel

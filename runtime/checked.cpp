@@ -2,29 +2,24 @@
 
 #include <cstdint>
 
-#include "runtime/process.h"
-
 namespace korvanel {
 namespace {
 
-[[noreturn]] void exitWithCode(int code, site::Site) { endProcess(code); }
-
-FloatFailureHandler gHandler = exitWithCode;
-site::Site gSite = 0;
+thread_local site::Site tSite = 0;
+thread_local FloatFailure tFailure;
 
 }  // namespace
 
-void setFloatFailureHandler(FloatFailureHandler handler) {
-  gHandler = handler != nullptr ? handler : exitWithCode;
-}
-
-void setFloatSite(site::Site where) { gSite = where; }
+void setFloatSite(site::Site where) { tSite = where; }
 
 void resetFloatState() {
   // The default environment: x87 at 64-bit precision, round to nearest, all
   // exceptions masked (failures are found by testing flags), flags clear.
   std::fesetenv(FE_DFL_ENV);
+  tFailure = FloatFailure{};
 }
+
+FloatFailure floatFailure() { return tFailure; }
 
 bool floatEnvironmentIsExact() {
   std::uint16_t x87Control = 0;
@@ -39,7 +34,10 @@ bool floatEnvironmentIsExact() {
   return extendedPrecision && x87Nearest && sseNearest && std::fegetround() == FE_TONEAREST;
 }
 
-void raiseFloatFailure(int flags) {
+void noteFloatFailure(int flags) {
+  if (tFailure.code != 0) {
+    return;  // the flags stay raised after the first failure: it alone counts
+  }
   // One operation raises at most one of these three, so the order only
   // matters for a state that was already dirty.
   int code = kCodeOverflow;
@@ -48,8 +46,7 @@ void raiseFloatFailure(int flags) {
   } else if ((flags & FE_DIVBYZERO) != 0) {
     code = kCodeDivisionByZero;
   }
-  gHandler(code, gSite);
-  endProcess(code);  // a handler that returns still ends the run
+  tFailure = FloatFailure{code, tSite};
 }
 
 }  // namespace korvanel

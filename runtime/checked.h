@@ -3,9 +3,15 @@
 //
 // A division by zero, an invalid operation (0/0, inf-inf, 0*inf, sqrt or log of
 // a negative number) or an overflow (past the extended range, or a value too
-// large for the double field it is stored in) ends the run through the
-// installed failure handler with code 200, 207 or 205 and the current site.
+// large for the double field it is stored in) is recorded with code 200, 207
+// or 205 and the current site. Only the first failure since the last
+// resetFloatState() is kept: the operations after it go on with infinities
+// and NaN, which change nothing recorded, and the caller reads the record when
+// its computation is done. Nothing ends the process and nothing unwinds.
 // Underflow and inexact results are ignored.
+//
+// The record, the current site and the floating-point environment belong to
+// the calling thread: computations on several threads do not meet.
 //
 // Exactness of "the first failing operation" rests on two things:
 //  * Each operation reads its operands after the previous flag test and is
@@ -29,23 +35,26 @@ inline constexpr int kCodeDivisionByZero = 200;
 inline constexpr int kCodeOverflow = 205;
 inline constexpr int kCodeInvalidOperation = 207;
 
-// Called with the failure code and the current site; must not return.
-using FloatFailureHandler = void (*)(int code, site::Site where);
+// The first failed operation: code 0 while none has failed.
+struct FloatFailure {
+  int code = 0;
+  site::Site site = 0;
+};
 
-// Installs the handler; the default ends the process with the code as status.
-void setFloatFailureHandler(FloatFailureHandler handler);
 // Names where a failure of the following operations is reported.
 void setFloatSite(site::Site where);
-// Sets the default environment: extended precision, round to nearest, no
-// flags pending.
+// Sets the default environment (extended precision, round to nearest, no flags
+// pending) and forgets any recorded failure.
 void resetFloatState();
+// Returns the first failure since the last resetFloatState().
+FloatFailure floatFailure();
+// Records a failure for the raised flags, unless one is recorded already.
+void noteFloatFailure(int flags);
 // Returns whether the current environment is the one every result is defined
 // in: x87 precision control at 64 bits, x87 and SSE rounding to nearest. A
 // runtime that starts programs at 53-bit precision, or a caller that changed
 // the rounding mode, would silently give other values.
 bool floatEnvironmentIsExact();
-// Maps the raised flags to a code and calls the handler.
-[[noreturn]] void raiseFloatFailure(int flags);
 
 namespace detail {
 
@@ -62,7 +71,7 @@ template <class T>
 [[gnu::always_inline]] inline void testFlags() {
   const int raised = std::fetestexcept(kFailFlags);
   if (raised != 0) [[unlikely]] {
-    raiseFloatFailure(raised);
+    noteFloatFailure(raised);
   }
 }
 

@@ -3,11 +3,11 @@
 #include "runtime/checked.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <thread>
 
 namespace korvanel {
 namespace {
@@ -18,72 +18,92 @@ Extended opaque(Extended x) {
   return v;
 }
 
-[[noreturn]] void reportAndExit(int code, site::Site where) {
-  std::fprintf(stderr, "failure %d at %08X\n", code, where);
-  _exit(code);
+// The record after running `body` from a clean state.
+template <class Body>
+FloatFailure failureOf(Body body) {
+  resetFloatState();
+  body();
+  return floatFailure();
 }
 
-class CheckedDeathTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    resetFloatState();
-    setFloatFailureHandler(reportAndExit);
-  }
-  void TearDown() override { setFloatFailureHandler(nullptr); }
-};
-
-TEST_F(CheckedDeathTest, EachFailureKindHasItsCode) {
+TEST(Checked, EachFailureKindHasItsCode) {
   const Ext zero = opaque(0);
   const Ext one = opaque(1);
   const Ext huge = opaque(1e4000L);
-  EXPECT_EXIT(
-      {
-        setFloatSite(0x1101);
-        (void)(one / zero);
-      },
-      ::testing::ExitedWithCode(200), "failure 200 at 00001101");
-  EXPECT_EXIT((void)(zero / zero), ::testing::ExitedWithCode(207), "failure 207");
-  EXPECT_EXIT((void)(huge * huge), ::testing::ExitedWithCode(205), "failure 205");
-  EXPECT_EXIT((void)sqrt(Ext(opaque(-1))), ::testing::ExitedWithCode(207), "failure 207");
-  EXPECT_EXIT((void)log(Ext(opaque(-1))), ::testing::ExitedWithCode(207), "failure 207");
-  EXPECT_EXIT((void)exp(Ext(opaque(20000))), ::testing::ExitedWithCode(205), "failure 205");
-  // A finite extended value too large for the double field it is stored in.
-  EXPECT_EXIT((void)store(Ext(opaque(1e400L))), ::testing::ExitedWithCode(205), "failure 205");
+  struct Row {
+    const char* name;
+    FloatFailure failure;
+    int code;
+  };
+  const Row rows[] = {
+      {"1 / 0", failureOf([&] { (void)(one / zero); }), 200},
+      {"0 / 0", failureOf([&] { (void)(zero / zero); }), 207},
+      {"huge * huge", failureOf([&] { (void)(huge * huge); }), 205},
+      {"sqrt(-1)", failureOf([&] { (void)sqrt(Ext(opaque(-1))); }), 207},
+      {"log(-1)", failureOf([&] { (void)log(Ext(opaque(-1))); }), 207},
+      {"exp(20000)", failureOf([&] { (void)exp(Ext(opaque(20000))); }), 205},
+      // A finite extended value too large for the double field it is stored in.
+      {"store(1e400)", failureOf([&] { (void)store(Ext(opaque(1e400L))); }), 205},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.failure.code, row.code) << row.name;
 }
 
-TEST_F(CheckedDeathTest, FirstFailingOperationWins) {
+TEST(Checked, FirstFailingOperationWinsWithItsSite) {
   const Ext zero = opaque(0);
   const Ext one = opaque(1);
   // 1/0 is infinite; infinity times 0 would be invalid, but the division came first.
-  EXPECT_EXIT(
-      {
-        Ext cot = one / zero;
-        (void)(cot * zero);
-      },
-      ::testing::ExitedWithCode(200), "");
+  const FloatFailure cot = failureOf([&] {
+    setFloatSite(0x1101);
+    const Ext infinite = one / zero;
+    setFloatSite(0x1102);
+    (void)(infinite * zero);
+  });
+  EXPECT_EQ(cot.code, 200);
+  EXPECT_EQ(cot.site, 0x1101u);
   // Two independent statements: the compiler may not hoist the second, which
   // would fail differently, above the test of the first.
-  EXPECT_EXIT(
-      {
-        setFloatSite(1);
-        Ext first = one / zero;
-        setFloatSite(2);
-        Ext second = zero / zero;
-        (void)first;
-        (void)second;
-      },
-      ::testing::ExitedWithCode(200), "failure 200 at 00000001");
-  EXPECT_EXIT(
-      {
-        setFloatSite(1);
-        Ext first = zero / zero;
-        setFloatSite(2);
-        Ext second = one / zero;
-        (void)first;
-        (void)second;
-      },
-      ::testing::ExitedWithCode(207), "failure 207 at 00000001");
+  const FloatFailure divisionFirst = failureOf([&] {
+    setFloatSite(1);
+    const Ext first = one / zero;
+    setFloatSite(2);
+    const Ext second = zero / zero;
+    (void)first;
+    (void)second;
+  });
+  EXPECT_EQ(divisionFirst.code, 200);
+  EXPECT_EQ(divisionFirst.site, 1u);
+  const FloatFailure invalidFirst = failureOf([&] {
+    setFloatSite(1);
+    const Ext first = zero / zero;
+    setFloatSite(2);
+    const Ext second = one / zero;
+    (void)first;
+    (void)second;
+  });
+  EXPECT_EQ(invalidFirst.code, 207);
+  EXPECT_EQ(invalidFirst.site, 1u);
+  // A reset forgets the record.
+  resetFloatState();
+  EXPECT_EQ(floatFailure().code, 0);
+}
+
+TEST(Checked, EachThreadHasItsOwnRecordAndSite) {
+  const Ext zero = opaque(0);
+  FloatFailure other;
+  resetFloatState();
+  setFloatSite(0x1303);
+  std::thread worker([&] {
+    resetFloatState();
+    setFloatSite(0x1607);
+    (void)(zero / zero);
+    other = floatFailure();
+  });
+  worker.join();
+  EXPECT_EQ(other.code, 207);
+  EXPECT_EQ(other.site, 0x1607u);
+  EXPECT_EQ(floatFailure().code, 0) << "a failure on another thread leaked into this one";
+  (void)(Ext(opaque(1)) / zero);
+  EXPECT_EQ(floatFailure().site, 0x1303u) << "the other thread's site leaked into this one";
 }
 
 TEST(Checked, UnderflowAndInexactNeverFail) {

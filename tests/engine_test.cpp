@@ -290,19 +290,11 @@ TEST(Power, WholeExponentsGoBySquaringUpToTheLimit) {
   EXPECT_TRUE(std::signbit(power(-0.0L, -0.5L).value()));  // the base itself
 }
 
-class PowerDeathTest : public ::testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_F(PowerDeathTest, NegativeBasePastTheLimitIsInvalid) {
+TEST(Power, NegativeBasePastTheLimitIsInvalid) {
   // 2^31 is past the squaring limit, so -1 meets the logarithm.
-  EXPECT_EXIT(
-      {
-        resetFloatState();
-        (void)power(-1, 2147483648.0L);
-      },
-      ::testing::ExitedWithCode(207), "");
+  resetFloatState();
+  (void)power(-1, 2147483648.0L);
+  EXPECT_EQ(floatFailure().code, kCodeInvalidOperation);
 }
 
 TEST(GroundLimit, GroundInclinationTable) {
@@ -419,18 +411,43 @@ TEST(RigidityCheck, UsesNoEarlierResult) {
   }
 }
 
-// Failures in-process: the default handler ends the process with the code.
-class EngineDeathTest : public ::testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
+// A failure is recorded with the site of the first failing operation; the
+// steps after it run on without changing the record.
+TEST(EngineFailure, FirstFailureOfTheRunWins) {
+  struct Row {
+    const char* name;
+    std::initializer_list<Change> changes;
+    int code;
+    site::Site where;
+  };
+  const Row rows[] = {
+      // 0/0 at TanT comes before the division by zero of Qese.
+      {"V = H = B = 0", {{&F::V, 0}, {&F::H, 0}, {&F::B, 0}}, kCodeInvalidOperation, site::kTanT},
+      // The cotangent divides by zero before infinity times 0 could be invalid.
+      {"Fi 0 with cohesion", {{&F::Fi, 0}, {&F::C, 10}}, kCodeDivisionByZero, site::kNc},
+      {"B = 0", {{&F::B, 0}}, kCodeDivisionByZero, site::kQese},
+      {"Fi 89.5", {{&F::Fi, 89.5}}, kCodeOverflow, site::kIrCrit},
+      {"Fi 0 without cohesion", {{&F::Fi, 0}}, kCodeDivisionByZero, site::kIr},
+  };
+  for (const Row& row : rows) {
+    (void)runSteps(with(sand(), row.changes), 6);
+    const FloatFailure failure = floatFailure();
+    EXPECT_EQ(failure.code, row.code) << row.name;
+    EXPECT_EQ(failure.site, row.where) << row.name;
+  }
+}
 
-TEST_F(EngineDeathTest, FirstFailureOfTheRunWins) {
-  // 0/0 at TanT comes before the division by zero of Qese.
-  EXPECT_EXIT((void)runSteps(with(sand(), {{&F::V, 0}, {&F::H, 0}, {&F::B, 0}}), 6),
-              ::testing::ExitedWithCode(207), "");
-  // The cotangent divides by zero before infinity times 0 could be invalid.
-  EXPECT_EXIT((void)runSteps(with(sand(), {{&F::Fi, 0}, {&F::C, 10}}), 6), ::testing::ExitedWithCode(200), "");
+TEST(EngineFailure, FieldsBeforeTheFailureKeepTheirValues) {
+  // V = 0 with H = 0 fails at TanT (0 / 0) in step 3: the fields of steps 1
+  // and 2 keep the values of the same case stopped after step 2.
+  const FoundationCase in = with(sand(), {{&F::V, 0}});
+  const BearingResults upToFactors = runSteps(in, 2);
+  ASSERT_EQ(floatFailure().code, 0);
+  const BearingResults whole = runSteps(in, 6);
+  ASSERT_EQ(floatFailure().site, site::kTanT);
+  for (const char* name : {"Kp", "Nq", "Nc", "Ng", "GamM", "QlimIdeal"}) {
+    EXPECT_EQ(bitsOf(whole.*member(name)), bitsOf(upToFactors.*member(name))) << name;
+  }
 }
 
 }  // namespace

@@ -128,4 +128,70 @@ RunResult runKorvanel(std::string_view input, RunOptions options) {
   return result;
 }
 
+CommandResult runCommand(const std::vector<std::string>& argv, std::string_view input) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int in[2];
+  int out[2];
+  int err[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    failHard("pipe2");
+  }
+  const pid_t pid = ::fork();
+  if (pid < 0) failHard("fork");
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  CommandResult result;
+  std::size_t sent = 0;
+  int toChild = in[1];
+  if (input.empty()) {
+    ::close(toChild);
+    toChild = -1;
+  }
+  int fromOut = out[0];
+  int fromErr = err[0];
+  while (fromOut >= 0 || fromErr >= 0) {
+    pollfd fds[3] = {{toChild, POLLOUT, 0}, {fromOut, POLLIN, 0}, {fromErr, POLLIN, 0}};
+    if (::poll(fds, 3, -1) < 0) {
+      if (errno == EINTR) continue;
+      failHard("poll");
+    }
+    if (toChild >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+      const ssize_t n = ::write(toChild, input.data() + sent, input.size() - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+      if (n < 0 || sent == input.size()) {
+        ::close(toChild);
+        toChild = -1;
+      }
+    }
+    for (int k = 1; k <= 2; ++k) {
+      int& fd = k == 1 ? fromOut : fromErr;
+      if (fd < 0 || (fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      char chunk[65536];
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n <= 0) {
+        ::close(fd);
+        fd = -1;
+        continue;
+      }
+      (k == 1 ? result.out : result.err).append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  if (toChild >= 0) ::close(toChild);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
 }  // namespace korvanel::testing

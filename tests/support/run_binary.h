@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/transcript.h"
 
@@ -27,5 +28,14 @@ struct RunResult {
 const char* korvanelPath();
 
 RunResult runKorvanel(std::string_view input, RunOptions options = {});
+
+// Any program with arguments: standard input from `input`, both output
+// streams collected.
+struct CommandResult {
+  std::string out;
+  std::string err;
+  int exitStatus = -1;  // -1 when killed by a signal
+};
+CommandResult runCommand(const std::vector<std::string>& argv, std::string_view input = {});
 
 }  // namespace korvanel::testing

@@ -19,11 +19,6 @@ namespace {
 constexpr std::uint64_t kSeed = 20261213;
 constexpr int kCases = 2500;
 
-[[noreturn]] void refuse(int code, korvanel::site::Site where) {
-  std::fprintf(stderr, "a generated case failed with %d at %04X: the ranges must not fail\n", code, where);
-  std::exit(1);
-}
-
 // Cases drawn as whole multiples of a decimal step, so the text is short and
 // the decimal sums (D + B, D + B/2) are exact in the text. The engine only sees
 // the doubles nearest to them.
@@ -96,7 +91,6 @@ class Cases {
 
 int main() {
   using namespace korvanel;
-  setFloatFailureHandler(refuse);
   std::printf(
       "# The stored fields of %d realistic cases, pinned from the release build\n"
       "# (tests/tools/make_engine_sweep.cpp, seed %llu). The engine sweep test fails\n"
@@ -126,6 +120,11 @@ int main() {
     computeGroundLimit(in, r);
     computeVerdicts(in, r);
     computeRigidityCheck(in, r);
+    if (const FloatFailure failure = floatFailure(); failure.code != 0) {
+      std::fprintf(stderr, "case %s failed with %d at %04X: the ranges must not fail\n", inputs.c_str(),
+                   failure.code, failure.site);
+      return 1;
+    }
     std::printf("%s\n", testing::formatSweepLine(inputs, r).c_str());
   }
   return 0;

@@ -1,0 +1,31 @@
+// Case files: the fifteen answers of a run, one per line, read exactly as the
+// calculator reads them from standard input.
+#pragma once
+
+#include <string>
+
+#include "app/foundation_case.h"
+#include "runtime/checked.h"
+
+namespace korvanel::study {
+
+struct CaseFile {
+  std::string name;  // as given on the command line; "-" for standard input
+  FoundationCase input;
+  // A value that cannot be stored (1e400) fails as it would at its prompt:
+  // code 205 at that prompt's site; the inputs from it on are not read.
+  FloatFailure readFailure;
+  int inputsRead = 15;
+};
+
+// Reads `path` ("-": standard input) with the calculator's number reader:
+// blanks and empty lines skipped, anything after the number and a blank
+// ignored, byte 26 or the end of the file ends the input (the values not
+// given are 0). Returns false with `message` set ("FILE: cannot read: ...",
+// "FILE:LINE: malformed number 'TEXT' for FIELD") when the case cannot be used.
+bool readCaseFile(const std::string& path, CaseFile& out, std::string& message);
+
+// The same, on bytes already in memory.
+bool readCaseText(const std::string& name, const std::string& bytes, CaseFile& out, std::string& message);
+
+}  // namespace korvanel::study

@@ -1,0 +1,37 @@
+// A design chart as a self-contained SVG 1.1 picture (800 x 500): no script,
+// no external font or style, readable when opened by itself.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvanel::study {
+
+struct ChartSeries {
+  std::string label;
+  std::string colour;  // "#rrggbb"
+  bool dashed = false;
+  bool dotted = false;
+  // x, y; a missing y (a failed point) leaves a gap in the curve.
+  std::vector<std::pair<double, std::optional<double>>> points;
+};
+
+struct ChartSpec {
+  std::string title;
+  std::string subtitle;  // the fixed inputs that matter
+  std::string xLabel;    // with its unit
+  std::string yLabel;    // with its unit
+  std::vector<ChartSeries> series;
+};
+
+// Ticks at 1-2-5 steps, a light grid, the legend on the right. Each tick label
+// carries class "xtick" or "ytick" and sits at its tick's position, so the
+// plotted coordinates can be checked against the axes.
+std::string renderChart(const ChartSpec& spec);
+
+// Returns the largest "nice" step (1, 2 or 5 times a power of ten) that cuts
+// `span` into at most `maxTicks` intervals.
+double niceStep(double span, int maxTicks);
+
+}  // namespace korvanel::study

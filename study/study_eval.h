@@ -1,0 +1,44 @@
+// One point of a study: a case with its overrides, computed by the
+// calculator's engine, with the warnings an engineer must see and, when asked,
+// the smallest width that carries the load.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/foundation_case.h"
+#include "engine/bearing_results.h"
+#include "runtime/checked.h"
+
+namespace korvanel::study {
+
+struct WidthSearch {
+  bool enabled = false;
+  double safetyFactor = 3;
+  std::vector<double> widths;  // in increasing order of the range as given
+};
+
+struct PointResult {
+  FoundationCase input;
+  int inputsRead = 15;  // fewer when the case file held a value too large to store
+  BearingResults results;
+  FloatFailure failure;  // the read failure of the case file, or the engine's
+  std::optional<double> requiredB;
+  std::string warnings;  // ';'-separated
+};
+
+// Computes `input` (or, with a width search, the first width of the range at
+// which every step succeeds and Qese < QlimMin / F). `readFailure` is the
+// case file's own failure, if any: then nothing is computed.
+PointResult evaluatePoint(const FoundationCase& input, int inputsRead, const FloatFailure& readFailure,
+                          const WidthSearch& search);
+
+// Whether the field written at `where` holds a computed value for a point that
+// failed with `failure` (every field when nothing failed).
+bool isComputed(site::Site where, const FloatFailure& failure);
+
+// The lowest of the three limit pressures.
+double lowestLimit(const BearingResults& r);
+
+}  // namespace korvanel::study

@@ -1,0 +1,161 @@
+#include "study/study_values.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "console/console_error.h"
+#include "console/console_input.h"
+#include "runtime/checked.h"
+
+namespace korvanel::study {
+namespace {
+
+// A plain decimal as an integer count of 10^-scale.
+struct Decimal {
+  __int128 units = 0;
+  int scale = 0;
+};
+
+constexpr __int128 kDecimalLimit = static_cast<__int128>(1) << 100;
+
+bool parseDecimal(std::string_view text, Decimal& out) {
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  bool digits = false;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digits = true;
+    if (out.units > kDecimalLimit / 10 || out.scale > 30) return false;
+    out.units = out.units * 10 + (c - '0');
+    if (point) ++out.scale;
+  }
+  if (negative) out.units = -out.units;
+  return digits;
+}
+
+__int128 rescale(const Decimal& d, int scale) {
+  __int128 units = d.units;
+  for (int s = d.scale; s < scale; ++s) units *= 10;
+  return units;
+}
+
+std::string decimalText(__int128 units, int scale) {
+  const bool negative = units < 0;
+  unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-units) : static_cast<unsigned __int128>(units);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (scale > 0) {
+    const auto width = static_cast<std::size_t>(scale) + 1;
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(scale), 1, '.');
+  }
+  if (negative) digits.insert(digits.begin(), '-');
+  return digits;
+}
+
+}  // namespace
+
+bool readValue(std::string_view text, double& value, std::string& error) {
+  if (text.empty()) {
+    error = "a value is missing";
+    return false;
+  }
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) <= ' ') {
+      error = "'" + std::string(text) + "' is not one number";
+      return false;
+    }
+  }
+  if (text.size() > kTokenCapacity) {
+    error = "'" + std::string(text) + "' is longer than a number may be (64 characters)";
+    return false;
+  }
+  ConsoleInput in = ConsoleInput::fromMemory(text);
+  pendingIoError = 0;
+  resetFloatState();
+  value = store(in.readNumber());
+  if (pendingIoError != 0) {
+    pendingIoError = 0;
+    error = "malformed number '" + std::string(text) + "'";
+    return false;
+  }
+  if (floatFailure().code != 0) {
+    resetFloatState();
+    error = "'" + std::string(text) + "' is too large for a double";
+    return false;
+  }
+  return true;
+}
+
+bool expandRange(std::string_view spec, std::vector<double>& values, std::vector<std::string>& texts,
+                 std::string& error, std::size_t maxValues) {
+  const std::size_t first = spec.find(':');
+  const std::size_t second = spec.find(':', first + 1);
+  if (first == std::string_view::npos || second == std::string_view::npos ||
+      spec.find(':', second + 1) != std::string_view::npos) {
+    error = "a range is FROM:TO:STEP";
+    return false;
+  }
+  Decimal from, to, step;
+  if (!parseDecimal(spec.substr(0, first), from) || !parseDecimal(spec.substr(first + 1, second - first - 1), to) ||
+      !parseDecimal(spec.substr(second + 1), step)) {
+    error = "FROM, TO and STEP are plain decimals such as 0.25 or -3";
+    return false;
+  }
+  const int scale = std::max({from.scale, to.scale, step.scale});
+  const __int128 a = rescale(from, scale);
+  const __int128 b = rescale(to, scale);
+  const __int128 s = rescale(step, scale);
+  if (s == 0) {
+    error = "the step must not be zero";
+    return false;
+  }
+  if (b > a && s < 0) {
+    error = "the step must be positive";
+    return false;
+  }
+  if (b < a && s > 0) {
+    error = "the step must be negative";
+    return false;
+  }
+  const __int128 count = (b - a) / s + 1;
+  if (count > static_cast<__int128>(maxValues)) {
+    error = "more than " + std::to_string(maxValues) + " values";
+    return false;
+  }
+  for (__int128 i = 0; i < count; ++i) {
+    const std::string text = decimalText(a + i * s, scale);
+    double value = 0;
+    if (!readValue(text, value, error)) return false;
+    values.push_back(value);
+    texts.push_back(text);
+  }
+  return true;
+}
+
+bool expandList(std::string_view spec, std::vector<double>& values, std::vector<std::string>& texts,
+                std::string& error) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = spec.find(',', start);
+    const std::string_view item = spec.substr(start, comma == std::string_view::npos ? spec.npos : comma - start);
+    double value = 0;
+    if (!readValue(item, value, error)) return false;
+    values.push_back(value);
+    texts.emplace_back(item);
+    if (comma == std::string_view::npos) return true;
+    start = comma + 1;
+  }
+}
+
+}  // namespace korvanel::study

@@ -1,0 +1,495 @@
+// korvanel-study through its real binary: its numbers are the calculator's,
+// its grids, failures, messages and files behave as documented.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console_output.h"
+#include "engine/bearing_results.h"
+#include "report/report.h"
+#include "tests/support/run_binary.h"
+
+namespace korvanel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kStudy = KORVANEL_STUDY_BINARY;
+const std::string kExamples = KORVANEL_EXAMPLES_DIR;
+
+// A scratch folder, removed with its contents.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "korvanel-study-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~ScratchDir() { fs::remove_all(path_); }
+  std::string write(const std::string& name, const std::string& text) const {
+    const fs::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// RFC 4180 with LF line ends.
+using CsvRow = std::vector<std::string>;
+std::vector<CsvRow> parseCsv(const std::string& text) {
+  std::vector<CsvRow> rows;
+  CsvRow row;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.push_back(field);
+      field.clear();
+    } else if (c == '\n') {
+      row.push_back(field);
+      field.clear();
+      rows.push_back(row);
+      row.clear();
+    } else {
+      field += c;
+    }
+  }
+  EXPECT_TRUE(row.empty() && field.empty()) << "the CSV does not end with a line end";
+  return rows;
+}
+
+struct Table {
+  std::map<std::string, std::size_t> column;
+  std::vector<CsvRow> rows;
+  const std::string& at(std::size_t row, const std::string& name) const {
+    const auto it = column.find(name);
+    if (it == column.end()) ADD_FAILURE() << "no column " << name;
+    return rows.at(row).at(it->second);
+  }
+};
+
+Table parseTable(const std::string& csv) {
+  std::vector<CsvRow> rows = parseCsv(csv);
+  Table table;
+  if (rows.empty()) {
+    ADD_FAILURE() << "no header";
+    return table;
+  }
+  for (std::size_t i = 0; i < rows[0].size(); ++i) table.column[rows[0][i]] = i;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].size(), rows[0].size()) << "row " << i;
+    table.rows.push_back(rows[i]);
+  }
+  return table;
+}
+
+double number(const std::string& text) {
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << "not a number: '" << text << "'";
+  return value;
+}
+
+CommandResult study(std::vector<std::string> args, std::string_view input = {}) {
+  args.insert(args.begin(), kStudy);
+  return runCommand(args, input);
+}
+
+const char* const kNumberColumns[] = {"Kp", "GamM", "Nq", "Nc", "Ng", "QlimIdeal", "Bred", "m", "TanT",
+                                       "Iq", "Ic", "Ig", "QlimLoad", "Bq", "Bc", "Bg", "QlimGround", "Qese",
+                                       "IrCrit", "Ir", "SigPv", "SigPh", "SigPm", "E", "G"};
+
+// The report the calculator would print for a CSV row's values.
+std::string reportFromRow(const Table& t, std::size_t row) {
+  BearingResults r;
+  const std::map<std::string, double BearingResults::*> members = {
+      {"Kp", &BearingResults::Kp},     {"GamM", &BearingResults::GamM},   {"Nq", &BearingResults::Nq},
+      {"Nc", &BearingResults::Nc},     {"Ng", &BearingResults::Ng},       {"QlimIdeal", &BearingResults::QlimIdeal},
+      {"Bred", &BearingResults::Bred}, {"m", &BearingResults::m},         {"TanT", &BearingResults::TanT},
+      {"Iq", &BearingResults::Iq},     {"Ic", &BearingResults::Ic},       {"Ig", &BearingResults::Ig},
+      {"QlimLoad", &BearingResults::QlimLoad}, {"Bq", &BearingResults::Bq}, {"Bc", &BearingResults::Bc},
+      {"Bg", &BearingResults::Bg},     {"QlimGround", &BearingResults::QlimGround},
+      {"Qese", &BearingResults::Qese}, {"IrCrit", &BearingResults::IrCrit}, {"Ir", &BearingResults::Ir},
+      {"SigPv", &BearingResults::SigPv}, {"SigPh", &BearingResults::SigPh}, {"SigPm", &BearingResults::SigPm},
+      {"E", &BearingResults::E},       {"G", &BearingResults::G}};
+  for (const auto& [name, member] : members) r.*member = number(t.at(row, name));
+  r.VerdictIdeal = t.at(row, "VerdictIdeal");
+  r.VerdictLoad = t.at(row, "VerdictLoad");
+  r.VerdictGround = t.at(row, "VerdictGround");
+  r.FailureMode = t.at(row, "FailureMode");
+  const int fd = ::memfd_create("report", 0);
+  ConsoleOutput out(fd);
+  (void)writeReport(out, r);
+  out.writeHeld();
+  std::string bytes(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
+  if (::pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
+  ::close(fd);
+  return bytes;
+}
+
+// Seeded realistic cases and the inputs that make the arithmetic fail.
+std::vector<std::string> agreementCases() {
+  std::vector<std::string> cases;
+  for (const char* name : {"worked-example", "dry-sand", "cohesive-soil", "inclined-ground", "water-above-base",
+                           "water-within-b"}) {
+    cases.push_back(readFile(kExamples + "/" + name + ".txt"));
+  }
+  std::mt19937_64 rng(4242);
+  const auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  const auto decimal = [](int units, int decimals) {
+    std::string text = std::to_string(std::abs(units));
+    while (text.size() <= static_cast<std::size_t>(decimals)) text.insert(0, "0");
+    if (decimals > 0) text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+    return (units < 0 ? "-" : "") + text;
+  };
+  for (int i = 0; i < 150; ++i) {
+    const int V = draw(50, 3000);
+    const int B = draw(5, 60);
+    const std::array<std::string, 15> answers = {
+        decimal(draw(140, 220), 1), decimal(draw(140, 220), 1), "10",
+        decimal(draw(-100, 250), 1), decimal(draw(30, 100), 2), decimal(draw(15, 45), 2),
+        decimal(draw(0, B * 3), 2), std::to_string(V), std::to_string(draw(0, V * 7 / 10)),
+        decimal(draw(150, 450), 1), decimal(draw(0, 120), 1), decimal(B, 1),
+        decimal(draw(3, 40), 1), decimal(draw(0, 3) == 0 ? draw(1, 60) : 0, 0), decimal(draw(0, 1) * draw(0, 20), 1)};
+    std::string text;
+    for (const std::string& a : answers) text += a + "\n";
+    cases.push_back(text);
+  }
+  // Gam1 Gam2 GamW omega ko ni ecc V H Fi Zw B D C BsuL, with one change each.
+  const std::array<std::string, 15> base = {"18", "19", "10", "5", "0.5", "0.3", "0.1", "500",
+                                            "50", "30", "10", "2", "1.5", "0", "0"};
+  const std::pair<int, const char*> failures[] = {
+      {11, "0"},  {7, "0"},    {9, "90"},  {5, "-1"}, {10, "-5"}, {14, "-1"}, {7, "1e400"},
+      {9, "89.5"}, {14, "-1000"}, {12, "1e6000"},
+  };
+  for (const auto& [field, value] : failures) {
+    std::array<std::string, 15> answers = base;
+    answers[static_cast<std::size_t>(field)] = value;
+    std::string text;
+    for (const std::string& a : answers) text += a + "\n";
+    cases.push_back(text);
+  }
+  cases.push_back("18\n19\n10\n");  // the rest is 0: 0/0 at H / V
+  return cases;
+}
+
+TEST(StudyAgreement, EveryRowIsTheCalculatorsReportAndStatus) {
+  ScratchDir dir;
+  const std::vector<std::string> cases = agreementCases();
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < cases.size(); ++i) args.push_back(dir.write("case" + std::to_string(i) + ".txt", cases[i]));
+  args.push_back("--jobs");
+  args.push_back("2");
+  const CommandResult run = study(args);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), cases.size());
+  const std::string dialogue = std::string(kHeading) + allPrompts();
+  int failures = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const RunResult calculator = runKorvanel(cases[i] + "\n");
+    const std::string name = "case" + std::to_string(i) + " (" + t.at(i, "case") + ")";
+    EXPECT_EQ(std::to_string(calculator.exitStatus), t.at(i, "status")) << name;
+    if (calculator.exitStatus == 0) {
+      ASSERT_GT(calculator.output.size(), dialogue.size());
+      EXPECT_EQ(reportFromRow(t, i), calculator.output.substr(dialogue.size())) << name;
+      EXPECT_EQ(t.at(i, "failed_at"), "") << name;
+    } else {
+      ++failures;
+      // The failing quantity is named; the last verdict is never reached.
+      EXPECT_NE(t.at(i, "failed_at"), "") << name;
+      EXPECT_EQ(t.at(i, "FailureMode"), "") << name;
+    }
+  }
+  EXPECT_GE(failures, 10);
+}
+
+TEST(StudyAgreement, FailedAtNamesTheQuantityAndKeepsWhatCameBefore) {
+  struct Failure {
+    const char* change;
+    std::size_t field;
+    const char* value;
+    const char* status;
+    const char* failedAt;
+    const char* lastComputed;  // a column that holds a value, or ""
+    const char* firstEmpty;
+  };
+  const Failure rows[] = {
+      {"B 0", 11, "0", "200", "Qese", "QlimGround", "VerdictIdeal"},
+      {"V 0", 7, "0", "200", "TanT", "m", "Iq"},
+      {"Fi 90", 9, "90", "200", "Kp", "", "Kp"},
+      {"ni -1", 5, "-1", "200", "G", "E", "Ir"},
+      {"Zw -5", 10, "-5", "207", "E", "SigPm", "G"},
+      {"BsuL -1", 14, "-1", "200", "m", "Bred", "TanT"},
+      {"Fi 89.5", 9, "89.5", "205", "IrCrit", "Qese", "Ir"},
+      // A value too large for a double fails at its own line, as at the prompt.
+      {"V 1e400", 7, "1e400", "205", "V", "", "Kp"},
+  };
+  ScratchDir dir;
+  for (const Failure& f : rows) {
+    std::array<std::string, 15> answers = {"18", "19", "10", "5", "0.5", "0.3", "0.1", "500",
+                                           "50", "30", "10", "2", "1.5", "0", "0"};
+    answers[f.field] = f.value;
+    std::string text;
+    for (const std::string& a : answers) text += a + "\n";
+    const CommandResult run = study({dir.write("case.txt", text)});
+    ASSERT_EQ(run.exitStatus, 0) << f.change << run.err;
+    const Table t = parseTable(run.out);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.at(0, "status"), f.status) << f.change;
+    EXPECT_EQ(t.at(0, "failed_at"), f.failedAt) << f.change;
+    if (*f.lastComputed != '\0') {
+      EXPECT_NE(t.at(0, f.lastComputed), "") << f.change;
+    }
+    EXPECT_EQ(t.at(0, f.firstEmpty), "") << f.change;
+  }
+}
+
+TEST(StudyGrid, DecimalStepsFirstVaryFastestAndTheSameBytesOnAnyThreads) {
+  const std::string worked = kExamples + "/worked-example.txt";
+  const CommandResult run = study({worked, "--vary", "B=0.1:0.3:0.1", "--vary", "D=2,1.5"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 6u);
+  const char* const widths[] = {"0.1", "0.2", "0.3", "0.1", "0.2", "0.3"};  // not 0.30000000000000004
+  const char* const depths[] = {"2", "2", "2", "1.5", "1.5", "1.5"};
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(t.at(i, "B"), widths[i]) << i;
+    EXPECT_EQ(t.at(i, "D"), depths[i]) << i;
+  }
+  // A grid of several chunks: one thread and two give the same bytes.
+  const std::vector<std::string> big = {worked, "--vary", "B=0.5:6:0.01", "--vary", "Zw=0:5:1"};
+  std::vector<std::string> one = big, two = big;
+  one.insert(one.end(), {"--jobs", "1"});
+  two.insert(two.end(), {"--jobs", "2"});
+  const CommandResult a = study(one);
+  const CommandResult b = study(two);
+  ASSERT_EQ(a.exitStatus, 0);
+  EXPECT_EQ(parseTable(a.out).rows.size(), 551u * 6u);
+  EXPECT_TRUE(a.out == b.out) << "--jobs 1 and --jobs 2 differ";
+}
+
+TEST(StudyGrid, SetOverridesEveryCase) {
+  const CommandResult run =
+      study({kExamples + "/worked-example.txt", kExamples + "/dry-sand.txt", "--set", "V=321.5"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 2u);
+  EXPECT_EQ(t.at(0, "V"), "321.5");
+  EXPECT_EQ(t.at(1, "V"), "321.5");
+}
+
+TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
+  const std::string worked = kExamples + "/worked-example.txt";
+  struct Row {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Row rows[] = {
+      {{worked, "--vary", "b=1:2:1"}, "no field 'b'; the fields are Gam1 Gam2 GamW omega ko ni ecc V H Fi Zw B D C BsuL"},
+      {{worked, "--vary", "B=2:1:0.5"}, "B=2:1:0.5: the step must be negative"},
+      {{worked, "--vary", "B=1:2:-0.5"}, "the step must be positive"},
+      {{worked, "--vary", "B=1:2:0"}, "the step must not be zero"},
+      {{worked, "--vary", "B=1:x:1"}, "plain decimals"},
+      {{worked, "--vary", "B=1,,2"}, "a value is missing"},
+      {{worked, "--set", "B=1", "--vary", "B=1,2"}, "B is given twice"},
+      {{worked, "--vary", "B=1,2", "--vary", "D=1,2", "--vary", "V=1,2"}, "at most two"},
+      {{worked, "--set", "V=1e400"}, "too large for a double"},
+      {{worked, "--set", "V=10,5"}, "malformed number '10,5'"},
+      {{worked, "--required-width", "--set", "B=2"}, "B is the unknown"},
+      {{worked, "--chart", "x.svg"}, "needs at least one --vary"},
+      {{worked, "--jobs", "0"}, "--jobs"},
+      {{worked, "--safety-factor", "0"}, "--safety-factor"},
+      {{"--vary", "B=1,2"}, "cases"},
+      {{worked, "--frobnicate"}, "frobnicate"},
+  };
+  for (const Row& row : rows) {
+    const CommandResult run = study(row.args);
+    std::string joined;
+    for (const std::string& a : row.args) joined += a + " ";
+    EXPECT_EQ(run.exitStatus, 2) << joined;
+    EXPECT_EQ(run.out, "") << joined;
+    EXPECT_EQ(run.err.rfind("korvanel-study: ", 0), 0u) << joined << "\n" << run.err;
+    EXPECT_NE(run.err.find(row.says), std::string::npos) << joined << "\n" << run.err;
+  }
+}
+
+TEST(StudyUsage, HelpListsFieldsWarningsAndAnExampleAndVersionPrints) {
+  const CommandResult help = study({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  for (const char* text : {"--vary", "--required-width", "BsuL", "kN/m3", "ecc>B/6", "H/V>tanFi", "Example:"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+  const CommandResult version = study({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out.rfind("korvanel-study ", 0), 0u) << version.out;
+}
+
+TEST(StudyCaseFiles, MalformedNumberIsReportedAndTheOtherCasesStillRun) {
+  ScratchDir dir;
+  const std::string bad = dir.write("bad.txt", "18.5 Gam1\n\n18.5\n10\n4\n0.45\n0.35\n0.1\n55O   V with a letter O\n");
+  const CommandResult run = study({kExamples + "/worked-example.txt", bad, kExamples + "/dry-sand.txt"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "korvanel-study: " + bad + ":9: malformed number '55O' for V\n");
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 2u);
+  EXPECT_EQ(t.at(1, "case"), kExamples + "/dry-sand.txt");
+
+  const CommandResult missing = study({dir.path().string() + "/none.txt"});
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_NE(missing.err.find("none.txt: cannot read: No such file or directory"), std::string::npos) << missing.err;
+}
+
+TEST(StudyCaseFiles, StandardInputReadsLikeTheCalculator) {
+  // Labels after a blank, a byte 26 that ends the input: the rest counts as 0.
+  const std::string text = "18.5 KN/mc\n18.5\n10\n4\n0.45\n0.35\n0.1\n550\n50\n32\n10\n2\n1.5\x1a\n7\n7\n";
+  const CommandResult run = study({"-"}, text);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 1u);
+  EXPECT_EQ(t.at(0, "case"), "-");
+  EXPECT_EQ(t.at(0, "D"), "1.5");
+  EXPECT_EQ(t.at(0, "C"), "0");
+  EXPECT_EQ(t.at(0, "BsuL"), "0");
+  const RunResult calculator = runKorvanel(text);
+  EXPECT_EQ(std::to_string(calculator.exitStatus), t.at(0, "status"));
+}
+
+TEST(StudyRequiredWidth, SmallestWidthOfTheRangeThatCarriesTheLoad) {
+  const std::string sand = kExamples + "/dry-sand.txt";
+  const CommandResult run = study({sand, "--vary", "V=300,900", "--required-width", "--safety-factor", "3"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string width = t.at(i, "RequiredB");
+    ASSERT_NE(width, "");
+    EXPECT_EQ(t.at(i, "B"), width);
+    // Checked independently: the same case at that width and one step below.
+    const double b = number(width);
+    char below[32];
+    std::snprintf(below, sizeof below, "%.2f", b - 0.05);
+    const CommandResult check = study({sand, "--set", "V=" + t.at(i, "V"), "--vary", "B=" + std::string(below) + "," + width});
+    const Table c = parseTable(check.out);
+    ASSERT_EQ(c.rows.size(), 2u);
+    const auto carries = [&](std::size_t row) {
+      return number(c.at(row, "Qese")) < number(c.at(row, "QlimMin")) / 3;
+    };
+    EXPECT_FALSE(carries(0)) << "width " << below << " already carries V " << t.at(i, "V");
+    EXPECT_TRUE(carries(1)) << "width " << width;
+    // And the calculator itself agrees on the row at the required width.
+    std::string answers = readFile(sand);
+    std::vector<std::string> lines;
+    std::istringstream in(answers);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    lines[7] = t.at(i, "V");
+    lines[11] = width;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    const RunResult calculator = runKorvanel(text + "\n");
+    ASSERT_EQ(calculator.exitStatus, 0);
+    EXPECT_EQ(reportFromRow(t, i), calculator.output.substr(std::string(kHeading).size() + allPrompts().size()));
+  }
+  const CommandResult none = study({sand, "--required-width", "--set", "V=1e9", "--width-range", "1:2:0.5"});
+  const Table n = parseTable(none.out);
+  ASSERT_EQ(n.rows.size(), 1u);
+  EXPECT_EQ(n.at(0, "RequiredB"), "");
+  EXPECT_NE(n.at(0, "warnings").find("no-width-in-range"), std::string::npos);
+}
+
+TEST(StudyWarnings, WhatTheCalculatorAcceptsSilently) {
+  struct Row {
+    const char* set;
+    const char* warning;
+  };
+  const Row rows[] = {
+      {"ecc=0.5", "ecc>B/6"},   {"ecc=1.2", "Bred<=0"}, {"H=400", "H/V>tanFi"},
+      {"omega=35", "omega>=Fi"}, {"Zw=-0.5", "Zw<0"},   {"Fi=0", "Fi=0,C>0"},
+  };
+  for (const Row& row : rows) {
+    const CommandResult run = study({kExamples + "/cohesive-soil.txt", "--set", row.set});
+    const Table t = parseTable(run.out);
+    ASSERT_EQ(t.rows.size(), 1u) << row.set;
+    EXPECT_NE((";" + t.at(0, "warnings") + ";").find(";" + std::string(row.warning) + ";"), std::string::npos)
+        << row.set << ": " << t.at(0, "warnings");
+  }
+  const Table quiet = parseTable(study({kExamples + "/worked-example.txt"}).out);
+  EXPECT_EQ(quiet.at(0, "warnings"), "");
+}
+
+TEST(StudyChart, WellFormedAndAPointWhereItsValueSays) {
+  ScratchDir dir;
+  const std::string chart = (dir.path() / "study.svg").string();
+  const std::string csv = (dir.path() / "study.csv").string();
+  const CommandResult run = study(
+      {kExamples + "/worked-example.txt", "--vary", "B=1:4:0.25", "--csv", csv, "--chart", chart});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  // Whole files under the requested names, no temporary file left beside them.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"study.csv", "study.svg"}));
+
+  const CommandResult lint = runCommand({"/usr/bin/xmllint", "--noout", chart});
+  if (lint.exitStatus != 127) {  // xmllint is optional
+    EXPECT_EQ(lint.exitStatus, 0) << lint.err;
+  }
+
+  const std::string svg = readFile(chart);
+  // The y axis from its tick labels: value -> position, linear.
+  const std::regex tick(R"re(<text class="ytick" x="[0-9.]+" y="([0-9.]+)"[^>]*>(-?[0-9.]+)</text>)re");
+  std::vector<std::pair<double, double>> ticks;  // value, y
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it) {
+    ticks.emplace_back(std::stod((*it)[2]), std::stod((*it)[1]));
+  }
+  ASSERT_GE(ticks.size(), 2u);
+  const auto [v0, y0] = ticks.front();
+  const auto [v1, y1] = ticks.back();
+  // The first curve is the ideal limit pressure; its first point is B = 1.
+  const std::smatch first = [&] {
+    std::smatch m;
+    std::regex_search(svg, m, std::regex(R"re(<path class="series" d="M([0-9.]+) ([0-9.]+))re"));
+    return m;
+  }();
+  ASSERT_FALSE(first.empty());
+  const Table t = parseTable(readFile(csv));
+  ASSERT_EQ(t.at(0, "B"), "1");
+  const double expected = y0 + (number(t.at(0, "QlimIdeal")) - v0) / (v1 - v0) * (y1 - y0);
+  EXPECT_NEAR(std::stod(first[2]), expected, 0.01);
+}
+
+}  // namespace
+}  // namespace korvanel::testing

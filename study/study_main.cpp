@@ -119,6 +119,7 @@ class Runner {
     total_ = study.cases.size() * study.gridSize();
     chunks_ = (total_ + kChunkPoints - 1) / kChunkPoints;
     window_ = std::max<std::size_t>(4, 4 * study.jobs);
+    slots_.resize(window_);
   }
 
   // Computes every point on `jobs` threads and hands the chunks to `sink` in
@@ -208,7 +209,7 @@ class Runner {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::condition_variable space_;
-  std::vector<Chunk> slots_ = std::vector<Chunk>(64);
+  std::vector<Chunk> slots_;  // chunk i waits in slot i % window_
 };
 
 std::string unitOf(int field) {
@@ -388,7 +389,7 @@ int runStudy(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, e.what(), kProgram);
+    std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, e.what());
     return 2;
   }
 

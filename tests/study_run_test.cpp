@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -292,14 +293,17 @@ TEST(StudyGrid, DecimalStepsFirstVaryFastestAndTheSameBytesOnAnyThreads) {
   }
   // A grid of several chunks: one thread and two give the same bytes.
   const std::vector<std::string> big = {worked, "--vary", "B=0.5:6:0.01", "--vary", "Zw=0:5:1"};
-  std::vector<std::string> one = big, two = big;
+  std::vector<std::string> one = big, two = big, many = big;
   one.insert(one.end(), {"--jobs", "1"});
   two.insert(two.end(), {"--jobs", "2"});
+  many.insert(many.end(), {"--jobs", "20"});  // more threads than chunks in flight on 2 cores
   const CommandResult a = study(one);
   const CommandResult b = study(two);
+  const CommandResult c = study(many);
   ASSERT_EQ(a.exitStatus, 0);
   EXPECT_EQ(parseTable(a.out).rows.size(), 551u * 6u);
   EXPECT_TRUE(a.out == b.out) << "--jobs 1 and --jobs 2 differ";
+  EXPECT_TRUE(a.out == c.out) << "--jobs 1 and --jobs 20 differ";
 }
 
 TEST(StudyGrid, SetOverridesEveryCase) {
@@ -343,6 +347,7 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
     EXPECT_EQ(run.exitStatus, 2) << joined;
     EXPECT_EQ(run.out, "") << joined;
     EXPECT_EQ(run.err.rfind("korvanel-study: ", 0), 0u) << joined << "\n" << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << "\n" << run.err;
     EXPECT_NE(run.err.find(row.says), std::string::npos) << joined << "\n" << run.err;
   }
 }

@@ -1,10 +1,9 @@
 #include "console/console_error.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "console/console_output.h"
+#include "platform/standard_io.h"
 
 namespace korvanel {
 
@@ -38,8 +37,8 @@ RunStop runErrorStop(std::int32_t code, site::Site where) {
   standardOutput().writeHeld();
   const ErrorLine line = formatErrorLine(code, where);
   // The error line bypasses the buffer; nothing can be done if these fail.
-  [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, line.chars, sizeof line.chars);
-  ignored = ::write(STDOUT_FILENO, "\r\n", 2);
+  (void)platform::writeSome(platform::kStandardOutput, line.chars, sizeof line.chars);
+  (void)platform::writeSome(platform::kStandardOutput, "\r\n", 2);
   return RunStop{true, static_cast<int>(static_cast<std::uint32_t>(code) % 256u)};
 }
 

@@ -1,9 +1,5 @@
 #include "console/console_input.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
@@ -11,6 +7,7 @@
 
 #include "console/console_error.h"
 #include "console/powers_of_ten.h"
+#include "platform/standard_io.h"
 #include "runtime/checked.h"
 
 namespace korvanel {
@@ -152,7 +149,7 @@ ParsedNumber parseNumber(std::string_view token) {
 
 int ConsoleInput::readByteSlow() {
   if (!open_ && !fromMemory_) {
-    if (::fcntl(fd_, F_GETFD) == -1) {
+    if (!platform::isOpen(fd_)) {
       pendingIoError = kCodeNoStandardInput;
       return kEndOfInput;  // the next read tries to open again
     }
@@ -182,20 +179,10 @@ int ConsoleInput::readByteSlow() {
       end_ = count;
       continue;
     }
-    ssize_t got = ::read(fd_, buffer_, kInputBufferSize);
+    const long got = platform::readSome(fd_, buffer_, kInputBufferSize);
     if (got < 0) {
-      // A read cut short by a signal is not a console failure: nothing was
-      // read and the device reported nothing. The program installs no signal
-      // handler, so this arises only when a host adds one (a debugger, an
-      // in-process harness); completing the call is what SA_RESTART would do.
-      if (errno == EINTR) {
-        continue;
-      }
-      if (errno != EPIPE) {
-        pendingIoError = errno;
-        return kEndOfInput;  // buffer left empty: the next read asks again
-      }
-      got = 0;  // a writer that closed its end is end of input
+      pendingIoError = static_cast<std::int32_t>(-got);
+      return kEndOfInput;  // buffer left empty: the next read asks again
     }
     if (got == 0) {
       buffer_[0] = kEndOfInputByte;
@@ -269,7 +256,7 @@ void ConsoleInput::skipLine() {
 }
 
 ConsoleInput& standardInput() {
-  static ConsoleInput input(STDIN_FILENO);
+  static ConsoleInput input(platform::kStandardInput);
   return input;
 }
 

@@ -1,14 +1,11 @@
 #include "console/console_output.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "console/console_error.h"
 #include "console/format_real.h"
+#include "platform/standard_io.h"
 
 namespace korvanel {
 
@@ -16,12 +13,11 @@ bool ConsoleOutput::open() {
   if (open_) {
     return true;
   }
-  struct stat status;
-  if (::fstat(fd_, &status) != 0) {
+  if (!platform::isOpen(fd_)) {
     pendingIoError = kCodeNoStandardOutput;  // every later write tries again
     return false;
   }
-  statementFlush_ = ::isatty(fd_) == 1;
+  statementFlush_ = platform::isConsole(fd_);
   open_ = true;
   fill_ = 0;
   return true;
@@ -29,14 +25,9 @@ bool ConsoleOutput::open() {
 
 bool ConsoleOutput::writeBlock(const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t done = ::write(fd_, bytes, count);
+    const long done = platform::writeSome(fd_, bytes, count);
     if (done < 0) {
-      // Interrupted before anything was written: not a failure of the
-      // device (see ConsoleInput's read), so the write is simply completed.
-      if (errno == EINTR) {
-        continue;
-      }
-      pendingIoError = errno;
+      pendingIoError = static_cast<std::int32_t>(-done);
       return false;
     }
     bytes += done;
@@ -93,7 +84,7 @@ void ConsoleOutput::writeHeld() {
 }
 
 ConsoleOutput& standardOutput() {
-  static ConsoleOutput output(STDOUT_FILENO);
+  static ConsoleOutput output(platform::kStandardOutput);
   return output;
 }
 

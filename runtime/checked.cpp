@@ -13,9 +13,16 @@ thread_local FloatFailure tFailure;
 void setFloatSite(site::Site where) { tSite = where; }
 
 void resetFloatState() {
-  // The default environment: x87 at 64-bit precision, round to nearest, all
-  // exceptions masked (failures are found by testing flags), flags clear.
+  // The default environment: flags clear, all exceptions masked (failures
+  // are found by testing flags). Its x87 precision is not the same on every
+  // runtime (some Windows runtimes default to 53 bits), so the control words
+  // are then set explicitly: x87 at 64-bit precision and round to nearest
+  // (0x037F), SSE round to nearest with every exception masked (0x1F80).
   std::fesetenv(FE_DFL_ENV);
+  const std::uint16_t x87Control = 0x037F;
+  const std::uint32_t sseControl = 0x1F80;
+  asm volatile("fldcw %0" : : "m"(x87Control));
+  asm volatile("ldmxcsr %0" : : "m"(sseControl));
   tFailure = FloatFailure{};
 }
 

@@ -129,7 +129,15 @@ inline Ext cos(Ext a) { return detail::checked1(a.value(), [](Extended x) { retu
 inline Ext tan(Ext a) { return detail::checked1(a.value(), [](Extended x) { return tanl(x); }); }
 inline Ext exp(Ext a) { return detail::checked1(a.value(), [](Extended x) { return expl(x); }); }
 inline Ext log(Ext a) { return detail::checked1(a.value(), [](Extended x) { return logl(x); }); }
-inline Ext sqrt(Ext a) { return detail::checked1(a.value(), [](Extended x) { return sqrtl(x); }); }
+// The square root is the x87 instruction itself: correctly rounded, and an
+// invalid operation for a negative operand on every platform (some C
+// runtimes' sqrtl return NaN for it without raising the flag).
+inline Ext sqrt(Ext a) {
+  return detail::checked1(a.value(), [](Extended x) {
+    asm("fsqrt" : "+t"(x));
+    return x;
+  });
+}
 
 // Rounds to double as a field is stored; a finite value beyond the double range
 // is an overflow.

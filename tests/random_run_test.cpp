@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <random>
 #include <string>
 
@@ -24,15 +28,20 @@ class CaseGenerator {
         {0, 500}, {15, 45}, {0, 20}, {0.5, 6}, {0.3, 4}, {0, 50}, {0, 1},
     }};
     std::string text;
-    for (const auto& range : kRanges) {
+    for (std::size_t i = 0; i < kRanges.size(); ++i) {
+      const auto& range = kRanges[i];
       if (chance(0.05)) text += noise();
-      text += answer(range[0], range[1]);
+      answers_[i] = answer(range[0], range[1]);
+      text += answers_[i];
       if (chance(0.1)) text += pick({" KN/mc", "\tlabel", " 99 98", "\r"});
       text += chance(0.1) ? "\r\n" : "\n";
     }
     if (chance(0.7)) text += "\n";  // the final Enter, or end of input
     return text;
   }
+
+  // The answer texts of the last case, in dialogue order.
+  const std::array<std::string, 15>& answers() const { return answers_; }
 
  private:
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
@@ -56,15 +65,69 @@ class CaseGenerator {
   }
 
   std::mt19937_64 rng_;
+  std::array<std::string, 15> answers_;
 };
+
+// The differences between the Linux build and the Windows (MinGW-w64) build
+// that come from the C runtimes' long double functions, all on inputs without
+// physical meaning; returns "" for any other difference. The README's Windows
+// section lists them and how the builds could be made to agree.
+std::string knownPlatformDifference(const std::array<std::string, 15>& answers, int status,
+                                    const CommandResult& linux) {
+  const double omega = std::strtod(answers[3].c_str(), nullptr);
+  const double fi = std::strtod(answers[9].c_str(), nullptr);
+  const auto beyond = [](double degrees) { return !std::isfinite(degrees) || std::fabs(degrees) > 1e6; };
+  if (beyond(omega) || beyond(fi)) {
+    // glibc reduces any finite argument exactly and raises invalid for an
+    // infinite one; MinGW-w64's sinl, cosl and tanl do neither.
+    return "sine, cosine or tangent of an angle beyond 1e6 degrees or infinite";
+  }
+  if (std::fmod(std::fabs(omega), 180.0) == 90.0) {
+    return "cosine and tangent of omega at 90 degrees, where cos is near 0 (last bits differ)";
+  }
+  if (status == 0 && linux.exitStatus == 205 && linux.out.ends_with(errorLine(205, 0x1601))) {
+    return "e^x past the extended range in IrCrit: MinGW-w64's expl returns infinity without the overflow flag";
+  }
+  return "";
+}
+
+// 2500 by default; KORVANEL_RANDOM_RUNS sets another number (a seeded prefix
+// of the same cases), for builds whose runs start slowly.
+int runCount() {
+  const char* text = std::getenv("KORVANEL_RANDOM_RUNS");
+  return text != nullptr ? std::atoi(text) : 2500;
+}
 
 TEST(RandomRuns, EveryRunEndsInADefinedWay) {
   CaseGenerator cases(20261213);
   int complete = 0;
   int stopped = 0;
-  for (int i = 0; i < 2500; ++i) {
+  const int count = runCount();
+  int differences = 0;
+  int knownDifferences = 0;
+  for (int i = 0; i < count; ++i) {
     const std::string input = cases.next();
     const RunResult run = runKorvanel(input);
+    if (*referencePath() != '\0') {
+      // The same input through the other build: the same bytes and status,
+      // except for the documented differences of the math libraries.
+      const CommandResult reference = runCommand({referencePath()}, input);
+      if (reference.out != run.output || reference.exitStatus != run.exitStatus) {
+        const std::string known = knownPlatformDifference(cases.answers(), run.exitStatus, reference);
+        std::ostringstream both;
+        both << "case " << i << " differs between the builds; input:\n"
+             << input << "\nthis build (status " << run.exitStatus << "):\n"
+             << run.output << "\nreference build (status " << reference.exitStatus << "):\n"
+             << reference.out;
+        if (known.empty()) {
+          ++differences;
+          ADD_FAILURE() << both.str();
+        } else {
+          ++knownDifferences;
+          std::cout << "[ KNOWN    ] " << known << ": " << both.str() << "\n";
+        }
+      }
+    }
     ASSERT_EQ(run.signal, 0) << "case " << i << " killed by a signal; input:\n" << input;
     const std::string problem = checkRunInvariants(run.exitStatus, run.output);
     ASSERT_EQ(problem, "") << "case " << i << " input:\n" << input << "\noutput:\n" << run.output;
@@ -76,8 +139,13 @@ TEST(RandomRuns, EveryRunEndsInADefinedWay) {
     }
   }
   // The mix must exercise both endings, mostly complete reports.
-  EXPECT_GT(complete, 1000);
-  EXPECT_GT(stopped, 100);
+  EXPECT_GT(complete, count * 2 / 5);
+  EXPECT_GT(stopped, count / 25);
+  EXPECT_EQ(differences, 0);
+  if (*referencePath() != '\0') {
+    std::cout << count << " cases through both builds: " << knownDifferences
+              << " differ in the documented ways, " << differences << " otherwise\n";
+  }
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -474,26 +473,32 @@ TEST(StudyChart, WellFormedAndAPointWhereItsValueSays) {
   }
 
   const std::string svg = readFile(chart);
+  // The text of attribute `name` in the element starting at `at`.
+  const auto attribute = [&](std::size_t at, const std::string& name) {
+    const std::size_t start = svg.find(name + "=\"", at) + name.size() + 2;
+    return svg.substr(start, svg.find('"', start) - start);
+  };
   // The y axis from its tick labels: value -> position, linear.
-  const std::regex tick(R"re(<text class="ytick" x="[0-9.]+" y="([0-9.]+)"[^>]*>(-?[0-9.]+)</text>)re");
   std::vector<std::pair<double, double>> ticks;  // value, y
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it) {
-    ticks.emplace_back(std::stod((*it)[2]), std::stod((*it)[1]));
+  for (std::size_t at = svg.find("<text class=\"ytick\""); at != std::string::npos;
+       at = svg.find("<text class=\"ytick\"", at + 1)) {
+    const std::size_t label = svg.find('>', at) + 1;
+    ticks.emplace_back(std::stod(svg.substr(label, svg.find('<', label) - label)), std::stod(attribute(at, "y")));
   }
   ASSERT_GE(ticks.size(), 2u);
   const auto [v0, y0] = ticks.front();
   const auto [v1, y1] = ticks.back();
   // The first curve is the ideal limit pressure; its first point is B = 1.
-  const std::smatch first = [&] {
-    std::smatch m;
-    std::regex_search(svg, m, std::regex(R"re(<path class="series" d="M([0-9.]+) ([0-9.]+))re"));
-    return m;
-  }();
-  ASSERT_FALSE(first.empty());
+  const std::size_t path = svg.find("<path class=\"series\"");
+  ASSERT_NE(path, std::string::npos);
+  std::istringstream points(attribute(path, "d").substr(1));  // after the M
+  double x = 0;
+  double y = 0;
+  points >> x >> y;
   const Table t = parseTable(readFile(csv));
   ASSERT_EQ(t.at(0, "B"), "1");
   const double expected = y0 + (number(t.at(0, "QlimIdeal")) - v0) / (v1 - v0) * (y1 - y0);
-  EXPECT_NEAR(std::stod(first[2]), expected, 0.01);
+  EXPECT_NEAR(y, expected, 0.01);
 }
 
 }  // namespace

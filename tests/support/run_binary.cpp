@@ -14,6 +14,10 @@ namespace korvanel::testing {
 
 const char* korvanelPath() { return KORVANEL_BINARY; }
 
+const char* korvanelLauncher() { return KORVANEL_LAUNCHER; }
+
+const char* referencePath() { return KORVANEL_REFERENCE_BINARY; }
+
 namespace {
 
 void failHard(const char* what) {
@@ -64,7 +68,11 @@ RunResult runKorvanel(std::string_view input, RunOptions options) {
     }
     // The program sets its own SIGPIPE disposition; start from the default.
     std::signal(SIGPIPE, SIG_DFL);
-    ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
+    if (*korvanelLauncher() != '\0') {
+      ::execlp(korvanelLauncher(), korvanelLauncher(), korvanelPath(), static_cast<char*>(nullptr));
+    } else {
+      ::execl(korvanelPath(), korvanelPath(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   ::close(in[0]);
@@ -145,7 +153,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, std::string_view 
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    ::execv(args[0], args.data());
+    ::execvp(args[0], args.data());
     _exit(127);
   }
   ::close(in[0]);

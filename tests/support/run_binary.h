@@ -26,6 +26,12 @@ struct RunResult {
 
 // Path of the binary under test, fixed at build time.
 const char* korvanelPath();
+// The program that starts it ("" to start it directly; "wine" for a Windows
+// build under test on Linux).
+const char* korvanelLauncher();
+// A second build to compare with, started directly ("" when there is none):
+// the Linux build when the binary under test is the Windows one.
+const char* referencePath();
 
 RunResult runKorvanel(std::string_view input, RunOptions options = {});
 

@@ -1,14 +1,12 @@
 #include "study/study_case.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "console/console_error.h"
 #include "console/console_input.h"
+#include "platform/files.h"
 #include "runtime/sites.h"
 #include "study/study_fields.h"
 
@@ -38,7 +36,7 @@ bool readCaseText(const std::string& name, const std::string& bytes, CaseFile& o
     if (pendingIoError == kCodeMalformedNumber) {
       pendingIoError = 0;
       const auto offset = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(in.lastTokenOffset(), bytes.size()));
-      const long line = 1 + std::count(bytes.begin(), bytes.begin() + offset, '\n');
+      const auto line = 1 + std::count(bytes.begin(), bytes.begin() + offset, '\n');
       message = name + ":" + std::to_string(line) + ": malformed number '" + std::string(in.lastToken()) +
                 "' for " + std::string(kInputFields[i].name);
       return false;
@@ -50,33 +48,14 @@ bool readCaseText(const std::string& name, const std::string& bytes, CaseFile& o
 }
 
 bool readCaseFile(const std::string& path, CaseFile& out, std::string& message) {
-  const bool standardInput = path == "-";
-  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    message = path + ": cannot read: " + std::strerror(errno);
+  std::string bytes;
+  // A case is fifteen short lines; the bound only keeps an endless source
+  // (a device, a runaway pipe) from taking all memory.
+  if (const int failed = platform::readWholeFile(path, kLargestCaseFile, bytes); failed != 0) {
+    message = path + ": cannot read: " +
+              (failed == EFBIG ? std::string("larger than 256 MiB, not a case file") : platform::errorText(failed));
     return false;
   }
-  std::string bytes;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      message = path + ": cannot read: " + std::strerror(errno);
-      if (!standardInput) ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-    // A case is fifteen short lines; the bound only keeps an endless source
-    // (a device, a runaway pipe) from taking all memory.
-    if (bytes.size() > kLargestCaseFile) {
-      message = path + ": cannot read: larger than 256 MiB, not a case file";
-      if (!standardInput) ::close(fd);
-      return false;
-    }
-  }
-  if (!standardInput) ::close(fd);
   return readCaseText(path, bytes, out, message);
 }
 

@@ -3,23 +3,20 @@
 // Reads case files as the calculator reads its standard input, applies --set
 // and --vary, computes every point with the same engine (the same doubles),
 // and writes a CSV, a design chart, or the required width of each point.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cerrno>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/standard_io.h"
 #include "runtime/checked.h"
 #include "study/study_case.h"
 #include "study/study_chart.h"
@@ -77,7 +74,7 @@ std::pair<int, std::string> fieldAssignment(const std::string& option, const std
 // Human-readable progress on a terminal, for studies longer than a second.
 class Progress {
  public:
-  explicit Progress(std::size_t total) : total_(total), enabled_(::isatty(STDERR_FILENO) == 1) {}
+  explicit Progress(std::size_t total) : total_(total), enabled_(platform::isConsole(platform::kStandardError)) {}
   void update(std::size_t done) {
     if (!enabled_) return;
     const auto now = std::chrono::steady_clock::now();
@@ -482,16 +479,10 @@ int runStudy(int argc, char** argv) {
   const auto flush = [&](bool force) {
     if (writeFailed || (!force && pending.size() < (1u << 16))) return;
     if (toStdout) {
-      std::size_t done = 0;
-      while (done < pending.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, pending.data() + done, pending.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          error = std::string("standard output: cannot write: ") + std::strerror(errno);
-          writeFailed = true;
-          break;
-        }
-        done += static_cast<std::size_t>(n);
+      const int failed = platform::writeAll(platform::kStandardOutput, pending.data(), pending.size());
+      if (failed != 0) {
+        error = "standard output: cannot write: " + platform::errorText(failed);
+        writeFailed = true;
       }
     } else if (!csvFile.write(pending, error)) {
       writeFailed = true;
@@ -527,6 +518,8 @@ int runStudy(int argc, char** argv) {
 }  // namespace korvanel::study
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
+  // Bytes out unchanged (no CR added on Windows); a reader that goes away
+  // gives a write error instead of ending the process.
+  korvanel::platform::prepareStandardStreams();
   return korvanel::study::runStudy(argc, argv);
 }

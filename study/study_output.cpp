@@ -1,15 +1,10 @@
 #include "study/study_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+
+#include "platform/files.h"
 
 namespace korvanel::study {
 namespace {
@@ -38,22 +33,20 @@ void releaseSlot(int slot) {
 
 extern "C" void onTerminatingSignal(int signal) {
   for (int i = 0; i < kSlots; ++i) {
-    if (gInUse[i]) ::unlink(gPaths[i]);
+    if (gInUse[i]) platform::removeFile(gPaths[i]);
   }
-  _exit(128 + signal);
+  std::_Exit(128 + signal);
 }
 
 }  // namespace
 
-void removeTemporaryFilesOnSignal() {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, onTerminatingSignal);
-}
+void removeTemporaryFilesOnSignal() { platform::onTerminationRequest(onTerminatingSignal); }
 
 AtomicFile::~AtomicFile() { discard(); }
 
 void AtomicFile::discard() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (fd_ >= 0) (void)platform::closeFile(fd_);
+  if (!temporary_.empty()) platform::removeFile(temporary_.c_str());
   releaseSlot(slot_);
   fd_ = -1;
   slot_ = -1;
@@ -62,46 +55,32 @@ void AtomicFile::discard() {
 
 bool AtomicFile::open(const std::string& target, std::string& error) {
   target_ = target;
-  std::string pattern = target + ".tmp-XXXXXX";
-  std::vector<char> path(pattern.begin(), pattern.end());
-  path.push_back('\0');
-  fd_ = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    error = target + ": cannot write: " + std::strerror(errno);
+  if (const int failed = platform::createTemporaryBeside(target, fd_, temporary_); failed != 0) {
+    fd_ = -1;
+    error = target + ": cannot write: " + platform::errorText(failed);
     return false;
   }
-  temporary_ = path.data();
   slot_ = claimSlot(temporary_);
-  // mkostemp makes the file private (0600); the result gets the usual mode.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
   return true;
 }
 
 bool AtomicFile::write(const std::string& bytes, std::string& error) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = target_ + ": cannot write: " + std::strerror(errno);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  if (const int failed = platform::writeAll(fd_, bytes.data(), bytes.size()); failed != 0) {
+    error = target_ + ": cannot write: " + platform::errorText(failed);
+    return false;
   }
   return true;
 }
 
 bool AtomicFile::commit(std::string& error) {
-  if (::close(fd_) != 0) {
-    fd_ = -1;
-    error = target_ + ": cannot write: " + std::strerror(errno);
+  const int closeFailed = platform::closeFile(fd_);
+  fd_ = -1;
+  if (closeFailed != 0) {
+    error = target_ + ": cannot write: " + platform::errorText(closeFailed);
     return false;
   }
-  fd_ = -1;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error = target_ + ": cannot write: " + std::strerror(errno);
+  if (const int failed = platform::replaceFile(temporary_, target_); failed != 0) {
+    error = target_ + ": cannot write: " + platform::errorText(failed);
     return false;
   }
   temporary_.clear();

@@ -1,0 +1,34 @@
+#!/bin/sh
+# The Windows korvanel-study (under Wine) against the Linux one on the same
+# studies: the same CSV and chart bytes, the same exit status.
+# Usage: study_builds_agree.sh WINDOWS_EXE LINUX_BINARY EXAMPLES_DIR
+set -u
+export WINEDEBUG=-all  # Wine's own notes would mix with the messages compared
+windows=$1
+linux=$2
+cd "$3" || exit 1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+check() {
+  # Messages on standard error end with CR LF on Windows, as its consoles expect.
+  wine "$windows" "$@" --csv "$scratch/w.csv" 2> "$scratch/w.crlf"; ws=$?
+  tr -d '\r' < "$scratch/w.crlf" > "$scratch/w.err"
+  "$linux" "$@" --csv "$scratch/l.csv" 2> "$scratch/l.err"; ls=$?
+  if [ "$ws" -ne "$ls" ] || ! cmp -s "$scratch/w.csv" "$scratch/l.csv" || ! cmp -s "$scratch/w.err" "$scratch/l.err"; then
+    echo "differs: $*" >&2
+    diff "$scratch/w.csv" "$scratch/l.csv" | head -n 6 >&2
+    diff "$scratch/w.err" "$scratch/l.err" | head -n 6 >&2
+    failed=1
+  fi
+}
+check worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2
+wine "$windows" worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/w.svg" > /dev/null
+"$linux" worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/l.svg" > /dev/null
+cmp "$scratch/w.svg" "$scratch/l.svg" >&2 || { echo "the charts differ" >&2; failed=1; }
+check cohesive-soil.txt dry-sand.txt inclined-ground.txt water-above-base.txt water-within-b.txt worked-example.txt
+check dry-sand.txt --vary V=200:1200:100 --required-width --safety-factor 3
+check worked-example.txt --vary Fi=0:90:7.5 --vary BsuL=-1,0,1
+check worked-example.txt --vary B=1:x:1
+[ "$failed" -eq 0 ] && echo "korvanel-study: the Windows and Linux builds agree on every study"
+exit "$failed"

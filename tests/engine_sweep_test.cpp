@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "failuremode/rigidity_check.h"
-#include "runtime/checked.h"
+#include "app/computation.h"
 #include "tests/support/engine_sweep_format.h"
 #include "tests/support/extended_reference.h"
 
@@ -46,14 +44,8 @@ std::vector<PinnedCase> loadSweep() {
 }
 
 BearingResults runEngine(const FoundationCase& in) {
-  resetFloatState();
   BearingResults r;
-  computeFactors(in, r);
-  computeIdealLimit(in, r);
-  computeLoadLimit(in, r);
-  computeGroundLimit(in, r);
-  computeVerdicts(in, r);
-  computeRigidityCheck(in, r);
+  EXPECT_EQ(computeResults(in, r).code, 0) << "a realistic case failed";
   return r;
 }
 

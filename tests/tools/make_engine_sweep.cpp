@@ -9,9 +9,7 @@
 #include <random>
 #include <string>
 
-#include "engine/engine.h"
-#include "failuremode/rigidity_check.h"
-#include "runtime/checked.h"
+#include "app/computation.h"
 #include "tests/support/engine_sweep_format.h"
 
 namespace {
@@ -112,15 +110,8 @@ int main() {
       std::fprintf(stderr, "bad generated inputs: %s\n", inputs.c_str());
       return 1;
     }
-    resetFloatState();
     BearingResults r;
-    computeFactors(in, r);
-    computeIdealLimit(in, r);
-    computeLoadLimit(in, r);
-    computeGroundLimit(in, r);
-    computeVerdicts(in, r);
-    computeRigidityCheck(in, r);
-    if (const FloatFailure failure = floatFailure(); failure.code != 0) {
+    if (const FloatFailure failure = computeResults(in, r); failure.code != 0) {
       std::fprintf(stderr, "case %s failed with %d at %04X: the ranges must not fail\n", inputs.c_str(),
                    failure.code, failure.site);
       return 1;

@@ -75,10 +75,10 @@ double niceStep(double span, int maxTicks) {
   return 10 * power;
 }
 
-std::string renderChart(const ChartSpec& spec) {
+std::string renderChart(const Chart& chart) {
   double xLow = std::numeric_limits<double>::infinity(), xHigh = -xLow;
   double yLow = xLow, yHigh = -xLow;
-  for (const ChartSeries& s : spec.series) {
+  for (const ChartSeries& s : chart.series) {
     for (const auto& [x, y] : s.points) {
       if (!std::isfinite(x)) continue;
       xLow = std::min(xLow, x);
@@ -99,11 +99,11 @@ std::string renderChart(const ChartSpec& spec) {
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"800\" height=\"500\" "
          "viewBox=\"0 0 800 500\" font-family=\"sans-serif\" font-size=\"12\">\n";
-  svg += "<title>" + escape(spec.title) + "</title>\n";
+  svg += "<title>" + escape(chart.title) + "</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + number(kWidth) + "\" height=\"" + number(kHeight) + "\" fill=\"#ffffff\"/>\n";
-  svg += "<text x=\"" + number(kLeft) + "\" y=\"28\" font-size=\"16\" font-weight=\"bold\">" + escape(spec.title) +
+  svg += "<text x=\"" + number(kLeft) + "\" y=\"28\" font-size=\"16\" font-weight=\"bold\">" + escape(chart.title) +
          "</text>\n";
-  svg += "<text x=\"" + number(kLeft) + "\" y=\"48\" font-size=\"11\" fill=\"#444444\">" + escape(spec.subtitle) +
+  svg += "<text x=\"" + number(kLeft) + "\" y=\"48\" font-size=\"11\" fill=\"#444444\">" + escape(chart.subtitle) +
          "</text>\n";
 
   // Grid and ticks.
@@ -137,12 +137,12 @@ std::string renderChart(const ChartSpec& spec) {
   }
   svg += "</g>\n";
   svg += "<text x=\"" + number((kLeft + kRight) / 2) + "\" y=\"" + number(kBottom + 44) +
-         "\" text-anchor=\"middle\" font-size=\"13\">" + escape(spec.xLabel) + "</text>\n";
+         "\" text-anchor=\"middle\" font-size=\"13\">" + escape(chart.xLabel) + "</text>\n";
   svg += "<text x=\"22\" y=\"" + number((kTop + kBottom) / 2) + "\" text-anchor=\"middle\" font-size=\"13\" "
-         "transform=\"rotate(-90 22 " + number((kTop + kBottom) / 2) + ")\">" + escape(spec.yLabel) + "</text>\n";
+         "transform=\"rotate(-90 22 " + number((kTop + kBottom) / 2) + ")\">" + escape(chart.yLabel) + "</text>\n";
 
   // Curves: a gap wherever a point failed.
-  for (const ChartSeries& s : spec.series) {
+  for (const ChartSeries& s : chart.series) {
     std::string path;
     bool drawing = false;
     for (const auto& [x, y] : s.points) {
@@ -163,7 +163,7 @@ std::string renderChart(const ChartSpec& spec) {
 
   // Legend.
   double ly = kTop + 10;
-  for (const ChartSeries& s : spec.series) {
+  for (const ChartSeries& s : chart.series) {
     svg += "<line x1=\"620\" y1=\"" + number(ly) + "\" x2=\"650\" y2=\"" + number(ly) + "\" stroke=\"" + s.colour +
            "\" stroke-width=\"2\"";
     if (s.dashed) svg += " stroke-dasharray=\"8 5\"";

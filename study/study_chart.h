@@ -17,7 +17,7 @@ struct ChartSeries {
   std::vector<std::pair<double, std::optional<double>>> points;
 };
 
-struct ChartSpec {
+struct Chart {
   std::string title;
   std::string subtitle;  // the fixed inputs that matter
   std::string xLabel;    // with its unit
@@ -28,7 +28,7 @@ struct ChartSpec {
 // Ticks at 1-2-5 steps, a light grid, the legend on the right. Each tick label
 // carries class "xtick" or "ytick" and sits at its tick's position, so the
 // plotted coordinates can be checked against the axes.
-std::string renderChart(const ChartSpec& spec);
+std::string renderChart(const Chart& chart);
 
 // Returns the largest "nice" step (1, 2 or 5 times a power of ten) that cuts
 // `span` into at most `maxTicks` intervals.

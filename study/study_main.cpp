@@ -62,13 +62,13 @@ struct Study {
 void usageFail(const std::string& message) { throw UsageError{message}; }
 
 // "NAME=TEXT" split at the first '='; the name must be an input field.
-std::pair<int, std::string> fieldAssignment(const std::string& option, const std::string& spec) {
-  const std::size_t eq = spec.find('=');
-  if (eq == std::string::npos) usageFail(option + " " + spec + ": expected NAME=VALUE");
-  const std::string name = spec.substr(0, eq);
+std::pair<int, std::string> fieldAssignment(const std::string& option, const std::string& given) {
+  const std::size_t eq = given.find('=');
+  if (eq == std::string::npos) usageFail(option + " " + given + ": expected NAME=VALUE");
+  const std::string name = given.substr(0, eq);
   const std::optional<int> field = findInputField(name);
-  if (!field) usageFail(option + " " + spec + ": no field '" + name + "'; the fields are " + inputFieldList());
-  return {*field, spec.substr(eq + 1)};
+  if (!field) usageFail(option + " " + given + ": no field '" + name + "'; the fields are " + inputFieldList());
+  return {*field, given.substr(eq + 1)};
 }
 
 // Human-readable progress on a terminal, for studies longer than a second.
@@ -221,12 +221,12 @@ std::string shortNumber(double v) {
   return s;
 }
 
-ChartSpec buildChart(const Study& study, const std::vector<ChartPoint>& points) {
-  ChartSpec spec;
+Chart buildChart(const Study& study, const std::vector<ChartPoint>& points) {
+  Chart chart;
   const CaseFile& c = study.cases.front();
-  spec.title = std::string(kProgram) + ": " + c.name;
+  chart.title = std::string(kProgram) + ": " + c.name;
   const Vary& first = study.varies[0];
-  spec.xLabel = unitOf(first.field);
+  chart.xLabel = unitOf(first.field);
   // The inputs that shape the curves, as they stand for every point.
   FoundationCase fixed = c.input;
   for (const auto& [field, value] : study.sets) fixed.*kInputFields[static_cast<std::size_t>(field)].member = value;
@@ -234,8 +234,8 @@ ChartSpec buildChart(const Study& study, const std::vector<ChartPoint>& points) 
     const int field = *findInputField(name);
     if (std::any_of(study.varies.begin(), study.varies.end(), [&](const Vary& v) { return v.field == field; })) continue;
     if (study.search.enabled && std::string(name) == "B") continue;
-    if (!spec.subtitle.empty()) spec.subtitle += "  ";
-    spec.subtitle += std::string(name) + "=" + shortNumber(fixed.*kInputFields[static_cast<std::size_t>(field)].member);
+    if (!chart.subtitle.empty()) chart.subtitle += "  ";
+    chart.subtitle += std::string(name) + "=" + shortNumber(fixed.*kInputFields[static_cast<std::size_t>(field)].member);
   }
   const std::size_t n1 = first.values.size();
   const auto x = [&](const ChartPoint& p) { return first.values[p.grid % n1]; };
@@ -243,8 +243,8 @@ ChartSpec buildChart(const Study& study, const std::vector<ChartPoint>& points) 
                                    "#e377c2", "#17becf", "#bcbd22", "#7f7f7f", "#393b79"};
 
   if (study.search.enabled) {
-    spec.yLabel = "required width B [m]";
-    spec.subtitle += "  F=" + shortNumber(study.search.safetyFactor);
+    chart.yLabel = "required width B [m]";
+    chart.subtitle += "  F=" + shortNumber(study.search.safetyFactor);
     const std::size_t curves = study.varies.size() > 1 ? study.varies[1].values.size() : 1;
     for (std::size_t k = 0; k < curves; ++k) {
       ChartSeries s;
@@ -255,12 +255,12 @@ ChartSpec buildChart(const Study& study, const std::vector<ChartPoint>& points) 
       for (const ChartPoint& p : points) {
         if (p.grid / n1 == k) s.points.emplace_back(x(p), p.requiredB);
       }
-      spec.series.push_back(std::move(s));
+      chart.series.push_back(std::move(s));
     }
-    return spec;
+    return chart;
   }
 
-  spec.yLabel = "pressure [kN/m\xC2\xB2]";
+  chart.yLabel = "pressure [kN/m\xC2\xB2]";
   if (study.varies.size() == 1) {
     const auto series = [&](const char* label, const char* colour, std::optional<double> ChartPoint::*value,
                             bool dashed, bool dotted) {
@@ -270,7 +270,7 @@ ChartSpec buildChart(const Study& study, const std::vector<ChartPoint>& points) 
       s.dashed = dashed;
       s.dotted = dotted;
       for (const ChartPoint& p : points) s.points.emplace_back(x(p), p.*value);
-      spec.series.push_back(std::move(s));
+      chart.series.push_back(std::move(s));
     };
     series("Qlim ideal", "#1f77b4", &ChartPoint::ideal, false, false);
     series("Qlim load", "#ff7f0e", &ChartPoint::load, false, false);
@@ -285,9 +285,9 @@ ChartSpec buildChart(const Study& study, const std::vector<ChartPoint>& points) 
         s.points.emplace_back(x(p), p.lowest ? std::optional<double>(*p.lowest / study.search.safetyFactor)
                                              : std::nullopt);
       }
-      spec.series.push_back(std::move(s));
+      chart.series.push_back(std::move(s));
     }
-    return spec;
+    return chart;
   }
 
   const Vary& second = study.varies[1];
@@ -300,7 +300,7 @@ ChartSpec buildChart(const Study& study, const std::vector<ChartPoint>& points) 
     for (const ChartPoint& p : points) {
       if (p.grid / n1 == k) s.points.emplace_back(x(p), p.lowest);
     }
-    spec.series.push_back(std::move(s));
+    chart.series.push_back(std::move(s));
   }
   // Qese = V / B changes with the second field only when it is V or B.
   qeseVaries = second.field == *findInputField("V") || second.field == *findInputField("B");
@@ -315,9 +315,9 @@ ChartSpec buildChart(const Study& study, const std::vector<ChartPoint>& points) 
     for (const ChartPoint& p : points) {
       if (p.grid / n1 == k) s.points.emplace_back(x(p), p.qese);
     }
-    spec.series.push_back(std::move(s));
+    chart.series.push_back(std::move(s));
   }
-  return spec;
+  return chart;
 }
 
 std::string helpFooter() {
@@ -355,8 +355,8 @@ int runStudy(int argc, char** argv) {
   app.footer(helpFooter());
   app.set_version_flag("--version", std::string(kProgram) + " " KORVANEL_VERSION);
   std::vector<std::string> casePaths;
-  std::vector<std::string> setSpecs;
-  std::vector<std::string> varySpecs;
+  std::vector<std::string> setTexts;
+  std::vector<std::string> varyTexts;
   std::string csvPath;
   std::string chartPath;
   bool requiredWidth = false;
@@ -364,11 +364,11 @@ int runStudy(int argc, char** argv) {
   std::string widthRange = "0.25:10:0.05";
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   app.add_option("cases", casePaths, "case files ('-' for standard input)")->required();
-  app.add_option("--set", setSpecs, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");
-  app.add_option("--vary", varySpecs,
+  app.add_option("--set", setTexts, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");
+  app.add_option("--vary", varyTexts,
                  "NAME=FROM:TO:STEP (inclusive, decimal steps) or NAME=V1,V2,...; up to two, the first "
                  "varying fastest")
-      ->type_name("SPEC");
+      ->type_name("NAME=VALUES");
   app.add_option("--csv", csvPath, "write the CSV to FILE (default: standard output)")->type_name("FILE");
   app.add_option("--chart", chartPath, "write an SVG design chart to FILE")->type_name("FILE.svg");
   app.add_flag("--required-width", requiredWidth,
@@ -399,32 +399,32 @@ int runStudy(int argc, char** argv) {
   study.chartPath = chartPath;
   try {
     std::vector<bool> used(kInputFields.size(), false);
-    const auto claim = [&](int field, const std::string& option, const std::string& spec) {
+    const auto claim = [&](int field, const std::string& option, const std::string& given) {
       if (used[static_cast<std::size_t>(field)]) {
-        usageFail(option + " " + spec + ": " + std::string(kInputFields[static_cast<std::size_t>(field)].name) +
+        usageFail(option + " " + given + ": " + std::string(kInputFields[static_cast<std::size_t>(field)].name) +
                   " is given twice");
       }
       used[static_cast<std::size_t>(field)] = true;
     };
-    for (const std::string& spec : setSpecs) {
-      const auto [field, text] = fieldAssignment("--set", spec);
-      claim(field, "--set", spec);
+    for (const std::string& given : setTexts) {
+      const auto [field, text] = fieldAssignment("--set", given);
+      claim(field, "--set", given);
       double value = 0;
       std::string error;
-      if (!readValue(text, value, error)) usageFail("--set " + spec + ": " + error);
+      if (!readValue(text, value, error)) usageFail("--set " + given + ": " + error);
       study.sets.emplace_back(field, value);
     }
-    if (varySpecs.size() > 2) usageFail("--vary: at most two fields can vary");
-    for (const std::string& spec : varySpecs) {
-      const auto [field, text] = fieldAssignment("--vary", spec);
-      claim(field, "--vary", spec);
+    if (varyTexts.size() > 2) usageFail("--vary: at most two fields can vary");
+    for (const std::string& given : varyTexts) {
+      const auto [field, text] = fieldAssignment("--vary", given);
+      claim(field, "--vary", given);
       Vary vary;
       vary.field = field;
       std::string error;
       const bool ok = text.find(':') != std::string::npos
                           ? expandRange(text, vary.values, vary.texts, error, kMaxValuesPerVary)
                           : expandList(text, vary.values, vary.texts, error);
-      if (!ok) usageFail(spec + ": " + error);
+      if (!ok) usageFail(given + ": " + error);
       study.varies.push_back(std::move(vary));
     }
     if (requiredWidth) {

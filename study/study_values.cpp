@@ -97,18 +97,18 @@ bool readValue(std::string_view text, double& value, std::string& error) {
   return true;
 }
 
-bool expandRange(std::string_view spec, std::vector<double>& values, std::vector<std::string>& texts,
+bool expandRange(std::string_view range, std::vector<double>& values, std::vector<std::string>& texts,
                  std::string& error, std::size_t maxValues) {
-  const std::size_t first = spec.find(':');
-  const std::size_t second = spec.find(':', first + 1);
+  const std::size_t first = range.find(':');
+  const std::size_t second = range.find(':', first + 1);
   if (first == std::string_view::npos || second == std::string_view::npos ||
-      spec.find(':', second + 1) != std::string_view::npos) {
+      range.find(':', second + 1) != std::string_view::npos) {
     error = "a range is FROM:TO:STEP";
     return false;
   }
   Decimal from, to, step;
-  if (!parseDecimal(spec.substr(0, first), from) || !parseDecimal(spec.substr(first + 1, second - first - 1), to) ||
-      !parseDecimal(spec.substr(second + 1), step)) {
+  if (!parseDecimal(range.substr(0, first), from) || !parseDecimal(range.substr(first + 1, second - first - 1), to) ||
+      !parseDecimal(range.substr(second + 1), step)) {
     error = "FROM, TO and STEP are plain decimals such as 0.25 or -3";
     return false;
   }
@@ -143,12 +143,12 @@ bool expandRange(std::string_view spec, std::vector<double>& values, std::vector
   return true;
 }
 
-bool expandList(std::string_view spec, std::vector<double>& values, std::vector<std::string>& texts,
+bool expandList(std::string_view list, std::vector<double>& values, std::vector<std::string>& texts,
                 std::string& error) {
   std::size_t start = 0;
   for (;;) {
-    const std::size_t comma = spec.find(',', start);
-    const std::string_view item = spec.substr(start, comma == std::string_view::npos ? spec.npos : comma - start);
+    const std::size_t comma = list.find(',', start);
+    const std::string_view item = list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
     double value = 0;
     if (!readValue(item, value, error)) return false;
     values.push_back(value);

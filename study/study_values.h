@@ -18,11 +18,11 @@ bool readValue(std::string_view text, double& value, std::string& error);
 // readValue. Returns false with `error` for a malformed bound or step, a zero
 // step, a step whose sign does not lead from FROM to TO, or more than
 // `maxValues` values.
-bool expandRange(std::string_view spec, std::vector<double>& values, std::vector<std::string>& texts,
+bool expandRange(std::string_view range, std::vector<double>& values, std::vector<std::string>& texts,
                  std::string& error, std::size_t maxValues);
 
 // V1,V2,...: each item read with readValue.
-bool expandList(std::string_view spec, std::vector<double>& values, std::vector<std::string>& texts,
+bool expandList(std::string_view list, std::vector<double>& values, std::vector<std::string>& texts,
                 std::string& error);
 
 }  // namespace korvanel::study

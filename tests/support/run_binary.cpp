@@ -27,7 +27,29 @@ void failHard(const char* what) {
 
 }  // namespace
 
+namespace {
+
+RunResult runOnce(std::string_view input, RunOptions options);
+
+}  // namespace
+
 RunResult runKorvanel(std::string_view input, RunOptions options) {
+  RunResult run = runOnce(input, options);
+  // Through a launcher (Wine), a start can fail before the program runs: exit
+  // status 1 and not one byte written, which korvanel itself never does (it
+  // writes its heading first, and 1 is not one of its statuses). Such a start
+  // is tried again, twice at most; a failure of the program is never retried.
+  for (int retry = 0; retry < 2 && *korvanelLauncher() != '\0' && run.exitStatus == 1 && run.output.empty(); ++retry) {
+    std::fprintf(stderr, "%s did not start %s (status 1, no output): starting it again\n", korvanelLauncher(),
+                 korvanelPath());
+    run = runOnce(input, options);
+  }
+  return run;
+}
+
+namespace {
+
+RunResult runOnce(std::string_view input, RunOptions options) {
   std::signal(SIGPIPE, SIG_IGN);  // the child may exit before taking all input
   int in[2];
   int out[2];
@@ -135,6 +157,8 @@ RunResult runKorvanel(std::string_view input, RunOptions options) {
   }
   return result;
 }
+
+}  // namespace
 
 CommandResult runCommand(const std::vector<std::string>& argv, std::string_view input) {
   std::signal(SIGPIPE, SIG_IGN);

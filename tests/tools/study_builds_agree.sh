@@ -10,12 +10,24 @@ cd "$3" || exit 1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
+# Both files the same bytes, or both absent.
+same() {
+  if [ -e "$1" ] || [ -e "$2" ]; then cmp -s "$1" "$2"; fi
+}
 check() {
+  rm -f "$scratch/l.csv"
   # Messages on standard error end with CR LF on Windows, as its consoles expect.
-  wine "$windows" "$@" --csv "$scratch/w.csv" 2> "$scratch/w.crlf"; ws=$?
+  # A Wine start that fails before the program runs (status 1, nothing written)
+  # is tried again, twice at most.
+  for attempt in 1 2 3; do
+    rm -f "$scratch/w.csv"
+    wine "$windows" "$@" --csv "$scratch/w.csv" 2> "$scratch/w.crlf"; ws=$?
+    [ "$ws" -eq 1 ] && [ ! -s "$scratch/w.crlf" ] && [ ! -e "$scratch/w.csv" ] || break
+    echo "wine did not start $windows (attempt $attempt): starting it again" >&2
+  done
   tr -d '\r' < "$scratch/w.crlf" > "$scratch/w.err"
   "$linux" "$@" --csv "$scratch/l.csv" 2> "$scratch/l.err"; ls=$?
-  if [ "$ws" -ne "$ls" ] || ! cmp -s "$scratch/w.csv" "$scratch/l.csv" || ! cmp -s "$scratch/w.err" "$scratch/l.err"; then
+  if [ "$ws" -ne "$ls" ] || ! same "$scratch/w.csv" "$scratch/l.csv" || ! same "$scratch/w.err" "$scratch/l.err"; then
     echo "differs: $*" >&2
     diff "$scratch/w.csv" "$scratch/l.csv" | head -n 6 >&2
     diff "$scratch/w.err" "$scratch/l.err" | head -n 6 >&2
@@ -23,7 +35,9 @@ check() {
   fi
 }
 check worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2
-wine "$windows" worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/w.svg" > /dev/null
+for attempt in 1 2 3; do
+  wine "$windows" worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/w.svg" > /dev/null && break
+done
 "$linux" worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/l.svg" > /dev/null
 cmp "$scratch/w.svg" "$scratch/l.svg" >&2 || { echo "the charts differ" >&2; failed=1; }
 check cohesive-soil.txt dry-sand.txt inclined-ground.txt water-above-base.txt water-within-b.txt worked-example.txt

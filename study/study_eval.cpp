@@ -4,13 +4,11 @@
 #include <cmath>
 
 #include "app/computation.h"
+#include "engine/angles.h"
 #include "runtime/sites.h"
 
 namespace korvanel::study {
 namespace {
-
-// pi in extended, as the engine converts angles.
-constexpr Extended kPi = 3.14159265358979323851L;
 
 void addWarning(std::string& list, const char* warning) {
   if (!list.empty()) list += ';';

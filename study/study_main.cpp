@@ -49,8 +49,6 @@ struct Study {
   std::vector<Vary> varies;
   WidthSearch search;
   bool safetyFactorGiven = false;
-  std::string csvPath;
-  std::string chartPath;
   unsigned jobs = 1;
   std::size_t gridSize() const {
     std::size_t size = 1;
@@ -291,7 +289,6 @@ Chart buildChart(const Study& study, const std::vector<ChartPoint>& points) {
   }
 
   const Vary& second = study.varies[1];
-  bool qeseVaries = false;
   for (std::size_t k = 0; k < second.values.size(); ++k) {
     ChartSeries s;
     s.label = "QlimMin, " + std::string(kInputFields[static_cast<std::size_t>(second.field)].name) + " = " +
@@ -303,7 +300,7 @@ Chart buildChart(const Study& study, const std::vector<ChartPoint>& points) {
     chart.series.push_back(std::move(s));
   }
   // Qese = V / B changes with the second field only when it is V or B.
-  qeseVaries = second.field == *findInputField("V") || second.field == *findInputField("B");
+  const bool qeseVaries = second.field == *findInputField("V") || second.field == *findInputField("B");
   const std::size_t qeseCurves = qeseVaries ? second.values.size() : 1;
   for (std::size_t k = 0; k < qeseCurves; ++k) {
     ChartSeries s;
@@ -395,8 +392,6 @@ int runStudy(int argc, char** argv) {
   study.search.enabled = requiredWidth;
   study.search.safetyFactor = safetyFactor;
   study.safetyFactorGiven = factorOption->count() > 0;
-  study.csvPath = csvPath;
-  study.chartPath = chartPath;
   try {
     std::vector<bool> used(kInputFields.size(), false);
     const auto claim = [&](int field, const std::string& option, const std::string& given) {

@@ -8,6 +8,7 @@
 // show there too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,22 +79,15 @@ TEST(EngineSweep, EveryStoredFieldOfEveryCaseIsPinned) {
 TEST(EngineSweep, ArithmeticChainsAgreeWithTheModel) {
   for (const PinnedCase& c : loadSweep()) {
     const BearingResults r = runEngine(c.pinned.in);
-    const DerivedFields d = deriveFields(c.pinned.in, r);
-    const std::pair<const char*, std::pair<double, std::optional<double>>> pairs[] = {
-        {"GamM", {r.GamM, d.GamM}},   {"QlimIdeal", {r.QlimIdeal, d.QlimIdeal}},
-        {"Bred", {r.Bred, d.Bred}},   {"m", {r.m, d.m}},
-        {"TanT", {r.TanT, d.TanT}},   {"Iq", {r.Iq, d.Iq}},
-        {"Ig", {r.Ig, d.Ig}},         {"QlimLoad", {r.QlimLoad, d.QlimLoad}},
-        {"QlimGround", {r.QlimGround, d.QlimGround}}, {"Qese", {r.Qese, d.Qese}},
-        {"SigPv", {r.SigPv, d.SigPv}}, {"SigPh", {r.SigPh, d.SigPh}},
-        {"SigPm", {r.SigPm, d.SigPm}}, {"E", {r.E, d.E}},
-        {"G", {r.G, d.G}},
-    };
-    for (const auto& [name, values] : pairs) {
-      if (!values.second.has_value()) continue;
-      ASSERT_EQ(bitsOf(values.first), bitsOf(*values.second))
-          << "case at line " << c.line << " (" << c.text << "): " << name << " is " << hexText(values.first)
-          << ", the model gives " << hexText(*values.second);
+    for (const NamedDerivedField& want : byName(deriveFields(c.pinned.in, r))) {
+      if (!want.value) continue;
+      const auto field = std::find_if(kResultFields.begin(), kResultFields.end(),
+                                      [&](const ResultField& f) { return f.name == want.name; });
+      ASSERT_NE(field, kResultFields.end()) << want.name;
+      const double got = r.*field->member;
+      ASSERT_EQ(bitsOf(got), bitsOf(*want.value))
+          << "case at line " << c.line << " (" << c.text << "): " << want.name << " is " << hexText(got)
+          << ", the model gives " << hexText(*want.value);
     }
   }
 }

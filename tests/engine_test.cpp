@@ -15,6 +15,7 @@
 // A failing row prints its actual values as a row to compare with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -105,31 +106,13 @@ void expectPinned(const BearingResults& r, std::initializer_list<std::string_vie
 // bit for bit.
 void expectDerived(const FoundationCase& in, const BearingResults& r,
                    std::initializer_list<std::string_view> columns, std::string_view row) {
-  const testing::DerivedFields d = testing::deriveFields(in, r);
-  const auto check = [&](std::string_view name, std::optional<double> want) {
-    for (std::string_view c : columns) {
-      if (c == name && want.has_value()) {
-        const double got = r.*member(name);
-        EXPECT_EQ(bitsOf(got), bitsOf(*want))
-            << row << ": " << name << " is " << hexText(got) << ", the model gives " << hexText(*want);
-      }
-    }
-  };
-  check("GamM", d.GamM);
-  check("QlimIdeal", d.QlimIdeal);
-  check("Bred", d.Bred);
-  check("m", d.m);
-  check("TanT", d.TanT);
-  check("Iq", d.Iq);
-  check("Ig", d.Ig);
-  check("QlimLoad", d.QlimLoad);
-  check("QlimGround", d.QlimGround);
-  check("Qese", d.Qese);
-  check("SigPv", d.SigPv);
-  check("SigPh", d.SigPh);
-  check("SigPm", d.SigPm);
-  check("E", d.E);
-  check("G", d.G);
+  for (const testing::NamedDerivedField& want : testing::byName(testing::deriveFields(in, r))) {
+    const bool listed = std::find(columns.begin(), columns.end(), want.name) != columns.end();
+    if (!listed || !want.value) continue;
+    const double got = r.*member(want.name);
+    EXPECT_EQ(bitsOf(got), bitsOf(*want.value))
+        << row << ": " << want.name << " is " << hexText(got) << ", the model gives " << hexText(*want.value);
+  }
 }
 
 struct Change {
@@ -403,11 +386,8 @@ TEST(RigidityCheck, UsesNoEarlierResult) {
   resetFloatState();
   computeRigidityCheck(in, fresh);
   const BearingResults afterEngine = runSteps(in, 6);
-  for (const testing::ResultField& f : testing::kResultFields) {
-    if (f.name == "IrCrit" || f.name == "SigPv" || f.name == "SigPh" || f.name == "SigPm" ||
-        f.name == "E" || f.name == "G" || f.name == "Ir") {
-      EXPECT_EQ(bitsOf(fresh.*f.member), bitsOf(afterEngine.*f.member)) << f.name;
-    }
+  for (const char* name : {"IrCrit", "SigPv", "SigPh", "SigPm", "E", "G", "Ir"}) {
+    EXPECT_EQ(bitsOf(fresh.*member(name)), bitsOf(afterEngine.*member(name))) << name;
   }
 }
 

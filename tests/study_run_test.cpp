@@ -20,6 +20,7 @@
 #include "console/console_output.h"
 #include "engine/bearing_results.h"
 #include "report/report.h"
+#include "tests/support/result_fields.h"
 #include "tests/support/run_binary.h"
 
 namespace korvanel::testing {
@@ -128,24 +129,10 @@ CommandResult study(std::vector<std::string> args, std::string_view input = {}) 
   return runCommand(args, input);
 }
 
-const char* const kNumberColumns[] = {"Kp", "GamM", "Nq", "Nc", "Ng", "QlimIdeal", "Bred", "m", "TanT",
-                                       "Iq", "Ic", "Ig", "QlimLoad", "Bq", "Bc", "Bg", "QlimGround", "Qese",
-                                       "IrCrit", "Ir", "SigPv", "SigPh", "SigPm", "E", "G"};
-
 // The report the calculator would print for a CSV row's values.
 std::string reportFromRow(const Table& t, std::size_t row) {
   BearingResults r;
-  const std::map<std::string, double BearingResults::*> members = {
-      {"Kp", &BearingResults::Kp},     {"GamM", &BearingResults::GamM},   {"Nq", &BearingResults::Nq},
-      {"Nc", &BearingResults::Nc},     {"Ng", &BearingResults::Ng},       {"QlimIdeal", &BearingResults::QlimIdeal},
-      {"Bred", &BearingResults::Bred}, {"m", &BearingResults::m},         {"TanT", &BearingResults::TanT},
-      {"Iq", &BearingResults::Iq},     {"Ic", &BearingResults::Ic},       {"Ig", &BearingResults::Ig},
-      {"QlimLoad", &BearingResults::QlimLoad}, {"Bq", &BearingResults::Bq}, {"Bc", &BearingResults::Bc},
-      {"Bg", &BearingResults::Bg},     {"QlimGround", &BearingResults::QlimGround},
-      {"Qese", &BearingResults::Qese}, {"IrCrit", &BearingResults::IrCrit}, {"Ir", &BearingResults::Ir},
-      {"SigPv", &BearingResults::SigPv}, {"SigPh", &BearingResults::SigPh}, {"SigPm", &BearingResults::SigPm},
-      {"E", &BearingResults::E},       {"G", &BearingResults::G}};
-  for (const auto& [name, member] : members) r.*member = number(t.at(row, name));
+  for (const ResultField& f : kResultFields) r.*f.member = number(t.at(row, std::string(f.name)));
   r.VerdictIdeal = t.at(row, "VerdictIdeal");
   r.VerdictLoad = t.at(row, "VerdictLoad");
   r.VerdictGround = t.at(row, "VerdictGround");

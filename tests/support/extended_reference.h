@@ -10,7 +10,9 @@
 // derived here.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 #include "app/foundation_case.h"
 #include "engine/bearing_results.h"
@@ -36,6 +38,17 @@ struct DerivedFields {
   double E = 0;
   double G = 0;
 };
+
+// The derived fields with the names of the BearingResults fields they model.
+struct NamedDerivedField {
+  std::string_view name;
+  std::optional<double> value;  // empty where the model cannot derive it
+};
+inline std::array<NamedDerivedField, 15> byName(const DerivedFields& d) {
+  return {{{"GamM", d.GamM}, {"QlimIdeal", d.QlimIdeal}, {"Bred", d.Bred}, {"m", d.m}, {"TanT", d.TanT},
+           {"Iq", d.Iq}, {"Ig", d.Ig}, {"QlimLoad", d.QlimLoad}, {"QlimGround", d.QlimGround}, {"Qese", d.Qese},
+           {"SigPv", d.SigPv}, {"SigPh", d.SigPh}, {"SigPm", d.SigPm}, {"E", d.E}, {"G", d.G}}};
+}
 
 // Derives the fields from the inputs and from `stored`, whose transcendental
 // fields (Nq, Nc, Ng, Ic, Bq, Bc, Bg, and Iq, Ig unless m is 2) are used as

@@ -1,30 +1,13 @@
 #include "app/dialogue.h"
 
 #include "console/console_error.h"
+#include "model/fields.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
 #include "runtime/checked.h"
 #include "runtime/sites.h"
 
 namespace korvanel {
-
-const PromptRow kPrompts[kPromptCount] = {
-    {"Gam1 [KN/mc]  : ", &FoundationCase::Gam1},
-    {"Gam2 [KN/mc]  : ", &FoundationCase::Gam2},
-    {"GamW [KN/mc]  : ", &FoundationCase::GamW},
-    {"omega [gradi] : ", &FoundationCase::omega},
-    {"ko            : ", &FoundationCase::ko},
-    {"ni [Poisson]  : ", &FoundationCase::ni},
-    {"eccentr. [m]  : ", &FoundationCase::ecc},
-    {"V  [KN]       : ", &FoundationCase::V},
-    {"H  [KN]       : ", &FoundationCase::H},
-    {"Fi [gradi]    : ", &FoundationCase::Fi},
-    {"Zw [metri]    : ", &FoundationCase::Zw},
-    {"B  [metri]    : ", &FoundationCase::B},
-    {"D  [metri]    : ", &FoundationCase::D},
-    {"C             : ", &FoundationCase::C},
-    {"B su L        : ", &FoundationCase::BsuL},
-};
 
 RunStop writeHeading() {
   ConsoleOutput& out = standardOutput();
@@ -61,8 +44,9 @@ RunStop askValue(std::string_view prompt, int number, double& value) {
 }
 
 RunStop askFoundationCase(FoundationCase& input) {
-  for (int i = 0; i < kPromptCount; ++i) {
-    if (const RunStop stop = askValue(kPrompts[i].prompt, i + 1, input.*kPrompts[i].field); stop.stopped) {
+  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    const InputField& field = kInputFields[i];
+    if (const RunStop stop = askValue(field.prompt, static_cast<int>(i) + 1, input.*field.member); stop.stopped) {
       return stop;
     }
   }

@@ -3,20 +3,10 @@
 
 #include <string_view>
 
-#include "app/foundation_case.h"
+#include "model/foundation_case.h"
 #include "console/console_error.h"
 
 namespace korvanel {
-
-inline constexpr int kPromptCount = 15;
-
-struct PromptRow {
-  std::string_view prompt;  // 16 characters, no line end
-  double FoundationCase::*field;
-};
-
-// The prompts in the order they are asked.
-extern const PromptRow kPrompts[kPromptCount];
 
 // Writes the empty line, the banner and the empty line.
 RunStop writeHeading();
@@ -25,7 +15,7 @@ RunStop writeHeading();
 // number, discards the rest of its line; stores the value rounded to double.
 RunStop askValue(std::string_view prompt, int number, double& value);
 
-// Asks the fifteen values in order, storing each as soon as it is read.
+// Asks the fifteen values in the order of kInputFields, storing each as soon as it is read.
 RunStop askFoundationCase(FoundationCase& input);
 
 }  // namespace korvanel

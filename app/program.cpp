@@ -1,12 +1,12 @@
 #include "app/program.h"
 
-#include "app/computation.h"
+#include "engine/compute.h"
 #include "app/dialogue.h"
-#include "app/foundation_case.h"
+#include "model/foundation_case.h"
 #include "console/console_error.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
-#include "engine/bearing_results.h"
+#include "model/bearing_results.h"
 #include "report/report.h"
 #include "runtime/checked.h"
 #include "runtime/sites.h"
@@ -14,12 +14,10 @@
 namespace korvanel {
 
 int runProgram() {
-  resetFloatState();
   // Every stored value is defined by extended precision and rounding to
-  // nearest; a run in another environment would print other digits.
-  if (!floatEnvironmentIsExact()) {
-    return runErrorStop(kCodeInvalidOperation, site::kFloatEnvironment).status;
-  }
+  // nearest; this sets both explicitly, whatever the runtime started with
+  // (some Windows runtimes start the x87 at 53 bits).
+  resetFloatState();
 
   if (const RunStop stop = writeHeading(); stop.stopped) return stop.status;
   FoundationCase input;

@@ -2,7 +2,7 @@
 // per case.
 #include <benchmark/benchmark.h>
 
-#include "app/foundation_case.h"
+#include "model/foundation_case.h"
 #include "engine/engine.h"
 #include "failuremode/rigidity_check.h"
 #include "runtime/checked.h"

@@ -221,6 +221,7 @@ Extended ConsoleInput::readNumber() {
 
   std::memcpy(lastToken_, token, length);
   lastTokenLength_ = length;
+  ++tokenCount_;
   const ParsedNumber parsed = parseNumber(std::string_view(token, length));
   if (!parsed.valid) {
     pendingIoError = kCodeMalformedNumber;

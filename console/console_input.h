@@ -60,6 +60,9 @@ class ConsoleInput {
   // its first byte in the input.
   std::string_view lastToken() const { return {lastToken_, lastTokenLength_}; }
   std::uint64_t lastTokenOffset() const { return lastTokenOffset_; }
+  // How many tokens readNumber has collected (a read at end of input
+  // collects none).
+  std::uint64_t tokenCount() const { return tokenCount_; }
 
   // The next byte (0 to 255), or kEndOfInput.
   int readByte() {
@@ -84,6 +87,7 @@ class ConsoleInput {
   char lastToken_[kTokenCapacity] = {};
   std::size_t lastTokenLength_ = 0;
   std::uint64_t lastTokenOffset_ = 0;
+  std::uint64_t tokenCount_ = 0;
   bool open_ = false;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

@@ -6,8 +6,8 @@
 // finds a failure must not use the fields from its site on.
 #pragma once
 
-#include "app/foundation_case.h"
-#include "engine/bearing_results.h"
+#include "model/foundation_case.h"
+#include "model/bearing_results.h"
 
 namespace korvanel {
 

@@ -2,7 +2,7 @@
 // on it, shared by the three limit-pressure steps.
 #pragma once
 
-#include "app/foundation_case.h"
+#include "model/foundation_case.h"
 #include "runtime/checked.h"
 
 namespace korvanel {

@@ -1,8 +1,8 @@
 // Stiffness and rigidity-index check: general shear failure or not.
 #pragma once
 
-#include "app/foundation_case.h"
-#include "engine/bearing_results.h"
+#include "model/foundation_case.h"
+#include "model/bearing_results.h"
 
 namespace korvanel {
 

@@ -3,13 +3,64 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <chrono>
+#include <cstdint>
+#include <random>
 
 #include "platform/files.h"
+#include "platform/standard_io.h"
 
 namespace korvanel::platform {
+namespace {
+
+// Whether each signal was ignored when the program started (index: number).
+constexpr int kSignalSlots = 65;
+bool gStartedIgnored[kSignalSlots];
+
+bool startedIgnored(int signal) { return signal >= 0 && signal < kSignalSlots && gStartedIgnored[signal]; }
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "/dev/stdout", "/dev/fd/3", "/proc/self/fd/3": the descriptor itself, not
+// a reopened file (reopening would start at offset 0, or truncate what a
+// shell redirection has written already). Returns -1 for any other path.
+int namedDescriptor(const std::string& path) {
+  if (path == "-" || path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::size_t length = std::strlen(prefix);
+    if (path.compare(0, length, prefix) != 0 || path.size() == length || path.size() > length + 9) continue;
+    int fd = 0;
+    for (std::size_t i = length; i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9') return -1;
+      fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
+std::string identityOf(const struct stat& st) {
+  return "inode:" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+}  // namespace
+
+void prepareProcess() {
+  for (int s = 1; s < kSignalSlots; ++s) {
+    struct sigaction current {};
+    if (::sigaction(s, nullptr, &current) == 0) gStartedIgnored[s] = current.sa_handler == SIG_IGN;
+  }
+  prepareStandardStreams();
+}
 
 int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
   const bool standardInput = path == "-";
@@ -18,7 +69,10 @@ int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes
   int error = 0;
   char chunk[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    // One byte past the limit tells a file that is too large; nothing more
+    // is read (an endless device is refused at once).
+    const std::size_t room = limit + 1 - bytes.size();
+    const ssize_t got = ::read(fd, chunk, room < sizeof chunk ? room : sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = errno;
@@ -35,17 +89,103 @@ int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes
   return error;
 }
 
-int createTemporaryBeside(const std::string& target, int& fd, std::string& path) {
-  std::string pattern = target + ".tmp-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  path = name.data();
-  // mkostemp makes the file private (0600); the result gets the usual mode.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+int inspectOutput(const std::string& path, OutputTarget& target) {
+  target = OutputTarget{};
+  if (const int fd = namedDescriptor(path); fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    target.kind = OutputTarget::Kind::kDescriptor;
+    target.descriptor = fd;
+    target.path = path;
+    target.identity = identityOf(st);
+    return 0;
+  }
+  if (path.empty()) return ENOENT;
+  // Follow the chain of links to the file it ends in; the links stay.
+  std::string current = path;
+  for (int hops = 0;; ++hops) {
+    if (hops > 40) return ELOOP;
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      // A new file: its directory must exist. Two new names are the same
+      // destination when their directories are, under the same name.
+      char resolved[PATH_MAX];
+      if (::realpath(directoryOf(current).c_str(), resolved) == nullptr) return errno;
+      const std::size_t slash = current.rfind('/');
+      target.kind = OutputTarget::Kind::kReplace;
+      target.path = current;
+      target.identity = std::string("path:") + resolved + "/" +
+                        (slash == std::string::npos ? current : current.substr(slash + 1));
+      return 0;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      char link[PATH_MAX];
+      const ssize_t length = ::readlink(current.c_str(), link, sizeof link - 1);
+      if (length < 0) return errno;
+      const std::string next(link, static_cast<std::size_t>(length));
+      current = next.front() == '/' ? next : directoryOf(current) + "/" + next;
+      if (const int fd = namedDescriptor(current); fd >= 0) return inspectOutput(current, target);
+      continue;
+    }
+    target.path = current;
+    target.identity = identityOf(st);
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (S_ISREG(st.st_mode)) {
+      target.kind = OutputTarget::Kind::kReplace;
+      target.exists = true;
+      target.mode = st.st_mode & 07777;
+      target.owner = st.st_uid;
+      target.group = st.st_gid;
+    } else {
+      target.kind = OutputTarget::Kind::kDirect;
+    }
+    return 0;
+  }
+}
+
+int openInPlace(const OutputTarget& target, int& fd) {
+  if (target.kind == OutputTarget::Kind::kDescriptor) {
+    fd = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 3);
+  } else {
+    // No O_CREAT: the device or FIFO is there; no O_TRUNC: it has no length.
+    fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  }
+  return fd < 0 ? errno : 0;
+}
+
+int createTemporaryBeside(const OutputTarget& target, int& fd, std::string& path) {
+  // O_EXCL with mode 0666: the kernel applies the umask, so the process's
+  // umask is never changed, not even for a moment.
+  // Unpredictable enough that another process does not collide with it;
+  // O_EXCL settles any collision that happens anyway.
+  std::mt19937_64 random(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                         (static_cast<std::uint64_t>(::getpid()) << 32) ^ reinterpret_cast<std::uintptr_t>(&target));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix = ".tmp-";
+    std::uint64_t bits = random();
+    for (int i = 0; i < 10; ++i, bits /= 36) suffix += kLetters[bits % 36];
+    path = target.path + suffix;
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) break;
+    if (errno != EEXIST) return errno;
+  }
+  if (fd < 0) return EEXIST;
+  if (target.exists) {
+    // The replacement keeps what the file was: its mode, and (as root, who
+    // creates files as root) its owner and group.
+    if (::geteuid() == 0 && ::fchown(fd, target.owner, target.group) != 0) {
+      const int error = errno;
+      discardTemporary(fd, path.c_str());
+      return error;
+    }
+    if (::fchmod(fd, static_cast<mode_t>(target.mode)) != 0) {
+      const int error = errno;
+      discardTemporary(fd, path.c_str());
+      return error;
+    }
+  }
   return 0;
 }
 
@@ -60,16 +200,46 @@ int writeAll(int fd, const char* bytes, std::size_t count) {
   return 0;
 }
 
+int syncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
 int closeFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 
 int replaceFile(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-void removeFile(const char* path) { ::unlink(path); }
+void discardTemporary(int fd, const char* path) {
+  if (fd >= 0) ::close(fd);
+  ::unlink(path);
+}
 
 void onTerminationRequest(void (*handler)(int)) {
-  for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, handler);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+    if (startedIgnored(s)) continue;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (const int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, other);
+    ::sigaction(s, &action, nullptr);
+  }
+}
+
+void endBySignal(int signal) {
+  // The default action, then the signal again. Inside its handler the signal
+  // is blocked, so raising it leaves it pending until it is unblocked here;
+  // elsewhere it arrives at once.
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::raise(signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  _exit(128 + signal);  // only when the default action does not end the process
+}
+
+void endAfterBrokenPipe() {
+  if (startedIgnored(SIGPIPE)) _exit(128 + SIGPIPE);
+  endBySignal(SIGPIPE);
 }
 
 std::string errorText(int error) { return std::strerror(error); }

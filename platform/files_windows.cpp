@@ -1,16 +1,35 @@
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/standard_io.h"
 
 namespace korvanel::platform {
+namespace {
+
+void (*gHandler)(int) = nullptr;
+
+// The console's Ctrl+C, Ctrl+Break and close events arrive on a thread of
+// their own; the handler cleans up and ends the process there.
+BOOL WINAPI onConsoleControl(DWORD event) {
+  if (gHandler == nullptr) return FALSE;
+  gHandler(event == CTRL_C_EVENT ? SIGINT : event == CTRL_BREAK_EVENT ? SIGBREAK : SIGTERM);
+  return TRUE;
+}
+
+}  // namespace
+
+void prepareProcess() { prepareStandardStreams(); }
 
 int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
   const bool standardInput = path == "-";
@@ -20,7 +39,8 @@ int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes
   int error = 0;
   char chunk[65536];
   for (;;) {
-    const int got = _read(fd, chunk, sizeof chunk);
+    const std::size_t room = limit + 1 - bytes.size();
+    const int got = _read(fd, chunk, static_cast<unsigned>(room < sizeof chunk ? room : sizeof chunk));
     if (got < 0) {
       if (errno == EPIPE) break;  // a writer that has gone: end of input
       error = errno;
@@ -37,14 +57,66 @@ int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes
   return error;
 }
 
-int createTemporaryBeside(const std::string& target, int& fd, std::string& path) {
+int inspectOutput(const std::string& path, OutputTarget& target) {
+  target = OutputTarget{};
+  if (path == "-") {
+    target.kind = OutputTarget::Kind::kDescriptor;
+    target.descriptor = 1;
+    target.path = path;
+    target.identity = "stdout";
+    return 0;
+  }
+  if (path.empty()) return ENOENT;
+  // Devices (NUL, CON, COM1) are written in place; anything else is a file.
+  char full[MAX_PATH * 4];
+  if (_fullpath(full, path.c_str(), sizeof full) == nullptr) return ENAMETOOLONG;
+  target.path = path;
+  target.identity = full;
+  for (char& c : target.identity) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+  const HANDLE probe = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    const DWORD type = GetFileType(probe);
+    CloseHandle(probe);
+    if (type != FILE_TYPE_DISK) {
+      target.kind = OutputTarget::Kind::kDirect;
+      return 0;
+    }
+    target.exists = true;
+  }
+  target.kind = OutputTarget::Kind::kReplace;
+  return 0;
+}
+
+int openInPlace(const OutputTarget& target, int& fd) {
+  fd = target.kind == OutputTarget::Kind::kDescriptor ? _dup(target.descriptor)
+                                                       : _open(target.path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd >= 0) _setmode(fd, _O_BINARY);
+  return fd < 0 ? errno : 0;
+}
+
+int createTemporaryBeside(const OutputTarget& target, int& fd, std::string& path) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%lu-%u", GetCurrentProcessId(), attempt);
-    path = target + suffix;
-    fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (fd >= 0) return 0;
-    if (errno != EEXIST) return errno;
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%lu-%lu-%u", GetCurrentProcessId(), GetTickCount(), attempt);
+    path = target.path + suffix;
+    // Opened so that it can be deleted while open: an interrupt removes it
+    // from the console-control thread without waiting for this one.
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    }
+    fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+      CloseHandle(handle);
+      DeleteFileA(path.c_str());
+      return EMFILE;
+    }
+    return 0;
   }
   return EEXIST;
 }
@@ -60,6 +132,8 @@ int writeAll(int fd, const char* bytes, std::size_t count) {
   return 0;
 }
 
+int syncFile(int fd) { return _commit(fd) == 0 ? 0 : errno; }
+
 int closeFile(int fd) { return _close(fd) == 0 ? 0 : errno; }
 
 int replaceFile(const std::string& from, const std::string& to) {
@@ -68,11 +142,25 @@ int replaceFile(const std::string& from, const std::string& to) {
   return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
 }
 
-void removeFile(const char* path) { _unlink(path); }
+void discardTemporary(int fd, const char* path) {
+  if (fd >= 0) _close(fd);
+  // Opened shared for deletion: from the console-control thread, with the
+  // main thread's handle still open, the file goes when that handle closes
+  // (at the latest when the process ends).
+  DeleteFileA(path);
+}
 
 void onTerminationRequest(void (*handler)(int)) {
-  for (const int s : {SIGINT, SIGTERM, SIGBREAK}) std::signal(s, handler);
+  gHandler = handler;
+  SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
+
+void endBySignal(int /*signal*/) {
+  // What a console process ended by Ctrl+C reports to its parent.
+  ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+void endAfterBrokenPipe() { std::_Exit(128 + 13); }
 
 std::string errorText(int error) { return std::strerror(error); }
 

@@ -3,7 +3,7 @@
 
 #include "console/console_error.h"
 #include "console/console_output.h"
-#include "engine/bearing_results.h"
+#include "model/bearing_results.h"
 
 namespace korvanel {
 

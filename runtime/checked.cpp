@@ -28,18 +28,9 @@ void resetFloatState() {
 
 FloatFailure floatFailure() { return tFailure; }
 
-bool floatEnvironmentIsExact() {
-  std::uint16_t x87Control = 0;
-  std::uint32_t sseControl = 0;
-  asm volatile("fnstcw %0" : "=m"(x87Control));
-  asm volatile("stmxcsr %0" : "=m"(sseControl));
-  // x87 control word: bits 8-9 precision control (11 = 64-bit significand),
-  // bits 10-11 rounding control (00 = to nearest). MXCSR: bits 13-14 rounding.
-  const bool extendedPrecision = ((x87Control >> 8) & 3u) == 3u;
-  const bool x87Nearest = ((x87Control >> 10) & 3u) == 0u;
-  const bool sseNearest = ((sseControl >> 13) & 3u) == 0u;
-  return extendedPrecision && x87Nearest && sseNearest && std::fegetround() == FE_TONEAREST;
-}
+void setTestEachOperation(bool on) { detail::tTestEachOperation = on; }
+
+int raisedFailureFlags() { return std::fetestexcept(detail::kFailFlags); }
 
 void noteFloatFailure(int flags) {
   if (tFailure.code != 0) {

@@ -50,15 +50,22 @@ void resetFloatState();
 FloatFailure floatFailure();
 // Records a failure for the raised flags, unless one is recorded already.
 void noteFloatFailure(int flags);
-// Returns whether the current environment is the one every result is defined
-// in: x87 precision control at 64 bits, x87 and SSE rounding to nearest. A
-// runtime that starts programs at 53-bit precision, or a caller that changed
-// the rounding mode, would silently give other values.
-bool floatEnvironmentIsExact();
+// Whether every checked operation tests the failure flags at once (the
+// default) or leaves them to accumulate. The flags are sticky, so a pass that
+// tests them only at its end finds whether anything failed, not where; a
+// caller that finds a failure computes again with the tests on to learn the
+// first failing operation and its site. Both passes give the same bits.
+void setTestEachOperation(bool on);
+// Returns the failure flags raised since the last resetFloatState().
+int raisedFailureFlags();
 
 namespace detail {
 
 inline constexpr int kFailFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+// Read on every checked operation: a plain thread-local with a constant
+// initialiser, so no access goes through a function call.
+inline thread_local bool tTestEachOperation = true;
 
 // Forces x to be computed and written to memory before this point and re-read
 // after it. The memory clobber keeps it in order with the flag tests, which are
@@ -69,9 +76,25 @@ template <class T>
 }
 
 [[gnu::always_inline]] inline void testFlags() {
+  if (!tTestEachOperation) return;
   const int raised = std::fetestexcept(kFailFlags);
   if (raised != 0) [[unlikely]] {
     noteFloatFailure(raised);
+  }
+}
+
+// For the C library's elementary functions, whose flags are not the same on
+// every system (MinGW-w64's expl returns infinity for a huge argument and
+// sinl NaN for an infinite one without raising anything): an infinite result
+// from a finite argument counts as an overflow, a NaN from a non-NaN argument
+// as an invalid operation, raised here whether or not the library did. A
+// library that raised the right flag already is not changed by this: a
+// division by zero (log 0) keeps its code, which takes precedence.
+[[gnu::always_inline]] inline void raiseLibraryFailure(Extended x, Extended r) {
+  if (__builtin_isinf(r) && __builtin_isfinite(x)) {
+    std::feraiseexcept(FE_OVERFLOW);
+  } else if (__builtin_isnan(r) && !__builtin_isnan(x)) {
+    std::feraiseexcept(FE_INVALID);
   }
 }
 
@@ -80,6 +103,17 @@ template <class F>
   settle(x);
   Extended r = f(x);
   settle(r);
+  testFlags();
+  settle(r);
+  return r;
+}
+
+template <class F>
+[[gnu::always_inline]] inline Extended checkedLibrary(Extended x, F f) {
+  settle(x);
+  Extended r = f(x);
+  settle(r);
+  raiseLibraryFailure(x, r);
   testFlags();
   settle(r);
   return r;
@@ -124,11 +158,11 @@ KORVANEL_EXT_OPERATOR(*)
 KORVANEL_EXT_OPERATOR(/)
 #undef KORVANEL_EXT_OPERATOR
 
-inline Ext sin(Ext a) { return detail::checked1(a.value(), [](Extended x) { return sinl(x); }); }
-inline Ext cos(Ext a) { return detail::checked1(a.value(), [](Extended x) { return cosl(x); }); }
-inline Ext tan(Ext a) { return detail::checked1(a.value(), [](Extended x) { return tanl(x); }); }
-inline Ext exp(Ext a) { return detail::checked1(a.value(), [](Extended x) { return expl(x); }); }
-inline Ext log(Ext a) { return detail::checked1(a.value(), [](Extended x) { return logl(x); }); }
+inline Ext sin(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return sinl(x); }); }
+inline Ext cos(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return cosl(x); }); }
+inline Ext tan(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return tanl(x); }); }
+inline Ext exp(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return expl(x); }); }
+inline Ext log(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return logl(x); }); }
 // The square root is the x87 instruction itself: correctly rounded, and an
 // invalid operation for a negative operand on every platform (some C
 // runtimes' sqrtl return NaN for it without raising the flag).

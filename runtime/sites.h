@@ -3,7 +3,6 @@
 // Every place that can end the run passes one of these fixed constants, so the
 // error line is the same on every build and a test can assert it. The blocks:
 //
-//   0x0000_0001  the floating-point environment at start
 //   0x0000_01nn  heading lines 1 to 3
 //   0x0000_02nn  prompt nn (1 to 15): the prompt written (nn), the line read (0x80 + nn)
 //   0x0000_03nn  prompt nn: a floating-point failure while converting or storing its value
@@ -17,9 +16,6 @@
 namespace korvanel::site {
 
 using Site = std::uint32_t;
-
-// The precision or rounding mode at start is not the one results are defined in.
-inline constexpr Site kFloatEnvironment = 0x0001;
 
 inline constexpr Site kHeadingBlank1 = 0x0101;
 inline constexpr Site kHeadingBanner = 0x0102;

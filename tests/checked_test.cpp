@@ -136,7 +136,20 @@ TEST(Checked, OperationsRoundOnceInExtended) {
 
 // The environment check at start: any precision other than 64 bits, or any
 // rounding mode other than to nearest (x87 or SSE), is refused.
-TEST(FloatEnvironment, OnlyExtendedPrecisionAndRoundToNearestPass) {
+// The environment every result is defined in: x87 precision control at 64
+// bits, x87 and SSE rounding to nearest.
+bool environmentIsExact() {
+  std::uint16_t x87Control = 0;
+  std::uint32_t sseControl = 0;
+  asm volatile("fnstcw %0" : "=m"(x87Control));
+  asm volatile("stmxcsr %0" : "=m"(sseControl));
+  const bool extendedPrecision = ((x87Control >> 8) & 3u) == 3u;
+  const bool x87Nearest = ((x87Control >> 10) & 3u) == 0u;
+  const bool sseNearest = ((sseControl >> 13) & 3u) == 0u;
+  return extendedPrecision && x87Nearest && sseNearest && std::fegetround() == FE_TONEAREST;
+}
+
+TEST(FloatEnvironment, ResetSetsExtendedPrecisionAndRoundToNearestFromAnyStart) {
   const auto setX87 = [](std::uint16_t precisionBits, std::uint16_t roundingBits) {
     std::uint16_t control = 0;
     asm volatile("fnstcw %0" : "=m"(control));
@@ -167,9 +180,13 @@ TEST(FloatEnvironment, OnlyExtendedPrecisionAndRoundToNearestPass) {
     resetFloatState();
     setX87(row.x87Precision, row.x87Rounding);
     setSseRounding(row.sseRounding);
-    EXPECT_EQ(floatEnvironmentIsExact(), row.exact) << row.name;
+    EXPECT_EQ(environmentIsExact(), row.exact) << row.name;
     resetFloatState();
-    EXPECT_TRUE(floatEnvironmentIsExact()) << "reset after " << row.name;
+    EXPECT_TRUE(environmentIsExact()) << "reset after " << row.name;
+    // And the arithmetic follows: 1 + 2^-63 is exact only at 64 bits.
+    volatile Extended one = 1;
+    volatile Extended tiny = 0x1p-63L;
+    EXPECT_NE(one + tiny, one) << "reset after " << row.name;
   }
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/computation.h"
+#include "engine/compute.h"
 #include "tests/support/engine_sweep_format.h"
 #include "tests/support/extended_reference.h"
 

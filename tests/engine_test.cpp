@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/foundation_case.h"
+#include "model/foundation_case.h"
 #include "engine/engine.h"
 #include "engine/power.h"
 #include "engine/water.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/console_output.h"
-#include "engine/bearing_results.h"
+#include "model/bearing_results.h"
 #include "report/report.h"
 #include "tests/support/result_fields.h"
 #include "tests/support/run_binary.h"

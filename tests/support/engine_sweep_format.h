@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/foundation_case.h"
-#include "engine/bearing_results.h"
+#include "model/foundation_case.h"
+#include "model/bearing_results.h"
 #include "tests/support/result_fields.h"
 
 namespace korvanel::testing {

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/foundation_case.h"
-#include "engine/bearing_results.h"
+#include "model/foundation_case.h"
+#include "model/bearing_results.h"
 
 namespace korvanel::testing {
 

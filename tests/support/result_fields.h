@@ -10,31 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/bearing_results.h"
+#include "model/fields.h"
 
 namespace korvanel::testing {
 
-struct ResultField {
-  std::string_view name;
-  double BearingResults::*member;
-};
-
-// In the order the engine steps write them.
-inline constexpr std::array<ResultField, 25> kResultFields = {{
-    {"Kp", &BearingResults::Kp},         {"Nq", &BearingResults::Nq},
-    {"Nc", &BearingResults::Nc},         {"Ng", &BearingResults::Ng},
-    {"GamM", &BearingResults::GamM},     {"QlimIdeal", &BearingResults::QlimIdeal},
-    {"Bred", &BearingResults::Bred},     {"m", &BearingResults::m},
-    {"TanT", &BearingResults::TanT},     {"Iq", &BearingResults::Iq},
-    {"Ic", &BearingResults::Ic},         {"Ig", &BearingResults::Ig},
-    {"QlimLoad", &BearingResults::QlimLoad}, {"Bq", &BearingResults::Bq},
-    {"Bc", &BearingResults::Bc},         {"Bg", &BearingResults::Bg},
-    {"QlimGround", &BearingResults::QlimGround}, {"Qese", &BearingResults::Qese},
-    {"IrCrit", &BearingResults::IrCrit}, {"SigPv", &BearingResults::SigPv},
-    {"SigPh", &BearingResults::SigPh},   {"SigPm", &BearingResults::SigPm},
-    {"E", &BearingResults::E},           {"G", &BearingResults::G},
-    {"Ir", &BearingResults::Ir},
-}};
+// The model's table of stored numbers, in the order the engine writes them.
+using korvanel::kResultFields;
+using korvanel::ResultField;
 
 inline std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "app/computation.h"
+#include "engine/compute.h"
 #include "tests/support/engine_sweep_format.h"
 
 namespace {

@@ -2,12 +2,17 @@
 // calculator reads them from standard input.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-#include "app/foundation_case.h"
+#include "model/foundation_case.h"
 #include "runtime/checked.h"
 
 namespace korvanel::study {
+
+// Larger than any case file (fifteen short lines with their labels); the
+// bound keeps an endless source (/dev/zero, a runaway pipe) from being read.
+inline constexpr std::size_t kLargestCaseFile = std::size_t{1} << 20;
 
 struct CaseFile {
   std::string name;  // as given on the command line; "-" for standard input
@@ -16,6 +21,12 @@ struct CaseFile {
   // code 205 at that prompt's site; the inputs from it on are not read.
   FloatFailure readFailure;
   int inputsRead = 15;
+  // What the calculator reads without a word but the engineer should know:
+  // "missing-values" (the input ends before the fifteenth number: the rest
+  // are 0), "extra-lines" (non-blank lines after the fifteenth value), and
+  // "long-number:FIELD" (a number cut at the 64-byte token limit and read as
+  // its first 64 bytes). ';'-separated.
+  std::string warnings;
 };
 
 // Reads `path` ("-": standard input) with the calculator's number reader:

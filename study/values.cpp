@@ -1,7 +1,7 @@
-#include "study/study_values.h"
+#include "study/values.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
 
 #include "console/console_error.h"
 #include "console/console_input.h"
@@ -10,13 +10,12 @@
 namespace korvanel::study {
 namespace {
 
-// A plain decimal as an integer count of 10^-scale.
+// A plain decimal as an integer count of 10^-scale. Every step of the
+// arithmetic below is checked: what does not fit is refused, never wrapped.
 struct Decimal {
   __int128 units = 0;
   int scale = 0;
 };
-
-constexpr __int128 kDecimalLimit = static_cast<__int128>(1) << 100;
 
 bool parseDecimal(std::string_view text, Decimal& out) {
   std::size_t at = 0;
@@ -32,23 +31,28 @@ bool parseDecimal(std::string_view text, Decimal& out) {
     }
     if (c < '0' || c > '9') return false;
     digits = true;
-    if (out.units > kDecimalLimit / 10 || out.scale > 30) return false;
-    out.units = out.units * 10 + (c - '0');
+    if (__builtin_mul_overflow(out.units, 10, &out.units) || __builtin_add_overflow(out.units, c - '0', &out.units)) {
+      return false;
+    }
     if (point) ++out.scale;
   }
   if (negative) out.units = -out.units;
   return digits;
 }
 
-__int128 rescale(const Decimal& d, int scale) {
-  __int128 units = d.units;
-  for (int s = d.scale; s < scale; ++s) units *= 10;
-  return units;
+// d in units of 10^-scale (scale >= d.scale); false when it does not fit.
+bool rescale(const Decimal& d, int scale, __int128& units) {
+  units = d.units;
+  for (int s = d.scale; s < scale; ++s) {
+    if (__builtin_mul_overflow(units, 10, &units)) return false;
+  }
+  return true;
 }
 
 std::string decimalText(__int128 units, int scale) {
   const bool negative = units < 0;
-  unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-units) : static_cast<unsigned __int128>(units);
+  // The magnitude of the most negative value does not fit its own type.
+  unsigned __int128 magnitude = negative ? 0 - static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
@@ -77,7 +81,7 @@ bool readValue(std::string_view text, double& value, std::string& error) {
     }
   }
   if (text.size() > kTokenCapacity) {
-    error = "'" + std::string(text) + "' is longer than a number may be (64 characters)";
+    error = "'" + std::string(text.substr(0, 20)) + "...' is longer than a number may be (64 characters)";
     return false;
   }
   ConsoleInput in = ConsoleInput::fromMemory(text);
@@ -97,10 +101,18 @@ bool readValue(std::string_view text, double& value, std::string& error) {
   return true;
 }
 
-bool expandRange(std::string_view range, std::vector<double>& values, std::vector<std::string>& texts,
-                 std::string& error, std::size_t maxValues) {
+bool readPositive(std::string_view text, double& value, std::string& error) {
+  if (!readValue(text, value, error)) return false;
+  if (!(value > 0)) {
+    error = "'" + std::string(text) + "' must be greater than zero";
+    return false;
+  }
+  return true;
+}
+
+bool expandRange(std::string_view range, std::size_t maxValues, ValueList& out, std::string& error) {
   const std::size_t first = range.find(':');
-  const std::size_t second = range.find(':', first + 1);
+  const std::size_t second = first == std::string_view::npos ? first : range.find(':', first + 1);
   if (first == std::string_view::npos || second == std::string_view::npos ||
       range.find(':', second + 1) != std::string_view::npos) {
     error = "a range is FROM:TO:STEP";
@@ -109,50 +121,59 @@ bool expandRange(std::string_view range, std::vector<double>& values, std::vecto
   Decimal from, to, step;
   if (!parseDecimal(range.substr(0, first), from) || !parseDecimal(range.substr(first + 1, second - first - 1), to) ||
       !parseDecimal(range.substr(second + 1), step)) {
-    error = "FROM, TO and STEP are plain decimals such as 0.25 or -3";
+    error = "FROM, TO and STEP are plain decimals such as 0.25 or -3, of at most 38 digits";
     return false;
   }
   const int scale = std::max({from.scale, to.scale, step.scale});
-  const __int128 a = rescale(from, scale);
-  const __int128 b = rescale(to, scale);
-  const __int128 s = rescale(step, scale);
+  __int128 a = 0, b = 0, s = 0, span = 0;
+  if (!rescale(from, scale, a) || !rescale(to, scale, b) || !rescale(step, scale, s) ||
+      __builtin_sub_overflow(b, a, &span)) {
+    error = "FROM, TO and STEP written with the same decimals need more than 38 digits";
+    return false;
+  }
   if (s == 0) {
     error = "the step must not be zero";
     return false;
   }
-  if (b > a && s < 0) {
+  if (span > 0 && s < 0) {
     error = "the step must be positive";
     return false;
   }
-  if (b < a && s > 0) {
+  if (span < 0 && s > 0) {
     error = "the step must be negative";
     return false;
   }
-  const __int128 count = (b - a) / s + 1;
-  if (count > static_cast<__int128>(maxValues)) {
+  // span and s have the same sign (or span is 0): the quotient is >= 0, and
+  // every FROM + i * STEP below lies between FROM and TO, so nothing overflows.
+  const __int128 steps = span / s;
+  if (steps >= static_cast<__int128>(maxValues)) {
     error = "more than " + std::to_string(maxValues) + " values";
     return false;
   }
-  for (__int128 i = 0; i < count; ++i) {
+  for (__int128 i = 0; i <= steps; ++i) {
     const std::string text = decimalText(a + i * s, scale);
     double value = 0;
     if (!readValue(text, value, error)) return false;
-    values.push_back(value);
-    texts.push_back(text);
+    out.values.push_back(value);
+    out.texts.push_back(text);
   }
+  if (a + steps * s != b) out.stopsShortAt = out.texts.back();
   return true;
 }
 
-bool expandList(std::string_view list, std::vector<double>& values, std::vector<std::string>& texts,
-                std::string& error) {
+bool expandList(std::string_view list, std::size_t maxValues, ValueList& out, std::string& error) {
   std::size_t start = 0;
   for (;;) {
+    if (out.values.size() == maxValues) {
+      error = "more than " + std::to_string(maxValues) + " values";
+      return false;
+    }
     const std::size_t comma = list.find(',', start);
     const std::string_view item = list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
     double value = 0;
     if (!readValue(item, value, error)) return false;
-    values.push_back(value);
-    texts.emplace_back(item);
+    out.values.push_back(value);
+    out.texts.emplace_back(item);
     if (comma == std::string_view::npos) return true;
     start = comma + 1;
   }

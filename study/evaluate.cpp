@@ -1,10 +1,11 @@
-#include "study/study_eval.h"
+#include "study/evaluate.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/computation.h"
 #include "engine/angles.h"
+#include "engine/compute.h"
+#include "model/fields.h"
 #include "runtime/sites.h"
 
 namespace korvanel::study {
@@ -15,9 +16,11 @@ void addWarning(std::string& list, const char* warning) {
   list += warning;
 }
 
-// Conditions the calculator accepts without a word but an engineer must see.
-std::string warningsFor(const FoundationCase& in, const BearingResults& r, const FloatFailure& failure) {
-  std::string list;
+// Conditions the calculator accepts without a word but an engineer must see,
+// after those of the case file itself.
+std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, const BearingResults& r,
+                        const FloatFailure& failure) {
+  std::string list = caseFile.warnings;
   // The resultant leaves the middle third of the width: part of the base lifts.
   if (static_cast<Extended>(in.ecc) * 6 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/6");
   if (isComputed(site::kBred, failure) && r.Bred <= 0) addWarning(list, "Bred<=0");
@@ -26,7 +29,8 @@ std::string warningsFor(const FoundationCase& in, const BearingResults& r, const
       static_cast<Extended>(r.TanT) > std::tan(kPi * static_cast<Extended>(in.Fi) / 180)) {
     addWarning(list, "H/V>tanFi");
   }
-  if (in.omega >= in.Fi) addWarning(list, "omega>=Fi");
+  // A slope as steep as the friction angle cannot stand; flat ground is no slope.
+  if (in.omega != 0 && in.omega >= in.Fi) addWarning(list, "omega>=Fi");
   if (in.Zw < 0) addWarning(list, "Zw<0");
   if (in.Fi == 0 && in.C != 0) addWarning(list, "Fi=0,C>0");
   return list;
@@ -34,17 +38,19 @@ std::string warningsFor(const FoundationCase& in, const BearingResults& r, const
 
 }  // namespace
 
-bool isComputed(site::Site where, const FloatFailure& failure) { return failure.code == 0 || where < failure.site; }
+bool isComputed(site::Site where, const FloatFailure& failure) {
+  return isComputedAt(where, failure.code, failure.site);
+}
 
 double lowestLimit(const BearingResults& r) { return std::min({r.QlimIdeal, r.QlimLoad, r.QlimGround}); }
 
-PointResult evaluatePoint(const FoundationCase& input, int inputsRead, const FloatFailure& readFailure,
-                          const WidthSearch& search) {
+PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search) {
   PointResult point;
   point.input = input;
-  point.inputsRead = inputsRead;
-  if (readFailure.code != 0) {
-    point.failure = readFailure;
+  point.inputsRead = caseFile.inputsRead;
+  if (caseFile.readFailure.code != 0) {
+    point.failure = caseFile.readFailure;
+    point.warnings = caseFile.warnings;
     return point;
   }
   if (search.enabled) {
@@ -57,13 +63,13 @@ PointResult evaluatePoint(const FoundationCase& input, int inputsRead, const Flo
         point.input = trial;
         point.results = r;
         point.requiredB = width;
-        point.warnings = warningsFor(trial, r, failure);
+        point.warnings = warningsFor(caseFile, trial, r, failure);
         return point;
       }
     }
   }
   point.failure = computeResults(input, point.results);
-  point.warnings = warningsFor(input, point.results, point.failure);
+  point.warnings = warningsFor(caseFile, input, point.results, point.failure);
   if (search.enabled) addWarning(point.warnings, "no-width-in-range");
   return point;
 }

@@ -5,19 +5,13 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "app/foundation_case.h"
-#include "engine/bearing_results.h"
+#include "model/bearing_results.h"
+#include "model/foundation_case.h"
 #include "runtime/checked.h"
+#include "study/plan.h"
 
 namespace korvanel::study {
-
-struct WidthSearch {
-  bool enabled = false;
-  double safetyFactor = 3;
-  std::vector<double> widths;  // in increasing order of the range as given
-};
 
 struct PointResult {
   FoundationCase input;
@@ -28,11 +22,10 @@ struct PointResult {
   std::string warnings;  // ';'-separated
 };
 
-// Computes `input` (or, with a width search, the first width of the range at
-// which every step succeeds and Qese < QlimMin / F). `readFailure` is the
-// case file's own failure, if any: then nothing is computed.
-PointResult evaluatePoint(const FoundationCase& input, int inputsRead, const FloatFailure& readFailure,
-                          const WidthSearch& search);
+// Computes `input` of a point of `caseFile` (or, with a width search, the
+// smallest width of the range at which every step succeeds and
+// Qese < QlimMin / F). A case file that failed while read computes nothing.
+PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search);
 
 // Whether the field written at `where` holds a computed value for a point that
 // failed with `failure` (every field when nothing failed).

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "study/study_eval.h"
+#include "study/evaluate.h"
 
 namespace korvanel::study {
 

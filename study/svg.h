@@ -1,9 +1,10 @@
-// A design chart as a self-contained SVG 1.1 picture (800 x 500): no script,
-// no external font or style, readable when opened by itself.
+// A chart as a self-contained SVG 1.1 picture (800 x 500): no script, no
+// external font or style, readable when opened by itself.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvanel::study {
@@ -27,11 +28,16 @@ struct Chart {
 
 // Ticks at 1-2-5 steps, a light grid, the legend on the right. Each tick label
 // carries class "xtick" or "ytick" and sits at its tick's position, so the
-// plotted coordinates can be checked against the axes.
+// plotted coordinates can be checked against the axes. Every text is escaped
+// for XML and made valid UTF-8 (an invalid byte becomes U+FFFD).
 std::string renderChart(const Chart& chart);
 
 // Returns the largest "nice" step (1, 2 or 5 times a power of ten) that cuts
-// `span` into at most `maxTicks` intervals.
+// `span` (finite, > 0) into at most `maxTicks` intervals.
 double niceStep(double span, int maxTicks);
+
+// `text` as XML character data: markup characters escaped, bytes that are not
+// UTF-8 and characters XML does not allow replaced by U+FFFD.
+std::string xmlText(const std::string& text);
 
 }  // namespace korvanel::study

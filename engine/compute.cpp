@@ -1,0 +1,39 @@
+#include "engine/compute.h"
+
+#include "engine/engine.h"
+#include "failuremode/rigidity_check.h"
+
+namespace korvanel {
+namespace {
+
+void runSteps(const FoundationCase& input, BearingResults& results) {
+  computeFactors(input, results);
+  computeIdealLimit(input, results);
+  computeLoadLimit(input, results);
+  computeGroundLimit(input, results);
+  computeVerdicts(input, results);
+  computeRigidityCheck(input, results);
+}
+
+}  // namespace
+
+FloatFailure computeResults(const FoundationCase& input, BearingResults& results) {
+  // Nearly every case computes without a failure, and testing the flags after
+  // each of some 150 operations costs as much as the operations themselves.
+  // So the first pass tests them once, at its end; the operations and their
+  // order are the same, and so are the stored bits.
+  resetFloatState();
+  setTestEachOperation(false);
+  runSteps(input, results);
+  setTestEachOperation(true);
+  if (raisedFailureFlags() == 0) return FloatFailure{};
+
+  // Something failed: the same steps again, each operation tested, to find
+  // the first failing one and its site.
+  results = BearingResults{};
+  resetFloatState();
+  runSteps(input, results);
+  return floatFailure();
+}
+
+}  // namespace korvanel

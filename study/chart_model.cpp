@@ -1,0 +1,135 @@
+#include "study/chart_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "model/fields.h"
+#include "study/csv.h"
+
+namespace korvanel::study {
+namespace {
+
+constexpr const char* kPalette[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#9467bd", "#8c564b", "#e377c2",
+                                    "#17becf", "#bcbd22", "#7f7f7f", "#393b79", "#637939", "#843c39"};
+static_assert(std::size(kPalette) >= kMaxChartCurves, "one colour per curve");
+
+std::optional<double> value(double v) { return std::isnan(v) ? std::nullopt : std::optional<double>(v); }
+
+std::string axisLabel(std::size_t field) {
+  const InputField& f = kInputFields[field];
+  return std::string(f.name) + (f.unit.empty() ? "" : " [" + std::string(f.unit) + "]");
+}
+
+std::string shortNumber(double v) {
+  std::string s;
+  appendNumber(s, v);
+  return s;
+}
+
+std::string baseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+ChartPoint chartPointOf(std::uint64_t grid, const PointResult& point) {
+  ChartPoint cp;
+  cp.grid = grid;
+  if (point.requiredB) cp.requiredB = *point.requiredB;
+  if (isComputed(site::kQese + 1, point.failure)) {
+    const BearingResults& r = point.results;
+    cp.ideal = r.QlimIdeal;
+    cp.load = r.QlimLoad;
+    cp.ground = r.QlimGround;
+    cp.qese = r.Qese;
+    cp.lowest = lowestLimit(r);
+  }
+  return cp;
+}
+
+std::string chartRefusal(const std::vector<Vary>& varies, std::size_t caseCount) {
+  if (varies.empty()) return "a chart needs at least one --vary for its x axis";
+  if (caseCount != 1) return "a chart shows one case file";
+  if (varies[0].values.values.size() > kMaxChartPointsPerCurve) {
+    return std::to_string(varies[0].values.values.size()) + " points per curve; a chart shows at most " +
+           std::to_string(kMaxChartPointsPerCurve) + ": use a coarser first --vary";
+  }
+  if (varies.size() > 1 && varies[1].values.values.size() > kMaxChartCurves) {
+    return std::to_string(varies[1].values.values.size()) + " curves; a chart shows at most " +
+           std::to_string(kMaxChartCurves) + ": use fewer values in the second --vary";
+  }
+  return "";
+}
+
+Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool safetyFactorLine) {
+  Chart chart;
+  const CaseFile& c = plan.cases.front();
+  chart.title = "korvanel-study: " + baseName(c.name);
+  const Vary& first = plan.varies[0];
+  chart.xLabel = axisLabel(first.field);
+  // The inputs that shape the curves, as they stand for every point.
+  FoundationCase fixed = c.input;
+  for (const auto& [field, v] : plan.sets) fixed.*kInputFields[field].member = v;
+  for (const char* name : {"B", "D", "Fi", "C", "V", "H", "ecc", "omega", "Zw", "Gam1", "Gam2", "BsuL"}) {
+    const std::size_t field = *findInputField(name);
+    if (std::any_of(plan.varies.begin(), plan.varies.end(), [&](const Vary& v) { return v.field == field; })) continue;
+    if (plan.search.enabled && std::string_view(name) == "B") continue;
+    if (!chart.subtitle.empty()) chart.subtitle += "  ";
+    chart.subtitle += std::string(name) + "=" + shortNumber(fixed.*kInputFields[field].member);
+  }
+  const std::uint64_t n1 = first.values.values.size();
+  const auto x = [&](const ChartPoint& p) { return first.values.values[static_cast<std::size_t>(p.grid % n1)]; };
+  const Vary* second = plan.varies.size() > 1 ? &plan.varies[1] : nullptr;
+  const std::size_t curves = second != nullptr ? second->values.values.size() : 1;
+  const auto curveLabel = [&](std::size_t k) {
+    return std::string(kInputFields[second->field].name) + " = " + second->values.texts[k];
+  };
+  const auto curve = [&](ChartSeries s, std::size_t k, double ChartPoint::*member) {
+    for (const ChartPoint& p : points) {
+      if (p.grid / n1 == k) s.points.emplace_back(x(p), value(p.*member));
+    }
+    chart.series.push_back(std::move(s));
+  };
+
+  if (plan.search.enabled) {
+    chart.yLabel = "required width B [m]";
+    chart.subtitle += "  F=" + shortNumber(plan.search.safetyFactor);
+    for (std::size_t k = 0; k < curves; ++k) {
+      curve({second != nullptr ? curveLabel(k) : "required B", kPalette[k], false, false, {}}, k,
+            &ChartPoint::requiredB);
+    }
+    return chart;
+  }
+
+  chart.yLabel = "pressure [kN/m\xC2\xB2]";
+  if (second == nullptr) {
+    curve({"Qlim ideal", "#1f77b4", false, false, {}}, 0, &ChartPoint::ideal);
+    curve({"Qlim load", "#ff7f0e", false, false, {}}, 0, &ChartPoint::load);
+    curve({"Qlim ground", "#2ca02c", false, false, {}}, 0, &ChartPoint::ground);
+    curve({"Qese = V/B", "#d62728", true, false, {}}, 0, &ChartPoint::qese);
+    if (safetyFactorLine) {
+      ChartSeries s{"QlimMin / " + shortNumber(plan.search.safetyFactor), "#9467bd", false, true, {}};
+      for (const ChartPoint& p : points) {
+        s.points.emplace_back(x(p), value(p.lowest / plan.search.safetyFactor));
+      }
+      chart.series.push_back(std::move(s));
+    }
+    return chart;
+  }
+
+  for (std::size_t k = 0; k < curves; ++k) {
+    curve({"QlimMin, " + curveLabel(k), kPalette[k], false, false, {}}, k, &ChartPoint::lowest);
+  }
+  // Qese = V / B changes with the second field only when it is V or B.
+  const bool qeseVaries = second->field == *findInputField("V") || second->field == *findInputField("B");
+  for (std::size_t k = 0; k < (qeseVaries ? curves : 1); ++k) {
+    curve({qeseVaries ? "Qese, " + curveLabel(k) : "Qese = V/B", qeseVaries ? kPalette[k] : "#d62728", true, false,
+           {}},
+          k, &ChartPoint::qese);
+  }
+  return chart;
+}
+
+}  // namespace korvanel::study

@@ -1,0 +1,40 @@
+// The design chart of a study: what it shows of each point, and the chart
+// built from those points (the picture itself is svg.h's).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "study/evaluate.h"
+#include "study/plan.h"
+#include "study/svg.h"
+
+namespace korvanel::study {
+
+// A readable chart: points along one curve, and curves (values of the
+// second --vary). More is refused before anything is computed.
+inline constexpr std::size_t kMaxChartPointsPerCurve = 100'000;
+inline constexpr std::size_t kMaxChartCurves = 12;
+
+// What the chart needs of one point, NaN where the point has no value (a
+// computed value is never NaN: a NaN result is a failed point).
+struct ChartPoint {
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  std::uint64_t grid = 0;
+  double ideal = kNone, load = kNone, ground = kNone, qese = kNone, lowest = kNone, requiredB = kNone;
+};
+
+ChartPoint chartPointOf(std::uint64_t grid, const PointResult& point);
+
+// Returns an empty text when a study of `caseCount` cases over `varies` can
+// be drawn (one case, one or two varies within the limits above), otherwise
+// why not.
+std::string chartRefusal(const std::vector<Vary>& varies, std::size_t caseCount);
+
+// `safetyFactorLine`: draw QlimMin / F (F given on the command line).
+Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool safetyFactorLine);
+
+}  // namespace korvanel::study

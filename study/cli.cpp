@@ -1,0 +1,193 @@
+#include "study/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "model/fields.h"
+#include "study/chart_model.h"
+#include "study/values.h"
+
+#ifndef KORVANEL_VERSION
+#define KORVANEL_VERSION "?"
+#endif
+
+namespace korvanel::study {
+namespace {
+
+std::string helpFooter() {
+  std::string text = "\nFields (case-sensitive), in the order of the lines of a case file:\n";
+  for (const InputField& f : kInputFields) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-6s %-8s %s\n", std::string(f.name).c_str(),
+                  f.unit.empty() ? "-" : std::string(f.unit).c_str(), std::string(f.meaning).c_str());
+    text += line;
+  }
+  text +=
+      "\nA case file holds the fifteen answers of the calculator, one per line; anything\n"
+      "after the number and a blank is ignored, a missing value counts as 0.\n"
+      "\nWarnings (CSV column 'warnings', ';'-separated):\n"
+      "  missing-values     the case file ends before its fifteenth number: the rest are 0\n"
+      "  extra-lines        the case file goes on after its fifteenth number\n"
+      "  long-number:FIELD  a number longer than 64 characters, read (as the calculator\n"
+      "                     reads it) as its first 64\n"
+      "  ecc>B/6            the resultant lies outside the middle third of the width\n"
+      "  Bred<=0            the reduced width B - 2 ecc is zero or negative\n"
+      "  H/V>tanFi          the load inclination exceeds the friction angle (sliding)\n"
+      "  omega>=Fi          the ground slope is as steep as the friction angle or steeper\n"
+      "  Zw<0               the water table stands above the ground surface\n"
+      "  Fi=0,C>0           no friction with cohesion: Nc is undefined and the case fails\n"
+      "  no-width-in-range  --required-width: no width of the range carries the load\n"
+      "\nOutputs: a regular file (or a new name) is written to a temporary file beside it\n"
+      "and renamed over it when complete, keeping its mode; a symbolic link is followed.\n"
+      "A device, FIFO, '-' or /dev/stdout is written directly.\n"
+      "\nExit status: 0 done; 1 a case file could not be read or holds a malformed number\n"
+      "(the other cases are still computed and written), or an output could not be\n"
+      "written, or memory ran out; 2 usage error; killed by SIGPIPE (141 in a shell)\n"
+      "when the reader of the output went away.\n"
+      "\nExample:\n"
+      "  korvanel-study examples/worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 \\\n"
+      "      --csv study.csv --chart study.svg\n";
+  return text;
+}
+
+struct UsageError {
+  std::string message;
+};
+
+[[noreturn]] void usageFail(const std::string& message) { throw UsageError{message}; }
+
+// "NAME=TEXT" split at the first '='; the name must be an input field.
+std::pair<std::size_t, std::string> fieldAssignment(const std::string& option, const std::string& given) {
+  const std::size_t eq = given.find('=');
+  if (eq == std::string::npos) usageFail(option + " " + given + ": expected NAME=VALUE");
+  const std::string name = given.substr(0, eq);
+  const std::optional<std::size_t> field = findInputField(name);
+  if (!field) {
+    std::string list;
+    for (const InputField& f : kInputFields) list += (list.empty() ? "" : " ") + std::string(f.name);
+    usageFail(option + " " + given + ": no field '" + name + "'; the fields are " + list);
+  }
+  return {*field, given.substr(eq + 1)};
+}
+
+}  // namespace
+
+int parseCommandLine(int argc, char** argv, Options& options) {
+  CLI::App app{"Design studies on the korvanel bearing-capacity engine: batches of case files,\n"
+               "parameter sweeps, the required width, CSV and an SVG design chart.",
+               kProgram};
+  app.footer(helpFooter());
+  app.set_version_flag("--version", std::string(kProgram) + " " KORVANEL_VERSION);
+  options.jobs = std::max(1u, std::thread::hardware_concurrency());
+  app.add_option("cases", options.casePaths, "case files ('-' for standard input)")->required();
+  app.add_option("--set", options.setTexts, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");
+  app.add_option("--vary", options.varyTexts,
+                 "NAME=FROM:TO:STEP (inclusive, decimal steps) or NAME=V1,V2,...; up to two, the first "
+                 "varying fastest")
+      ->type_name("NAME=VALUES");
+  app.add_option("--csv", options.csvPath, "write the CSV to FILE ('-', the default: standard output)")
+      ->type_name("FILE");
+  app.add_option("--chart", options.chartPath, "write an SVG design chart to FILE ('-': standard output)")
+      ->type_name("FILE.svg");
+  app.add_flag("--required-width", options.requiredWidth,
+               "find the smallest B of --width-range with Qese < QlimMin / F at each point");
+  auto* factor = app.add_option("--safety-factor", options.safetyFactor,
+                                "F > 0 for --required-width and the chart (default 3)")
+                     ->type_name("F");
+  app.add_option("--width-range", options.widthRange,
+                 "FROM:TO:STEP of the width search, widths > 0 (default 0.25:10:0.05)")
+      ->type_name("RANGE");
+  app.add_option("--jobs", options.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, e.what());
+    return 2;
+  }
+  options.safetyFactorGiven = factor->count() > 0;
+  return -1;
+}
+
+bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string>& notes, std::string& error) {
+  try {
+    std::vector<bool> used(kInputFields.size(), false);
+    const auto claim = [&](std::size_t field, const std::string& option, const std::string& given) {
+      if (used[field]) usageFail(option + " " + given + ": " + std::string(kInputFields[field].name) + " is given twice");
+      used[field] = true;
+    };
+    for (const std::string& given : options.setTexts) {
+      const auto [field, text] = fieldAssignment("--set", given);
+      claim(field, "--set", given);
+      double value = 0;
+      std::string why;
+      if (!readValue(text, value, why)) usageFail("--set " + given + ": " + why);
+      plan.sets.emplace_back(field, value);
+    }
+    if (options.varyTexts.size() > 2) usageFail("--vary: at most two fields can vary");
+    for (const std::string& given : options.varyTexts) {
+      const auto [field, text] = fieldAssignment("--vary", given);
+      claim(field, "--vary", given);
+      Vary vary;
+      vary.field = field;
+      std::string why;
+      const bool ok = text.find(':') != std::string::npos ? expandRange(text, kMaxValuesPerVary, vary.values, why)
+                                                          : expandList(text, kMaxValuesPerVary, vary.values, why);
+      if (!ok) usageFail("--vary " + given + ": " + why);
+      if (!vary.values.stopsShortAt.empty()) {
+        notes.push_back("--vary " + given + ": the steps stop at " + vary.values.stopsShortAt);
+      }
+      plan.varies.push_back(std::move(vary));
+    }
+    std::string why;
+    if (!readPositive(options.safetyFactor, plan.search.safetyFactor, why)) usageFail("--safety-factor: " + why);
+    plan.search.enabled = options.requiredWidth;
+    if (options.requiredWidth) {
+      if (used[*findInputField("B")]) usageFail("--required-width: B is the unknown; it cannot be set or varied");
+      ValueList widths;
+      if (!expandRange(options.widthRange, kMaxValuesPerVary, widths, why)) {
+        usageFail("--width-range " + options.widthRange + ": " + why);
+      }
+      for (std::size_t i = 0; i < widths.values.size(); ++i) {
+        if (!(widths.values[i] > 0)) {
+          usageFail("--width-range " + options.widthRange + ": the widths must be greater than zero (" +
+                    widths.texts[i] + ")");
+        }
+      }
+      // The search looks for the smallest width, whichever way the range runs.
+      plan.search.widths = std::move(widths.values);
+      std::sort(plan.search.widths.begin(), plan.search.widths.end());
+    }
+    std::vector<std::size_t> sizes;
+    for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
+    std::uint64_t points = 0;
+    if (!countPoints(options.casePaths.size(), sizes, kMaxStudyPoints, points)) {
+      std::string count = "more than 18446744073709551615";
+      long double exact = static_cast<long double>(options.casePaths.size());
+      for (const std::size_t n : sizes) exact *= static_cast<long double>(n);
+      if (exact < 1.8e19L) count = std::to_string(static_cast<unsigned long long>(exact));
+      usageFail("the study has " + count + " points; at most " + std::to_string(kMaxStudyPoints) +
+                " are computed: use fewer or coarser --vary values");
+    }
+    if (!options.chartPath.empty()) {
+      if (const std::string refusal = chartRefusal(plan.varies, options.casePaths.size()); !refusal.empty()) {
+        usageFail("--chart: " + refusal);
+      }
+    }
+    if (std::count(options.casePaths.begin(), options.casePaths.end(), "-") > 1) {
+      usageFail("standard input ('-') can be read only once");
+    }
+  } catch (const UsageError& e) {
+    error = e.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvanel::study

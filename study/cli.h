@@ -1,0 +1,37 @@
+// The command line of korvanel-study: its options, their help, and the plan
+// they describe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "study/plan.h"
+
+namespace korvanel::study {
+
+inline constexpr const char* kProgram = "korvanel-study";
+
+struct Options {
+  std::vector<std::string> casePaths;
+  std::vector<std::string> setTexts;
+  std::vector<std::string> varyTexts;
+  std::string csvPath = "-";  // "-": standard output
+  std::string chartPath;      // empty: no chart
+  bool requiredWidth = false;
+  std::string safetyFactor = "3";
+  bool safetyFactorGiven = false;
+  std::string widthRange = "0.25:10:0.05";
+  unsigned jobs = 1;
+};
+
+// Reads the command line into `options`. Returns -1 to go on, or the status
+// to exit with: 0 after --help or --version, 2 after a usage error (one line
+// on standard error).
+int parseCommandLine(int argc, char** argv, Options& options);
+
+// Fills `plan` with the sets, varies and width search of `options` (not the
+// cases, which are read later). Returns false with `error` set for a usage
+// error; `notes` receives remarks to print (a range that stops short of TO).
+bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string>& notes, std::string& error);
+
+}  // namespace korvanel::study

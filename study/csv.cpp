@@ -1,0 +1,130 @@
+#include "study/csv.h"
+
+#include <array>
+#include <charconv>
+
+#include "model/fields.h"
+#include "runtime/sites.h"
+
+namespace korvanel::study {
+namespace {
+
+// The computed columns after the inputs, in the order of the CSV: the
+// calculator's report from left to right and top to bottom. Each is a field
+// of the model's tables, with the site that writes it.
+constexpr std::array<std::string_view, 29> kColumnNames = {
+    "Kp",     "GamM",         "Nq",          "Nc",           "Ng",         "QlimIdeal", "Bred", "m",
+    "TanT",   "Iq",           "Ic",          "Ig",           "QlimLoad",   "Bq",        "Bc",   "Bg",
+    "QlimGround", "Qese",     "VerdictIdeal", "VerdictLoad", "VerdictGround", "IrCrit", "Ir",   "SigPv",
+    "SigPh",  "SigPm",        "E",           "G",            "FailureMode"};
+
+struct Column {
+  std::string_view name;
+  const ResultField* number = nullptr;  // one of these two
+  const ResultText* text = nullptr;
+};
+
+constexpr Column columnNamed(std::string_view name) {
+  for (const ResultField& f : kResultFields) {
+    if (f.name == name) return {name, &f, nullptr};
+  }
+  for (const ResultText& t : kResultTexts) {
+    if (t.name == name) return {name, nullptr, &t};
+  }
+  return {name, nullptr, nullptr};
+}
+
+constexpr std::array<Column, kColumnNames.size()> columns() {
+  std::array<Column, kColumnNames.size()> out{};
+  for (std::size_t i = 0; i < kColumnNames.size(); ++i) out[i] = columnNamed(kColumnNames[i]);
+  return out;
+}
+
+constexpr std::array<Column, kColumnNames.size()> kColumns = columns();
+
+constexpr bool everyColumnIsAField() {
+  for (const Column& c : kColumns) {
+    if (c.number == nullptr && c.text == nullptr) return false;
+  }
+  return true;
+}
+static_assert(everyColumnIsAField(), "a CSV column names no field of the model");
+static_assert(kColumnNames.size() == kResultFields.size() + kResultTexts.size(), "every result field has a column");
+
+// RFC 4180: a field with a comma, a quote or a line break is quoted, its
+// quotes doubled.
+void appendField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+void appendNumber(std::string& out, double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  out.append(buffer, end);
+}
+
+std::string csvHeader(bool requiredWidth) {
+  std::string header = "case";
+  for (const InputField& f : kInputFields) {
+    header += ',';
+    header += f.name;
+  }
+  for (const Column& c : kColumns) {
+    header += ',';
+    header += c.name;
+  }
+  header += ",QlimMin,Utilisation,status,failed_at,warnings";
+  if (requiredWidth) header += ",RequiredB";
+  header += '\n';
+  return header;
+}
+
+void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, bool requiredWidth) {
+  appendField(out, caseName);
+  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    out += ',';
+    if (static_cast<int>(i) < point.inputsRead) appendNumber(out, point.input.*kInputFields[i].member);
+  }
+  const BearingResults& r = point.results;
+  for (const Column& c : kColumns) {
+    out += ',';
+    if (c.number != nullptr) {
+      if (isComputed(c.number->writtenAt, point.failure)) appendNumber(out, r.*c.number->member);
+    } else if (isComputed(c.text->knownBefore, point.failure)) {
+      appendField(out, r.*c.text->member);  // "Ir>Ir,crit ..." holds a comma
+    }
+  }
+  out += ',';
+  if (isComputed(site::kQese + 1, point.failure)) {
+    const double lowest = lowestLimit(r);
+    appendNumber(out, lowest);
+    out += ',';
+    appendNumber(out, r.Qese / lowest);
+  } else {
+    out += ',';
+  }
+  out += ',';
+  out += std::to_string(point.failure.code);
+  out += ',';
+  if (point.failure.code != 0) out += siteName(point.failure.site);
+  out += ',';
+  appendField(out, point.warnings);
+  if (requiredWidth) {
+    out += ',';
+    if (point.requiredB) appendNumber(out, *point.requiredB);
+  }
+  out += '\n';
+}
+
+}  // namespace korvanel::study

@@ -1,0 +1,61 @@
+// The one way any output of the study tool is written:
+//  * a regular file, or a name not taken yet, is replaced whole: the bytes go
+//    to a temporary file in the same directory, which is flushed to the disk,
+//    given the mode (and, as root, the owner) of the file it replaces, and
+//    renamed over it; a symbolic link is followed and its final target
+//    replaced, the link stays;
+//  * anything else (a character device, a FIFO, a socket, "-", /dev/stdout,
+//    /dev/fd/N of a process substitution) is opened and written directly,
+//    never renamed over and never given a temporary file beside it.
+// A run that is interrupted, or fails, leaves the old file or none, never
+// half a file; the process's umask is never changed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace korvanel::study {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();  // an uncommitted temporary file is removed
+
+  // Opens `target` (from platform::inspectOutput of `name`); false with
+  // `error` set when it cannot.
+  bool open(const platform::OutputTarget& target, const std::string& name, std::string& error);
+  // Writes all of `bytes`; false with `error` set, and errorNumber() telling
+  // the cause (EPIPE: the reader has gone).
+  bool write(std::string_view bytes, std::string& error);
+  // Completes the output: the temporary file flushed and renamed over the
+  // target, or the direct output closed.
+  bool commit(std::string& error);
+  int errorNumber() const { return errorNumber_; }
+
+ private:
+  bool fail(int error, std::string& text);
+  void discard();
+  std::string name_;  // for messages, as given
+  platform::OutputTarget target_;
+  std::string temporary_;
+  int fd_ = -1;
+  int slot_ = -1;  // in the table the signal handler cleans up
+  int errorNumber_ = 0;
+};
+
+// Where an output option's name goes, for messages: "standard output" for "-".
+std::string outputName(const std::string& path);
+
+// On SIGINT, SIGTERM or SIGHUP (unless started ignored): removes every
+// temporary file still open, then ends the process by that signal.
+void removeTemporaryFilesOnSignal();
+
+// Removes every temporary file still open; for a process that is about to
+// end without unwinding (a reader that has gone).
+void removeTemporaryFilesNow();
+
+}  // namespace korvanel::study

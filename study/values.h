@@ -1,0 +1,40 @@
+// Values given on the command line, read by the calculator's own number
+// reader, and the decimal ranges and lists of --vary and --width-range.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvanel::study {
+
+// A value as the calculator would store it when `text` is typed at a prompt
+// (digits, '.', sign and exponent only: no NaN, infinity or hexadecimal).
+// Returns false with `error` set when the text is not one number or the
+// number does not fit a double.
+bool readValue(std::string_view text, double& value, std::string& error);
+
+// The same, for a value that must be finite and greater than zero.
+bool readPositive(std::string_view text, double& value, std::string& error);
+
+// The values of a range or a list, with the text each was read from.
+struct ValueList {
+  std::vector<double> values;
+  std::vector<std::string> texts;
+  // A range whose steps do not land on TO: the last value it reaches (the
+  // caller notes it); empty otherwise.
+  std::string stopsShortAt;
+};
+
+// FROM:TO:STEP, inclusive: the texts FROM + i * STEP computed exactly in
+// decimal (0.1:0.3:0.1 gives "0.1", "0.2", "0.3"), each then read with
+// readValue. Returns false with `error` for a malformed bound or step, a zero
+// step, a step whose sign does not lead from FROM to TO, bounds whose common
+// decimal form does not fit 38 digits, or more than `maxValues` values.
+bool expandRange(std::string_view range, std::size_t maxValues, ValueList& out, std::string& error);
+
+// V1,V2,...: each item read with readValue; at most `maxValues` items.
+bool expandList(std::string_view list, std::size_t maxValues, ValueList& out, std::string& error);
+
+}  // namespace korvanel::study

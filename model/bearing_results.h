@@ -2,7 +2,7 @@
 // Each step of the engine writes its own fields; the report reads them all.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace korvanel {
 
@@ -25,10 +25,13 @@ struct BearingResults {
   double Bg = 0;
   double QlimGround = 0;  // limit pressure, with an inclined ground surface too
   double Qese = 0;        // applied pressure V / B
-  std::string VerdictIdeal;
-  std::string VerdictLoad;
-  std::string VerdictGround;
-  std::string FailureMode;
+  // Each text is empty or one of the constant texts below (kVerdictSafe, ...,
+  // kNonGeneralFailure): a view of static storage, so a record is copied
+  // and computed without allocating.
+  std::string_view VerdictIdeal;
+  std::string_view VerdictLoad;
+  std::string_view VerdictGround;
+  std::string_view FailureMode;
   double IrCrit = 0;      // critical rigidity index
   double SigPv = 0;       // vertical effective stress at depth D + B/2
   double SigPh = 0;       // horizontal effective stress, at rest

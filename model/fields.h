@@ -91,7 +91,7 @@ inline constexpr std::array<ResultField, 25> kResultFields = {{
 
 struct ResultText {
   std::string_view name;
-  std::string BearingResults::*member;
+  std::string_view BearingResults::*member;
   // The first site after its value is known: no checked operation lies
   // between a text and the number it is decided from.
   site::Site knownBefore;

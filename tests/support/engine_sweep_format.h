@@ -44,7 +44,7 @@ inline std::string shortest(double x) {
 
 inline std::string verdictLetters(const BearingResults& r) {
   std::string letters;
-  for (const std::string* v : {&r.VerdictIdeal, &r.VerdictLoad, &r.VerdictGround}) {
+  for (const std::string_view* v : {&r.VerdictIdeal, &r.VerdictLoad, &r.VerdictGround}) {
     letters += *v == kVerdictSafe ? 'S' : 'U';
   }
   letters += r.FailureMode == "Ir>Ir,crit rottura generale" ? 'G' : 'N';

@@ -44,31 +44,43 @@ int tickDecimals(double step) {
 struct Axis {
   double low, high, step;
   int intervals;  // ticks at low + i * step, i = 0 .. intervals
-  double tick(int i) const { return i == intervals ? high : low + i * step; }
-  double map(double v, double from, double to) const { return from + (v - low) / (high - low) * (to - from); }
+  // Whether the ends are whole multiples of the step. They are not only for
+  // values near the ends of the double range, where the next multiple
+  // overflows: then the ticks start at the lowest value, and the arithmetic
+  // runs in halves so that no intermediate leaves the range.
+  bool aligned;
+  double tick(int i) const {
+    if (i == intervals) return high;
+    return aligned ? low + i * step : 2 * (low / 2 + i * (step / 2));
+  }
+  // The label of tick t: on an aligned axis rounded to the step against the
+  // noise of t's own arithmetic.
+  double label(double t) const { return aligned ? std::round(t / step) * step : t; }
+  double map(double v, double from, double to) const {
+    return from + (v / 2 - low / 2) / (high / 2 - low / 2) * (to - from);
+  }
 };
 
 Axis makeAxis(double low, double high, int maxTicks) {
   // A span the values cannot resolve (1.5 and the next double after it) is
   // no span: widened like a single value.
   const double magnitude = std::max(std::fabs(low), std::fabs(high));
-  if (!(high - low > magnitude * 1e-9)) {
+  if (!(high / 2 - low / 2 > magnitude * 0.5e-9)) {
     const double middle = low / 2 + high / 2;
     const double pad = middle == 0 ? 1 : std::fabs(middle) * 0.1;
     low = middle - pad;
     high = middle + pad;
   }
-  // Values near the ends of the range have a span beyond it: then the step
-  // of half the span, doubled.
   const double span = high - low;
   const double step = std::isfinite(span) ? niceStep(span, maxTicks) : 2 * niceStep(high / 2 - low / 2, maxTicks);
-  double axisLow = std::floor(low / step) * step;
-  double axisHigh = std::ceil(high / step) * step;
-  if (!std::isfinite(axisLow)) axisLow = low;
-  if (!std::isfinite(axisHigh)) axisHigh = high;
-  const double count = std::round(axisHigh / step - axisLow / step);
+  const double axisLow = std::floor(low / step) * step;
+  const double axisHigh = std::ceil(high / step) * step;
+  const bool aligned = std::isfinite(axisLow) && std::isfinite(axisHigh);
+  const double first = aligned ? axisLow : low;
+  const double last = aligned ? axisHigh : high;
+  const double count = aligned ? std::round(last / step - first / step) : std::ceil(last / step - first / step);
   const int intervals = static_cast<int>(std::clamp(count, 1.0, static_cast<double>(maxTicks) + 2));
-  return {axisLow, axisHigh, step, intervals};
+  return {first, last, step, intervals, aligned};
 }
 
 std::string dash(const ChartSeries& s) {
@@ -194,13 +206,13 @@ std::string renderChart(const Chart& chart) {
   for (int i = 0; i <= xAxis.intervals; ++i) {
     const double t = xAxis.tick(i);
     svg += "<text class=\"xtick\" x=\"" + number(xAxis.map(t, kLeft, kRight)) + "\" y=\"" + number(kBottom + 18) +
-           "\" text-anchor=\"middle\">" + number(std::round(t / xAxis.step) * xAxis.step, xDecimals) + "</text>\n";
+           "\" text-anchor=\"middle\">" + number(xAxis.label(t), xDecimals) + "</text>\n";
   }
   for (int i = 0; i <= yAxis.intervals; ++i) {
     const double t = yAxis.tick(i);
     svg += "<text class=\"ytick\" x=\"" + number(kLeft - 8) + "\" y=\"" + number(yAxis.map(t, kBottom, kTop)) +
            "\" text-anchor=\"end\" dominant-baseline=\"middle\">" +
-           number(std::round(t / yAxis.step) * yAxis.step, yDecimals) + "</text>\n";
+           number(yAxis.label(t), yDecimals) + "</text>\n";
   }
   svg += "</g>\n";
   svg += "<text x=\"" + number((kLeft + kRight) / 2) + "\" y=\"" + number(kBottom + 44) +

@@ -20,6 +20,8 @@ struct EarlyStop {
   unsigned site;
 };
 
+void PrintTo(const EarlyStop& row, std::ostream* os) { *os << row.name; }
+
 class DialogueStop : public ::testing::TestWithParam<EarlyStop> {};
 
 TEST_P(DialogueStop, HeadingPromptsThenOneErrorLine) {

@@ -21,6 +21,8 @@ struct StreamFailure {
   std::optional<std::string> output;
 };
 
+void PrintTo(const StreamFailure& row, std::ostream* os) { *os << row.name; }
+
 class ConsoleFailure : public ::testing::TestWithParam<StreamFailure> {};
 
 TEST_P(ConsoleFailure, StatusAndOutput) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -322,7 +323,20 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{worked, "--required-width", "--set", "B=2"}, "B is the unknown"},
       {{worked, "--chart", "x.svg"}, "needs at least one --vary"},
       {{worked, "--jobs", "0"}, "--jobs"},
-      {{worked, "--safety-factor", "0"}, "--safety-factor"},
+      {{worked, "--safety-factor", "0"}, "--safety-factor: '0' must be greater than zero"},
+      {{worked, "--safety-factor", "nan"}, "--safety-factor: malformed number 'nan'"},
+      {{worked, "--safety-factor", "0x10"}, "--safety-factor: malformed number '0x10'"},
+      {{worked, "--safety-factor", "1e-400"}, "must be greater than zero"},
+      {{worked, "--required-width", "--width-range", "-1:10:0.05"}, "the widths must be greater than zero (-1.00)"},
+      // Signed overflow in the rescaling computed B = -0.6 here.
+      {{worked, "--vary", "B=126765060022822940149670320537:126765060022822940149670320537:0.0000000000000000000000000000001"},
+       "more than 38 digits"},
+      {{worked, "--vary", "V=1:1000000:1", "--vary", "B=1:1000000:1"},
+       "the study has 1000000000000 points; at most 10000000000"},
+      {{worked, "--vary", "V=1:200000:1", "--chart", "x.svg"}, "200000 points per curve"},
+      {{worked, "--vary", "V=1:10:1", "--vary", "D=1:13:1", "--chart", "x.svg"}, "13 curves"},
+      {{worked, "--vary", "V=1,2", "--csv", "-", "--chart", "-"}, "name the same destination"},
+      {{worked, "--chart", "-", "--vary", "V=1,2"}, "name the same destination"},
       {{"--vary", "B=1,2"}, "cases"},
       {{worked, "--frobnicate"}, "frobnicate"},
   };
@@ -439,6 +453,30 @@ TEST(StudyWarnings, WhatTheCalculatorAcceptsSilently) {
   }
   const Table quiet = parseTable(study({kExamples + "/worked-example.txt"}).out);
   EXPECT_EQ(quiet.at(0, "warnings"), "");
+  // Flat ground is no slope, whatever the friction angle (it was raised for Fi = 0).
+  const Table flat = parseTable(study({kExamples + "/worked-example.txt", "--set", "omega=0", "--set", "Fi=0"}).out);
+  EXPECT_EQ(flat.at(0, "warnings").find("omega>=Fi"), std::string::npos) << flat.at(0, "warnings");
+}
+
+TEST(StudyCaseFiles, AnEndlessSourceIsRefusedWithoutReadingIt) {
+  const auto start = std::chrono::steady_clock::now();
+  const CommandResult run = study({"/dev/zero"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "korvanel-study: /dev/zero: cannot read: larger than 1 MiB, not a case file\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(StudyGrid, ARangeThatStopsShortOfItsEndSaysWhereAndTheWidthSearchStartsSmall) {
+  const CommandResult run = study({kExamples + "/worked-example.txt", "--vary", "B=1:2:0.3"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "korvanel-study: note: --vary B=1:2:0.3: the steps stop at 1.9\n");
+  EXPECT_EQ(parseTable(run.out).rows.size(), 4u);
+  // A descending width range still finds the smallest width (it returned 10).
+  const std::string sand = kExamples + "/dry-sand.txt";
+  const Table up = parseTable(study({sand, "--required-width", "--width-range", "0.25:10:0.05"}).out);
+  const Table down = parseTable(study({sand, "--required-width", "--width-range", "10:0.25:-0.05"}).out);
+  EXPECT_EQ(down.at(0, "RequiredB"), up.at(0, "RequiredB"));
+  EXPECT_NE(up.at(0, "RequiredB"), "10");
 }
 
 TEST(StudyChart, WellFormedAndAPointWhereItsValueSays) {

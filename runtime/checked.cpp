@@ -24,13 +24,14 @@ void resetFloatState() {
   asm volatile("fldcw %0" : : "m"(x87Control));
   asm volatile("ldmxcsr %0" : : "m"(sseControl));
   tFailure = FloatFailure{};
+  detail::tFlagsBeforeLibrary = 0;
 }
 
 FloatFailure floatFailure() { return tFailure; }
 
 void setTestEachOperation(bool on) { detail::tTestEachOperation = on; }
 
-int raisedFailureFlags() { return std::fetestexcept(detail::kFailFlags); }
+int raisedFailureFlags() { return std::fetestexcept(detail::kFailFlags) | detail::tFlagsBeforeLibrary; }
 
 void noteFloatFailure(int flags) {
   if (tFailure.code != 0) {

@@ -56,7 +56,8 @@ void noteFloatFailure(int flags);
 // caller that finds a failure computes again with the tests on to learn the
 // first failing operation and its site. Both passes give the same bits.
 void setTestEachOperation(bool on);
-// Returns the failure flags raised since the last resetFloatState().
+// Returns the failure flags raised since the last resetFloatState(), those
+// a C library call may have cleared included.
 int raisedFailureFlags();
 
 namespace detail {
@@ -66,6 +67,10 @@ inline constexpr int kFailFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 // Read on every checked operation: a plain thread-local with a constant
 // initialiser, so no access goes through a function call.
 inline thread_local bool tTestEachOperation = true;
+// Failure flags raised before a C library call while the flags are left to
+// accumulate: some runtimes' elementary functions clear the x87 status word
+// (MinGW-w64's expl and logl), which would hide an earlier failure.
+inline thread_local int tFlagsBeforeLibrary = 0;
 
 // Forces x to be computed and written to memory before this point and re-read
 // after it. The memory clobber keeps it in order with the flag tests, which are
@@ -111,6 +116,7 @@ template <class F>
 template <class F>
 [[gnu::always_inline]] inline Extended checkedLibrary(Extended x, F f) {
   settle(x);
+  if (!tTestEachOperation) tFlagsBeforeLibrary |= std::fetestexcept(kFailFlags);
   Extended r = f(x);
   settle(r);
   raiseLibraryFailure(x, r);

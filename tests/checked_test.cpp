@@ -48,6 +48,42 @@ TEST(Checked, EachFailureKindHasItsCode) {
   for (const Row& row : rows) EXPECT_EQ(row.failure.code, row.code) << row.name;
 }
 
+TEST(Checked, LibraryResultsThatFailWithoutAFlagStillFail) {
+  // Some runtimes return infinity or NaN from their elementary functions
+  // without raising anything (MinGW-w64's expl, sinl of infinity).
+  const auto silent = [](Extended value) {
+    return [value](Extended) {
+      std::feclearexcept(FE_ALL_EXCEPT);
+      return value;
+    };
+  };
+  const Ext one = opaque(1);
+  const FloatFailure overflow = failureOf([&] { (void)detail::checkedLibrary(one.value(), silent(std::numeric_limits<Extended>::infinity())); });
+  const FloatFailure invalid = failureOf([&] {
+    (void)detail::checkedLibrary(one.value(), silent(std::numeric_limits<Extended>::quiet_NaN()));
+  });
+  EXPECT_EQ(overflow.code, 205);
+  EXPECT_EQ(invalid.code, 207);
+}
+
+TEST(Checked, APassThatTestsOnlyAtItsEndSeesAFailureALibraryCallCleared) {
+  // MinGW-w64's expl clears the x87 status word: a division by zero before it
+  // must still count when the flags are tested once, at the end.
+  resetFloatState();
+  setTestEachOperation(false);
+  const Ext one = opaque(1);
+  (void)(one / opaque(0));
+  (void)detail::checkedLibrary(one.value(), [](Extended x) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return x;
+  });
+  setTestEachOperation(true);
+  EXPECT_NE(raisedFailureFlags() & FE_DIVBYZERO, 0);
+  EXPECT_EQ(floatFailure().code, 0) << "nothing is recorded while the tests are off";
+  resetFloatState();
+  EXPECT_EQ(raisedFailureFlags(), 0);
+}
+
 TEST(Checked, FirstFailingOperationWinsWithItsSite) {
   const Ext zero = opaque(0);
   const Ext one = opaque(1);

@@ -8,7 +8,12 @@ namespace korvanel {
 
 Ext power(Ext base, Ext exponent) {
   const Extended e = exponent.value();
-  if (e == std::nearbyint(e) && std::fabs(e) <= 2147483647.0L) {
+  // A whole-number exponent within the int range, tested without a library
+  // call and with quiet comparisons only: the failure flags raised so far
+  // must stay as they are (MinGW-w64's nearbyintl clears them).
+  const bool whole = std::islessequal(std::fabs(e), 2147483647.0L) &&
+                     static_cast<Extended>(static_cast<std::int64_t>(e)) == e;
+  if (whole) {
     const auto n = static_cast<std::int64_t>(e);
     if (n == 0) {
       return Ext(1);
@@ -36,7 +41,7 @@ Ext power(Ext base, Ext exponent) {
   }
   if (base.value() < 0) {
     // The logarithm of a negative number: an invalid operation.
-    noteFloatFailure(FE_INVALID);
+    raiseFloatFailure(FE_INVALID);
     return Ext(std::numeric_limits<Extended>::quiet_NaN());
   }
   const Ext lnBase = log(base);

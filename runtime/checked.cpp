@@ -24,14 +24,18 @@ void resetFloatState() {
   asm volatile("fldcw %0" : : "m"(x87Control));
   asm volatile("ldmxcsr %0" : : "m"(sseControl));
   tFailure = FloatFailure{};
-  detail::tFlagsBeforeLibrary = 0;
 }
 
 FloatFailure floatFailure() { return tFailure; }
 
 void setTestEachOperation(bool on) { detail::tTestEachOperation = on; }
 
-int raisedFailureFlags() { return std::fetestexcept(detail::kFailFlags) | detail::tFlagsBeforeLibrary; }
+int raisedFailureFlags() { return std::fetestexcept(detail::kFailFlags); }
+
+void raiseFloatFailure(int flags) {
+  std::feraiseexcept(flags);
+  detail::testFlags();
+}
 
 void noteFloatFailure(int flags) {
   if (tFailure.code != 0) {

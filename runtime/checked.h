@@ -50,14 +50,20 @@ void resetFloatState();
 FloatFailure floatFailure();
 // Records a failure for the raised flags, unless one is recorded already.
 void noteFloatFailure(int flags);
+// Raises `flags` as the failing operation itself would have, and records
+// them when each operation is tested: for a failure found by a test rather
+// than by the hardware.
+void raiseFloatFailure(int flags);
 // Whether every checked operation tests the failure flags at once (the
 // default) or leaves them to accumulate. The flags are sticky, so a pass that
 // tests them only at its end finds whether anything failed, not where; a
 // caller that finds a failure computes again with the tests on to learn the
 // first failing operation and its site. Both passes give the same bits.
 void setTestEachOperation(bool on);
-// Returns the failure flags raised since the last resetFloatState(), those
-// a C library call may have cleared included.
+// Returns the failure flags raised since the last resetFloatState(). Nothing
+// between may clear them: no C library call that saves and restores the
+// environment (MinGW-w64's nearbyintl clears the x87 flags; its expl, logl,
+// sinl, cosl and tanl keep them, measured under Wine).
 int raisedFailureFlags();
 
 namespace detail {
@@ -67,10 +73,6 @@ inline constexpr int kFailFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 // Read on every checked operation: a plain thread-local with a constant
 // initialiser, so no access goes through a function call.
 inline thread_local bool tTestEachOperation = true;
-// Failure flags raised before a C library call while the flags are left to
-// accumulate: some runtimes' elementary functions clear the x87 status word
-// (MinGW-w64's expl and logl), which would hide an earlier failure.
-inline thread_local int tFlagsBeforeLibrary = 0;
 
 // Forces x to be computed and written to memory before this point and re-read
 // after it. The memory clobber keeps it in order with the flag tests, which are
@@ -116,7 +118,6 @@ template <class F>
 template <class F>
 [[gnu::always_inline]] inline Extended checkedLibrary(Extended x, F f) {
   settle(x);
-  if (!tTestEachOperation) tFlagsBeforeLibrary |= std::fetestexcept(kFailFlags);
   Extended r = f(x);
   settle(r);
   raiseLibraryFailure(x, r);

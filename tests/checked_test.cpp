@@ -66,20 +66,21 @@ TEST(Checked, LibraryResultsThatFailWithoutAFlagStillFail) {
   EXPECT_EQ(invalid.code, 207);
 }
 
-TEST(Checked, APassThatTestsOnlyAtItsEndSeesAFailureALibraryCallCleared) {
-  // MinGW-w64's expl clears the x87 status word: a division by zero before it
-  // must still count when the flags are tested once, at the end.
+TEST(Checked, AFailureFoundByATestIsRaisedForAPassThatTestsAtItsEnd) {
+  // A failure the code finds itself (the logarithm of a negative number in
+  // power) must reach the flags, not only the record of the checked pass.
   resetFloatState();
   setTestEachOperation(false);
-  const Ext one = opaque(1);
-  (void)(one / opaque(0));
-  (void)detail::checkedLibrary(one.value(), [](Extended x) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    return x;
-  });
+  raiseFloatFailure(FE_INVALID);
   setTestEachOperation(true);
-  EXPECT_NE(raisedFailureFlags() & FE_DIVBYZERO, 0);
+  EXPECT_NE(raisedFailureFlags() & FE_INVALID, 0);
   EXPECT_EQ(floatFailure().code, 0) << "nothing is recorded while the tests are off";
+  // With each operation tested, it is recorded at the site in force.
+  resetFloatState();
+  setFloatSite(0x1304);
+  raiseFloatFailure(FE_INVALID);
+  EXPECT_EQ(floatFailure().code, 207);
+  EXPECT_EQ(floatFailure().site, 0x1304u);
   resetFloatState();
   EXPECT_EQ(raisedFailureFlags(), 0);
 }

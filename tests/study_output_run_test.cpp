@@ -208,9 +208,10 @@ TEST(StudyOutputs, TheChartOnStandardOutputAndOneDestinationNamedTwice) {
   EXPECT_EQ(readFile(dir / "a.csv").substr(0, 5), "case,");
 }
 
-// A grid of 4.8 million points: minutes of work, so a run that ends within
-// seconds has stopped early.
-const std::vector<std::string> kLongStudy = {kWorked, "--vary", "V=100:2500:0.1", "--vary", "D=1:2:0.5", "--jobs", "2"};
+// A grid of ten million points: about a minute of work on two cores, so a run
+// that ends within seconds has stopped early.
+const std::vector<std::string> kLongStudy = {kWorked, "--vary", "V=100:1099.999:0.001", "--vary", "D=1:10:1",
+                                             "--jobs", "2"};
 
 TEST(StudyEnding, AReaderThatGoesAwayEndsTheRunAtOnceAsAFilterEnds) {
   for (const bool ignored : {false, true}) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -275,6 +276,33 @@ TEST(StudyEnding, ASignalIgnoredAtStartStaysIgnored) {
   ::kill(pid, SIGINT);
   const int status = waitFor(pid);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+TEST(StudyEnding, AThreadThatCannotStartIsOneLineAndNoTemporaryFileIsLeft) {
+#if KORVANEL_SANITIZED
+  GTEST_SKIP() << "a sanitizer runtime needs more address space than the limit leaves";
+#endif
+  // 256 threads need 2 GiB of stacks; 300 MiB of address space holds a few.
+  ScratchDir dir;
+  int errPipe[2];
+  ASSERT_EQ(::pipe2(errPipe, O_CLOEXEC), 0);
+  const std::vector<std::string> args = {kWorked, "--vary", "V=100:1099.999:0.001", "--jobs", "256",
+                                         "--csv", dir / "study.csv"};
+  const pid_t pid = start(args, -1, [&] {
+    const struct rlimit limit {300u << 20, 300u << 20};
+    ::setrlimit(RLIMIT_AS, &limit);
+    ::dup2(errPipe[1], 2);
+  });
+  ::close(errPipe[1]);
+  std::string err;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+  ::close(errPipe[0]);
+  const int status = waitFor(pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << err;  // not abort (134)
+  EXPECT_EQ(err.rfind("korvanel-study: cannot start a thread: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(dir.names(), std::vector<std::string>{});
 }
 

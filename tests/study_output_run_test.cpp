@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/run_binary.h"
+#include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
 namespace {
@@ -32,26 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kWorked = std::string(KORVANEL_EXAMPLES_DIR) + "/worked-example.txt";
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "korvanel-output-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~ScratchDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
- private:
-  fs::path path_;
-};
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

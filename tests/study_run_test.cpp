@@ -23,6 +23,7 @@
 #include "report/report.h"
 #include "tests/support/result_fields.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
 namespace {
@@ -31,26 +32,6 @@ namespace fs = std::filesystem;
 
 const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
-
-// A scratch folder, removed with its contents.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "korvanel-study-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~ScratchDir() { fs::remove_all(path_); }
-  std::string write(const std::string& name, const std::string& text) const {
-    const fs::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

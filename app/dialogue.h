@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The heading and the fifteen prompts that fill a FoundationCase.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // korvanel: limit bearing pressure of a shallow strip foundation.
 //
 // One straight run: heading, fifteen answers, the computation, the report, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The floor for one run: read standard input to the end, write as many bytes
    as the report run does (argv[1]), exit. Linked statically, like korvanel. */
 #include <stdlib.h>

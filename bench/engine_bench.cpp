@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One whole engine computation, computeFactors through computeRigidityCheck,
 // per case.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // formatReal against snprintf("%7.3Lf") and ("%7.2Lf") on the same values: a
 // fixed, seeded mix of report-like magnitudes (factors, pressures, moduli).
 #include <benchmark/benchmark.h>

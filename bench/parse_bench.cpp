@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // parseNumber against strtold on the same tokens: short decimals as typed at
 // the prompts, exponents, and long digit strings.
 #include <benchmark/benchmark.h>

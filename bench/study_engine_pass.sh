@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Instructions (callgrind) of one width-search study at --jobs 1, the measure
 # of the engine pass that tests the failure flags once per evaluation:
 #   bench/study_engine_pass.sh [STUDY_BINARY [REFERENCE_BINARY]]

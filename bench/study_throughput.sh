@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Throughput of korvanel-study: cases per second for a 100,000-point grid with
 # the CSV going to /dev/null, at --jobs 1 and --jobs 2 (best of three runs
 # each, both measured in this one run), and the peak resident memory for grids

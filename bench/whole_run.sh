@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Whole-run cost of korvanel on the worked example against the floor: a minimal
 # static C program that reads the same input and writes as many bytes.
 # Instructions are counted by callgrind (repeatable on a busy machine), peak

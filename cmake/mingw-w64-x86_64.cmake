@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (the POSIX
 # threads variant, which std::thread needs): g++-mingw-w64-x86-64-posix.
 set(CMAKE_SYSTEM_NAME Windows)

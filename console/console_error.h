@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How every console statement fails: one stored error code, the check that
 // ends each statement, and the error stop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The buffered reader of standard input and the number syntax of the prompts.
 //
 // Input is bytes. Blanks are the bytes 0 to 32 (tab, CR and LF among them);

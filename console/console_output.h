@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one buffered stream on standard output.
 //
 // Bytes gather in a 128-byte buffer and leave in blocks of exactly 128; a write

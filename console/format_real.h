@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fixed-point text of a real number, as the report prints it.
 //
 // The double widens exactly to extended; every multiplication and division

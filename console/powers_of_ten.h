@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Powers of ten in extended precision, shared by the number reader and the
 // fixed-point formatter. Each entry is the power rounded once to the nearest
 // 64-bit significand (ties to even); entries up to 10^27 are exact. A test

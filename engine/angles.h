@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Degrees to radians, converted afresh at every use: pi times the angle, then
 // divided by 180, with pi held in extended precision.
 #pragma once

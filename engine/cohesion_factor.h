@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cohesion-term factor that goes with an overburden-term factor, in
 // Vesic's form: Xc = Xq - (1 - Xq) / (tan phi * Nc), with the stored Xq and
 // Nc. Used for the load inclination (Ic from Iq) and the ground inclination

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole computation of one case, for every program that needs it: the six
 // steps in their fixed order (the five engine steps, then the failure-mode
 // check), and the record of the first failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bearing-capacity engine: five steps run once each, in this order, after
 // the dialogue. Each takes the case read-only and writes only its own fields,
 // rounding each to double as it is stored; a later line uses the stored double.

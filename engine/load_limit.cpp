@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "engine/cohesion_factor.h"
 #include "engine/engine.h"
 #include "engine/power.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The power function of the load-inclination factors.
 #pragma once
 

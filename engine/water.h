@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Position of the water table and the terms of the limit pressure that depend
 // on it, shared by the three limit-pressure steps.
 #pragma once

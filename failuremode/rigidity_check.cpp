@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "failuremode/rigidity_check.h"
 
 #include "engine/angles.h"

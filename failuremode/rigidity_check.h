@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stiffness and rigidity-index check: general shear failure or not.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // formatReal on arbitrary double bit patterns, widths 0..40, decimals 0..20.
 //
 // Every output must have the documented shape and equal a slow reference built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The number reader on arbitrary byte streams, against a slow reference.
 //
 // The reference works on the whole byte array: input ends at the first byte 26;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the fuzz entry point over files and directories given on the command
 // line, so a g++ build replays the corpus as a regression test.
 #include <cstdint>

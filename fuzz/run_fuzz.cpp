@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole run in-process on arbitrary standard input. Standard input and
 // output are memory files; runProgram returns the status the process would
 // end with. Every run must end in one of the defined ways.

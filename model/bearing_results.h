@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every quantity computed from a FoundationCase, and the four verdict texts.
 // Each step of the engine writes its own fields; the report reads them all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two field tables every consumer derives from: the fifteen inputs of a
 // case (the calculator's prompts, the lines of a case file, the study's
 // columns and options) and the computed results (the study's columns, the

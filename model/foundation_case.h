@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fifteen inputs of one run, filled once by the dialogue and read-only
 // afterwards. Units: kN, m, degrees; unit weights kN/m^3.
 #pragma once

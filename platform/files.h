@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole files and the process-level events of the study tool: read a file in;
 // find out what an output path names; write an output either through a
 // temporary file that replaces a regular file whole, or straight into a

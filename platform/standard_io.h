@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The operating system under the console streams: the standard handles, what
 // they are, raw reads and writes, and the end of the process. One source file
 // per system implements it (standard_io_posix.cpp, standard_io_windows.cpp);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The standard handles through the Microsoft C runtime (modes, descriptors)
 // and Win32 (writes, whose errors the runtime maps too coarsely).
 #include <fcntl.h>

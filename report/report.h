@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The twenty-line results report.
 #pragma once
 

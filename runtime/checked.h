@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Checked extended arithmetic: every operation is one rounded x87 operation,
 // followed at once by a test of the failure flags.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one place that names the widest floating-point type and checks the
 // assumptions every computation of the calculator rests on.
 #pragma once

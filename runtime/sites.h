@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Site values printed in columns 22 to 29 of the "Runtime error" line.
 //
 // Every place that can end the run passes one of these fixed constants, so the

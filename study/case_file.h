@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Case files: the fifteen answers of a run, one per line, read exactly as the
 // calculator reads them from standard input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The design chart of a study: what it shows of each point, and the chart
 // built from those points (the picture itself is svg.h's).
 #pragma once

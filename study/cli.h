@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line of korvanel-study: its options, their help, and the plan
 // they describe.
 #pragma once

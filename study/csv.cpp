@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "study/csv.h"
 
 #include <array>
@@ -18,20 +19,22 @@ constexpr std::array<std::string_view, 29> kColumnNames = {
     "QlimGround", "Qese",     "VerdictIdeal", "VerdictLoad", "VerdictGround", "IrCrit", "Ir",   "SigPv",
     "SigPh",  "SigPm",        "E",           "G",            "FailureMode"};
 
+// Indices into the model's tables (positions, not pointers, so that the
+// check below is a constant expression under every build's options).
 struct Column {
   std::string_view name;
-  const ResultField* number = nullptr;  // one of these two
-  const ResultText* text = nullptr;
+  int number = -1;  // in kResultFields, or
+  int text = -1;    // in kResultTexts
 };
 
 constexpr Column columnNamed(std::string_view name) {
-  for (const ResultField& f : kResultFields) {
-    if (f.name == name) return {name, &f, nullptr};
+  for (std::size_t i = 0; i < kResultFields.size(); ++i) {
+    if (kResultFields[i].name == name) return {name, static_cast<int>(i), -1};
   }
-  for (const ResultText& t : kResultTexts) {
-    if (t.name == name) return {name, nullptr, &t};
+  for (std::size_t i = 0; i < kResultTexts.size(); ++i) {
+    if (kResultTexts[i].name == name) return {name, -1, static_cast<int>(i)};
   }
-  return {name, nullptr, nullptr};
+  return {name, -1, -1};
 }
 
 constexpr std::array<Column, kColumnNames.size()> columns() {
@@ -44,7 +47,7 @@ constexpr std::array<Column, kColumnNames.size()> kColumns = columns();
 
 constexpr bool everyColumnIsAField() {
   for (const Column& c : kColumns) {
-    if (c.number == nullptr && c.text == nullptr) return false;
+    if (c.number < 0 && c.text < 0) return false;
   }
   return true;
 }
@@ -99,10 +102,12 @@ void appendCsvRow(std::string& out, std::string_view caseName, const PointResult
   const BearingResults& r = point.results;
   for (const Column& c : kColumns) {
     out += ',';
-    if (c.number != nullptr) {
-      if (isComputed(c.number->writtenAt, point.failure)) appendNumber(out, r.*c.number->member);
-    } else if (isComputed(c.text->knownBefore, point.failure)) {
-      appendField(out, r.*c.text->member);  // "Ir>Ir,crit ..." holds a comma
+    if (c.number >= 0) {
+      const ResultField& f = kResultFields[static_cast<std::size_t>(c.number)];
+      if (isComputed(f.writtenAt, point.failure)) appendNumber(out, r.*f.member);
+    } else {
+      const ResultText& t = kResultTexts[static_cast<std::size_t>(c.text)];
+      if (isComputed(t.knownBefore, point.failure)) appendField(out, r.*t.member);  // "Ir>Ir,crit ..." holds a comma
     }
   }
   out += ',';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The CSV of a study: RFC 4180, LF line ends, "." decimals, one header row,
 // one row per case and grid point. Every number is the stored double in the
 // shortest text that reads back to the same double.

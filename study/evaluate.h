@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One point of a study: a case with its overrides, computed by the
 // calculator's engine, with the warnings an engineer must see and, when asked,
 // the smallest width that carries the load.

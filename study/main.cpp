@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // korvanel-study: the calculator's engine over many cases, for design studies.
 //
 // Reads case files as the calculator reads its standard input, applies --set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one way any output of the study tool is written:
 //  * a regular file, or a name not taken yet, is replaced whole: the bytes go
 //    to a temporary file in the same directory, which is flushed to the disk,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a study computes: its cases, the fields set for all of them, the fields
 // varied over a grid, and the width search; point i of the study as a case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Progress of a long study on standard error, only when it is a terminal (never
 // in a pipe or a log), and only for studies longer than a second.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An ordered parallel map with a bounded window: `jobs` threads compute the
 // chunks 0 .. count-1 in any order, and the calling thread hands them to a
 // sink in order. At most `window` chunks are computed ahead of the sink, so

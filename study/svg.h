@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A chart as a self-contained SVG 1.1 picture (800 x 500): no script, no
 // external font or style, readable when opened by itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Values given on the command line, read by the calculator's own number
 // reader, and the decimal ranges and lists of --vary and --width-range.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Failure detection of the checked arithmetic: the code of the first failing
 // operation, at the site in force, never defeated by reordering.
 #include "runtime/checked.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 128-byte block rule of the output stream, over a pipe (buffer flush).
 #include "console/console_output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialogue through the real binary, from a pipe: exact bytes and status.
 #include <gtest/gtest.h>
 

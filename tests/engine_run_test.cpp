@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole job through the real binary: the worked example byte for byte,
 // every input that makes the arithmetic fail, and the report's layout edges.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The guard for any change to the engine: 2500 seeded realistic cases whose
 // every stored field was pinned from the release build (data/engine_sweep.txt,
 // written by tools/make_engine_sweep.cpp). A changed bit in any field of any

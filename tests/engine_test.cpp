@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine and the rigidity check without the console: fill a case, run the
 // steps, compare every stored field bit for bit.
 //

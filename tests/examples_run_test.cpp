@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every case file in examples/ produces the report stored beside it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Console failures through the real binary: missing or broken streams.
 #include <gtest/gtest.h>
 

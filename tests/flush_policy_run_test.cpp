@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Flush policy through the real binary: statement flush on a terminal, block
 // flush into a pipe. The child is driven answer by answer.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // formatReal: each behaviour a column of (value, width, decimals) -> text rows.
 #include "console/format_real.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The folders are layers: a file may include its own folder and the folders
 // below it, never one above. The order, once:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The token grammar and the exact extended value of each valid token.
 #include <gtest/gtest.h>
 

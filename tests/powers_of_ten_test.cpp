@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every power-of-ten table entry is the exact power rounded once to a 64-bit
 // significand, ties to even: recomputed here with exact integer arithmetic.
 #include "console/powers_of_ten.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Randomized whole runs through the real binary: realistic and extreme cases
 // from a fixed seed. Whatever the answers, the run ends in a defined way, and
 // the same input always gives the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reader over real file descriptors: blanks, lines, end of input, the
 // 64-byte token and the stored error codes.
 #include <fcntl.h>

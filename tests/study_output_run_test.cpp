@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What korvanel-study does to the things its outputs name, and how it ends:
 // regular files replaced whole with their mode, links followed, devices and
 // FIFOs written in place, a reader that goes away, and signals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parts of korvanel-study on their own: value and range parsing with its
 // overflow guards, the ordered runner's stop and exception hand-off, the
 // chart's axes and text, and the case-file warnings.

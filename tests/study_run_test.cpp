@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // korvanel-study through its real binary: its numbers are the calculator's,
 // its grids, failures, messages and files behave as documented.
 #include <gtest/gtest.h>

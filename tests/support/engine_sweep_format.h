@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One line of tests/data/engine_sweep.txt: a case and every field the engine
 // stored for it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/support/extended_reference.h"
 
 #include <mpfr.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An independent model of the engine's arithmetic-only chains, computed with
 // MPFR at the x87 extended format (64-bit significand, 15-bit exponent range,
 // subnormals), rounding to nearest with ties to even, and rounded to double

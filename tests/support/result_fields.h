@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stored numeric fields of BearingResults, by name, for tables that pin
 // them bit for bit, and the hexadecimal text used in their messages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the real korvanel binary with chosen standard streams and collects the
 // bytes it writes and how it ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ways a run may end, checked on its exit status and output bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A scratch folder for a test, removed with its contents.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fixed texts of a run, as the tests expect them byte for byte.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes tests/data/engine_sweep.txt: a seeded set of realistic cases and every
 // field the engine stores for them, from the engine as built. Run it only to
 // pin a deliberate change of the computed values (see the file's header).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # The Windows korvanel-study (under Wine) against the Linux one on the same
 # studies: the same CSV and chart bytes, the same exit status.
 # Usage: study_builds_agree.sh WINDOWS_EXE LINUX_BINARY EXAMPLES_DIR

@@ -50,6 +50,18 @@ ChartPoint chartPointOf(std::uint64_t grid, const PointResult& point) {
   return cp;
 }
 
+ChartPoint chartPointOf(std::uint64_t grid, const std::vector<CombinationResult>& combinations,
+                        const std::optional<double>& requiredB) {
+  ChartPoint cp;
+  cp.grid = grid;
+  if (requiredB) cp.requiredB = *requiredB;
+  for (std::size_t i = 0; i < combinations.size() && i < kMaxChartCombinations; ++i) {
+    if (combinations[i].Uv) cp.utilisation[2 * i] = *combinations[i].Uv;
+    if (combinations[i].Uh) cp.utilisation[2 * i + 1] = *combinations[i].Uh;
+  }
+  return cp;
+}
+
 std::string chartRefusal(const std::vector<Vary>& varies, std::size_t caseCount) {
   if (varies.empty()) return "a chart needs at least one --vary for its x axis";
   if (caseCount != 1) return "a chart shows one case file";
@@ -96,11 +108,34 @@ Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool s
 
   if (plan.search.enabled) {
     chart.yLabel = "required width B [m]";
-    chart.subtitle += "  F=" + shortNumber(plan.search.safetyFactor);
+    chart.subtitle += plan.limitStates ? "  code " + plan.limitStates->code.name
+                                       : "  F=" + shortNumber(plan.search.safetyFactor);
     for (std::size_t k = 0; k < curves; ++k) {
       curve({second != nullptr ? curveLabel(k) : "required B", kPalette[k], false, false, {}}, k,
             &ChartPoint::requiredB);
     }
+    return chart;
+  }
+
+  if (plan.limitStates) {
+    // Design utilisations E_d / R_d against the first field, the line U = 1.
+    chart.yLabel = "utilisation E_d / R_d [-]";
+    chart.subtitle += "  code " + plan.limitStates->code.name + " (characteristic inputs)";
+    const auto& combinations = plan.limitStates->code.combinations;
+    for (std::size_t i = 0; i < combinations.size() && i < kMaxChartCombinations; ++i) {
+      for (const int check : {0, 1}) {
+        ChartSeries s{(check == 0 ? "Uv bearing, " : "Uh sliding, ") + combinations[i].name, kPalette[i], check == 1,
+                      false, {}};
+        for (const ChartPoint& p : points) s.points.emplace_back(x(p), value(p.utilisation[2 * i + check]));
+        chart.series.push_back(std::move(s));
+      }
+    }
+    ChartSeries limit{"U = 1", "#000000", false, true, {}};
+    if (!points.empty()) {
+      limit.points.emplace_back(x(points.front()), 1.0);
+      limit.points.emplace_back(x(points.back()), 1.0);
+    }
+    chart.series.push_back(std::move(limit));
     return chart;
   }
 

@@ -3,13 +3,16 @@
 // built from those points (the picture itself is svg.h's).
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "study/evaluate.h"
+#include "study/limit_state.h"
 #include "study/plan.h"
 #include "study/svg.h"
 
@@ -19,6 +22,8 @@ namespace korvanel::study {
 // second --vary). More is refused before anything is computed.
 inline constexpr std::size_t kMaxChartPointsPerCurve = 100'000;
 inline constexpr std::size_t kMaxChartCurves = 12;
+// With --code: the combinations one chart shows (two curves each).
+inline constexpr std::size_t kMaxChartCombinations = 4;
 
 // What the chart needs of one point, NaN where the point has no value (a
 // computed value is never NaN: a NaN result is a failed point).
@@ -26,9 +31,14 @@ struct ChartPoint {
   static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   std::uint64_t grid = 0;
   double ideal = kNone, load = kNone, ground = kNone, qese = kNone, lowest = kNone, requiredB = kNone;
+  // With --code: U_v and U_h of each combination, in turn.
+  std::array<double, 2 * kMaxChartCombinations> utilisation{kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
 };
 
 ChartPoint chartPointOf(std::uint64_t grid, const PointResult& point);
+// With --code: the utilisations of every combination.
+ChartPoint chartPointOf(std::uint64_t grid, const std::vector<CombinationResult>& combinations,
+                        const std::optional<double>& requiredB);
 
 // Returns an empty text when a study of `caseCount` cases over `varies` can
 // be drawn (one case, one or two varies within the limits above), otherwise

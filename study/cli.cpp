@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "model/fields.h"
+#include "platform/files.h"
 #include "study/chart_model.h"
+#include "study/design_code.h"
 #include "study/values.h"
 
 #ifndef KORVANEL_VERSION
@@ -41,6 +43,18 @@ std::string helpFooter() {
       "  Zw<0               the water table stands above the ground surface\n"
       "  Fi=0,C>0           no friction with cohesion: Nc is undefined and the case fails\n"
       "  no-width-in-range  --required-width: no width of the range carries the load\n"
+      "\nLimit-state checks (--code; factors: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I; EN 1997-1\n"
+      "Tab. A.3, A.4, A.5):\n"
+      "  ntc2018   Approach 2, A1+M1+R3 (bearing gammaR 2.3, sliding 1.1)\n"
+      "  ec7-da1   DA1-1 A1+M1+R1 and DA1-2 A2+M2+R1\n"
+      "  ec7-da2   A1+M1+R2 (bearing 1.4, sliding 1.1)\n"
+      "  ec7-da3   A1 (V and H are structural actions)+M2+R3\n"
+      "A row per point and combination: the characteristic inputs, the design values\n"
+      "Fi_d C_d V_d H_d Vfav_d (suffix _d: design), the engine on the design case, then\n"
+      "Rv_d Ev_d Uv (bearing, effective width B - 2 ecc), Rh_d Eh_d Uh (sliding),\n"
+      "check (pass: Uv <= 1 and Uh <= 1) and governing (1: highest utilisation).\n"
+      "  ecc>B/3            the eccentricity exceeds a third of the width (EN 1997-1 6.5.4)\n"
+      "  actions-all-G1     no --actions for V or H: all of it taken as G1\n"
       "\nOutputs: a regular file (or a new name) is written to a temporary file beside it\n"
       "and renamed over it when complete, keeping its mode; a symbolic link is followed.\n"
       "A device, FIFO, '-' or /dev/stdout is written directly.\n"
@@ -83,7 +97,7 @@ int parseCommandLine(int argc, char** argv, Options& options) {
   app.footer(helpFooter());
   app.set_version_flag("--version", std::string(kProgram) + " " KORVANEL_VERSION);
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
-  app.add_option("cases", options.casePaths, "case files ('-' for standard input)")->required();
+  app.add_option("cases", options.casePaths, "case files ('-' for standard input)");
   app.add_option("--set", options.setTexts, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");
   app.add_option("--vary", options.varyTexts,
                  "NAME=FROM:TO:STEP (inclusive, decimal steps) or NAME=V1,V2,...; up to two, the first "
@@ -101,6 +115,18 @@ int parseCommandLine(int argc, char** argv, Options& options) {
   app.add_option("--width-range", options.widthRange,
                  "FROM:TO:STEP of the width search, widths > 0 (default 0.25:10:0.05)")
       ->type_name("RANGE");
+  app.add_option("--code", options.code, "limit-state checks under ntc2018, ec7-da1, ec7-da2 or ec7-da3")
+      ->type_name("CODE");
+  app.add_option("--factors", options.factorsPath, "limit-state checks with the factors of FILE (JSON, as --print-factors)")
+      ->type_name("FILE.json");
+  app.add_option("--print-factors", options.printFactors, "print the factors of CODE as JSON and stop")
+      ->type_name("CODE");
+  app.add_option("--actions", options.actions,
+                 "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, summing to 1 (default: all G1)")
+      ->type_name("V:G1=0.7,Q=0.3");
+  app.add_option("--base-friction", options.baseFriction,
+                 "k in tan(delta) = k tan(Fi) for sliding (default 1, cast against the soil; 2/3 precast)")
+      ->type_name("K");
   app.add_option("--jobs", options.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
   try {
     app.parse(argc, argv);
@@ -113,6 +139,20 @@ int parseCommandLine(int argc, char** argv, Options& options) {
     return 2;
   }
   options.safetyFactorGiven = factor->count() > 0;
+  if (!options.printFactors.empty()) {
+    const DesignCode* code = findCode(options.printFactors);
+    if (code == nullptr) {
+      std::fprintf(stderr, "%s: --print-factors %s: the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3\n", kProgram,
+                   options.printFactors.c_str());
+      return 2;
+    }
+    std::fputs(codeToJson(*code).c_str(), stdout);
+    return 0;
+  }
+  if (options.casePaths.empty()) {
+    std::fprintf(stderr, "%s: cases: at least one case file is required (see --help)\n", kProgram);
+    return 2;
+  }
   return -1;
 }
 
@@ -165,6 +205,32 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
       plan.search.widths = std::move(widths.values);
       std::sort(plan.search.widths.begin(), plan.search.widths.end());
     }
+    if (!options.code.empty() && !options.factorsPath.empty()) usageFail("--code and --factors: give one of them");
+    if (!options.code.empty() || !options.factorsPath.empty()) {
+      LimitStateOptions limit;
+      if (!options.code.empty()) {
+        const DesignCode* code = findCode(options.code);
+        if (code == nullptr) usageFail("--code " + options.code + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+        limit.code = *code;
+      } else {
+        std::string text;
+        if (const int failed = platform::readWholeFile(options.factorsPath, 1u << 20, text); failed != 0) {
+          usageFail("--factors " + options.factorsPath + ": cannot read: " + platform::errorText(failed));
+        }
+        if (!codeFromJson(text, limit.code, why)) usageFail("--factors " + options.factorsPath + ": " + why);
+      }
+      for (const std::string& given : options.actions) {
+        if (!parseActions(given, limit, why)) usageFail("--actions " + given + ": " + why);
+      }
+      if (!readValue(options.baseFriction, limit.baseFriction, why) || !(limit.baseFriction > 0) ||
+          limit.baseFriction > 1) {
+        usageFail("--base-friction " + options.baseFriction + ": k is a number greater than 0, at most 1");
+      }
+      if (options.safetyFactorGiven) usageFail("--safety-factor: with a code, the partial factors take its place");
+      plan.limitStates = std::move(limit);
+    } else if (!options.actions.empty() || options.baseFriction != "1") {
+      usageFail("--actions and --base-friction need --code or --factors");
+    }
     std::vector<std::size_t> sizes;
     for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
     std::uint64_t points = 0;
@@ -179,6 +245,12 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
     if (!options.chartPath.empty()) {
       if (const std::string refusal = chartRefusal(plan.varies, options.casePaths.size()); !refusal.empty()) {
         usageFail("--chart: " + refusal);
+      }
+      if (plan.limitStates && !plan.search.enabled) {
+        if (plan.varies.size() != 1) usageFail("--chart with --code: the utilisations against one --vary");
+        if (plan.limitStates->code.combinations.size() > kMaxChartCombinations) {
+          usageFail("--chart: at most " + std::to_string(kMaxChartCombinations) + " combinations in a chart");
+        }
       }
     }
     if (std::count(options.casePaths.begin(), options.casePaths.end(), "-") > 1) {

@@ -22,12 +22,17 @@ struct Options {
   std::string safetyFactor = "3";
   bool safetyFactorGiven = false;
   std::string widthRange = "0.25:10:0.05";
+  std::string code;          // --code: a built-in code
+  std::string factorsPath;   // --factors: a code from a JSON file
+  std::string printFactors;  // --print-factors: print this code and stop
+  std::vector<std::string> actions;
+  std::string baseFriction = "1";
   unsigned jobs = 1;
 };
 
 // Reads the command line into `options`. Returns -1 to go on, or the status
-// to exit with: 0 after --help or --version, 2 after a usage error (one line
-// on standard error).
+// to exit with: 0 after --help, --version or --print-factors, 2 after a usage
+// error (one line on standard error).
 int parseCommandLine(int argc, char** argv, Options& options);
 
 // Fills `plan` with the sets, varies and width search of `options` (not the

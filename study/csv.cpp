@@ -77,28 +77,16 @@ void appendNumber(std::string& out, double value) {
   out.append(buffer, end);
 }
 
-std::string csvHeader(bool requiredWidth) {
-  std::string header = "case";
-  for (const InputField& f : kInputFields) {
-    header += ',';
-    header += f.name;
-  }
-  for (const Column& c : kColumns) {
-    header += ',';
-    header += c.name;
-  }
-  header += ",QlimMin,Utilisation,status,failed_at,warnings";
-  if (requiredWidth) header += ",RequiredB";
-  header += '\n';
-  return header;
-}
+namespace {
 
-void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, bool requiredWidth) {
-  appendField(out, caseName);
+void appendInputs(std::string& out, const FoundationCase& input, int inputsRead) {
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {
     out += ',';
-    if (static_cast<int>(i) < point.inputsRead) appendNumber(out, point.input.*kInputFields[i].member);
+    if (static_cast<int>(i) < inputsRead) appendNumber(out, input.*kInputFields[i].member);
   }
+}
+
+void appendResults(std::string& out, const PointResult& point) {
   const BearingResults& r = point.results;
   for (const Column& c : kColumns) {
     out += ',';
@@ -110,26 +98,98 @@ void appendCsvRow(std::string& out, std::string_view caseName, const PointResult
       if (isComputed(t.knownBefore, point.failure)) appendField(out, r.*t.member);  // "Ir>Ir,crit ..." holds a comma
     }
   }
+}
+
+void appendOptional(std::string& out, const std::optional<double>& value) {
   out += ',';
-  if (isComputed(site::kQese + 1, point.failure)) {
-    const double lowest = lowestLimit(r);
-    appendNumber(out, lowest);
-    out += ',';
-    appendNumber(out, r.Qese / lowest);
-  } else {
-    out += ',';
-  }
+  if (value) appendNumber(out, *value);
+}
+
+// status, failed_at, warnings and, with a width search, RequiredB.
+void appendTail(std::string& out, const PointResult& point, const std::optional<double>& requiredB,
+                bool requiredWidth) {
   out += ',';
   out += std::to_string(point.failure.code);
   out += ',';
   if (point.failure.code != 0) out += siteName(point.failure.site);
   out += ',';
   appendField(out, point.warnings);
-  if (requiredWidth) {
-    out += ',';
-    if (point.requiredB) appendNumber(out, *point.requiredB);
-  }
+  if (requiredWidth) appendOptional(out, requiredB);
   out += '\n';
+}
+
+std::string headerStart() {
+  std::string header = "case";
+  for (const InputField& f : kInputFields) {
+    header += ',';
+    header += f.name;
+  }
+  return header;
+}
+
+std::string resultNames() {
+  std::string names;
+  for (const Column& c : kColumns) {
+    names += ',';
+    names += c.name;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string csvHeader(bool requiredWidth) {
+  std::string header = headerStart() + resultNames() + ",QlimMin,Utilisation,status,failed_at,warnings";
+  if (requiredWidth) header += ",RequiredB";
+  return header + '\n';
+}
+
+void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, bool requiredWidth) {
+  appendField(out, caseName);
+  appendInputs(out, point.input, point.inputsRead);
+  appendResults(out, point);
+  out += ',';
+  if (isComputed(site::kQese + 1, point.failure)) {
+    const double lowest = lowestLimit(point.results);
+    appendNumber(out, lowest);
+    out += ',';
+    appendNumber(out, point.results.Qese / lowest);
+  } else {
+    out += ',';
+  }
+  appendTail(out, point, point.requiredB, requiredWidth);
+}
+
+std::string csvDesignHeader(bool requiredWidth) {
+  std::string header = headerStart();
+  header.insert(4, ",combination");
+  header += ",Fi_d,C_d,V_d,H_d,Vfav_d" + resultNames() + ",Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,check,governing";
+  header += ",status,failed_at,warnings";
+  if (requiredWidth) header += ",RequiredB";
+  return header + '\n';
+}
+
+void appendDesignRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
+                     const CombinationResult& c, bool governing, const std::optional<double>& requiredB,
+                     bool requiredWidth) {
+  appendField(out, caseName);
+  out += ',';
+  appendField(out, c.combination.name);
+  appendInputs(out, characteristic, c.point.inputsRead);
+  for (const double v : {c.FiD, c.CD, c.VD, c.HD, c.VfavD}) {
+    out += ',';
+    appendNumber(out, v);
+  }
+  appendResults(out, c.point);
+  appendOptional(out, c.RvD);
+  appendOptional(out, c.EvD);
+  appendOptional(out, c.Uv);
+  appendOptional(out, c.RhD);
+  appendOptional(out, c.EhD);
+  appendOptional(out, c.Uh);
+  out += c.passes ? ",pass," : ",fail,";
+  out += governing ? '1' : '0';
+  appendTail(out, c.point, requiredB, requiredWidth);
 }
 
 }  // namespace korvanel::study

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <optional>
 #include <string_view>
 
 #include "study/evaluate.h"
+#include "study/limit_state.h"
 
 namespace korvanel::study {
 
@@ -16,6 +18,14 @@ std::string csvHeader(bool requiredWidth);
 
 // Appends one row for `point` of the case named `caseName`.
 void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, bool requiredWidth);
+
+// With a limit-state code: the header, and the row of one combination of a
+// point (its characteristic inputs, its design values, the engine on the
+// design case, the checks).
+std::string csvDesignHeader(bool requiredWidth);
+void appendDesignRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
+                     const CombinationResult& combination, bool governing, const std::optional<double>& requiredB,
+                     bool requiredWidth);
 
 // The shortest text of a double that reads back to it ("-0", "inf", "nan" as
 // std::to_chars writes them).

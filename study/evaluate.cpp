@@ -24,6 +24,8 @@ std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, cons
   std::string list = caseFile.warnings;
   // The resultant leaves the middle third of the width: part of the base lifts.
   if (static_cast<Extended>(in.ecc) * 6 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/6");
+  // Beyond a third of the width, EN 1997-1 §6.5.4 asks for special care.
+  if (static_cast<Extended>(in.ecc) * 3 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/3");
   if (isComputed(site::kBred, failure) && r.Bred <= 0) addWarning(list, "Bred<=0");
   // The load inclination exceeds the friction angle: the footing slides.
   if (isComputed(site::kTanT, failure) &&

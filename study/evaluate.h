@@ -6,13 +6,20 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/bearing_results.h"
 #include "model/foundation_case.h"
 #include "runtime/checked.h"
-#include "study/plan.h"
+#include "study/case_file.h"
 
 namespace korvanel::study {
+
+struct WidthSearch {
+  bool enabled = false;
+  double safetyFactor = 3;
+  std::vector<double> widths;  // ascending: the search takes the smallest that carries the load
+};
 
 struct PointResult {
   FoundationCase input;

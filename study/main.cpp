@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "study/cli.h"
 #include "study/csv.h"
 #include "study/evaluate.h"
+#include "study/limit_state.h"
 #include "study/output_file.h"
 #include "study/plan.h"
 #include "study/progress.h"
@@ -34,6 +36,27 @@ struct Chunk {
   std::string csv;
   std::vector<ChartPoint> chart;
 };
+
+// Point `i` under the plan's code: a row per combination, or with a width
+// search the governing combination at the width found.
+void computeDesignPoint(const Plan& plan, std::uint64_t i, Chunk& chunk, bool wantChart) {
+  const CaseFile& c = plan.caseOf(i);
+  FoundationCase characteristic = plan.inputOf(i);
+  std::vector<CombinationResult> combinations;
+  std::optional<double> width;
+  if (plan.search.enabled) {
+    width = requiredWidthUnderCode(characteristic, c, *plan.limitStates, plan.search.widths, combinations);
+    if (width) characteristic.B = *width;
+  } else {
+    combinations = checkLimitStates(characteristic, c, *plan.limitStates);
+  }
+  const std::size_t governing = governingIndex(combinations);
+  for (std::size_t k = 0; k < combinations.size(); ++k) {
+    if (plan.search.enabled && k != governing) continue;
+    appendDesignRow(chunk.csv, c.name, characteristic, combinations[k], k == governing, width, plan.search.enabled);
+  }
+  if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), combinations, width));
+}
 
 // A write that failed: a reader that has gone ends the program as a filter
 // ends, quietly; any other failure is one line and status 1.
@@ -96,7 +119,7 @@ int runStudy(int argc, char** argv) {
   removeTemporaryFilesOnSignal();
   OutputFile csv;
   if (!csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);
-  std::string pending = csvHeader(plan.search.enabled);
+  std::string pending = plan.limitStates ? csvDesignHeader(plan.search.enabled) : csvHeader(plan.search.enabled);
   const auto flush = [&](bool force) {
     if (!force && pending.size() < kFlushBytes) return true;
     const bool written = csv.write(pending, error);
@@ -110,6 +133,7 @@ int runStudy(int argc, char** argv) {
   OrderedRunner<Chunk> runner(static_cast<std::size_t>((total + kChunkPoints - 1) / kChunkPoints), options.jobs,
                               4 * static_cast<std::size_t>(options.jobs) + 4);
   std::uint64_t done = 0;
+  // A point under a code is several rows: the points per chunk stay 512.
   const bool complete = runner.run(
       [&](std::size_t index) {
         Chunk chunk;
@@ -117,6 +141,10 @@ int runStudy(int argc, char** argv) {
         const std::uint64_t end = std::min<std::uint64_t>(total, begin + kChunkPoints);
         for (std::uint64_t i = begin; i < end; ++i) {
           const CaseFile& c = plan.caseOf(i);
+          if (plan.limitStates) {
+            computeDesignPoint(plan, i, chunk, wantChart);
+            continue;
+          }
           const PointResult point = evaluatePoint(plan.inputOf(i), c, plan.search);
           appendCsvRow(chunk.csv, c.name, point, plan.search.enabled);
           if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), point));

@@ -5,12 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/foundation_case.h"
 #include "study/case_file.h"
+#include "study/limit_state.h"
 #include "study/values.h"
 
 namespace korvanel::study {
@@ -26,17 +28,13 @@ struct Vary {
   ValueList values;
 };
 
-struct WidthSearch {
-  bool enabled = false;
-  double safetyFactor = 3;
-  std::vector<double> widths;  // ascending: the search takes the smallest that carries the load
-};
-
 struct Plan {
   std::vector<CaseFile> cases;
   std::vector<std::pair<std::size_t, double>> sets;
   std::vector<Vary> varies;  // the first varies fastest
   WidthSearch search;
+  // --code or --factors: the limit-state checks, a row per combination.
+  std::optional<LimitStateOptions> limitStates;
 
   // The number of grid points per case (1 without --vary).
   std::uint64_t gridSize() const;

@@ -283,7 +283,9 @@ TEST(StudyEnding, AThreadThatCannotStartIsOneLineAndNoTemporaryFileIsLeft) {
   ::close(errPipe[0]);
   const int status = waitFor(pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << err;  // not abort (134)
-  EXPECT_EQ(err.rfind("korvanel-study: cannot start a thread: ", 0), 0u) << err;
+  // Which runs out first, a thread's stack or the heap, depends on timing.
+  EXPECT_TRUE(err.rfind("korvanel-study: cannot start a thread: ", 0) == 0 || err == "korvanel-study: out of memory\n")
+      << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(dir.names(), std::vector<std::string>{});
 }

@@ -321,6 +321,16 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{worked, "--chart", "-", "--vary", "V=1,2"}, "name the same destination"},
       {{"--vary", "B=1,2"}, "cases"},
       {{worked, "--frobnicate"}, "frobnicate"},
+      {{worked, "--code", "ntc2008"}, "--code ntc2008: the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3"},
+      {{worked, "--code", "ntc2018", "--factors", "f.json"}, "give one of them"},
+      {{worked, "--code", "ntc2018", "--actions", "V:G1=0.5"}, "the shares of V sum to 1"},
+      {{worked, "--code", "ntc2018", "--actions", "V:G1=1", "--actions", "V:Q=1"}, "V is given twice"},
+      {{worked, "--code", "ntc2018", "--base-friction", "0"}, "k is a number greater than 0, at most 1"},
+      {{worked, "--code", "ntc2018", "--safety-factor", "2"}, "the partial factors take its place"},
+      {{worked, "--actions", "V:G1=1"}, "need --code or --factors"},
+      {{worked, "--factors", "/nonexistent/f.json"}, "cannot read"},
+      {{"--print-factors", "din1054"}, "the codes are"},
+      {{worked, "--code", "ec7-da1", "--vary", "V=1,2", "--vary", "D=1,2", "--chart", "x.svg"}, "against one --vary"},
   };
   for (const Row& row : rows) {
     const CommandResult run = study(row.args);
@@ -438,6 +448,86 @@ TEST(StudyWarnings, WhatTheCalculatorAcceptsSilently) {
   // Flat ground is no slope, whatever the friction angle (it was raised for Fi = 0).
   const Table flat = parseTable(study({kExamples + "/worked-example.txt", "--set", "omega=0", "--set", "Fi=0"}).out);
   EXPECT_EQ(flat.at(0, "warnings").find("omega>=Fi"), std::string::npos) << flat.at(0, "warnings");
+}
+
+TEST(StudyDesign, TheWorkedExampleUnderNtc2018IsTheReadmesHandCalculation) {
+  const CommandResult run = study({kExamples + "/worked-example.txt", "--code", "ntc2018"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string header = run.out.substr(0, run.out.find('\n'));
+  EXPECT_EQ(header,
+            "case,combination,Gam1,Gam2,GamW,omega,ko,ni,ecc,V,H,Fi,Zw,B,D,C,BsuL,Fi_d,C_d,V_d,H_d,Vfav_d,Kp,GamM,Nq,"
+            "Nc,Ng,QlimIdeal,Bred,m,TanT,Iq,Ic,Ig,QlimLoad,Bq,Bc,Bg,QlimGround,Qese,VerdictIdeal,VerdictLoad,"
+            "VerdictGround,IrCrit,Ir,SigPv,SigPh,SigPm,E,G,FailureMode,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,check,governing,"
+            "status,failed_at,warnings");
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 1u);
+  EXPECT_EQ(t.at(0, "combination"), "NTC2018-A1M1R3");
+  EXPECT_EQ(t.at(0, "V"), "550");  // characteristic
+  EXPECT_EQ(t.at(0, "V_d"), "715");
+  EXPECT_EQ(t.at(0, "H_d"), "65");
+  EXPECT_NEAR(number(t.at(0, "Rv_d")), 614.84, 0.005);
+  EXPECT_NEAR(number(t.at(0, "Uv")), 1.1629, 0.00005);
+  EXPECT_NEAR(number(t.at(0, "Rh_d")), 312.43, 0.005);
+  EXPECT_NEAR(number(t.at(0, "Uh")), 0.2080, 0.00005);
+  EXPECT_EQ(t.at(0, "check"), "fail");
+  EXPECT_EQ(t.at(0, "governing"), "1");
+  EXPECT_EQ(t.at(0, "warnings"), "actions-all-G1");
+
+  // The factors printed and read back give the same study.
+  ScratchDir dir;
+  const CommandResult printed = study({"--print-factors", "ntc2018"});
+  ASSERT_EQ(printed.exitStatus, 0);
+  const std::string file = dir.write("ntc.json", printed.out);
+  EXPECT_EQ(study({kExamples + "/worked-example.txt", "--factors", file}).out, run.out);
+  std::string zero = printed.out;
+  zero.replace(zero.find("\"bearing\": 2.3"), 14, "\"bearing\": 0");
+  const CommandResult refused = study({kExamples + "/worked-example.txt", "--factors", dir.write("bad.json", zero)});
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_NE(refused.err.find("resistance.bearing: must be greater than zero"), std::string::npos) << refused.err;
+}
+
+TEST(StudyDesign, RequiredWidthUnderEc7Da1PassesAtItsWidthAndNotOneStepBelow) {
+  const std::string worked = kExamples + "/worked-example.txt";
+  const std::vector<std::string> loads = {"--actions", "V:G1=0.7,Q=0.3", "--actions", "H:Q=1"};
+  std::vector<std::string> args = {worked, "--code", "ec7-da1", "--vary", "V=300:1500:300", "--required-width"};
+  args.insert(args.end(), loads.begin(), loads.end());
+  const CommandResult run = study(args);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 5u);  // one row a point: the governing combination
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    const std::string width = t.at(i, "RequiredB");
+    ASSERT_NE(width, "") << i;
+    EXPECT_EQ(t.at(i, "B"), width);
+    EXPECT_EQ(t.at(i, "check"), "pass");
+    char below[32];
+    std::snprintf(below, sizeof below, "%.2f", number(width) - 0.05);
+    std::vector<std::string> check = {worked, "--code", "ec7-da1", "--set", "V=" + t.at(i, "V"), "--vary",
+                                      "B=" + std::string(below) + "," + width};
+    check.insert(check.end(), loads.begin(), loads.end());
+    const Table c = parseTable(study(check).out);
+    ASSERT_EQ(c.rows.size(), 4u);  // two widths, two combinations
+    EXPECT_TRUE(c.at(0, "check") == "fail" || c.at(1, "check") == "fail") << "width " << below;
+    EXPECT_EQ(c.at(2, "check"), "pass") << "width " << width;
+    EXPECT_EQ(c.at(3, "check"), "pass") << "width " << width;
+  }
+}
+
+TEST(StudyDesign, TheChartShowsEachCombinationsUtilisationsAndTheLineUEqualsOne) {
+  ScratchDir dir;
+  const std::string chart = dir / "u.svg";
+  const CommandResult run = study({kExamples + "/worked-example.txt", "--code", "ec7-da1", "--vary", "V=200:1200:50",
+                                   "--csv", dir / "u.csv", "--chart", chart});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string svg = readFile(chart);
+  for (const char* label : {"Uv bearing, DA1-1", "Uh sliding, DA1-1", "Uv bearing, DA1-2", "Uh sliding, DA1-2",
+                            "U = 1", "utilisation E_d / R_d"}) {
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  }
+  const CommandResult lint = runCommand({"/usr/bin/xmllint", "--noout", chart});
+  if (lint.exitStatus != 127) {
+    EXPECT_EQ(lint.exitStatus, 0) << lint.err;
+  }
 }
 
 TEST(StudyCaseFiles, AnEndlessSourceIsRefusedWithoutReadingIt) {

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/limit_state.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/angles.h"
+#include "study/values.h"
+
+namespace korvanel::study {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+void addWarning(std::string& list, const char* warning) {
+  if (!list.empty()) list += ';';
+  list += warning;
+}
+
+// The load factor of one load: the unfavourable or favourable factors
+// weighted by its shares, left to right.
+Extended loadFactor(const Shares& s, const ActionFactors& a, bool favourable) {
+  const Extended g1 = favourable ? a.G1Favourable : a.G1Unfavourable;
+  const Extended g2 = favourable ? a.G2Favourable : a.G2Unfavourable;
+  const Extended q = favourable ? a.QFavourable : a.QUnfavourable;
+  Extended sum = g1 * s.G1;
+  sum = sum + g2 * s.G2;
+  sum = sum + q * s.Q;
+  return sum;
+}
+
+double designAngle(double fi, double factor) {
+  if (factor == 1) return fi;
+  const Extended tanFi = tanl(kPi * static_cast<Extended>(fi) / 180);
+  const Extended angle = atanl(tanFi / factor);
+  return static_cast<double>(angle * 180 / kPi);
+}
+
+}  // namespace
+
+double CombinationResult::utilisation() const {
+  if (!Uv || !Uh) return kInfinity;
+  return std::max(*Uv, *Uh);
+}
+
+bool parseActions(const std::string& text, LimitStateOptions& options, std::string& error) {
+  const std::size_t colon = text.find(':');
+  const std::string load = text.substr(0, colon);
+  if (colon == std::string::npos || (load != "V" && load != "H")) {
+    error = "expected V:SHARES or H:SHARES, such as V:G1=0.7,Q=0.3";
+    return false;
+  }
+  Shares shares{0, 0, 0, true};
+  bool seen[3] = {false, false, false};
+  std::size_t start = colon + 1;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::size_t eq = item.find('=');
+    const std::string name = item.substr(0, eq);
+    const int index = name == "G1" ? 0 : name == "G2" ? 1 : name == "Q" ? 2 : -1;
+    if (eq == std::string::npos || index < 0) {
+      error = "'" + item + "': a share is G1=, G2= or Q= and a number";
+      return false;
+    }
+    if (seen[index]) {
+      error = name + " is given twice";
+      return false;
+    }
+    seen[index] = true;
+    double value = 0;
+    if (!readValue(item.substr(eq + 1), value, error)) return false;
+    if (value < 0 || value > 1) {
+      error = name + "=" + item.substr(eq + 1) + ": a share lies between 0 and 1";
+      return false;
+    }
+    (index == 0 ? shares.G1 : index == 1 ? shares.G2 : shares.Q) = value;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  // Shares typed as decimals (0.7 + 0.3) need not add up to 1 in binary.
+  if (std::fabs(shares.G1 + shares.G2 + shares.Q - 1) > 1e-9) {
+    error = "the shares of " + load + " sum to 1";
+    return false;
+  }
+  Shares& target = load == "V" ? options.V : options.H;
+  if (target.given) {
+    error = load + " is given twice";
+    return false;
+  }
+  target = shares;
+  return true;
+}
+
+std::vector<CombinationResult> checkLimitStates(const FoundationCase& input, const CaseFile& caseFile,
+                                                const LimitStateOptions& options) {
+  std::vector<CombinationResult> out;
+  for (const Combination& c : options.code.combinations) {
+    CombinationResult r;
+    r.combination = c;
+    r.FiD = designAngle(input.Fi, c.soil.phi);
+    r.CD = c.soil.c == 1 ? input.C : static_cast<double>(static_cast<Extended>(input.C) / c.soil.c);
+    r.VD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, false));
+    r.HD = static_cast<double>(static_cast<Extended>(input.H) * loadFactor(options.H, c.actions, false));
+    r.VfavD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, true));
+    FoundationCase design = input;
+    design.Fi = r.FiD;
+    design.C = r.CD;
+    design.V = r.VD;
+    design.H = r.HD;
+    r.point = evaluatePoint(design, caseFile, WidthSearch{});
+    if (!options.V.given || !options.H.given) addWarning(r.point.warnings, "actions-all-G1");
+    r.EvD = r.VD;
+    r.EhD = r.HD;
+    const BearingResults& b = r.point.results;
+    if (r.point.failure.code == 0 && b.Bred > 0) {
+      Extended rv = static_cast<Extended>(lowestLimit(b)) * b.Bred;
+      rv = rv / c.resistance.bearing;
+      r.RvD = static_cast<double>(rv);
+      r.Uv = static_cast<double>(static_cast<Extended>(r.EvD) / *r.RvD);
+    }
+    // Sliding needs only the design values: tan(delta_d) = k tan(Fi_d).
+    const Extended tanDelta =
+        static_cast<Extended>(options.baseFriction) * tanl(kPi * static_cast<Extended>(r.FiD) / 180);
+    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
+    rh = rh / c.resistance.sliding;
+    r.RhD = static_cast<double>(rh);
+    r.Uh = *r.RhD > 0 ? static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD) : (r.EhD > 0 ? kInfinity : 0.0);
+    r.passes = r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::size_t governingIndex(const std::vector<CombinationResult>& results) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    if (results[i].utilisation() > results[best].utilisation()) best = i;
+  }
+  return best;
+}
+
+std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const CaseFile& caseFile,
+                                             const LimitStateOptions& options, const std::vector<double>& widths,
+                                             std::vector<CombinationResult>& results) {
+  for (const double width : widths) {
+    FoundationCase trial = input;
+    trial.B = width;
+    std::vector<CombinationResult> atWidth = checkLimitStates(trial, caseFile, options);
+    bool all = true;
+    for (const CombinationResult& r : atWidth) all = all && r.passes;
+    if (all) {
+      results = std::move(atWidth);
+      return width;
+    }
+  }
+  results = checkLimitStates(input, caseFile, options);
+  for (CombinationResult& r : results) addWarning(r.point.warnings, "no-width-in-range");
+  return std::nullopt;
+}
+
+}  // namespace korvanel::study

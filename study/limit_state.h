@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: Apache-2.0
+// The limit-state checks of a point under a code: the design values of each
+// combination, the engine on the design case, bearing and sliding.
+//
+// Design values (NTC 2018 §6.2.4.1, EN 1997-1 §2.4.6):
+//   Fi_d = atan(tan Fi / gamma_phi) in degrees; C_d = C / gamma_c; unit
+//   weights unchanged (gamma_gamma = 1 in both M sets);
+//   V_d = V (gG1,unf sG1 + gG2,unf sG2 + gQ,unf sQ), H_d likewise (both
+//   unfavourable for bearing); V_fav,d with the favourable factors.
+// A factor of 1 leaves its value exactly as it is (no round trip through tan
+// and atan). The eccentricity is that of the resultant and is kept for every
+// combination.
+// Bearing (EN 1997-1 §6.5.2, effective width): R_v,d = QlimMin_d Bred /
+//   gamma_R,v per metre of footing, E_v,d = V_d, U_v = E_v,d / R_v,d.
+// Sliding (EN 1997-1 §6.5.3, NTC §6.4.2.1): R_h,d = V_fav,d tan(delta_d) /
+//   gamma_R,h with delta_d = atan(k tan Fi_d), so tan(delta_d) = k tan Fi_d;
+//   cohesion and passive resistance neglected; E_h,d = H_d, U_h = E_h,d / R_h,d.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/design_code.h"
+#include "study/evaluate.h"
+
+namespace korvanel::study {
+
+// The shares of a load that are G1, G2 and Q; they sum to 1.
+struct Shares {
+  double G1 = 1, G2 = 0, Q = 0;
+  bool given = false;  // false: the default, all G1
+};
+
+struct LimitStateOptions {
+  DesignCode code;
+  Shares V, H;
+  double baseFriction = 1;  // k: tan(delta) = k tan(phi)
+};
+
+// "V:G1=0.7,Q=0.3" into the shares of V or H. Returns false with `error` set
+// for a malformed text or shares that do not sum to 1.
+bool parseActions(const std::string& text, LimitStateOptions& options, std::string& error);
+
+struct CombinationResult {
+  Combination combination;  // a copy: the result outlives the options it came from
+  double FiD = 0, CD = 0, VD = 0, HD = 0, VfavD = 0;  // design values, stored doubles
+  PointResult point;  // the engine on the design case, with its warnings
+  // Absent when there is no resistance (an engine failure, Bred <= 0).
+  std::optional<double> RvD, RhD;
+  double EvD = 0, EhD = 0;
+  std::optional<double> Uv, Uh;
+  bool passes = false;
+  // The highest utilisation, infinite without a resistance: the measure of
+  // the governing combination.
+  double utilisation() const;
+};
+
+// Every combination of the code for the characteristic case `input`.
+std::vector<CombinationResult> checkLimitStates(const FoundationCase& input, const CaseFile& caseFile,
+                                                const LimitStateOptions& options);
+
+// The index of the governing combination (highest utilisation; the first of equals).
+std::size_t governingIndex(const std::vector<CombinationResult>& results);
+
+// With a width search: the smallest width of the range at which every
+// combination passes both checks; `results` holds the combinations at that
+// width (or, when none passes, at the case's own width) and the return value
+// the width found.
+std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const CaseFile& caseFile,
+                                             const LimitStateOptions& options, const std::vector<double>& widths,
+                                             std::vector<CombinationResult>& results);
+
+}  // namespace korvanel::study

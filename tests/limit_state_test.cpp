@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: Apache-2.0
+// The limit-state checks against independent computations: the arithmetic
+// chains in MPFR at the extended format (the same bits), the angles against
+// MPFR at 200 bits, and the worked example's hand calculation; the factor
+// tables against their sources and through their JSON form.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "study/design_code.h"
+#include "study/limit_state.h"
+
+namespace korvanel::study {
+namespace {
+
+// An MPFR number at the x87 extended precision (64-bit significand), or at a
+// chosen higher precision; each operation rounds once, to nearest.
+class Mp {
+ public:
+  explicit Mp(long double x, mpfr_prec_t precision = 64) {
+    mpfr_init2(v_, precision);
+    mpfr_set_ld(v_, x, MPFR_RNDN);
+  }
+  Mp(const Mp& other) {
+    mpfr_init2(v_, mpfr_get_prec(other.v_));
+    mpfr_set(v_, other.v_, MPFR_RNDN);
+  }
+  Mp& operator=(const Mp& other) {
+    mpfr_set_prec(v_, mpfr_get_prec(other.v_));
+    mpfr_set(v_, other.v_, MPFR_RNDN);
+    return *this;
+  }
+  ~Mp() { mpfr_clear(v_); }
+  Mp operator*(const Mp& o) const { return apply(o, mpfr_mul); }
+  Mp operator+(const Mp& o) const { return apply(o, mpfr_add); }
+  Mp operator/(const Mp& o) const { return apply(o, mpfr_div); }
+  double toDouble() const { return mpfr_get_d(v_, MPFR_RNDN); }
+  mpfr_ptr get() { return v_; }
+
+ private:
+  Mp apply(const Mp& o, int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)) const {
+    Mp r(0, mpfr_get_prec(v_));
+    f(r.v_, v_, o.v_, MPFR_RNDN);
+    return r;
+  }
+  mpfr_t v_;
+};
+
+// Fi_d = atan(tan Fi / gamma) in degrees, at 200 bits.
+double designAngleReference(double fi, double gamma) {
+  constexpr mpfr_prec_t p = 200;
+  Mp pi(0, p);
+  mpfr_const_pi(pi.get(), MPFR_RNDN);
+  Mp x = Mp(fi, p) * pi / Mp(180, p);
+  mpfr_tan(x.get(), x.get(), MPFR_RNDN);
+  x = x / Mp(gamma, p);
+  mpfr_atan(x.get(), x.get(), MPFR_RNDN);
+  x = x * Mp(180, p) / pi;
+  return x.toDouble();
+}
+
+// tan(Fi) at 200 bits.
+double tanDegreesReference(double fi) {
+  constexpr mpfr_prec_t p = 200;
+  Mp pi(0, p);
+  mpfr_const_pi(pi.get(), MPFR_RNDN);
+  Mp x = Mp(fi, p) * pi / Mp(180, p);
+  mpfr_tan(x.get(), x.get(), MPFR_RNDN);
+  return x.toDouble();
+}
+
+// The load factor chain g1*s1 + g2*s2 + q*sq, left to right, in extended.
+Mp loadFactor(const Shares& s, double g1, double g2, double q) {
+  return Mp(g1) * Mp(s.G1) + Mp(g2) * Mp(s.G2) + Mp(q) * Mp(s.Q);
+}
+
+FoundationCase workedExample() {
+  FoundationCase c;
+  c.Gam1 = 18.5;
+  c.Gam2 = 18.5;
+  c.GamW = 10;
+  c.omega = 4;
+  c.ko = 0.45;
+  c.ni = 0.35;
+  c.ecc = 0.1;
+  c.V = 550;
+  c.H = 50;
+  c.Fi = 32;
+  c.Zw = 10;
+  c.B = 2;
+  c.D = 1.5;
+  return c;
+}
+
+LimitStateOptions optionsFor(const char* code, Shares v = {}, Shares h = {}, double k = 1) {
+  LimitStateOptions o;
+  o.code = *findCode(code);
+  o.V = v;
+  o.H = h;
+  o.baseFriction = k;
+  return o;
+}
+
+// Within `ulps` units in the last place of the reference.
+void expectNearUlps(double got, double want, int ulps, const std::string& what) {
+  const double ulp = std::nextafter(std::fabs(want), INFINITY) - std::fabs(want);
+  EXPECT_LE(std::fabs(got - want), ulps * ulp) << what << ": " << got << " vs " << want;
+}
+
+TEST(DesignCodes, FactorsAreTheTablesOfTheirSources) {
+  struct Row {
+    const char* code;
+    const char* combination;
+    double g1u, g1f, g2u, g2f, qu, qf, phi, c, cu, rv, rh;
+  };
+  const Row rows[] = {
+      // NTC 2018 Tab. 6.2.I A1, Tab. 6.2.II M1, Tab. 6.4.I R3.
+      {"ntc2018", "NTC2018-A1M1R3", 1.3, 1.0, 1.5, 0.8, 1.5, 0, 1, 1, 1, 2.3, 1.1},
+      // EN 1997-1 Tab. A.3 A1 / A2, A.4 M1 / M2, A.5 R1, R2, R3.
+      {"ec7-da1", "DA1-1", 1.35, 1.0, 1.35, 1.0, 1.5, 0, 1, 1, 1, 1.0, 1.0},
+      {"ec7-da1", "DA1-2", 1.0, 1.0, 1.0, 1.0, 1.3, 0, 1.25, 1.25, 1.4, 1.0, 1.0},
+      {"ec7-da2", "DA2", 1.35, 1.0, 1.35, 1.0, 1.5, 0, 1, 1, 1, 1.4, 1.1},
+      {"ec7-da3", "DA3", 1.35, 1.0, 1.35, 1.0, 1.5, 0, 1.25, 1.25, 1.4, 1.0, 1.0},
+  };
+  for (const Row& row : rows) {
+    const DesignCode* code = findCode(row.code);
+    ASSERT_NE(code, nullptr) << row.code;
+    const Combination* c = nullptr;
+    for (const Combination& k : code->combinations) {
+      if (k.name == row.combination) c = &k;
+    }
+    ASSERT_NE(c, nullptr) << row.combination;
+    const double got[] = {c->actions.G1Unfavourable, c->actions.G1Favourable, c->actions.G2Unfavourable,
+                          c->actions.G2Favourable,   c->actions.QUnfavourable, c->actions.QFavourable,
+                          c->soil.phi,               c->soil.c,                c->soil.cu,
+                          c->resistance.bearing,     c->resistance.sliding};
+    const double want[] = {row.g1u, row.g1f, row.g2u, row.g2f, row.qu, row.qf, row.phi, row.c, row.cu, row.rv, row.rh};
+    for (std::size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(got[i], want[i]) << row.combination << " #" << i;
+    EXPECT_EQ(c->soil.gamma, 1.0) << row.combination;
+  }
+}
+
+TEST(DesignCodes, JsonReadsBackWhatItPrintsAndRefusesWhatIsWrong) {
+  for (const DesignCode& code : builtInCodes()) {
+    DesignCode back;
+    std::string error;
+    ASSERT_TRUE(codeFromJson(codeToJson(code), back, error)) << code.name << ": " << error;
+    EXPECT_EQ(codeToJson(back), codeToJson(code));
+  }
+  const std::string good = codeToJson(*findCode("ntc2018"));
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Row {
+    std::string text;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"{", "not valid JSON"},
+      {replaced("\"bearing\"", "\"bearings\""), "unknown key 'bearings'"},
+      {replaced("\"sliding\": 1.1", "\"sliding\": 1.1, \"extra\": 2"), "unknown key 'extra'"},
+      {replaced("\"phi\": 1.0,", ""), "missing key 'phi'"},
+      {replaced("\"bearing\": 2.3", "\"bearing\": 0"), "bearing: must be greater than zero"},
+      {replaced("\"G1_unfavourable\": 1.3", "\"G1_unfavourable\": -1"), "must be greater than zero"},
+      {replaced("\"Q_favourable\": 0.0", "\"Q_favourable\": -0.5"), "must not be negative"},
+      {replaced("\"c\": 1.0", "\"c\": \"1\""), "a number is expected"},
+      {replaced("\"code\": \"ntc2018\"", "\"code\": 3"), "'code' must be a text"},
+  };
+  for (const Row& row : rows) {
+    DesignCode code;
+    std::string error;
+    EXPECT_FALSE(codeFromJson(row.text, code, error)) << row.says;
+    EXPECT_NE(error.find(row.says), std::string::npos) << error;
+  }
+}
+
+TEST(LimitStates, TheWorkedExampleUnderNtc2018IsTheHandCalculation) {
+  // By hand (README, "Design checks"): M1 leaves Fi and C; all G1, so
+  // V_d = 1.3 x 550 = 715, H_d = 1.3 x 50 = 65, V_fav,d = 550. H_d / V_d is
+  // the characteristic 0.0909, so the limit pressures are the calculator's:
+  // QlimMin = 785.63 (inclined ground). R_v,d = 785.63 x 1.8 / 2.3 = 614.84,
+  // U_v = 715 / 614.84 = 1.163: fails. R_h,d = 550 tan 32 / 1.1 = 312.43,
+  // U_h = 65 / 312.43 = 0.208.
+  const std::vector<CombinationResult> r = checkLimitStates(workedExample(), CaseFile{}, optionsFor("ntc2018"));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].FiD, 32);
+  EXPECT_EQ(r[0].VD, 715);
+  EXPECT_EQ(r[0].HD, 65);
+  EXPECT_EQ(r[0].VfavD, 550);
+  EXPECT_NEAR(*r[0].RvD, 614.84, 0.005);
+  EXPECT_NEAR(*r[0].Uv, 1.1629, 0.00005);
+  EXPECT_NEAR(*r[0].RhD, 312.43, 0.005);
+  EXPECT_NEAR(*r[0].Uh, 0.2080, 0.00005);
+  EXPECT_FALSE(r[0].passes);
+  EXPECT_NE(r[0].point.warnings.find("actions-all-G1"), std::string::npos);
+}
+
+TEST(LimitStates, DesignValuesAndResistancesMatchAnIndependentComputationForEveryCode) {
+  struct Row {
+    const char* name;
+    const char* code;
+    FoundationCase input;
+    Shares V, H;
+    double k;
+  };
+  FoundationCase cohesive = workedExample();
+  cohesive.Fi = 24;
+  cohesive.C = 18;
+  cohesive.BsuL = 0.5;
+  FoundationCase inclined = workedExample();
+  inclined.H = 120;
+  inclined.omega = 10;
+  const Shares mixedV{0.6, 0.15, 0.25, true};
+  const Shares variableH{0, 0, 1, true};
+  const Row rows[] = {
+      {"worked, all G1", "ntc2018", workedExample(), {}, {}, 1},
+      {"worked, mixed shares", "ntc2018", workedExample(), mixedV, variableH, 1},
+      {"cohesive, mixed, precast", "ntc2018", cohesive, mixedV, variableH, 2.0 / 3},
+      {"worked, all G1", "ec7-da1", workedExample(), {}, {}, 1},
+      {"cohesive, mixed", "ec7-da1", cohesive, mixedV, variableH, 1},
+      {"inclined, mixed", "ec7-da2", inclined, mixedV, variableH, 1},
+      {"cohesive, mixed, precast", "ec7-da3", cohesive, mixedV, variableH, 2.0 / 3},
+  };
+  for (const Row& row : rows) {
+    const std::string label = std::string(row.code) + ", " + row.name;
+    const LimitStateOptions options = optionsFor(row.code, row.V, row.H, row.k);
+    const std::vector<CombinationResult> results = checkLimitStates(row.input, CaseFile{}, options);
+    ASSERT_EQ(results.size(), options.code.combinations.size()) << label;
+    for (const CombinationResult& r : results) {
+      const Combination& c = r.combination;
+      const std::string what = label + " " + c.name;
+      const ActionFactors& a = c.actions;
+      // Bit for bit: the extended chains rounded to double where stored.
+      EXPECT_EQ(r.VD, (Mp(row.input.V) * loadFactor(row.V, a.G1Unfavourable, a.G2Unfavourable, a.QUnfavourable)).toDouble()) << what;
+      EXPECT_EQ(r.HD, (Mp(row.input.H) * loadFactor(row.H, a.G1Unfavourable, a.G2Unfavourable, a.QUnfavourable)).toDouble()) << what;
+      EXPECT_EQ(r.VfavD, (Mp(row.input.V) * loadFactor(row.V, a.G1Favourable, a.G2Favourable, a.QFavourable)).toDouble()) << what;
+      EXPECT_EQ(r.CD, (Mp(row.input.C) / Mp(c.soil.c)).toDouble()) << what;
+      // A factor of 1 leaves the angle as it is; otherwise atan in extended
+      // is within an ulp or two of the exact value.
+      if (c.soil.phi == 1) {
+        EXPECT_EQ(r.FiD, row.input.Fi) << what;
+      } else {
+        expectNearUlps(r.FiD, designAngleReference(row.input.Fi, c.soil.phi), 2, what + " Fi_d");
+      }
+      ASSERT_EQ(r.point.failure.code, 0) << what;
+      const BearingResults& b = r.point.results;
+      const double lowest = std::min({b.QlimIdeal, b.QlimLoad, b.QlimGround});
+      EXPECT_EQ(*r.RvD, (Mp(lowest) * Mp(b.Bred) / Mp(c.resistance.bearing)).toDouble()) << what;
+      EXPECT_EQ(*r.Uv, (Mp(r.VD) / Mp(*r.RvD)).toDouble()) << what;
+      // R_h,d = V_fav,d k tan(Fi_d) / gamma_R,h, tan within a few ulps.
+      const double rh = (Mp(r.VfavD) * Mp(row.k * tanDegreesReference(r.FiD)) / Mp(c.resistance.sliding)).toDouble();
+      expectNearUlps(*r.RhD, rh, 4, what + " Rh_d");
+      EXPECT_EQ(*r.Uh, (Mp(r.HD) / Mp(*r.RhD)).toDouble()) << what;
+      EXPECT_EQ(r.passes, *r.Uv <= 1 && *r.Uh <= 1) << what;
+    }
+  }
+}
+
+TEST(LimitStates, TheGoverningCombinationIsTheOneWithTheHighestUtilisation) {
+  // The worked example with a variable share: the reduced friction of M2
+  // makes DA1-2 govern, on bearing.
+  const auto da1 = [](FoundationCase in, Shares v = {}) {
+    return checkLimitStates(in, CaseFile{}, optionsFor("ec7-da1", v));
+  };
+  const std::vector<CombinationResult> bearing = da1(workedExample(), Shares{0.7, 0, 0.3, true});
+  EXPECT_EQ(bearing[governingIndex(bearing)].combination.name, "DA1-2");
+  EXPECT_GT(*bearing[1].Uv, *bearing[1].Uh);
+  // A wide footing with a large horizontal load: sliding governs, and there
+  // the factor 1.35 on the actions outweighs 1.25 on tan Fi: DA1-1.
+  FoundationCase wide = workedExample();
+  wide.B = 8;
+  wide.H = 200;
+  const std::vector<CombinationResult> sliding = da1(wide);
+  const CombinationResult& g = sliding[governingIndex(sliding)];
+  EXPECT_EQ(g.combination.name, "DA1-1");
+  EXPECT_GT(*g.Uh, *g.Uv);
+}
+
+TEST(LimitStates, NoResistanceWithoutAWidthOrWhenTheEngineFails) {
+  FoundationCase lifted = workedExample();
+  lifted.ecc = 1.2;  // Bred < 0
+  const std::vector<CombinationResult> r = checkLimitStates(lifted, CaseFile{}, optionsFor("ntc2018"));
+  EXPECT_FALSE(r[0].RvD.has_value());
+  EXPECT_FALSE(r[0].passes);
+  EXPECT_NE(r[0].point.warnings.find("ecc>B/3"), std::string::npos) << r[0].point.warnings;
+  FoundationCase zero = workedExample();
+  zero.B = 0;
+  const std::vector<CombinationResult> failed = checkLimitStates(zero, CaseFile{}, optionsFor("ntc2018"));
+  EXPECT_NE(failed[0].point.failure.code, 0);
+  EXPECT_FALSE(failed[0].RvD.has_value());
+  EXPECT_FALSE(failed[0].passes);
+}
+
+TEST(LimitStates, ActionSharesAreReadAndChecked) {
+  struct Row {
+    const char* text;
+    bool ok;
+  };
+  const Row rows[] = {
+      {"V:G1=0.7,Q=0.3", true}, {"H:Q=1", true},          {"V:G1=0.1,G2=0.2,Q=0.7", true},
+      {"V:G1=0.7", false},      {"V:G1=0.7,Q=0.4", false}, {"W:G1=1", false},
+      {"V:G3=1", false},        {"V:G1=0.5,G1=0.5", false}, {"V:G1=-0.5,Q=1.5", false},
+      {"V", false},
+  };
+  for (const Row& row : rows) {
+    LimitStateOptions o;
+    std::string error;
+    EXPECT_EQ(parseActions(row.text, o, error), row.ok) << row.text << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace korvanel::study

@@ -119,6 +119,16 @@ constexpr std::string_view siteName(site::Site where) {
     if (f.writtenAt == where) return f.name;
   }
   if (where == site::kLoadGamM || where == site::kGroundGamM) return "GamM";
+  switch (where) {  // the undrained analysis of the study tool
+    case site::kUndrainedNc: return "Nc";
+    case site::kUndrainedBred: return "Bred";
+    case site::kUndrainedIc: return "ic";
+    case site::kUndrainedGc: return "gc";
+    case site::kUndrainedQlimIdeal: return "QlimIdeal";
+    case site::kUndrainedQlimLoad: return "QlimLoad";
+    case site::kUndrainedQlimGround: return "QlimGround";
+    default: break;
+  }
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {
     if (where == inputReadSite(i)) return kInputFields[i].name;
   }

@@ -10,6 +10,8 @@
 //   0x0000_04nn  report line nn (1 to 20)
 //   0x0000_05nn  the final wait and the final write at the normal end
 //   0x0000_1snn  engine step s (1 to 6), field nn in the order the step writes it
+//   0x0000_148n  the undrained analysis of the study tool, which takes the place
+//                of steps 1 to 4 (so its sites order before steps 5 and 6)
 #pragma once
 
 #include <cstdint>
@@ -56,6 +58,14 @@ inline constexpr Site kBc = 0x1402;
 inline constexpr Site kBg = 0x1403;
 inline constexpr Site kGroundGamM = 0x1404;
 inline constexpr Site kQlimGround = 0x1405;
+// Undrained (total-stress) analysis, in place of steps 1 to 4.
+inline constexpr Site kUndrainedNc = 0x1481;
+inline constexpr Site kUndrainedBred = 0x1482;
+inline constexpr Site kUndrainedIc = 0x1483;
+inline constexpr Site kUndrainedGc = 0x1484;
+inline constexpr Site kUndrainedQlimIdeal = 0x1485;
+inline constexpr Site kUndrainedQlimLoad = 0x1486;
+inline constexpr Site kUndrainedQlimGround = 0x1487;
 // Applied pressure.
 inline constexpr Site kQese = 0x1501;
 // Stiffness and rigidity-index check.

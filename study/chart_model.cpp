@@ -18,8 +18,8 @@ static_assert(std::size(kPalette) >= kMaxChartCurves, "one colour per curve");
 std::optional<double> value(double v) { return std::isnan(v) ? std::nullopt : std::optional<double>(v); }
 
 std::string axisLabel(std::size_t field) {
-  const InputField& f = kInputFields[field];
-  return std::string(f.name) + (f.unit.empty() ? "" : " [" + std::string(f.unit) + "]");
+  const std::string_view unit = studyFieldUnit(field);
+  return std::string(studyFieldName(field)) + (unit.empty() ? "" : " [" + std::string(unit) + "]");
 }
 
 std::string shortNumber(double v) {
@@ -84,7 +84,9 @@ Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool s
   chart.xLabel = axisLabel(first.field);
   // The inputs that shape the curves, as they stand for every point.
   FoundationCase fixed = c.input;
-  for (const auto& [field, v] : plan.sets) fixed.*kInputFields[field].member = v;
+  for (const auto& [field, v] : plan.sets) {
+    if (field != kFieldCu) fixed.*kInputFields[field].member = v;
+  }
   for (const char* name : {"B", "D", "Fi", "C", "V", "H", "ecc", "omega", "Zw", "Gam1", "Gam2", "BsuL"}) {
     const std::size_t field = *findInputField(name);
     if (std::any_of(plan.varies.begin(), plan.varies.end(), [&](const Vary& v) { return v.field == field; })) continue;
@@ -97,7 +99,7 @@ Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool s
   const Vary* second = plan.varies.size() > 1 ? &plan.varies[1] : nullptr;
   const std::size_t curves = second != nullptr ? second->values.values.size() : 1;
   const auto curveLabel = [&](std::size_t k) {
-    return std::string(kInputFields[second->field].name) + " = " + second->values.texts[k];
+    return std::string(studyFieldName(second->field)) + " = " + second->values.texts[k];
   };
   const auto curve = [&](ChartSeries s, std::size_t k, double ChartPoint::*member) {
     for (const ChartPoint& p : points) {

@@ -28,6 +28,7 @@ std::string helpFooter() {
                   f.unit.empty() ? "-" : std::string(f.unit).c_str(), std::string(f.meaning).c_str());
     text += line;
   }
+  text += "  cu     kN/m2    undrained shear strength (--analysis undrained or both; no line of a case file)\n";
   text +=
       "\nA case file holds the fifteen answers of the calculator, one per line; anything\n"
       "after the number and a blank is ignored, a missing value counts as 0.\n"
@@ -79,10 +80,10 @@ std::pair<std::size_t, std::string> fieldAssignment(const std::string& option, c
   const std::size_t eq = given.find('=');
   if (eq == std::string::npos) usageFail(option + " " + given + ": expected NAME=VALUE");
   const std::string name = given.substr(0, eq);
-  const std::optional<std::size_t> field = findInputField(name);
+  const std::optional<std::size_t> field = findStudyField(name);
   if (!field) {
     std::string list;
-    for (const InputField& f : kInputFields) list += (list.empty() ? "" : " ") + std::string(f.name);
+    for (std::size_t f = 0; f < kStudyFieldCount; ++f) list += (list.empty() ? "" : " ") + std::string(studyFieldName(f));
     usageFail(option + " " + given + ": no field '" + name + "'; the fields are " + list);
   }
   return {*field, given.substr(eq + 1)};
@@ -127,6 +128,9 @@ int parseCommandLine(int argc, char** argv, Options& options) {
   app.add_option("--base-friction", options.baseFriction,
                  "k in tan(delta) = k tan(Fi) for sliding (default 1, cast against the soil; 2/3 precast)")
       ->type_name("K");
+  app.add_option("--analysis", options.analysis,
+                 "drained (the default: the calculator's), undrained (phi = 0 with cu) or both")
+      ->type_name("KIND");
   app.add_option("--jobs", options.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
   try {
     app.parse(argc, argv);
@@ -158,10 +162,14 @@ int parseCommandLine(int argc, char** argv, Options& options) {
 
 bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string>& notes, std::string& error) {
   try {
-    std::vector<bool> used(kInputFields.size(), false);
+    std::vector<bool> used(kStudyFieldCount, false);
     const auto claim = [&](std::size_t field, const std::string& option, const std::string& given) {
-      if (used[field]) usageFail(option + " " + given + ": " + std::string(kInputFields[field].name) + " is given twice");
+      if (used[field]) usageFail(option + " " + given + ": " + std::string(studyFieldName(field)) + " is given twice");
       used[field] = true;
+    };
+    // The undrained strength is a strength: a value of zero or less has no meaning.
+    const auto checkCu = [&](std::size_t field, const std::string& option, const std::string& given, double value) {
+      if (field == kFieldCu && !(value > 0)) usageFail(option + " " + given + ": cu must be greater than zero");
     };
     for (const std::string& given : options.setTexts) {
       const auto [field, text] = fieldAssignment("--set", given);
@@ -169,6 +177,7 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
       double value = 0;
       std::string why;
       if (!readValue(text, value, why)) usageFail("--set " + given + ": " + why);
+      checkCu(field, "--set", given, value);
       plan.sets.emplace_back(field, value);
     }
     if (options.varyTexts.size() > 2) usageFail("--vary: at most two fields can vary");
@@ -181,6 +190,7 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
       const bool ok = text.find(':') != std::string::npos ? expandRange(text, kMaxValuesPerVary, vary.values, why)
                                                           : expandList(text, kMaxValuesPerVary, vary.values, why);
       if (!ok) usageFail("--vary " + given + ": " + why);
+      for (const double v : vary.values.values) checkCu(field, "--vary", given, v);
       if (!vary.values.stopsShortAt.empty()) {
         notes.push_back("--vary " + given + ": the steps stop at " + vary.values.stopsShortAt);
       }
@@ -230,6 +240,22 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
       plan.limitStates = std::move(limit);
     } else if (!options.actions.empty() || options.baseFriction != "1") {
       usageFail("--actions and --base-friction need --code or --factors");
+    }
+    if (options.analysis == "undrained") {
+      plan.analyses = {Analysis::kUndrained};
+    } else if (options.analysis == "both") {
+      plan.analyses = {Analysis::kDrained, Analysis::kUndrained};
+    } else if (!options.analysis.empty() && options.analysis != "drained") {
+      usageFail("--analysis " + options.analysis + ": drained, undrained or both");
+    }
+    plan.analysisColumns = !options.analysis.empty();
+    const bool undrained = plan.analyses.back() == Analysis::kUndrained;
+    if (undrained && !used[kFieldCu]) {
+      usageFail("--analysis " + options.analysis + ": the undrained analysis needs cu (--set cu=... or --vary cu=...)");
+    }
+    if (!undrained && used[kFieldCu]) usageFail("cu is the undrained strength: give --analysis undrained or both");
+    if (!options.chartPath.empty() && plan.analyses.size() > 1) {
+      usageFail("--chart: a chart shows one analysis; give --analysis drained or undrained");
     }
     std::vector<std::size_t> sizes;
     for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());

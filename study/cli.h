@@ -27,6 +27,7 @@ struct Options {
   std::string printFactors;  // --print-factors: print this code and stop
   std::vector<std::string> actions;
   std::string baseFriction = "1";
+  std::string analysis;  // --analysis: drained (the default), undrained or both
   unsigned jobs = 1;
 };
 

@@ -79,17 +79,54 @@ void appendNumber(std::string& out, double value) {
 
 namespace {
 
-void appendInputs(std::string& out, const FoundationCase& input, int inputsRead) {
+void appendInputs(std::string& out, const FoundationCase& input, int inputsRead, const CsvLayout& layout,
+                  std::optional<double> cu) {
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {
     out += ',';
     if (static_cast<int>(i) < inputsRead) appendNumber(out, input.*kInputFields[i].member);
   }
+  if (layout.analysis) {
+    out += ',';
+    if (cu) appendNumber(out, *cu);
+  }
+}
+
+const char* analysisName(Analysis a) { return a == Analysis::kUndrained ? "undrained" : "drained"; }
+
+// The site that writes a column in the undrained analysis; 0 for the drained
+// factors it leaves empty (Kp, Nq, Ng, GamM, m, TanT, Iq, Ig, Bq, Bg).
+site::Site undrainedSite(std::string_view column) {
+  struct Named {
+    std::string_view name;
+    site::Site where;
+  };
+  static constexpr Named kSites[] = {
+      {"Nc", site::kUndrainedNc},           {"Bred", site::kUndrainedBred},
+      {"Ic", site::kUndrainedIc},           {"Bc", site::kUndrainedGc},
+      {"QlimIdeal", site::kUndrainedQlimIdeal}, {"QlimLoad", site::kUndrainedQlimLoad},
+      {"QlimGround", site::kUndrainedQlimGround},
+  };
+  for (const Named& n : kSites) {
+    if (n.name == column) return n.where;
+  }
+  return 0;
 }
 
 void appendResults(std::string& out, const PointResult& point) {
   const BearingResults& r = point.results;
   for (const Column& c : kColumns) {
     out += ',';
+    if (point.analysis == Analysis::kUndrained) {
+      // Qese, the verdicts and the rigidity check are the engine's own steps.
+      const site::Site where = undrainedSite(c.name);
+      const bool engineStep = c.name == "Qese" || c.text >= 0 ||
+                              (c.number >= 0 && kResultFields[static_cast<std::size_t>(c.number)].writtenAt >= site::kQese);
+      if (where == 0 && !engineStep) continue;
+      if (where != 0) {
+        if (isComputed(where, point.failure)) appendNumber(out, r.*kResultFields[static_cast<std::size_t>(c.number)].member);
+        continue;
+      }
+    }
     if (c.number >= 0) {
       const ResultField& f = kResultFields[static_cast<std::size_t>(c.number)];
       if (isComputed(f.writtenAt, point.failure)) appendNumber(out, r.*f.member);
@@ -107,23 +144,27 @@ void appendOptional(std::string& out, const std::optional<double>& value) {
 
 // status, failed_at, warnings and, with a width search, RequiredB.
 void appendTail(std::string& out, const PointResult& point, const std::optional<double>& requiredB,
-                bool requiredWidth) {
+                const CsvLayout& layout) {
   out += ',';
   out += std::to_string(point.failure.code);
   out += ',';
   if (point.failure.code != 0) out += siteName(point.failure.site);
   out += ',';
   appendField(out, point.warnings);
-  if (requiredWidth) appendOptional(out, requiredB);
+  if (layout.requiredWidth) appendOptional(out, requiredB);
   out += '\n';
 }
 
-std::string headerStart() {
+// case[,combination][,analysis], the inputs[,cu].
+std::string headerStart(const CsvLayout& layout, bool combination) {
   std::string header = "case";
+  if (combination) header += ",combination";
+  if (layout.analysis) header += ",analysis";
   for (const InputField& f : kInputFields) {
     header += ',';
     header += f.name;
   }
+  if (layout.analysis) header += ",cu";
   return header;
 }
 
@@ -138,15 +179,19 @@ std::string resultNames() {
 
 }  // namespace
 
-std::string csvHeader(bool requiredWidth) {
-  std::string header = headerStart() + resultNames() + ",QlimMin,Utilisation,status,failed_at,warnings";
-  if (requiredWidth) header += ",RequiredB";
+std::string csvHeader(const CsvLayout& layout) {
+  std::string header = headerStart(layout, false) + resultNames() + ",QlimMin,Utilisation,status,failed_at,warnings";
+  if (layout.requiredWidth) header += ",RequiredB";
   return header + '\n';
 }
 
-void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, bool requiredWidth) {
+void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, const CsvLayout& layout) {
   appendField(out, caseName);
-  appendInputs(out, point.input, point.inputsRead);
+  if (layout.analysis) {
+    out += ',';
+    out += analysisName(point.analysis);
+  }
+  appendInputs(out, point.input, point.inputsRead, layout, point.cu);
   appendResults(out, point);
   out += ',';
   if (isComputed(site::kQese + 1, point.failure)) {
@@ -157,29 +202,33 @@ void appendCsvRow(std::string& out, std::string_view caseName, const PointResult
   } else {
     out += ',';
   }
-  appendTail(out, point, point.requiredB, requiredWidth);
+  appendTail(out, point, point.requiredB, layout);
 }
 
-std::string csvDesignHeader(bool requiredWidth) {
-  std::string header = headerStart();
-  header.insert(4, ",combination");
-  header += ",Fi_d,C_d,V_d,H_d,Vfav_d" + resultNames() + ",Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,check,governing";
-  header += ",status,failed_at,warnings";
-  if (requiredWidth) header += ",RequiredB";
+std::string csvDesignHeader(const CsvLayout& layout) {
+  std::string header = headerStart(layout, true) + ",Fi_d,C_d,V_d,H_d,Vfav_d";
+  if (layout.analysis) header += ",cu_d";
+  header += resultNames() + ",Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,check,governing,status,failed_at,warnings";
+  if (layout.requiredWidth) header += ",RequiredB";
   return header + '\n';
 }
 
 void appendDesignRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
-                     const CombinationResult& c, bool governing, const std::optional<double>& requiredB,
-                     bool requiredWidth) {
+                     std::optional<double> cu, const CombinationResult& c, bool governing,
+                     const std::optional<double>& requiredB, const CsvLayout& layout) {
   appendField(out, caseName);
   out += ',';
   appendField(out, c.combination.name);
-  appendInputs(out, characteristic, c.point.inputsRead);
+  if (layout.analysis) {
+    out += ',';
+    out += analysisName(c.analysis);
+  }
+  appendInputs(out, characteristic, c.point.inputsRead, layout, cu);
   for (const double v : {c.FiD, c.CD, c.VD, c.HD, c.VfavD}) {
     out += ',';
     appendNumber(out, v);
   }
+  if (layout.analysis) appendOptional(out, c.cuD);
   appendResults(out, c.point);
   appendOptional(out, c.RvD);
   appendOptional(out, c.EvD);
@@ -189,7 +238,7 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
   appendOptional(out, c.Uh);
   out += c.passes ? ",pass," : ",fail,";
   out += governing ? '1' : '0';
-  appendTail(out, c.point, requiredB, requiredWidth);
+  appendTail(out, c.point, requiredB, layout);
 }
 
 }  // namespace korvanel::study

@@ -13,19 +13,26 @@
 
 namespace korvanel::study {
 
-// The header row, LF-terminated; `requiredWidth` adds the RequiredB column.
-std::string csvHeader(bool requiredWidth);
+// What a study's CSV holds beyond the calculator's columns.
+struct CsvLayout {
+  bool requiredWidth = false;  // the column RequiredB, last
+  bool analysis = false;       // the columns analysis (after case or combination) and cu (after BsuL)
+};
+
+// The header row, LF-terminated.
+std::string csvHeader(const CsvLayout& layout);
 
 // Appends one row for `point` of the case named `caseName`.
-void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, bool requiredWidth);
+void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, const CsvLayout& layout);
 
 // With a limit-state code: the header, and the row of one combination of a
 // point (its characteristic inputs, its design values, the engine on the
 // design case, the checks).
-std::string csvDesignHeader(bool requiredWidth);
+// With the analysis columns, cu_d follows Vfav_d.
+std::string csvDesignHeader(const CsvLayout& layout);
 void appendDesignRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
-                     const CombinationResult& combination, bool governing, const std::optional<double>& requiredB,
-                     bool requiredWidth);
+                     std::optional<double> cu, const CombinationResult& combination, bool governing,
+                     const std::optional<double>& requiredB, const CsvLayout& layout);
 
 // The shortest text of a double that reads back to it ("-0", "inf", "nan" as
 // std::to_chars writes them).

@@ -6,6 +6,7 @@
 
 #include "engine/angles.h"
 #include "engine/compute.h"
+#include "engine/undrained.h"
 #include "model/fields.h"
 #include "runtime/sites.h"
 
@@ -20,8 +21,14 @@ void addWarning(std::string& list, const char* warning) {
 // Conditions the calculator accepts without a word but an engineer must see,
 // after those of the case file itself.
 std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, const BearingResults& r,
-                        const FloatFailure& failure) {
+                        const FloatFailure& failure, Analysis analysis) {
   std::string list = caseFile.warnings;
+  if (analysis == Analysis::kUndrained) {
+    if (static_cast<Extended>(in.ecc) * 6 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/6");
+    if (static_cast<Extended>(in.ecc) * 3 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/3");
+    if (isComputedAt(site::kUndrainedIc, failure.code, failure.site) && r.Bred <= 0) addWarning(list, "Bred<=0");
+    return list;
+  }
   // The resultant leaves the middle third of the width: part of the base lifts.
   if (static_cast<Extended>(in.ecc) * 6 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/6");
   // Beyond a third of the width, EN 1997-1 §6.5.4 asks for special care.
@@ -47,9 +54,18 @@ bool isComputed(site::Site where, const FloatFailure& failure) {
 
 double lowestLimit(const BearingResults& r) { return std::min({r.QlimIdeal, r.QlimLoad, r.QlimGround}); }
 
-PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search) {
+FloatFailure computeAnalysis(Analysis analysis, const FoundationCase& input, std::optional<double> cu,
+                             BearingResults& results) {
+  if (analysis == Analysis::kUndrained) return computeUndrainedResults(input, cu.value_or(0), results);
+  return computeResults(input, results);
+}
+
+PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search,
+                          Analysis analysis, std::optional<double> cu) {
   PointResult point;
   point.input = input;
+  point.analysis = analysis;
+  point.cu = cu;
   point.inputsRead = caseFile.inputsRead;
   if (caseFile.readFailure.code != 0) {
     point.failure = caseFile.readFailure;
@@ -61,18 +77,18 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
       FoundationCase trial = input;
       trial.B = width;
       BearingResults r;
-      const FloatFailure failure = computeResults(trial, r);
+      const FloatFailure failure = computeAnalysis(analysis, trial, cu, r);
       if (failure.code == 0 && r.Qese < lowestLimit(r) / search.safetyFactor) {
         point.input = trial;
         point.results = r;
         point.requiredB = width;
-        point.warnings = warningsFor(caseFile, trial, r, failure);
+        point.warnings = warningsFor(caseFile, trial, r, failure, analysis);
         return point;
       }
     }
   }
-  point.failure = computeResults(input, point.results);
-  point.warnings = warningsFor(caseFile, input, point.results, point.failure);
+  point.failure = computeAnalysis(analysis, input, cu, point.results);
+  point.warnings = warningsFor(caseFile, input, point.results, point.failure, analysis);
   if (search.enabled) addWarning(point.warnings, "no-width-in-range");
   return point;
 }

@@ -21,6 +21,10 @@ struct WidthSearch {
   std::vector<double> widths;  // ascending: the search takes the smallest that carries the load
 };
 
+// Which analysis computes a point: the calculator's drained (effective-stress)
+// one, or the undrained (total-stress, phi = 0) one with cu.
+enum class Analysis { kDrained, kUndrained };
+
 struct PointResult {
   FoundationCase input;
   int inputsRead = 15;  // fewer when the case file held a value too large to store
@@ -28,12 +32,19 @@ struct PointResult {
   FloatFailure failure;  // the read failure of the case file, or the engine's
   std::optional<double> requiredB;
   std::string warnings;  // ';'-separated
+  Analysis analysis = Analysis::kDrained;
+  std::optional<double> cu;  // the undrained strength used, if any
 };
 
 // Computes `input` of a point of `caseFile` (or, with a width search, the
 // smallest width of the range at which every step succeeds and
 // Qese < QlimMin / F). A case file that failed while read computes nothing.
-PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search);
+PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search,
+                          Analysis analysis = Analysis::kDrained, std::optional<double> cu = std::nullopt);
+
+// The whole computation of `input` in `analysis` (cu for the undrained one).
+FloatFailure computeAnalysis(Analysis analysis, const FoundationCase& input, std::optional<double> cu,
+                             BearingResults& results);
 
 // Whether the field written at `where` holds a computed value for a point that
 // failed with `failure` (every field when nothing failed).

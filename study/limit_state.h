@@ -15,6 +15,8 @@
 // Sliding (EN 1997-1 §6.5.3, NTC §6.4.2.1): R_h,d = V_fav,d tan(delta_d) /
 //   gamma_R,h with delta_d = atan(k tan Fi_d), so tan(delta_d) = k tan Fi_d;
 //   cohesion and passive resistance neglected; E_h,d = H_d, U_h = E_h,d / R_h,d.
+// Undrained (EN 1997-1 §6.5.3 (8)): cu_d = cu / gamma_cu; the bearing check as
+//   above on the undrained limit pressures; R_h,d = Bred cu_d / gamma_R,h.
 #pragma once
 
 #include <optional>
@@ -44,6 +46,8 @@ bool parseActions(const std::string& text, LimitStateOptions& options, std::stri
 
 struct CombinationResult {
   Combination combination;  // a copy: the result outlives the options it came from
+  Analysis analysis = Analysis::kDrained;
+  std::optional<double> cuD;  // the undrained analysis: cu / gamma_cu
   double FiD = 0, CD = 0, VD = 0, HD = 0, VfavD = 0;  // design values, stored doubles
   PointResult point;  // the engine on the design case, with its warnings
   // Absent when there is no resistance (an engine failure, Bred <= 0).
@@ -56,9 +60,12 @@ struct CombinationResult {
   double utilisation() const;
 };
 
-// Every combination of the code for the characteristic case `input`.
+// Every combination of the code for the characteristic case `input`, for
+// each of `analyses` in turn (cu: the characteristic undrained strength).
 std::vector<CombinationResult> checkLimitStates(const FoundationCase& input, const CaseFile& caseFile,
-                                                const LimitStateOptions& options);
+                                                const LimitStateOptions& options,
+                                                const std::vector<Analysis>& analyses = {Analysis::kDrained},
+                                                std::optional<double> cu = std::nullopt);
 
 // The index of the governing combination (highest utilisation; the first of equals).
 std::size_t governingIndex(const std::vector<CombinationResult>& results);
@@ -69,6 +76,8 @@ std::size_t governingIndex(const std::vector<CombinationResult>& results);
 // the width found.
 std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const CaseFile& caseFile,
                                              const LimitStateOptions& options, const std::vector<double>& widths,
-                                             std::vector<CombinationResult>& results);
+                                             std::vector<CombinationResult>& results,
+                                             const std::vector<Analysis>& analyses = {Analysis::kDrained},
+                                             std::optional<double> cu = std::nullopt);
 
 }  // namespace korvanel::study

@@ -39,21 +39,23 @@ struct Chunk {
 
 // Point `i` under the plan's code: a row per combination, or with a width
 // search the governing combination at the width found.
-void computeDesignPoint(const Plan& plan, std::uint64_t i, Chunk& chunk, bool wantChart) {
+void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
   const CaseFile& c = plan.caseOf(i);
   FoundationCase characteristic = plan.inputOf(i);
+  const std::optional<double> cu = plan.cuOf(i);
   std::vector<CombinationResult> combinations;
   std::optional<double> width;
   if (plan.search.enabled) {
-    width = requiredWidthUnderCode(characteristic, c, *plan.limitStates, plan.search.widths, combinations);
+    width = requiredWidthUnderCode(characteristic, c, *plan.limitStates, plan.search.widths, combinations,
+                                   plan.analyses, cu);
     if (width) characteristic.B = *width;
   } else {
-    combinations = checkLimitStates(characteristic, c, *plan.limitStates);
+    combinations = checkLimitStates(characteristic, c, *plan.limitStates, plan.analyses, cu);
   }
   const std::size_t governing = governingIndex(combinations);
   for (std::size_t k = 0; k < combinations.size(); ++k) {
     if (plan.search.enabled && k != governing) continue;
-    appendDesignRow(chunk.csv, c.name, characteristic, combinations[k], k == governing, width, plan.search.enabled);
+    appendDesignRow(chunk.csv, c.name, characteristic, cu, combinations[k], k == governing, width, layout);
   }
   if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), combinations, width));
 }
@@ -119,7 +121,8 @@ int runStudy(int argc, char** argv) {
   removeTemporaryFilesOnSignal();
   OutputFile csv;
   if (!csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);
-  std::string pending = plan.limitStates ? csvDesignHeader(plan.search.enabled) : csvHeader(plan.search.enabled);
+  const CsvLayout layout{plan.search.enabled, plan.analysisColumns};
+  std::string pending = plan.limitStates ? csvDesignHeader(layout) : csvHeader(layout);
   const auto flush = [&](bool force) {
     if (!force && pending.size() < kFlushBytes) return true;
     const bool written = csv.write(pending, error);
@@ -142,12 +145,17 @@ int runStudy(int argc, char** argv) {
         for (std::uint64_t i = begin; i < end; ++i) {
           const CaseFile& c = plan.caseOf(i);
           if (plan.limitStates) {
-            computeDesignPoint(plan, i, chunk, wantChart);
+            computeDesignPoint(plan, i, layout, chunk, wantChart);
             continue;
           }
-          const PointResult point = evaluatePoint(plan.inputOf(i), c, plan.search);
-          appendCsvRow(chunk.csv, c.name, point, plan.search.enabled);
-          if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), point));
+          const FoundationCase input = plan.inputOf(i);
+          const std::optional<double> cu = plan.cuOf(i);
+          for (const Analysis analysis : plan.analyses) {
+            const PointResult point = evaluatePoint(input, c, plan.search, analysis, cu);
+            appendCsvRow(chunk.csv, c.name, point, layout);
+            // A chart shows one analysis.
+            if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), point));
+          }
         }
         return chunk;
       },

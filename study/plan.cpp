@@ -11,16 +11,41 @@ std::uint64_t Plan::gridSize() const {
   return size;
 }
 
+std::string_view studyFieldName(std::size_t field) { return field == kFieldCu ? "cu" : kInputFields[field].name; }
+
+std::string_view studyFieldUnit(std::size_t field) { return field == kFieldCu ? "kN/m2" : kInputFields[field].unit; }
+
+std::optional<std::size_t> findStudyField(std::string_view name) {
+  if (name == "cu") return kFieldCu;
+  return findInputField(name);
+}
+
 FoundationCase Plan::inputOf(std::uint64_t i) const {
   FoundationCase input = caseOf(i).input;
-  for (const auto& [field, value] : sets) input.*kInputFields[field].member = value;
+  for (const auto& [field, value] : sets) {
+    if (field != kFieldCu) input.*kInputFields[field].member = value;
+  }
   std::uint64_t rest = gridIndexOf(i);
   for (const Vary& v : varies) {
     const std::uint64_t n = v.values.values.size();
-    input.*kInputFields[v.field].member = v.values.values[static_cast<std::size_t>(rest % n)];
+    if (v.field != kFieldCu) input.*kInputFields[v.field].member = v.values.values[static_cast<std::size_t>(rest % n)];
     rest /= n;
   }
   return input;
+}
+
+std::optional<double> Plan::cuOf(std::uint64_t i) const {
+  std::optional<double> cu;
+  for (const auto& [field, value] : sets) {
+    if (field == kFieldCu) cu = value;
+  }
+  std::uint64_t rest = gridIndexOf(i);
+  for (const Vary& v : varies) {
+    const std::uint64_t n = v.values.values.size();
+    if (v.field == kFieldCu) cu = v.values.values[static_cast<std::size_t>(rest % n)];
+    rest /= n;
+  }
+  return cu;
 }
 
 bool countPoints(std::size_t cases, const std::vector<std::size_t>& varySizes, std::uint64_t limit,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,15 @@ inline constexpr std::uint64_t kMaxStudyPoints = 10'000'000'000ULL;
 // The most values one --vary or --width-range may list.
 inline constexpr std::size_t kMaxValuesPerVary = 1'000'000;
 
+// The study's fields: the fifteen inputs of a case, then those only a study
+// has: cu, the undrained shear strength (kPa), which is no line of a case file.
+inline constexpr std::size_t kFieldCu = 15;
+inline constexpr std::size_t kStudyFieldCount = 16;
+std::string_view studyFieldName(std::size_t field);
+std::string_view studyFieldUnit(std::size_t field);
+// Returns the index of the study field named `name`, or nothing.
+std::optional<std::size_t> findStudyField(std::string_view name);
+
 struct Vary {
   std::size_t field = 0;
   ValueList values;
@@ -35,6 +45,10 @@ struct Plan {
   WidthSearch search;
   // --code or --factors: the limit-state checks, a row per combination.
   std::optional<LimitStateOptions> limitStates;
+  // --analysis: the analyses in row order; `analysisColumns` when given at
+  // all (then the CSV has the columns analysis and cu).
+  std::vector<Analysis> analyses{Analysis::kDrained};
+  bool analysisColumns = false;
 
   // The number of grid points per case (1 without --vary).
   std::uint64_t gridSize() const;
@@ -45,6 +59,8 @@ struct Plan {
   std::uint64_t gridIndexOf(std::uint64_t i) const { return i % gridSize(); }
   // The inputs of point `i`: its case with the sets and the grid's values.
   FoundationCase inputOf(std::uint64_t i) const;
+  // The undrained strength of point `i`, when --set or --vary gives one.
+  std::optional<double> cuOf(std::uint64_t i) const;
 };
 
 // The number of points `cases` case files over varies of the given sizes

@@ -12,42 +12,12 @@
 
 #include "study/design_code.h"
 #include "study/limit_state.h"
+#include "tests/support/mp.h"
 
 namespace korvanel::study {
 namespace {
 
-// An MPFR number at the x87 extended precision (64-bit significand), or at a
-// chosen higher precision; each operation rounds once, to nearest.
-class Mp {
- public:
-  explicit Mp(long double x, mpfr_prec_t precision = 64) {
-    mpfr_init2(v_, precision);
-    mpfr_set_ld(v_, x, MPFR_RNDN);
-  }
-  Mp(const Mp& other) {
-    mpfr_init2(v_, mpfr_get_prec(other.v_));
-    mpfr_set(v_, other.v_, MPFR_RNDN);
-  }
-  Mp& operator=(const Mp& other) {
-    mpfr_set_prec(v_, mpfr_get_prec(other.v_));
-    mpfr_set(v_, other.v_, MPFR_RNDN);
-    return *this;
-  }
-  ~Mp() { mpfr_clear(v_); }
-  Mp operator*(const Mp& o) const { return apply(o, mpfr_mul); }
-  Mp operator+(const Mp& o) const { return apply(o, mpfr_add); }
-  Mp operator/(const Mp& o) const { return apply(o, mpfr_div); }
-  double toDouble() const { return mpfr_get_d(v_, MPFR_RNDN); }
-  mpfr_ptr get() { return v_; }
-
- private:
-  Mp apply(const Mp& o, int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)) const {
-    Mp r(0, mpfr_get_prec(v_));
-    f(r.v_, v_, o.v_, MPFR_RNDN);
-    return r;
-  }
-  mpfr_t v_;
-};
+using testing::Mp;
 
 // Fi_d = atan(tan Fi / gamma) in degrees, at 200 bits.
 double designAngleReference(double fi, double gamma) {
@@ -294,6 +264,29 @@ TEST(LimitStates, NoResistanceWithoutAWidthOrWhenTheEngineFails) {
   EXPECT_NE(failed[0].point.failure.code, 0);
   EXPECT_FALSE(failed[0].RvD.has_value());
   EXPECT_FALSE(failed[0].passes);
+}
+
+TEST(LimitStates, UndrainedChecksFactorCuAndResistSlidingByAdhesion) {
+  FoundationCase clay = workedExample();
+  clay.H = 20;
+  const double cu = 45;
+  const std::vector<CombinationResult> rows =
+      checkLimitStates(clay, CaseFile{}, optionsFor("ec7-da1"), {Analysis::kUndrained}, cu);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const CombinationResult& r : rows) {
+    const Combination& c = r.combination;
+    EXPECT_EQ(r.analysis, Analysis::kUndrained);
+    // cu_d = cu / gamma_cu: 1.4 in M2 (DA1-2), untouched in M1.
+    EXPECT_EQ(*r.cuD, c.soil.cu == 1 ? cu : (Mp(cu) / Mp(c.soil.cu)).toDouble()) << c.name;
+    ASSERT_EQ(r.point.failure.code, 0) << c.name;
+    const BearingResults& b = r.point.results;
+    const double lowest = std::min({b.QlimIdeal, b.QlimLoad, b.QlimGround});
+    EXPECT_EQ(*r.RvD, (Mp(lowest) * Mp(b.Bred) / Mp(c.resistance.bearing)).toDouble()) << c.name;
+    // EN 1997-1 §6.5.3 (8): R_h,d = A' cu_d / gamma_R,h, per metre A' = Bred.
+    EXPECT_EQ(*r.RhD, (Mp(b.Bred) * Mp(*r.cuD) / Mp(c.resistance.sliding)).toDouble()) << c.name;
+    EXPECT_EQ(*r.Uh, (Mp(r.HD) / Mp(*r.RhD)).toDouble()) << c.name;
+  }
+  EXPECT_LT(*rows[1].RvD, *rows[0].RvD) << "the lower cu_d of M2 carries less";
 }
 
 TEST(LimitStates, ActionSharesAreReadAndChecked) {

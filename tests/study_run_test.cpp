@@ -107,6 +107,13 @@ double number(const std::string& text) {
   return value;
 }
 
+// The width one step (0.05 m) of the default range below `width`.
+std::string stepBelow(double width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", width - 0.05);
+  return text;
+}
+
 CommandResult study(std::vector<std::string> args, std::string_view input = {}) {
   args.insert(args.begin(), kStudy);
   return runCommand(args, input);
@@ -331,6 +338,12 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{worked, "--factors", "/nonexistent/f.json"}, "cannot read"},
       {{"--print-factors", "din1054"}, "the codes are"},
       {{worked, "--code", "ec7-da1", "--vary", "V=1,2", "--vary", "D=1,2", "--chart", "x.svg"}, "against one --vary"},
+      {{worked, "--analysis", "undrained", "--set", "cu=0"}, "cu must be greater than zero"},
+      {{worked, "--analysis", "undrained", "--vary", "cu=-10:10:10"}, "cu must be greater than zero"},
+      {{worked, "--analysis", "undrained"}, "the undrained analysis needs cu"},
+      {{worked, "--set", "cu=50"}, "give --analysis undrained or both"},
+      {{worked, "--analysis", "total", "--set", "cu=50"}, "--analysis total: drained, undrained or both"},
+      {{worked, "--analysis", "both", "--set", "cu=50", "--vary", "B=1,2", "--chart", "x.svg"}, "one analysis"},
   };
   for (const Row& row : rows) {
     const CommandResult run = study(row.args);
@@ -397,9 +410,8 @@ TEST(StudyRequiredWidth, SmallestWidthOfTheRangeThatCarriesTheLoad) {
     EXPECT_EQ(t.at(i, "B"), width);
     // Checked independently: the same case at that width and one step below.
     const double b = number(width);
-    char below[32];
-    std::snprintf(below, sizeof below, "%.2f", b - 0.05);
-    const CommandResult check = study({sand, "--set", "V=" + t.at(i, "V"), "--vary", "B=" + std::string(below) + "," + width});
+    const std::string below = stepBelow(b);
+    const CommandResult check = study({sand, "--set", "V=" + t.at(i, "V"), "--vary", "B=" + below + "," + width});
     const Table c = parseTable(check.out);
     ASSERT_EQ(c.rows.size(), 2u);
     const auto carries = [&](std::size_t row) {
@@ -500,10 +512,9 @@ TEST(StudyDesign, RequiredWidthUnderEc7Da1PassesAtItsWidthAndNotOneStepBelow) {
     ASSERT_NE(width, "") << i;
     EXPECT_EQ(t.at(i, "B"), width);
     EXPECT_EQ(t.at(i, "check"), "pass");
-    char below[32];
-    std::snprintf(below, sizeof below, "%.2f", number(width) - 0.05);
+    const std::string below = stepBelow(number(width));
     std::vector<std::string> check = {worked, "--code", "ec7-da1", "--set", "V=" + t.at(i, "V"), "--vary",
-                                      "B=" + std::string(below) + "," + width};
+                                      "B=" + below + "," + width};
     check.insert(check.end(), loads.begin(), loads.end());
     const Table c = parseTable(study(check).out);
     ASSERT_EQ(c.rows.size(), 4u);  // two widths, two combinations
@@ -528,6 +539,63 @@ TEST(StudyDesign, TheChartShowsEachCombinationsUtilisationsAndTheLineUEqualsOne)
   if (lint.exitStatus != 127) {
     EXPECT_EQ(lint.exitStatus, 0) << lint.err;
   }
+}
+
+TEST(StudyUndrained, ClayUnderTotalStressAndTheDrainedRowsUnchanged) {
+  const std::string clay = kExamples + "/cohesive-soil.txt";
+  const CommandResult run = study({clay, "--analysis", "undrained", "--set", "cu=50", "--set", "H=0", "--set",
+                                   "ecc=0", "--set", "omega=0"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 1u);
+  EXPECT_EQ(t.at(0, "analysis"), "undrained");
+  EXPECT_EQ(t.at(0, "cu"), "50");
+  // (pi + 2) 50 + Gam1 D = 257.0796... + 19 x 1.
+  EXPECT_EQ(t.at(0, "Nc"), "5.141592653589793");
+  EXPECT_NEAR(number(t.at(0, "QlimIdeal")), 276.0796, 0.0001);
+  for (const char* drainedOnly : {"Kp", "Nq", "Ng", "GamM", "m", "TanT", "Iq", "Ig", "Bq", "Bg"}) {
+    EXPECT_EQ(t.at(0, drainedOnly), "") << drainedOnly;
+  }
+  // Beyond the base's capacity: a named reason, not a NaN.
+  const Table beyond = parseTable(study({clay, "--analysis", "undrained", "--set", "cu=50", "--set", "H=76"}).out);
+  EXPECT_EQ(beyond.at(0, "status"), "207");
+  EXPECT_EQ(beyond.at(0, "failed_at"), "ic");
+  EXPECT_EQ(beyond.at(0, "QlimLoad"), "");
+
+  // both: a drained row that is the default run's row, then the undrained one.
+  const Table plain = parseTable(study({clay, "--vary", "B=1,2"}).out);
+  const Table both = parseTable(study({clay, "--vary", "B=1,2", "--analysis", "both", "--set", "cu=50"}).out);
+  ASSERT_EQ(both.rows.size(), 4u);
+  for (std::size_t point = 0; point < 2; ++point) {
+    EXPECT_EQ(both.at(2 * point, "analysis"), "drained");
+    EXPECT_EQ(both.at(2 * point + 1, "analysis"), "undrained");
+    for (const auto& [name, column] : plain.column) {
+      EXPECT_EQ(both.at(2 * point, name), plain.at(point, name)) << name;
+    }
+  }
+}
+
+TEST(StudyUndrained, BothAnalysesUnderACodeGiveOneRequiredWidth) {
+  const std::string clay = kExamples + "/cohesive-soil.txt";
+  const std::vector<std::string> common = {clay, "--analysis", "both", "--set", "cu=50", "--set", "H=20",
+                                           "--code", "ntc2018"};
+  std::vector<std::string> args = common;
+  args.push_back("--required-width");
+  const CommandResult run = study(args);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const Table t = parseTable(run.out);
+  ASSERT_EQ(t.rows.size(), 1u);
+  const std::string width = t.at(0, "RequiredB");
+  ASSERT_NE(width, "");
+  const std::string below = stepBelow(number(width));
+  std::vector<std::string> check = common;
+  check.insert(check.end(), {"--vary", "B=" + below + "," + width});
+  const Table c = parseTable(study(check).out);
+  ASSERT_EQ(c.rows.size(), 4u);  // two widths, two analyses
+  EXPECT_TRUE(c.at(0, "check") == "fail" || c.at(1, "check") == "fail") << "width " << below;
+  EXPECT_EQ(c.at(2, "check"), "pass") << "drained at " << width;
+  EXPECT_EQ(c.at(3, "check"), "pass") << "undrained at " << width;
+  EXPECT_EQ(c.at(3, "cu_d"), "50");
 }
 
 TEST(StudyCaseFiles, AnEndlessSourceIsRefusedWithoutReadingIt) {

@@ -89,6 +89,10 @@ void onTerminationRequest(void (*handler)(int));
 // the program was started with SIGPIPE ignored: then with status 141).
 [[noreturn]] void endAfterBrokenPipe();
 
+// The SHA-256 digest of `bytes` as 64 lowercase hexadecimal digits, from the
+// system's cryptographic library (nettle on Linux, CNG on Windows).
+std::string sha256Hex(const std::string& bytes);
+
 // The text of an error number.
 std::string errorText(int error);
 

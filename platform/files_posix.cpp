@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <random>
 
+#include <nettle/sha2.h>
+
 #include "platform/files.h"
 #include "platform/standard_io.h"
 
@@ -241,6 +243,21 @@ void endBySignal(int signal) {
 void endAfterBrokenPipe() {
   if (startedIgnored(SIGPIPE)) _exit(128 + SIGPIPE);
   endBySignal(SIGPIPE);
+}
+
+std::string sha256Hex(const std::string& bytes) {
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  std::uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&context, sizeof digest, digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const std::uint8_t b : digest) {
+    text += kHex[b >> 4];
+    text += kHex[b & 15];
+  }
+  return text;
 }
 
 std::string errorText(int error) { return std::strerror(error); }

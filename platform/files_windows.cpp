@@ -4,6 +4,7 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <bcrypt.h>
 
 #include <atomic>
 #include <cerrno>
@@ -162,6 +163,23 @@ void endBySignal(int /*signal*/) {
 }
 
 void endAfterBrokenPipe() { std::_Exit(128 + 13); }
+
+std::string sha256Hex(const std::string& bytes) {
+  unsigned char digest[32] = {};
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) == 0) {
+    BCryptHash(algorithm, nullptr, 0, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
+               static_cast<ULONG>(bytes.size()), digest, sizeof digest);
+    BCryptCloseAlgorithmProvider(algorithm, 0);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const unsigned char b : digest) {
+    text += kHex[b >> 4];
+    text += kHex[b & 15];
+  }
+  return text;
+}
 
 std::string errorText(int error) { return std::strerror(error); }
 

@@ -86,7 +86,9 @@ bool readCaseFile(const std::string& path, CaseFile& out, std::string& message) 
               (failed == EFBIG ? std::string("larger than 1 MiB, not a case file") : platform::errorText(failed));
     return false;
   }
-  return readCaseText(path, bytes, out, message);
+  if (!readCaseText(path, bytes, out, message)) return false;
+  out.bytes = std::move(bytes);
+  return true;
 }
 
 }  // namespace korvanel::study

@@ -28,6 +28,7 @@ struct CaseFile {
   // "long-number:FIELD" (a number cut at the 64-byte token limit and read as
   // its first 64 bytes). ';'-separated.
   std::string warnings;
+  std::string bytes;  // the file as read, for the calculation report
 };
 
 // Reads `path` ("-": standard input) with the calculator's number reader:

@@ -131,6 +131,13 @@ int parseCommandLine(int argc, char** argv, Options& options) {
   app.add_option("--analysis", options.analysis,
                  "drained (the default: the calculator's), undrained (phi = 0 with cu) or both")
       ->type_name("KIND");
+  app.add_option("--report", options.reportPath,
+                 "write the calculation report of the case (HTML, printable; '-': standard output)")
+      ->type_name("FILE.html");
+  app.add_option("--lang", options.language, "the report's language: it (the default) or en")->type_name("LANG");
+  app.add_option("--title", options.title, "the report's title")->type_name("TEXT");
+  app.add_option("--engineer", options.engineer, "the engineer named in the report")->type_name("NAME");
+  app.add_option("--site", options.site, "the site named in the report")->type_name("TEXT");
   app.add_option("--jobs", options.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
   try {
     app.parse(argc, argv);
@@ -256,6 +263,16 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
     if (!undrained && used[kFieldCu]) usageFail("cu is the undrained strength: give --analysis undrained or both");
     if (!options.chartPath.empty() && plan.analyses.size() > 1) {
       usageFail("--chart: a chart shows one analysis; give --analysis drained or undrained");
+    }
+    if (!options.reportPath.empty()) {
+      if (options.casePaths.size() != 1) usageFail("--report: a report is of one case file");
+      if (options.language != "it" && options.language != "en") usageFail("--lang " + options.language + ": it or en");
+      if (plan.analyses.back() == Analysis::kUndrained) {
+        usageFail("--report: the report shows the drained analysis; give --analysis drained");
+      }
+    } else if (options.language != "it" || !options.title.empty() || !options.engineer.empty() ||
+               !options.site.empty()) {
+      usageFail("--lang, --title, --engineer and --site go with --report");
     }
     std::vector<std::size_t> sizes;
     for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());

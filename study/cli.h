@@ -28,6 +28,9 @@ struct Options {
   std::vector<std::string> actions;
   std::string baseFriction = "1";
   std::string analysis;  // --analysis: drained (the default), undrained or both
+  std::string reportPath;  // --report: the calculation report (HTML)
+  std::string language = "it";
+  std::string title, engineer, site;
   unsigned jobs = 1;
 };
 

@@ -6,6 +6,8 @@
 // and writes a CSV, a design chart, or the required width of each point.
 // This file is the sequence: parse, plan, run, write, and the exit status.
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -13,11 +15,13 @@
 #include <system_error>
 #include <vector>
 
+#include "model/fields.h"
 #include "platform/files.h"
 #include "study/chart_model.h"
 #include "study/cli.h"
 #include "study/csv.h"
 #include "study/evaluate.h"
+#include "study/html_report.h"
 #include "study/limit_state.h"
 #include "study/output_file.h"
 #include "study/plan.h"
@@ -58,6 +62,94 @@ void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layo
     appendDesignRow(chunk.csv, c.name, characteristic, cu, combinations[k], k == governing, width, layout);
   }
   if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), combinations, width));
+}
+
+// The date of the run, YYYY-MM-DD (UTC); SOURCE_DATE_EPOCH, when set, fixes it
+// (reproducible documents, the convention of reproducible builds).
+std::string runDate() {
+  std::time_t now = std::time(nullptr);
+  if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed != nullptr && *fixed != '\0') {
+    now = static_cast<std::time_t>(std::strtoll(fixed, nullptr, 10));
+  }
+  std::tm utc{};
+#if defined(_WIN32)
+  gmtime_s(&utc, &now);
+#else
+  gmtime_r(&now, &utc);
+#endif
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+  return text;
+}
+
+// The command as typed, each argument quoted for a POSIX shell where needed.
+std::string commandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!line.empty()) line += ' ';
+    if (!arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                              "-_./=:,+%@") == std::string::npos) {
+      line += arg;
+      continue;
+    }
+    line += '\'';
+    for (const char c : arg) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    line += '\'';
+  }
+  return line;
+}
+
+// The report's record: the case with --set applied (not varied), the
+// calculator's computation of it, and, under a code, its checks.
+ReportInput reportInput(const Plan& plan, const Options& options, int argc, char** argv, const std::string& svg) {
+  ReportInput in;
+  const CaseFile& c = plan.cases.front();
+  in.language = options.language == "en" ? Language::kEnglish : Language::kItalian;
+  in.title = !options.title.empty() ? options.title
+             : in.language == Language::kItalian ? "Relazione di calcolo \u2013 fondazione superficiale"
+                                                  : "Calculation report \u2013 shallow foundation";
+  in.engineer = options.engineer;
+  in.site = options.site;
+  in.date = runDate();
+  in.caseName = c.name;
+  in.caseBytes = c.bytes;
+  in.input = c.input;
+  for (const auto& [field, value] : plan.sets) {
+    if (field != kFieldCu) in.input.*kInputFields[field].member = value;
+  }
+  const PointResult point = evaluatePoint(in.input, c, WidthSearch{});
+  in.results = point.results;
+  in.failure = point.failure;
+  in.warnings = point.warnings;
+  if (plan.limitStates) {
+    in.limitStates = plan.limitStates;
+    in.combinations = checkLimitStates(in.input, c, *plan.limitStates);
+    std::string all = in.warnings;
+    for (const CombinationResult& r : in.combinations) {
+      if (r.point.warnings.find("actions-all-G1") != std::string::npos && all.find("actions-all-G1") == std::string::npos) {
+        all += all.empty() ? "actions-all-G1" : ";actions-all-G1";
+      }
+    }
+    in.warnings = all;
+  }
+  if (!svg.empty()) in.chartSvg = svg;
+  in.program = kProgram;
+  in.version = KORVANEL_VERSION;
+#if defined(_WIN32)
+  in.platform = "Windows x86-64, g++ (MinGW-w64) " __VERSION__;
+#else
+  in.platform = "Linux x86-64, g++ " __VERSION__;
+#endif
+  in.commandLine = commandLine(argc, argv);
+  in.fileHashes.emplace_back(c.name, platform::sha256Hex(c.bytes));
+  if (!options.factorsPath.empty()) {
+    std::string bytes;
+    if (platform::readWholeFile(options.factorsPath, 1u << 20, bytes) == 0) {
+      in.fileHashes.emplace_back(options.factorsPath, platform::sha256Hex(bytes));
+    }
+  }
+  return in;
 }
 
 // A write that failed: a reader that has gone ends the program as a filter
@@ -102,6 +194,24 @@ int runStudy(int argc, char** argv) {
     }
   }
 
+  const bool wantReport = !options.reportPath.empty();
+  platform::OutputTarget reportTarget;
+  if (wantReport) {
+    if (const int failed = platform::inspectOutput(options.reportPath, reportTarget); failed != 0) {
+      say(outputName(options.reportPath) + ": cannot write: " + platform::errorText(failed));
+      return 1;
+    }
+    if (reportTarget.identity == csvTarget.identity || (wantChart && reportTarget.identity == chartTarget.identity)) {
+      say("--report " + options.reportPath + " and another output name the same destination");
+      return 2;
+    }
+  }
+  // The report shows the study chart when there is one to draw.
+  const bool chartForReport = wantReport && !plan.varies.empty() && plan.analyses.size() == 1 &&
+                              chartRefusal(plan.varies, 1).empty() &&
+                              !(plan.limitStates && !plan.search.enabled && plan.varies.size() != 1);
+  const bool collectChart = wantChart || chartForReport;
+
   int status = 0;
   for (const std::string& path : options.casePaths) {
     CaseFile c;
@@ -145,7 +255,7 @@ int runStudy(int argc, char** argv) {
         for (std::uint64_t i = begin; i < end; ++i) {
           const CaseFile& c = plan.caseOf(i);
           if (plan.limitStates) {
-            computeDesignPoint(plan, i, layout, chunk, wantChart);
+            computeDesignPoint(plan, i, layout, chunk, collectChart);
             continue;
           }
           const FoundationCase input = plan.inputOf(i);
@@ -154,7 +264,7 @@ int runStudy(int argc, char** argv) {
             const PointResult point = evaluatePoint(input, c, plan.search, analysis, cu);
             appendCsvRow(chunk.csv, c.name, point, layout);
             // A chart shows one analysis.
-            if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), point));
+            if (collectChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), point));
           }
         }
         return chunk;
@@ -170,11 +280,21 @@ int runStudy(int argc, char** argv) {
   progress.finish();
   if (!complete || !flush(true) || !csv.commit(error)) return writeFailed(csv, error);
 
+  const std::string svg = collectChart && !plan.cases.empty()
+                              ? renderChart(buildChart(plan, chartPoints, options.safetyFactorGiven))
+                              : std::string();
   if (wantChart) {
     OutputFile chart;
-    const std::string svg = renderChart(buildChart(plan, chartPoints, options.safetyFactorGiven));
     if (!chart.open(chartTarget, options.chartPath, error) || !chart.write(svg, error) || !chart.commit(error)) {
       return writeFailed(chart, error);
+    }
+  }
+  if (wantReport && !plan.cases.empty()) {
+    OutputFile report;
+    const std::string html = renderReport(reportInput(plan, options, argc, argv, chartForReport ? svg : ""));
+    if (!report.open(reportTarget, options.reportPath, error) || !report.write(html, error) ||
+        !report.commit(error)) {
+      return writeFailed(report, error);
     }
   }
   return status;

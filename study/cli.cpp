@@ -267,9 +267,6 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
     if (!options.reportPath.empty()) {
       if (options.casePaths.size() != 1) usageFail("--report: a report is of one case file");
       if (options.language != "it" && options.language != "en") usageFail("--lang " + options.language + ": it or en");
-      if (plan.analyses.back() == Analysis::kUndrained) {
-        usageFail("--report: the report shows the drained analysis; give --analysis drained");
-      }
     } else if (options.language != "it" || !options.title.empty() || !options.engineer.empty() ||
                !options.site.empty()) {
       usageFail("--lang, --title, --engineer and --site go with --report");

@@ -111,6 +111,7 @@ class Report {
     inputs();
     method();
     results();
+    if (in_.undrained) undrainedResults();
     if (in_.limitStates) checks();
     if (in_.chartSvg) chart();
     program();
@@ -225,6 +226,21 @@ class Report {
     formula(std::string("I<sub>r,crit</sub> = \u00bd e<sup>(3.3 \u2212 0.45 B/L) cot(45\u00b0 \u2212 \u03c6/2)</sup>; "
                         "I<sub>r</sub> &gt; I<sub>r,crit</sub>: ") +
             w_.t({"rottura generale", "general shear failure"}));
+    if (in_.undrained) {
+      w_.raw("<h3>").tr({"Analisi non drenata (tensioni totali, \u03c6 = 0)", "Undrained analysis (total stress, \u03c6 = 0)"})
+          .raw("</h3>\n<p>")
+          .tr({"EN 1997-1 Appendice D.3, con il fattore di inclinazione del pendio di Vesi\u0107; \u03b3\u2081 \u00e8 il "
+               "peso di volume totale, la falda non entra.",
+               "EN 1997-1 Annex D.3, with Vesi\u0107's ground-slope factor; \u03b3\u2081 is the total unit weight, "
+               "the water table does not enter."})
+          .raw("</p>\n");
+      formula("N<sub>c</sub> = \u03c0 + 2; q = \u03b3<sub>1</sub> D; s<sub>c</sub> = 1 + 0.2 B\u2033 / L\u2032, "
+              "L\u2032 = B / (B/L)");
+      formula("i<sub>c</sub> = \u00bd (1 + \u221a(1 \u2212 H / (B\u2033 c<sub>u</sub>))); g<sub>c</sub> = 1 \u2212 "
+              "2\u03c9 / (\u03c0 + 2)");
+      formula("q<sub>lim</sub> = N<sub>c</sub> c<sub>u</sub> + q; N<sub>c</sub> c<sub>u</sub> s<sub>c</sub> "
+              "i<sub>c</sub> + q; N<sub>c</sub> c<sub>u</sub> s<sub>c</sub> i<sub>c</sub> g<sub>c</sub> + q");
+    }
     w_.raw("<p>").tr({"Aritmetica: intermedi in precisione estesa (80 bit, mantissa di 64 bit), ogni grandezza "
                       "memorizzata arrotondata a double; l'ordine delle operazioni \u00e8 quello delle formule.",
                       "Arithmetic: intermediates in extended precision (80 bits, 64-bit significand), every stored "
@@ -301,6 +317,32 @@ class Report {
                                                        std::string(r.FailureMode))
         .raw("</p>\n");
   }
+  void undrainedResults() {
+    const ReportInput::Undrained& u = *in_.undrained;
+    const BearingResults& r = u.results;
+    w_.raw("<h3>").tr({"Analisi non drenata", "Undrained analysis"}).text(", c_u = " + given(u.cu) + " kN/m\u00b2")
+        .raw("</h3>\n");
+    if (u.failure.code != 0) {
+      w_.raw("<p class=\"fail\">")
+          .tr({"Il calcolo si interrompe in ", "The computation stops at "})
+          .text(std::string(siteName(u.failure.site)) + " (" + std::to_string(u.failure.code) + ")")
+          .tr({": la base non sopporta il carico orizzontale o un dato non \u00e8 valido.",
+               ": the base cannot carry the horizontal load, or an input is not valid."})
+          .raw("</p>\n");
+      return;
+    }
+    w_.raw("<table>\n");
+    row({"Nc", factor(r.Nc), "B\u2033 [m]", factor(r.Bred), "ic", factor(r.Ic), "gc", factor(r.Bc)},
+        {false, true, false, true, false, true, false, true});
+    row({"Qlim [kN/m\u00b2]", pressure(r.QlimIdeal), "Qlim [kN/m\u00b2]", pressure(r.QlimLoad), "Qlim [kN/m\u00b2]",
+         pressure(r.QlimGround), "Qese", pressure(r.Qese)},
+        {false, true, false, true, false, true, false, true});
+    row({"", std::string(r.VerdictIdeal), "", std::string(r.VerdictLoad), "", std::string(r.VerdictGround), "", ""});
+    w_.raw("</table>\n");
+    sub("Q<sub>lim</sub> = " + factor(r.Nc) + " \u00b7 " + given(u.cu) + " + " + given(in_.input.Gam1) + " \u00b7 " +
+        given(in_.input.D) + " = " + pressure(r.QlimIdeal) + " kN/m\u00b2");
+  }
+
   // A substituted formula: markup built here from numbers.
   void sub(const std::string& html) { formula(html); }
 
@@ -343,7 +385,11 @@ class Report {
     for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
       const CombinationResult& r = in_.combinations[i];
       all = all && r.passes;
-      row({r.combination.name + (i == governing ? " *" : ""), opt(r.RvD, false), pressure(r.EvD), opt(r.Uv, true),
+      const std::string label = r.combination.name +
+                                (in_.undrained ? (r.analysis == Analysis::kUndrained ? w_.t({" (non drenata)", " (undrained)"})
+                                                                                     : w_.t({" (drenata)", " (drained)"}))
+                                               : "");
+      row({label + (i == governing ? " *" : ""), opt(r.RvD, false), pressure(r.EvD), opt(r.Uv, true),
            opt(r.RhD, false), pressure(r.EhD), opt(r.Uh, true),
            r.passes ? w_.t({"verificata", "passes"}) : w_.t({"non verificata", "fails"})},
           {false, true, true, true, true, true, true, false});

@@ -35,6 +35,14 @@ struct ReportInput {
   std::optional<LimitStateOptions> limitStates;
   std::vector<CombinationResult> combinations;
   std::optional<std::string> chartSvg;  // with --vary: the study chart
+  // With --analysis undrained or both: the undrained analysis of the case.
+  struct Undrained {
+    double cu = 0;
+    BearingResults results;
+    FloatFailure failure;
+  };
+  std::optional<Undrained> undrained;
+  bool drained = true;  // false with --analysis undrained
   std::string program, version, platform, commandLine;
   std::vector<std::pair<std::string, std::string>> fileHashes;  // name, SHA-256
 };

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/undrained.h"
 #include "model/fields.h"
 #include "platform/files.h"
 #include "study/chart_model.h"
@@ -122,9 +123,23 @@ ReportInput reportInput(const Plan& plan, const Options& options, int argc, char
   in.results = point.results;
   in.failure = point.failure;
   in.warnings = point.warnings;
+  // The undrained strength: as set, or the first value of its --vary.
+  std::optional<double> cu;
+  for (const auto& [field, value] : plan.sets) {
+    if (field == kFieldCu) cu = value;
+  }
+  for (const Vary& v : plan.varies) {
+    if (v.field == kFieldCu && !cu) cu = v.values.values.front();
+  }
+  if (plan.analyses.back() == Analysis::kUndrained && cu) {
+    ReportInput::Undrained u;
+    u.cu = *cu;
+    u.failure = computeUndrainedResults(in.input, *cu, u.results);
+    in.undrained = u;
+  }
   if (plan.limitStates) {
     in.limitStates = plan.limitStates;
-    in.combinations = checkLimitStates(in.input, c, *plan.limitStates);
+    in.combinations = checkLimitStates(in.input, c, *plan.limitStates, plan.analyses, cu);
     std::string all = in.warnings;
     for (const CombinationResult& r : in.combinations) {
       if (r.point.warnings.find("actions-all-G1") != std::string::npos && all.find("actions-all-G1") == std::string::npos) {

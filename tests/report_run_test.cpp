@@ -116,6 +116,20 @@ TEST(Report, TheChecksSectionHasTheCsvsNumbersAndTheChartIsInline) {
   EXPECT_EQ(readAll(html).find("<?xml version", 10), std::string::npos) << "the chart inline, without its declaration";
 }
 
+TEST(Report, TheUndrainedAnalysisShowsItsFormulasAndValues) {
+  ScratchDir dir;
+  const std::string html = dir / "clay.html";
+  const CommandResult run =
+      runCommand({kStudy, std::string(KORVANEL_EXAMPLES_DIR) + "/cohesive-soil.txt", "--analysis", "both", "--set",
+                  "cu=50", "--code", "ec7-da1", "--report", html, "--csv", dir / "a.csv"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string text = textOf(readAll(html));
+  // (pi + 2) 50 + 19 x 1 = 276.08, as the CSV's undrained QlimIdeal.
+  for (const char* expected : {"Analisi non drenata", "c_u = 50", "5.142", "276.08", "DA1-2 (non drenata)"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+}
+
 TEST(Report, PrintsToAFewA4PagesWithTheNumbers) {
   const char* chromium = "/usr/bin/chromium";
   if (::access(chromium, X_OK) != 0 || ::access("/usr/bin/pdftotext", X_OK) != 0) {

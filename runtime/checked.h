@@ -118,13 +118,11 @@ template <class F>
 
 template <class F>
 [[gnu::always_inline]] inline Extended checkedLibrary(Extended x, F f) {
-  settle(x);
-  Extended r = f(x);
-  settle(r);
-  raiseLibraryFailure(x, r);
-  testFlags();
-  settle(r);
-  return r;
+  return checked1(x, [f](Extended v) {
+    const Extended r = f(v);
+    raiseLibraryFailure(v, r);
+    return r;
+  });
 }
 
 template <class F>

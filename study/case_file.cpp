@@ -13,11 +13,6 @@
 namespace korvanel::study {
 namespace {
 
-void addWarning(std::string& list, const std::string& warning) {
-  if (!list.empty()) list += ';';
-  list += warning;
-}
-
 // Whether the token of `in` was cut at the token limit: 64 bytes collected
 // and the next byte still part of the number.
 bool tokenWasCut(const ConsoleInput& in, const std::string& bytes) {
@@ -42,6 +37,11 @@ bool hasExtraLines(const ConsoleInput& in, const std::string& bytes) {
 }
 
 }  // namespace
+
+void appendWarning(std::string& list, std::string_view warning) {
+  if (!list.empty()) list += ';';
+  list += warning;
+}
 
 bool readCaseText(const std::string& name, const std::string& bytes, CaseFile& out, std::string& message) {
   out = CaseFile{};
@@ -68,14 +68,14 @@ bool readCaseText(const std::string& name, const std::string& bytes, CaseFile& o
       return false;
     }
     if (in.tokenCount() == tokensBefore) {
-      if (out.warnings.find("missing-values") == std::string::npos) addWarning(out.warnings, "missing-values");
+      if (out.warnings.find("missing-values") == std::string::npos) appendWarning(out.warnings, "missing-values");
     } else if (tokenWasCut(in, bytes)) {
-      addWarning(out.warnings, "long-number:" + std::string(kInputFields[i].name));
+      appendWarning(out.warnings, "long-number:" + std::string(kInputFields[i].name));
     }
     out.input.*kInputFields[i].member = value;
     in.skipLine();
   }
-  if (in.tokenCount() == kInputFields.size() && hasExtraLines(in, bytes)) addWarning(out.warnings, "extra-lines");
+  if (in.tokenCount() == kInputFields.size() && hasExtraLines(in, bytes)) appendWarning(out.warnings, "extra-lines");
   return true;
 }
 

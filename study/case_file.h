@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/foundation_case.h"
 #include "runtime/checked.h"
@@ -30,6 +31,9 @@ struct CaseFile {
   std::string warnings;
   std::string bytes;  // the file as read, for the calculation report
 };
+
+// Appends `warning` to the ';'-separated `list` of a case or a point.
+void appendWarning(std::string& list, std::string_view warning);
 
 // Reads `path` ("-": standard input) with the calculator's number reader:
 // blanks and empty lines skipped, anything after the number and a blank

@@ -83,10 +83,7 @@ Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool s
   const Vary& first = plan.varies[0];
   chart.xLabel = axisLabel(first.field);
   // The inputs that shape the curves, as they stand for every point.
-  FoundationCase fixed = c.input;
-  for (const auto& [field, v] : plan.sets) {
-    if (field != kFieldCu) fixed.*kInputFields[field].member = v;
-  }
+  const FoundationCase fixed = plan.baseInputOf(0);
   for (const char* name : {"B", "D", "Fi", "C", "V", "H", "ecc", "omega", "Zw", "Gam1", "Gam2", "BsuL"}) {
     const std::size_t field = *findInputField(name);
     if (std::any_of(plan.varies.begin(), plan.varies.end(), [&](const Vary& v) { return v.field == field; })) continue;

@@ -235,6 +235,7 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
           usageFail("--factors " + options.factorsPath + ": cannot read: " + platform::errorText(failed));
         }
         if (!codeFromJson(text, limit.code, why)) usageFail("--factors " + options.factorsPath + ": " + why);
+        plan.factorsBytes = std::move(text);
       }
       for (const std::string& given : options.actions) {
         if (!parseActions(given, limit, why)) usageFail("--actions " + given + ": " + why);

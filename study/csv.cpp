@@ -112,27 +112,26 @@ site::Site undrainedSite(std::string_view column) {
   return 0;
 }
 
+// The site that writes column `c` in `analysis`; 0 for a column it leaves
+// empty. Qese, the verdicts and the rigidity check are the engine's steps 5
+// and 6 in both analyses.
+site::Site columnSite(const Column& c, Analysis analysis) {
+  const site::Site engine = c.number >= 0 ? kResultFields[static_cast<std::size_t>(c.number)].writtenAt
+                                          : kResultTexts[static_cast<std::size_t>(c.text)].knownBefore;
+  if (analysis == Analysis::kDrained || engine >= site::kQese) return engine;
+  return undrainedSite(c.name);
+}
+
 void appendResults(std::string& out, const PointResult& point) {
   const BearingResults& r = point.results;
   for (const Column& c : kColumns) {
     out += ',';
-    if (point.analysis == Analysis::kUndrained) {
-      // Qese, the verdicts and the rigidity check are the engine's own steps.
-      const site::Site where = undrainedSite(c.name);
-      const bool engineStep = c.name == "Qese" || c.text >= 0 ||
-                              (c.number >= 0 && kResultFields[static_cast<std::size_t>(c.number)].writtenAt >= site::kQese);
-      if (where == 0 && !engineStep) continue;
-      if (where != 0) {
-        if (isComputed(where, point.failure)) appendNumber(out, r.*kResultFields[static_cast<std::size_t>(c.number)].member);
-        continue;
-      }
-    }
+    const site::Site where = columnSite(c, point.analysis);
+    if (where == 0 || !isComputed(where, point.failure)) continue;
     if (c.number >= 0) {
-      const ResultField& f = kResultFields[static_cast<std::size_t>(c.number)];
-      if (isComputed(f.writtenAt, point.failure)) appendNumber(out, r.*f.member);
+      appendNumber(out, r.*kResultFields[static_cast<std::size_t>(c.number)].member);
     } else {
-      const ResultText& t = kResultTexts[static_cast<std::size_t>(c.text)];
-      if (isComputed(t.knownBefore, point.failure)) appendField(out, r.*t.member);  // "Ir>Ir,crit ..." holds a comma
+      appendField(out, r.*kResultTexts[static_cast<std::size_t>(c.text)].member);  // "Ir>Ir,crit ..." holds a comma
     }
   }
 }

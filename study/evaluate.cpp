@@ -13,36 +13,29 @@
 namespace korvanel::study {
 namespace {
 
-void addWarning(std::string& list, const char* warning) {
-  if (!list.empty()) list += ';';
-  list += warning;
-}
-
 // Conditions the calculator accepts without a word but an engineer must see,
 // after those of the case file itself.
 std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, const BearingResults& r,
                         const FloatFailure& failure, Analysis analysis) {
   std::string list = caseFile.warnings;
-  if (analysis == Analysis::kUndrained) {
-    if (static_cast<Extended>(in.ecc) * 6 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/6");
-    if (static_cast<Extended>(in.ecc) * 3 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/3");
-    if (isComputedAt(site::kUndrainedIc, failure.code, failure.site) && r.Bred <= 0) addWarning(list, "Bred<=0");
-    return list;
-  }
   // The resultant leaves the middle third of the width: part of the base lifts.
-  if (static_cast<Extended>(in.ecc) * 6 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/6");
+  if (static_cast<Extended>(in.ecc) * 6 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/6");
   // Beyond a third of the width, EN 1997-1 §6.5.4 asks for special care.
-  if (static_cast<Extended>(in.ecc) * 3 > static_cast<Extended>(in.B)) addWarning(list, "ecc>B/3");
-  if (isComputed(site::kBred, failure) && r.Bred <= 0) addWarning(list, "Bred<=0");
+  if (static_cast<Extended>(in.ecc) * 3 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/3");
+  const bool undrained = analysis == Analysis::kUndrained;
+  // The undrained analysis has no friction: none of the warnings after these.
+  const site::Site bredSite = undrained ? site::kUndrainedIc : site::kBred;
+  if (isComputed(bredSite, failure) && r.Bred <= 0) appendWarning(list, "Bred<=0");
+  if (undrained) return list;
   // The load inclination exceeds the friction angle: the footing slides.
   if (isComputed(site::kTanT, failure) &&
       static_cast<Extended>(r.TanT) > std::tan(kPi * static_cast<Extended>(in.Fi) / 180)) {
-    addWarning(list, "H/V>tanFi");
+    appendWarning(list, "H/V>tanFi");
   }
   // A slope as steep as the friction angle cannot stand; flat ground is no slope.
-  if (in.omega != 0 && in.omega >= in.Fi) addWarning(list, "omega>=Fi");
-  if (in.Zw < 0) addWarning(list, "Zw<0");
-  if (in.Fi == 0 && in.C != 0) addWarning(list, "Fi=0,C>0");
+  if (in.omega != 0 && in.omega >= in.Fi) appendWarning(list, "omega>=Fi");
+  if (in.Zw < 0) appendWarning(list, "Zw<0");
+  if (in.Fi == 0 && in.C != 0) appendWarning(list, "Fi=0,C>0");
   return list;
 }
 
@@ -89,7 +82,7 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
   }
   point.failure = computeAnalysis(analysis, input, cu, point.results);
   point.warnings = warningsFor(caseFile, input, point.results, point.failure, analysis);
-  if (search.enabled) addWarning(point.warnings, "no-width-in-range");
+  if (search.enabled) appendWarning(point.warnings, "no-width-in-range");
   return point;
 }
 

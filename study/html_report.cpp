@@ -116,7 +116,7 @@ class Report {
     if (in_.chartSvg) chart();
     program();
     warnings();
-    w_.raw("</body>\n</html>\n");
+    w_.raw("</section>\n</body>\n</html>\n");
     return w_.take();
   }
 
@@ -126,11 +126,8 @@ class Report {
     ++number_;
     w_.raw("<section>\n<h2>").text(std::to_string(number_) + ". ").tr(heading).raw("</h2>\n");
   }
-  void endSections() {
-    if (number_ > 0) w_.raw("</section>\n");
-    number_ = -1000;
-  }
-  // A formula line: `html` is markup written here, not text from outside.
+  // A formula line, or a formula with its numbers substituted: `html` is
+  // markup written here from numbers, not text from outside.
   void formula(std::string_view html) { w_.raw("<p class=\"f\">").raw(html).raw("</p>\n"); }
   void row(std::initializer_list<std::string> cells, std::initializer_list<bool> numeric = {}) {
     w_.raw("<tr>");
@@ -283,32 +280,32 @@ class Report {
     w_.raw("</table>\n<h3>").tr({"Le formule con i loro numeri", "The formulas with their numbers"}).raw("</h3>\n");
     const std::string fi = given(c.Fi);
     const std::string om = given(c.omega);
-    sub("K<sub>p</sub> = (1 + sin " + fi + "\u00b0) / (1 \u2212 sin " + fi + "\u00b0) = " + factor(r.Kp));
-    sub("N<sub>q</sub> = e<sup>\u03c0 \u00b7 tan " + fi + "\u00b0</sup> \u00b7 " + factor(r.Kp) + " = " +
+    formula("K<sub>p</sub> = (1 + sin " + fi + "\u00b0) / (1 \u2212 sin " + fi + "\u00b0) = " + factor(r.Kp));
+    formula("N<sub>q</sub> = e<sup>\u03c0 \u00b7 tan " + fi + "\u00b0</sup> \u00b7 " + factor(r.Kp) + " = " +
         factor(r.Nq));
     if (c.C != 0) {
-      sub("N<sub>c</sub> = (" + factor(r.Nq) + " \u2212 1) \u00b7 cot " + fi + "\u00b0 = " + factor(r.Nc));
+      formula("N<sub>c</sub> = (" + factor(r.Nq) + " \u2212 1) \u00b7 cot " + fi + "\u00b0 = " + factor(r.Nc));
     } else {
-      sub("N<sub>c</sub> = 0 (c = 0)");
+      formula("N<sub>c</sub> = 0 (c = 0)");
     }
-    sub("N<sub>\u03b3</sub> = 2 \u00b7 (" + factor(r.Nq) + " + 1) \u00b7 tan " + fi + "\u00b0 = " + factor(r.Ng));
-    sub("B\u2033 = " + given(c.B) + " \u2212 2 \u00b7 " + given(c.ecc) + " = " + factor(r.Bred) + " m");
-    sub("m = (2 + " + given(c.BsuL) + ") / (1 + " + given(c.BsuL) + ") = " + factor(r.m));
-    sub("tan \u03b8 = " + given(c.H) + " / " + given(c.V) + " = " + factor(r.TanT));
-    sub("i<sub>q</sub> = (1 \u2212 " + factor(r.TanT) + ")<sup>" + factor(r.m) + "</sup> = " + factor(r.Iq));
-    sub("i<sub>\u03b3</sub> = (1 \u2212 " + factor(r.TanT) + ")<sup>" + factor(r.m) + " + 1</sup> = " +
+    formula("N<sub>\u03b3</sub> = 2 \u00b7 (" + factor(r.Nq) + " + 1) \u00b7 tan " + fi + "\u00b0 = " + factor(r.Ng));
+    formula("B\u2033 = " + given(c.B) + " \u2212 2 \u00b7 " + given(c.ecc) + " = " + factor(r.Bred) + " m");
+    formula("m = (2 + " + given(c.BsuL) + ") / (1 + " + given(c.BsuL) + ") = " + factor(r.m));
+    formula("tan \u03b8 = " + given(c.H) + " / " + given(c.V) + " = " + factor(r.TanT));
+    formula("i<sub>q</sub> = (1 \u2212 " + factor(r.TanT) + ")<sup>" + factor(r.m) + "</sup> = " + factor(r.Iq));
+    formula("i<sub>\u03b3</sub> = (1 \u2212 " + factor(r.TanT) + ")<sup>" + factor(r.m) + " + 1</sup> = " +
         factor(r.Ig));
-    sub("b<sub>q</sub> = cos " + om + "\u00b0 \u00b7 (1 \u2212 tan " + om + "\u00b0)<sup>2</sup> = " + factor(r.Bq));
-    sub("b<sub>\u03b3</sub> = " + factor(r.Bq) + " / cos " + om + "\u00b0 = " + factor(r.Bg));
-    sub("Q<sub>lim</sub>: " + pressure(r.QlimIdeal) + ", " + pressure(r.QlimLoad) + ", " + pressure(r.QlimGround) +
+    formula("b<sub>q</sub> = cos " + om + "\u00b0 \u00b7 (1 \u2212 tan " + om + "\u00b0)<sup>2</sup> = " + factor(r.Bq));
+    formula("b<sub>\u03b3</sub> = " + factor(r.Bq) + " / cos " + om + "\u00b0 = " + factor(r.Bg));
+    formula("Q<sub>lim</sub>: " + pressure(r.QlimIdeal) + ", " + pressure(r.QlimLoad) + ", " + pressure(r.QlimGround) +
         " kN/m\u00b2");
-    sub("Q<sub>ese</sub> = " + given(c.V) + " / " + given(c.B) + " = " + pressure(r.Qese) + " kN/m\u00b2");
-    sub("\u03c3\u2032<sub>h</sub> = " + given(c.ko) + " \u00b7 " + pressure(r.SigPv) + " = " + pressure(r.SigPh) +
+    formula("Q<sub>ese</sub> = " + given(c.V) + " / " + given(c.B) + " = " + pressure(r.Qese) + " kN/m\u00b2");
+    formula("\u03c3\u2032<sub>h</sub> = " + given(c.ko) + " \u00b7 " + pressure(r.SigPv) + " = " + pressure(r.SigPh) +
         "; \u03c3\u2032<sub>m</sub> = (" + pressure(r.SigPv) + " + " + pressure(r.SigPh) + ") / 2 = " +
         pressure(r.SigPm) + " kN/m\u00b2");
-    sub("E = 3500 \u00b7 \u221a" + pressure(r.SigPm) + " = " + pressure(r.E) + "; G = " + pressure(r.E) +
+    formula("E = 3500 \u00b7 \u221a" + pressure(r.SigPm) + " = " + pressure(r.E) + "; G = " + pressure(r.E) +
         " / (2 \u00b7 (1 + " + given(c.ni) + ")) = " + pressure(r.G) + " kN/m\u00b2");
-    sub("I<sub>r</sub> = " + pressure(r.G) + " / (" + given(c.C) + " + " + pressure(r.SigPm) + " \u00b7 tan " + fi +
+    formula("I<sub>r</sub> = " + pressure(r.G) + " / (" + given(c.C) + " + " + pressure(r.SigPm) + " \u00b7 tan " + fi +
         "\u00b0) = " + pressure(r.Ir) + "; I<sub>r,crit</sub> = \u00bd e<sup>(3.3 \u2212 0.45 \u00b7 " +
         given(c.BsuL) + ") cot(45\u00b0 \u2212 " + fi + "\u00b0/2)</sup> = " + pressure(r.IrCrit));
     w_.raw("<p>").tr({"Esito: ", "Outcome: "}).text(std::string(r.VerdictIdeal) + ", " +
@@ -339,12 +336,9 @@ class Report {
         {false, true, false, true, false, true, false, true});
     row({"", std::string(r.VerdictIdeal), "", std::string(r.VerdictLoad), "", std::string(r.VerdictGround), "", ""});
     w_.raw("</table>\n");
-    sub("Q<sub>lim</sub> = " + factor(r.Nc) + " \u00b7 " + given(u.cu) + " + " + given(in_.input.Gam1) + " \u00b7 " +
+    formula("Q<sub>lim</sub> = " + factor(r.Nc) + " \u00b7 " + given(u.cu) + " + " + given(in_.input.Gam1) + " \u00b7 " +
         given(in_.input.D) + " = " + pressure(r.QlimIdeal) + " kN/m\u00b2");
   }
-
-  // A substituted formula: markup built here from numbers.
-  void sub(const std::string& html) { formula(html); }
 
   void checks() {
     section({"Verifiche agli stati limite", "Limit-state checks"});
@@ -496,7 +490,6 @@ class Report {
       }
       w_.raw("</ul>\n");
     }
-    endSections();
   }
 
   const ReportInput& in_;

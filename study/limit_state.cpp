@@ -12,11 +12,6 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-void addWarning(std::string& list, const char* warning) {
-  if (!list.empty()) list += ';';
-  list += warning;
-}
-
 // The load factor of one load: the unfavourable or favourable factors
 // weighted by its shares, left to right.
 Extended loadFactor(const Shares& s, const ActionFactors& a, bool favourable) {
@@ -34,6 +29,57 @@ double designAngle(double fi, double factor) {
   const Extended tanFi = tanl(kPi * static_cast<Extended>(fi) / 180);
   const Extended angle = atanl(tanFi / factor);
   return static_cast<double>(angle * 180 / kPi);
+}
+
+// One combination of one analysis for the characteristic case `input`.
+CombinationResult checkCombination(const FoundationCase& input, const CaseFile& caseFile,
+                                   const LimitStateOptions& options, Analysis analysis, const Combination& c,
+                                   std::optional<double> cu) {
+  CombinationResult r;
+  r.combination = c;
+  r.analysis = analysis;
+  if (analysis == Analysis::kUndrained && cu) {
+    r.cuD = c.soil.cu == 1 ? *cu : static_cast<double>(static_cast<Extended>(*cu) / c.soil.cu);
+  }
+  r.FiD = designAngle(input.Fi, c.soil.phi);
+  r.CD = c.soil.c == 1 ? input.C : static_cast<double>(static_cast<Extended>(input.C) / c.soil.c);
+  r.VD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, false));
+  r.HD = static_cast<double>(static_cast<Extended>(input.H) * loadFactor(options.H, c.actions, false));
+  r.VfavD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, true));
+  FoundationCase design = input;
+  design.Fi = r.FiD;
+  design.C = r.CD;
+  design.V = r.VD;
+  design.H = r.HD;
+  r.point = evaluatePoint(design, caseFile, WidthSearch{}, analysis, r.cuD);
+  if (!options.V.given || !options.H.given) appendWarning(r.point.warnings, "actions-all-G1");
+  r.EvD = r.VD;
+  r.EhD = r.HD;
+  const BearingResults& b = r.point.results;
+  if (r.point.failure.code == 0 && b.Bred > 0) {
+    Extended rv = static_cast<Extended>(lowestLimit(b)) * b.Bred;
+    rv = rv / c.resistance.bearing;
+    r.RvD = static_cast<double>(rv);
+    r.Uv = static_cast<double>(static_cast<Extended>(r.EvD) / *r.RvD);
+  }
+  if (analysis == Analysis::kDrained) {
+    // Sliding needs only the design values: tan(delta_d) = k tan(Fi_d).
+    const Extended tanDelta =
+        static_cast<Extended>(options.baseFriction) * tanl(kPi * static_cast<Extended>(r.FiD) / 180);
+    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
+    rh = rh / c.resistance.sliding;
+    r.RhD = static_cast<double>(rh);
+  } else if (isComputed(site::kUndrainedBred, r.point.failure) && r.cuD) {
+    // Undrained: the base's adhesion over the effective width.
+    Extended rh = static_cast<Extended>(b.Bred) * *r.cuD;
+    rh = rh / c.resistance.sliding;
+    r.RhD = static_cast<double>(rh);
+  }
+  if (r.RhD) {
+    r.Uh = *r.RhD > 0 ? static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD) : (r.EhD > 0 ? kInfinity : 0.0);
+  }
+  r.passes = r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
+  return r;
 }
 
 }  // namespace
@@ -92,57 +138,6 @@ bool parseActions(const std::string& text, LimitStateOptions& options, std::stri
   return true;
 }
 
-// One combination of one analysis for the characteristic case `input`.
-static CombinationResult checkCombination(const FoundationCase& input, const CaseFile& caseFile,
-                                   const LimitStateOptions& options, Analysis analysis, const Combination& c,
-                                   std::optional<double> cu) {
-  CombinationResult r;
-  r.combination = c;
-  r.analysis = analysis;
-  if (analysis == Analysis::kUndrained && cu) {
-    r.cuD = c.soil.cu == 1 ? *cu : static_cast<double>(static_cast<Extended>(*cu) / c.soil.cu);
-  }
-  r.FiD = designAngle(input.Fi, c.soil.phi);
-  r.CD = c.soil.c == 1 ? input.C : static_cast<double>(static_cast<Extended>(input.C) / c.soil.c);
-  r.VD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, false));
-  r.HD = static_cast<double>(static_cast<Extended>(input.H) * loadFactor(options.H, c.actions, false));
-  r.VfavD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, true));
-  FoundationCase design = input;
-  design.Fi = r.FiD;
-  design.C = r.CD;
-  design.V = r.VD;
-  design.H = r.HD;
-  r.point = evaluatePoint(design, caseFile, WidthSearch{}, analysis, r.cuD);
-  if (!options.V.given || !options.H.given) addWarning(r.point.warnings, "actions-all-G1");
-  r.EvD = r.VD;
-  r.EhD = r.HD;
-  const BearingResults& b = r.point.results;
-  if (r.point.failure.code == 0 && b.Bred > 0) {
-    Extended rv = static_cast<Extended>(lowestLimit(b)) * b.Bred;
-    rv = rv / c.resistance.bearing;
-    r.RvD = static_cast<double>(rv);
-    r.Uv = static_cast<double>(static_cast<Extended>(r.EvD) / *r.RvD);
-  }
-  if (analysis == Analysis::kDrained) {
-    // Sliding needs only the design values: tan(delta_d) = k tan(Fi_d).
-    const Extended tanDelta =
-        static_cast<Extended>(options.baseFriction) * tanl(kPi * static_cast<Extended>(r.FiD) / 180);
-    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
-    rh = rh / c.resistance.sliding;
-    r.RhD = static_cast<double>(rh);
-  } else if (isComputed(site::kUndrainedBred, r.point.failure) && r.cuD) {
-    // Undrained: the base's adhesion over the effective width.
-    Extended rh = static_cast<Extended>(b.Bred) * *r.cuD;
-    rh = rh / c.resistance.sliding;
-    r.RhD = static_cast<double>(rh);
-  }
-  if (r.RhD) {
-    r.Uh = *r.RhD > 0 ? static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD) : (r.EhD > 0 ? kInfinity : 0.0);
-  }
-  r.passes = r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
-  return r;
-}
-
 std::vector<CombinationResult> checkLimitStates(const FoundationCase& input, const CaseFile& caseFile,
                                                 const LimitStateOptions& options, const std::vector<Analysis>& analyses,
                                                 std::optional<double> cu) {
@@ -179,7 +174,7 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
     }
   }
   results = checkLimitStates(input, caseFile, options, analyses, cu);
-  for (CombinationResult& r : results) addWarning(r.point.warnings, "no-width-in-range");
+  for (CombinationResult& r : results) appendWarning(r.point.warnings, "no-width-in-range");
   return std::nullopt;
 }
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/undrained.h"
-#include "model/fields.h"
 #include "platform/files.h"
 #include "study/chart_model.h"
 #include "study/cli.h"
@@ -115,22 +114,13 @@ ReportInput reportInput(const Plan& plan, const Options& options, int argc, char
   in.date = runDate();
   in.caseName = c.name;
   in.caseBytes = c.bytes;
-  in.input = c.input;
-  for (const auto& [field, value] : plan.sets) {
-    if (field != kFieldCu) in.input.*kInputFields[field].member = value;
-  }
+  in.input = plan.baseInputOf(0);
   const PointResult point = evaluatePoint(in.input, c, WidthSearch{});
   in.results = point.results;
   in.failure = point.failure;
   in.warnings = point.warnings;
   // The undrained strength: as set, or the first value of its --vary.
-  std::optional<double> cu;
-  for (const auto& [field, value] : plan.sets) {
-    if (field == kFieldCu) cu = value;
-  }
-  for (const Vary& v : plan.varies) {
-    if (v.field == kFieldCu && !cu) cu = v.values.values.front();
-  }
+  const std::optional<double> cu = plan.cuOf(0);
   if (plan.analyses.back() == Analysis::kUndrained && cu) {
     ReportInput::Undrained u;
     u.cu = *cu;
@@ -158,12 +148,8 @@ ReportInput reportInput(const Plan& plan, const Options& options, int argc, char
 #endif
   in.commandLine = commandLine(argc, argv);
   in.fileHashes.emplace_back(c.name, platform::sha256Hex(c.bytes));
-  if (!options.factorsPath.empty()) {
-    std::string bytes;
-    if (platform::readWholeFile(options.factorsPath, 1u << 20, bytes) == 0) {
-      in.fileHashes.emplace_back(options.factorsPath, platform::sha256Hex(bytes));
-    }
-  }
+  // The factors file as it was read and used, not read again.
+  if (!options.factorsPath.empty()) in.fileHashes.emplace_back(options.factorsPath, platform::sha256Hex(plan.factorsBytes));
   return in;
 }
 
@@ -192,17 +178,16 @@ int runStudy(int argc, char** argv) {
   for (const std::string& note : notes) say("note: " + note);
 
   // Where the outputs go, before anything is read or computed.
+  const auto inspect = [](const std::string& path, platform::OutputTarget& target) {
+    const int failed = platform::inspectOutput(path, target);
+    if (failed != 0) say(outputName(path) + ": cannot write: " + platform::errorText(failed));
+    return failed == 0;
+  };
   platform::OutputTarget csvTarget, chartTarget;
-  if (const int failed = platform::inspectOutput(options.csvPath, csvTarget); failed != 0) {
-    say(outputName(options.csvPath) + ": cannot write: " + platform::errorText(failed));
-    return 1;
-  }
+  if (!inspect(options.csvPath, csvTarget)) return 1;
   const bool wantChart = !options.chartPath.empty();
   if (wantChart) {
-    if (const int failed = platform::inspectOutput(options.chartPath, chartTarget); failed != 0) {
-      say(outputName(options.chartPath) + ": cannot write: " + platform::errorText(failed));
-      return 1;
-    }
+    if (!inspect(options.chartPath, chartTarget)) return 1;
     if (chartTarget.identity == csvTarget.identity) {
       say("--csv " + options.csvPath + " and --chart " + options.chartPath + " name the same destination");
       return 2;
@@ -212,10 +197,7 @@ int runStudy(int argc, char** argv) {
   const bool wantReport = !options.reportPath.empty();
   platform::OutputTarget reportTarget;
   if (wantReport) {
-    if (const int failed = platform::inspectOutput(options.reportPath, reportTarget); failed != 0) {
-      say(outputName(options.reportPath) + ": cannot write: " + platform::errorText(failed));
-      return 1;
-    }
+    if (!inspect(options.reportPath, reportTarget)) return 1;
     if (reportTarget.identity == csvTarget.identity || (wantChart && reportTarget.identity == chartTarget.identity)) {
       say("--report " + options.reportPath + " and another output name the same destination");
       return 2;

@@ -20,11 +20,16 @@ std::optional<std::size_t> findStudyField(std::string_view name) {
   return findInputField(name);
 }
 
-FoundationCase Plan::inputOf(std::uint64_t i) const {
-  FoundationCase input = caseOf(i).input;
+FoundationCase Plan::baseInputOf(std::size_t index) const {
+  FoundationCase input = cases[index].input;
   for (const auto& [field, value] : sets) {
     if (field != kFieldCu) input.*kInputFields[field].member = value;
   }
+  return input;
+}
+
+FoundationCase Plan::inputOf(std::uint64_t i) const {
+  FoundationCase input = baseInputOf(static_cast<std::size_t>(i / gridSize()));
   std::uint64_t rest = gridIndexOf(i);
   for (const Vary& v : varies) {
     const std::uint64_t n = v.values.values.size();

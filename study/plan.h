@@ -49,6 +49,8 @@ struct Plan {
   // all (then the CSV has the columns analysis and cu).
   std::vector<Analysis> analyses{Analysis::kDrained};
   bool analysisColumns = false;
+  // The --factors file as read, for the report's record of its input files.
+  std::string factorsBytes;
 
   // The number of grid points per case (1 without --vary).
   std::uint64_t gridSize() const;
@@ -59,6 +61,8 @@ struct Plan {
   std::uint64_t gridIndexOf(std::uint64_t i) const { return i % gridSize(); }
   // The inputs of point `i`: its case with the sets and the grid's values.
   FoundationCase inputOf(std::uint64_t i) const;
+  // Case `index` with the sets alone: what stays fixed over the grid.
+  FoundationCase baseInputOf(std::size_t index) const;
   // The undrained strength of point `i`, when --set or --vary gives one.
   std::optional<double> cuOf(std::uint64_t i) const;
 };

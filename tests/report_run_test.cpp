@@ -19,11 +19,6 @@ namespace {
 const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kWorked = std::string(KORVANEL_EXAMPLES_DIR) + "/worked-example.txt";
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The document's text: tags dropped, the entities of its markup decoded.
 std::string textOf(const std::string& html) {
   std::string text;
@@ -47,7 +42,7 @@ std::string textOf(const std::string& html) {
 
 // The numbers and verdict texts of the calculator's report of `caseFile`.
 std::vector<std::string> calculatorTokens(const std::string& caseFile) {
-  const RunResult run = runKorvanel(readAll(caseFile) + "\n");
+  const RunResult run = runKorvanel(readFile(caseFile) + "\n");
   const std::string report = run.output.substr(run.output.find("_____"));
   std::vector<std::string> tokens;
   std::string token;
@@ -74,7 +69,7 @@ TEST(Report, HoldsEveryNumberOfTheCalculatorsReportWithItsDigits) {
   const CommandResult run = runCommand({kStudy, kWorked, "--report", html, "--csv", dir / "a.csv", "--engineer",
                                         "Ing. Rossi & Figli <studio>"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const std::string doc = readAll(html);
+  const std::string doc = readFile(html);
   const std::string text = textOf(doc);
   const std::vector<std::string> tokens = calculatorTokens(kWorked);
   ASSERT_GT(tokens.size(), 25u);
@@ -107,13 +102,13 @@ TEST(Report, TheChecksSectionHasTheCsvsNumbersAndTheChartIsInline) {
   const CommandResult run = runCommand({kStudy, kWorked, "--code", "ntc2018", "--lang", "en", "--vary",
                                         "V=300:700:100", "--report", html, "--csv", dir / "a.csv"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const std::string text = textOf(readAll(html));
+  const std::string text = textOf(readFile(html));
   for (const char* expected : {"4. Limit-state checks", "5. Charts", "NTC2018-A1M1R3", "614.84", "1.163", "312.43",
                                "0.208", "fails", "E d  > R d"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
-  EXPECT_NE(readAll(html).find("<svg"), std::string::npos);
-  EXPECT_EQ(readAll(html).find("<?xml version", 10), std::string::npos) << "the chart inline, without its declaration";
+  EXPECT_NE(readFile(html).find("<svg"), std::string::npos);
+  EXPECT_EQ(readFile(html).find("<?xml version", 10), std::string::npos) << "the chart inline, without its declaration";
 }
 
 TEST(Report, TheUndrainedAnalysisShowsItsFormulasAndValues) {
@@ -123,7 +118,7 @@ TEST(Report, TheUndrainedAnalysisShowsItsFormulasAndValues) {
       runCommand({kStudy, std::string(KORVANEL_EXAMPLES_DIR) + "/cohesive-soil.txt", "--analysis", "both", "--set",
                   "cu=50", "--code", "ec7-da1", "--report", html, "--csv", dir / "a.csv"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const std::string text = textOf(readAll(html));
+  const std::string text = textOf(readFile(html));
   // (pi + 2) 50 + 19 x 1 = 276.08, as the CSV's undrained QlimIdeal.
   for (const char* expected : {"Analisi non drenata", "c_u = 50", "5.142", "276.08", "DA1-2 (non drenata)"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;

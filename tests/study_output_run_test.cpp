@@ -35,13 +35,6 @@ using Clock = std::chrono::steady_clock;
 const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kWorked = std::string(KORVANEL_EXAMPLES_DIR) + "/worked-example.txt";
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 // The study's CSV for the worked example over a small grid, as a reference.
 const std::vector<std::string> kSmallStudy = {kWorked, "--vary", "B=1:2:0.5"};
 std::string referenceCsv() {
@@ -85,11 +78,11 @@ TEST(StudyOutputs, ARegularFileIsReplacedWholeKeepingItsModeAndALinkIsFollowed) 
   const std::string want = referenceCsv();
   // An existing private file stays private (it became 0644).
   const std::string privateFile = dir / "private.csv";
-  writeFile(privateFile, "old");
+  dir.write("private.csv", "old");
   ::chmod(privateFile.c_str(), 0600);
   // A link to a file: the link stays a link, the file it names gets the bytes.
   const std::string target = dir / "target.csv";
-  writeFile(target, "old");
+  dir.write("target.csv", "old");
   fs::create_symlink("target.csv", dir / "link.csv");
   // A chain of links to a name that does not exist yet.
   fs::create_symlink("new.csv", dir / "dangling.csv");
@@ -232,7 +225,7 @@ std::string waitForTemporary(const ScratchDir& dir) {
 TEST(StudyEnding, ASignalRemovesTheTemporaryFileAndEndsTheRunByThatSignal) {
   ScratchDir dir;
   const std::string csv = dir / "study.csv";
-  writeFile(csv, "old");
+  dir.write("study.csv", "old");
   std::vector<std::string> args = kLongStudy;
   args.insert(args.end(), {"--csv", csv});
   const pid_t pid = start(args);

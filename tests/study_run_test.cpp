@@ -34,11 +34,6 @@ namespace fs = std::filesystem;
 const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // RFC 4180 with LF line ends.
 using CsvRow = std::vector<std::string>;
 std::vector<CsvRow> parseCsv(const std::string& text) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// A scratch folder for a test, removed with its contents.
+// A scratch folder for a test, removed with its contents, and the whole
+// content of a file.
 #pragma once
 
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,5 +46,11 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// The bytes of the file at `path` (empty when it cannot be read).
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace korvanel::testing

@@ -23,8 +23,9 @@ std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, cons
   // Beyond a third of the width, EN 1997-1 §6.5.4 asks for special care.
   if (static_cast<Extended>(in.ecc) * 3 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/3");
   const bool undrained = analysis == Analysis::kUndrained;
-  // The undrained analysis has no friction: none of the warnings after these.
-  const site::Site bredSite = undrained ? site::kUndrainedIc : site::kBred;
+  // Bred is known once its site has passed, in either analysis; the undrained
+  // one has no friction: none of the warnings after these.
+  const site::Site bredSite = undrained ? site::kUndrainedBred : site::kBred;
   if (isComputed(bredSite, failure) && r.Bred <= 0) appendWarning(list, "Bred<=0");
   if (undrained) return list;
   // The load inclination exceeds the friction angle: the footing slides.

@@ -560,6 +560,11 @@ TEST(StudyUndrained, ClayUnderTotalStressAndTheDrainedRowsUnchanged) {
   EXPECT_EQ(beyond.at(0, "status"), "207");
   EXPECT_EQ(beyond.at(0, "failed_at"), "ic");
   EXPECT_EQ(beyond.at(0, "QlimLoad"), "");
+  // No width left: ic is 0/0, and the row still says why (Bred is computed).
+  const Table noWidth = parseTable(study({clay, "--analysis", "undrained", "--set", "cu=50", "--set", "ecc=0.75"}).out);
+  EXPECT_EQ(noWidth.at(0, "Bred"), "0");
+  EXPECT_EQ(noWidth.at(0, "failed_at"), "ic");
+  EXPECT_EQ(noWidth.at(0, "warnings"), "ecc>B/6;ecc>B/3;Bred<=0");
 
   // both: a drained row that is the default run's row, then the undrained one.
   const Table plain = parseTable(study({clay, "--vary", "B=1,2"}).out);

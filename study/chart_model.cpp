@@ -17,23 +17,23 @@ static_assert(std::size(kPalette) >= kMaxChartCurves, "one colour per curve");
 
 std::optional<double> value(double v) { return std::isnan(v) ? std::nullopt : std::optional<double>(v); }
 
-std::string axisLabel(std::size_t field) {
-  const std::string_view unit = studyFieldUnit(field);
-  return std::string(studyFieldName(field)) + (unit.empty() ? "" : " [" + std::string(unit) + "]");
-}
-
 std::string shortNumber(double v) {
   std::string s;
   appendNumber(s, v);
   return s;
 }
 
+}  // namespace
+
 std::string baseName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+std::string axisLabel(std::size_t field) {
+  const std::string_view unit = studyFieldUnit(field);
+  return std::string(studyFieldName(field)) + (unit.empty() ? "" : " [" + std::string(unit) + "]");
+}
 
 ChartPoint chartPointOf(std::uint64_t grid, const PointResult& point) {
   ChartPoint cp;

@@ -40,6 +40,11 @@ ChartPoint chartPointOf(std::uint64_t grid, const PointResult& point);
 ChartPoint chartPointOf(std::uint64_t grid, const std::vector<CombinationResult>& combinations,
                         const std::optional<double>& requiredB);
 
+// A field's name with its unit, "B [m]", for an axis.
+std::string axisLabel(std::size_t field);
+// The last part of a path, for a title.
+std::string baseName(const std::string& path);
+
 // Returns an empty text when a study of `caseCount` cases over `varies` can
 // be drawn (one case, one or two varies within the limits above), otherwise
 // why not.

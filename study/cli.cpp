@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -89,6 +90,106 @@ std::pair<std::size_t, std::string> fieldAssignment(const std::string& option, c
   return {*field, given.substr(eq + 1)};
 }
 
+// A whole number of decimal digits that fits 64 bits.
+bool readCount(const std::string& text, std::uint64_t& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The random inputs and what goes with them; `used` marks their fields.
+void planReliability(const Options& options, Plan& plan) {
+  ReliabilityModel& model = *plan.reliability;
+  std::string why;
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (const std::string& given : options.correlationTexts) {
+    const std::size_t eq = given.find('=');
+    const std::size_t comma = given.find(',');
+    if (eq == std::string::npos || comma == std::string::npos || comma > eq) {
+      usageFail("--correlation " + given + ": expected A,B=RHO");
+    }
+    const auto inputIndex = [&](const std::string& name) {
+      for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+        if (studyFieldName(model.inputs[i].field) == name) return i;
+      }
+      usageFail("--correlation " + given + ": " + name + " is not a random input (--random " + name + "=...)");
+    };
+    ReliabilityModel::Correlation c;
+    c.first = inputIndex(given.substr(0, comma));
+    c.second = inputIndex(given.substr(comma + 1, eq - comma - 1));
+    c.text = given;
+    if (c.first == c.second) usageFail("--correlation " + given + ": an input with itself");
+    if (!readValue(given.substr(eq + 1), c.rho, why)) usageFail("--correlation " + given + ": " + why);
+    if (!(c.rho > -1 && c.rho < 1)) usageFail("--correlation " + given + ": RHO must lie strictly between -1 and 1");
+    const std::pair<std::size_t, std::size_t> pair{std::min(c.first, c.second), std::max(c.first, c.second)};
+    if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end()) {
+      usageFail("--correlation " + given + ": the pair is given twice");
+    }
+    pairs.push_back(pair);
+    model.correlations.push_back(std::move(c));
+  }
+  if (!factorCorrelation(model, why)) usageFail("--correlation: " + why);
+
+  if (options.limitState == "sliding") {
+    model.limitState = LimitState::kSliding;
+  } else if (options.limitState == "both") {
+    model.limitState = LimitState::kBoth;
+  } else if (!options.limitState.empty() && options.limitState != "bearing") {
+    usageFail("--limit-state " + options.limitState + ": bearing, sliding or both");
+  }
+  if (!options.samples.empty() && !readCount(options.samples, model.samples)) {
+    usageFail("--samples " + options.samples + ": a whole number of samples");
+  }
+  if (!options.seed.empty() && !readCount(options.seed, model.seed)) {
+    usageFail("--seed " + options.seed + ": a whole number from 0 to 18446744073709551615");
+  }
+  model.form = options.form;
+  if (!options.targetBeta.empty()) {
+    double beta = 0;
+    if (!readValue(options.targetBeta, beta, why)) usageFail("--target-beta " + options.targetBeta + ": " + why);
+    model.targetBeta = beta;
+  }
+  if (model.samples == 0 && !model.form) usageFail("--samples 0: nothing to compute without --form");
+
+  if (plan.limitStates) usageFail("--random: the probability of failure is of the characteristic model; not with --code");
+  if (plan.search.enabled) usageFail("--random: not with --required-width");
+  if (plan.analyses.size() != 1) usageFail("--random: one analysis at a time (--analysis drained or undrained)");
+  model.analysis = plan.analyses.front();
+  if (model.analysis == Analysis::kUndrained && model.limitState != LimitState::kBearing) {
+    usageFail("--limit-state " + options.limitState + ": sliding is checked in the drained analysis only");
+  }
+  if (model.form && model.limitState == LimitState::kBoth) {
+    usageFail("--form: a system of two limit states has no single design point; --limit-state bearing or sliding");
+  }
+  if (options.casePaths.size() != 1) usageFail("--random: a reliability study is of one case file");
+  std::uint64_t points = 0;
+  std::vector<std::size_t> sizes{static_cast<std::size_t>(std::min<std::uint64_t>(model.samples, SIZE_MAX))};
+  for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
+  if (!countPoints(1, sizes, kMaxStudyPoints, points)) {
+    usageFail("--samples " + std::to_string(model.samples) + ": at most " + std::to_string(kMaxStudyPoints) +
+              " samples over all the points of the study");
+  }
+  if (plan.varies.empty()) {
+    if (options.csvGiven) usageFail("--csv: a reliability study of one point writes its summary (and --json)");
+  } else {
+    if (!options.jsonPath.empty() || !options.samplesCsvPath.empty() || !options.shard.empty()) {
+      usageFail("--json, --samples-csv and --shard are of one point: not with --vary (its CSV has a row per point)");
+    }
+    if (!options.chartPath.empty() && plan.varies.size() != 1) usageFail("--chart with --random: beta against one --vary");
+    if (!options.reportPath.empty()) usageFail("--report with --random: the reliability of one point, without --vary");
+  }
+  constexpr std::uint64_t kMaxSampleRows = 1'000'000;
+  if (!options.samplesCsvPath.empty() && model.samples > kMaxSampleRows) {
+    usageFail("--samples-csv: at most " + std::to_string(kMaxSampleRows) + " samples are listed (--samples)");
+  }
+  if (!options.shard.empty()) {
+    if (options.jsonPath.empty()) usageFail("--shard: the shard's counts go to --json FILE");
+    if (!options.chartPath.empty() || !options.samplesCsvPath.empty() || !options.reportPath.empty()) {
+      usageFail("--shard: the chart, the samples and the report are of the whole run (--merge gives its summary)");
+    }
+  }
+}
+
 }  // namespace
 
 int parseCommandLine(int argc, char** argv, Options& options) {
@@ -138,6 +239,30 @@ int parseCommandLine(int argc, char** argv, Options& options) {
   app.add_option("--title", options.title, "the report's title")->type_name("TEXT");
   app.add_option("--engineer", options.engineer, "the engineer named in the report")->type_name("NAME");
   app.add_option("--site", options.site, "the site named in the report")->type_name("TEXT");
+  app.add_option("--random", options.randomTexts,
+                 "NAME=DIST: a random input; DIST is normal(mean,sd), lognormal(mean,sd), uniform(lo,hi), "
+                 "truncnormal(mean,sd,lo,hi) or gumbel(mean,sd) (largest values)")
+      ->type_name("NAME=DIST");
+  app.add_option("--correlation", options.correlationTexts,
+                 "A,B=RHO: the correlation of the standard normals of two random inputs (a Gaussian copula)")
+      ->type_name("A,B=RHO");
+  app.add_option("--limit-state", options.limitState,
+                 "a sample fails by bearing (Qese >= QlimMin, the default), sliding (H >= V tan Fi) or both")
+      ->type_name("KIND");
+  app.add_option("--samples", options.samples, "Monte Carlo samples (default 1000000; 0 with --form: FORM alone)")
+      ->type_name("N");
+  app.add_option("--seed", options.seed, "the generator's key, a whole number (default 0)")->type_name("S");
+  app.add_flag("--form", options.form, "FORM: the design point, beta and the importance factors");
+  app.add_option("--target-beta", options.targetBeta, "the required reliability index, for a verdict (EN 1990: 3.8)")
+      ->type_name("BETA");
+  app.add_option("--json", options.jsonPath, "write the reliability result (or a shard's counts) as JSON to FILE")
+      ->type_name("FILE.json");
+  app.add_option("--samples-csv", options.samplesCsvPath, "write each Monte Carlo sample to FILE (CSV)")
+      ->type_name("FILE");
+  app.add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
+      ->type_name("K/N");
+  app.add_option("--merge", options.mergePaths, "merge the --json files of the N shards into the run's result")
+      ->type_name("PART.json");
   app.add_option("--jobs", options.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
   try {
     app.parse(argc, argv);
@@ -150,6 +275,7 @@ int parseCommandLine(int argc, char** argv, Options& options) {
     return 2;
   }
   options.safetyFactorGiven = factor->count() > 0;
+  options.csvGiven = app.count("--csv") > 0;
   if (!options.printFactors.empty()) {
     const DesignCode* code = findCode(options.printFactors);
     if (code == nullptr) {
@@ -159,6 +285,13 @@ int parseCommandLine(int argc, char** argv, Options& options) {
     }
     std::fputs(codeToJson(*code).c_str(), stdout);
     return 0;
+  }
+  if (!options.mergePaths.empty()) {
+    if (!options.casePaths.empty() || !options.randomTexts.empty() || options.csvGiven || !options.chartPath.empty()) {
+      std::fprintf(stderr, "%s: --merge: the partial files alone, and --json FILE (see --help)\n", kProgram);
+      return 2;
+    }
+    return -1;
   }
   if (options.casePaths.empty()) {
     std::fprintf(stderr, "%s: cases: at least one case file is required (see --help)\n", kProgram);
@@ -202,6 +335,16 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
         notes.push_back("--vary " + given + ": the steps stop at " + vary.values.stopsShortAt);
       }
       plan.varies.push_back(std::move(vary));
+    }
+    for (const std::string& given : options.randomTexts) {
+      const auto [field, text] = fieldAssignment("--random", given);
+      claim(field, "--random", given);
+      RandomInput input;
+      input.field = field;
+      std::string why;
+      if (!parseDistribution(text, input.distribution, why)) usageFail("--random " + given + ": " + why);
+      if (!plan.reliability) plan.reliability.emplace();
+      plan.reliability->inputs.push_back(std::move(input));
     }
     std::string why;
     if (!readPositive(options.safetyFactor, plan.search.safetyFactor, why)) usageFail("--safety-factor: " + why);
@@ -272,6 +415,14 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
                !options.site.empty()) {
       usageFail("--lang, --title, --engineer and --site go with --report");
     }
+    if (plan.reliability) {
+      planReliability(options, plan);
+    } else if (!options.correlationTexts.empty() || !options.limitState.empty() || !options.samples.empty() ||
+               !options.seed.empty() || options.form || !options.targetBeta.empty() || !options.jsonPath.empty() ||
+               !options.samplesCsvPath.empty() || !options.shard.empty()) {
+      usageFail("--correlation, --limit-state, --samples, --seed, --form, --target-beta, --json, --samples-csv and "
+                "--shard go with --random");
+    }
     std::vector<std::size_t> sizes;
     for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
     std::uint64_t points = 0;
@@ -283,7 +434,8 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
       usageFail("the study has " + count + " points; at most " + std::to_string(kMaxStudyPoints) +
                 " are computed: use fewer or coarser --vary values");
     }
-    if (!options.chartPath.empty()) {
+    // A reliability study of one point charts the histogram of its margin.
+    if (!options.chartPath.empty() && !(plan.reliability && plan.varies.empty())) {
       if (const std::string refusal = chartRefusal(plan.varies, options.casePaths.size()); !refusal.empty()) {
         usageFail("--chart: " + refusal);
       }

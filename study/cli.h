@@ -31,6 +31,20 @@ struct Options {
   std::string reportPath;  // --report: the calculation report (HTML)
   std::string language = "it";
   std::string title, engineer, site;
+  // Reliability (--random): the random inputs and their correlations, the
+  // failure event, Monte Carlo and FORM, and their outputs.
+  std::vector<std::string> randomTexts;
+  std::vector<std::string> correlationTexts;
+  std::string limitState;  // bearing (the default), sliding or both
+  std::string samples;     // the default: 1000000
+  std::string seed;        // the default: 0
+  bool form = false;
+  std::string targetBeta;
+  std::string jsonPath;
+  std::string samplesCsvPath;
+  std::string shard;                    // K/N
+  std::vector<std::string> mergePaths;  // --merge: the partial files of the shards
+  bool csvGiven = false;
   unsigned jobs = 1;
 };
 

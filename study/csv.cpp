@@ -54,8 +54,9 @@ constexpr bool everyColumnIsAField() {
 static_assert(everyColumnIsAField(), "a CSV column names no field of the model");
 static_assert(kColumnNames.size() == kResultFields.size() + kResultTexts.size(), "every result field has a column");
 
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its
-// quotes doubled.
+
+}  // namespace
+
 void appendField(std::string& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += text;
@@ -68,8 +69,6 @@ void appendField(std::string& out, std::string_view text) {
   }
   out += '"';
 }
-
-}  // namespace
 
 void appendNumber(std::string& out, double value) {
   char buffer[32];

@@ -34,6 +34,10 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
                      std::optional<double> cu, const CombinationResult& combination, bool governing,
                      const std::optional<double>& requiredB, const CsvLayout& layout);
 
+// Appends a text field: RFC 4180 quotes a field with a comma, a quote or a
+// line break, and doubles its quotes.
+void appendField(std::string& out, std::string_view text);
+
 // The shortest text of a double that reads back to it ("-0", "inf", "nan" as
 // std::to_chars writes them).
 void appendNumber(std::string& out, double value);

@@ -2,6 +2,8 @@
 #include "study/html_report.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "console/format_real.h"
@@ -113,6 +115,7 @@ class Report {
     results();
     if (in_.undrained) undrainedResults();
     if (in_.limitStates) checks();
+    if (in_.reliability) reliability();
     if (in_.chartSvg) chart();
     program();
     warnings();
@@ -406,6 +409,97 @@ class Report {
                        "Conclusion: E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination: the foundation "
                        "fails."})
         .raw("</p>\n");
+  }
+
+  static std::string scientific(double v) {
+    if (!std::isfinite(v)) return v > 0 ? "\u221e" : v < 0 ? "\u2212\u221e" : "\u2013";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.4e", v);
+    return text;
+  }
+  static std::string fixed4(double v) {
+    if (!std::isfinite(v)) return v > 0 ? "\u221e" : v < 0 ? "\u2212\u221e" : "\u2013";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    return text;
+  }
+
+  void reliability() {
+    section({"Affidabilit\u00e0", "Reliability"});
+    const ReliabilitySummary& s = *in_.reliability;
+    w_.raw("<p>").tr({"Variabili aleatorie; gli altri dati restano ai valori caratteristici. La dipendenza \u00e8 una "
+                      "copula gaussiana: le correlazioni sono quelle delle normali standard associate.",
+                      "Random inputs; the other inputs keep their characteristic values. The dependence is a "
+                      "Gaussian copula: the correlations are those of the underlying standard normals."})
+        .raw("</p>\n<table>\n");
+    headRow({{"Variabile", "Input"}, {"Unit\u00e0", "Unit"}, {"Distribuzione", "Distribution"}});
+    for (const auto& v : s.variables) row({v.name, unitText(v.unit), v.distribution});
+    w_.raw("</table>\n");
+    if (!s.correlations.empty()) {
+      w_.raw("<p>").tr({"Correlazioni: ", "Correlations: "});
+      for (std::size_t i = 0; i < s.correlations.size(); ++i) w_.text((i ? "; " : "") + s.correlations[i]);
+      w_.raw("</p>\n");
+    }
+    const std::string failure =
+        s.limitState == "bearing" ? "Qese \u2265 QlimMin"
+        : s.limitState == "sliding" ? "H \u2265 V tan \u03c6"
+                                    : std::string("Qese \u2265 QlimMin ") + w_.t({"oppure", "or"}) + " H \u2265 V tan \u03c6";
+    w_.raw("<p>").tr({"Rottura di un campione: ", "Failure of a sample: "}).text(failure + ".").raw("</p>\n<table>\n");
+    headRow({{"Grandezza", "Quantity"}, {"Monte Carlo", "Monte Carlo"}, {"FORM", "FORM"}});
+    const Estimate e = estimateOf(s.counts);
+    const bool sampled = s.counts.samples > 0 && e.defined;
+    const std::string dash = "\u2013";
+    row({w_.t({"Campioni", "Samples"}), std::to_string(s.counts.samples), dash}, {false, true, true});
+    row({w_.t({"Rotture", "Failures"}), std::to_string(s.counts.failures), dash}, {false, true, true});
+    row({w_.t({"Calcoli non riusciti", "Computation failures"}), std::to_string(s.counts.computationFailures), dash},
+        {false, true, true});
+    row({w_.t({"Seme", "Seed"}), std::to_string(s.seed), dash}, {false, true, true});
+    row({"Pf", sampled ? scientific(e.pf) : dash, s.form ? scientific(s.form->pf) : dash}, {false, true, true});
+    row({w_.t({"Pf, intervallo al 95% (Clopper\u2013Pearson)", "Pf, 95% interval (Clopper\u2013Pearson)"}),
+         sampled ? scientific(e.pfLow) + " \u2013 " + scientific(e.pfHigh) : dash, dash},
+        {false, true, true});
+    row({"\u03b2", sampled ? fixed4(e.beta) : dash, s.form ? fixed4(s.form->beta) : dash}, {false, true, true});
+    row({w_.t({"\u03b2, intervallo al 95%", "\u03b2, 95% interval"}),
+         sampled ? fixed4(e.betaLow) + " \u2013 " + fixed4(e.betaHigh) : dash, dash},
+        {false, true, true});
+    row({w_.t({"Coefficiente di variazione di Pf", "Coefficient of variation of Pf"}), sampled ? fixed4(e.cov) : dash,
+         dash},
+        {false, true, true});
+    w_.raw("</table>\n");
+    if (s.form) {
+      const FormResult& f = *s.form;
+      w_.raw("<p>")
+          .text(f.converged ? w_.t({"FORM convergente in ", "FORM converged in "}) + std::to_string(f.iterations) +
+                                  w_.t({" iterazioni (", " iterations ("}) + std::to_string(f.evaluations) +
+                                  w_.t({" valutazioni).", " evaluations)."})
+                            : w_.t({"FORM NON convergente: ", "FORM DID NOT CONVERGE: "}) + f.reason + ".")
+          .raw("</p>\n<table>\n");
+      headRow({{"Variabile", "Input"},
+               {"Punto di progetto (punto di rottura pi\u00f9 probabile)", "Design point (most probable failure point)"},
+               {"\u03b1\u00b2", "\u03b1\u00b2"}});
+      for (std::size_t i = 0; i < s.variables.size(); ++i) {
+        char value[40];
+        std::snprintf(value, sizeof value, "%.6g", f.designPoint[i]);
+        row({s.variables[i].name, std::string(value) + " " + unitText(s.variables[i].unit), fixed4(f.importance[i])},
+            {false, true, true});
+      }
+      w_.raw("</table>\n");
+    }
+    if (s.targetBeta) {
+      const bool met = sampled ? e.betaLow >= *s.targetBeta : s.form && s.form->beta >= *s.targetBeta;
+      w_.raw("<p class=\"").raw(met ? "pass" : "fail").raw("\">")
+          .text(w_.t({"\u03b2 richiesto ", "Target \u03b2 "}) + fixed4(*s.targetBeta) + ": " +
+                (met ? w_.t({"raggiunto", "met"}) : w_.t({"non dimostrato", "not shown"})) +
+                (sampled ? w_.t({" (estremo inferiore dell'intervallo Monte Carlo).",
+                                 " (lower end of the Monte Carlo interval)."})
+                         : "."))
+          .raw("</p>\n");
+    }
+    if (!in_.reliabilityChartSvg.empty()) {
+      std::string svg = in_.reliabilityChartSvg;
+      if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
+      w_.raw("<figure>\n").raw(svg).raw("</figure>\n");
+    }
   }
 
   void chart() {

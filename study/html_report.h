@@ -17,6 +17,7 @@
 #include "runtime/checked.h"
 #include "study/design_code.h"
 #include "study/limit_state.h"
+#include "study/reliability_report.h"
 
 namespace korvanel::study {
 
@@ -43,6 +44,9 @@ struct ReportInput {
   };
   std::optional<Undrained> undrained;
   bool drained = true;  // false with --analysis undrained
+  // With --random: the reliability of the case, and the histogram of its margin.
+  std::optional<ReliabilitySummary> reliability;
+  std::string reliabilityChartSvg;
   std::string program, version, platform, commandLine;
   std::vector<std::pair<std::string, std::string>> fileHashes;  // name, SHA-256
 };

@@ -26,6 +26,7 @@
 #include "study/output_file.h"
 #include "study/plan.h"
 #include "study/progress.h"
+#include "study/reliability_run.h"
 #include "study/runner.h"
 
 namespace korvanel::study {
@@ -33,8 +34,6 @@ namespace {
 
 constexpr std::size_t kChunkPoints = 512;
 constexpr std::size_t kFlushBytes = std::size_t{1} << 16;
-
-void say(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
 
 struct Chunk {
   std::string csv;
@@ -153,20 +152,11 @@ ReportInput reportInput(const Plan& plan, const Options& options, int argc, char
   return in;
 }
 
-// A write that failed: a reader that has gone ends the program as a filter
-// ends, quietly; any other failure is one line and status 1.
-int writeFailed(const OutputFile& file, const std::string& error) {
-  if (file.errorNumber() == EPIPE) {
-    removeTemporaryFilesNow();
-    platform::endAfterBrokenPipe();
-  }
-  say(error);
-  return 1;
-}
-
 int runStudy(int argc, char** argv) {
   Options options;
   if (const int status = parseCommandLine(argc, argv, options); status >= 0) return status;
+
+  if (!options.mergePaths.empty()) return runMerge(options);
 
   Plan plan;
   std::vector<std::string> notes;
@@ -176,6 +166,24 @@ int runStudy(int argc, char** argv) {
     return 2;
   }
   for (const std::string& note : notes) say("note: " + note);
+
+  if (plan.reliability) {
+    // Outputs are inspected before the case is read, as for every study.
+    CaseFile c;
+    std::string message;
+    if (!readCaseFile(options.casePaths.front(), c, message)) {
+      say(message);
+      return 1;
+    }
+    plan.cases.push_back(std::move(c));
+    removeTemporaryFilesOnSignal();
+    return runReliabilityStudy(options, plan, [&](const ReliabilitySummary& summary, const std::string& svg) {
+      ReportInput in = reportInput(plan, options, argc, argv, "");
+      in.reliability = summary;
+      in.reliabilityChartSvg = svg;
+      return renderReport(in);
+    });
+  }
 
   // Where the outputs go, before anything is read or computed.
   const auto inspect = [](const std::string& path, platform::OutputTarget& target) {

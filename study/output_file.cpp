@@ -2,13 +2,17 @@
 #include "study/output_file.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "study/cli.h"
 
 namespace korvanel::study {
 namespace {
 
 // Paths a signal handler may remove: fixed storage, no allocation.
-constexpr int kSlots = 4;
+constexpr int kSlots = 8;
 constexpr std::size_t kPathCapacity = 4096;
 char gPaths[kSlots][kPathCapacity];
 std::atomic<bool> gInUse[kSlots];
@@ -105,6 +109,17 @@ bool OutputFile::commit(std::string& error) {
   releaseSlot(slot_);
   slot_ = -1;
   return true;
+}
+
+void say(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+
+int writeFailed(const OutputFile& file, const std::string& error) {
+  if (file.errorNumber() == EPIPE) {
+    removeTemporaryFilesNow();
+    platform::endAfterBrokenPipe();
+  }
+  say(error);
+  return 1;
 }
 
 }  // namespace korvanel::study

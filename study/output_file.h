@@ -48,6 +48,14 @@ class OutputFile {
   int errorNumber_ = 0;
 };
 
+// One line on standard error: "korvanel-study: MESSAGE".
+void say(const std::string& message);
+
+// A write that failed: a reader that has gone ends the program as a filter
+// ends, quietly (SIGPIPE); any other failure is one line, and the status 1 to
+// return.
+int writeFailed(const OutputFile& file, const std::string& error);
+
 // Where an output option's name goes, for messages: "standard output" for "-".
 std::string outputName(const std::string& path);
 

@@ -14,6 +14,7 @@
 #include "model/foundation_case.h"
 #include "study/case_file.h"
 #include "study/limit_state.h"
+#include "study/reliability.h"
 #include "study/values.h"
 
 namespace korvanel::study {
@@ -51,6 +52,8 @@ struct Plan {
   bool analysisColumns = false;
   // The --factors file as read, for the report's record of its input files.
   std::string factorsBytes;
+  // --random: a reliability study of each grid point.
+  std::optional<ReliabilityModel> reliability;
 
   // The number of grid points per case (1 without --vary).
   std::uint64_t gridSize() const;

@@ -240,10 +240,14 @@ std::string renderChart(const Chart& chart) {
   }
 
   // Legend: 20 px a line, closer when there are many, so the last stays on
-  // the canvas.
-  const double spacing = std::min(20.0, (kHeight - kTop - 20) / static_cast<double>(std::max<std::size_t>(1, chart.series.size())));
+  // the canvas. A series without a label (the second line of a band) has no
+  // entry.
+  const std::size_t entries = static_cast<std::size_t>(
+      std::count_if(chart.series.begin(), chart.series.end(), [](const ChartSeries& s) { return !s.label.empty(); }));
+  const double spacing = std::min(20.0, (kHeight - kTop - 20) / static_cast<double>(std::max<std::size_t>(1, entries)));
   double ly = kTop + 10;
   for (const ChartSeries& s : chart.series) {
+    if (s.label.empty()) continue;
     svg += "<line x1=\"620\" y1=\"" + number(ly) + "\" x2=\"650\" y2=\"" + number(ly) + "\" stroke=\"" + s.colour +
            "\" stroke-width=\"2\"" + dash(s) + "/>\n<text x=\"658\" y=\"" + number(ly) +
            "\" dominant-baseline=\"middle\">" + xmlText(s.label) + "</text>\n";

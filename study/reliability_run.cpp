@@ -1,0 +1,433 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/reliability_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "model/fields.h"
+#include "study/chart_model.h"
+#include "study/csv.h"
+#include "study/output_file.h"
+#include "study/progress.h"
+#include "study/reliability_chart.h"
+#include "study/runner.h"
+
+#ifndef KORVANEL_VERSION
+#define KORVANEL_VERSION "?"
+#endif
+
+namespace korvanel::study {
+namespace {
+
+// Samples per unit of parallel work: large enough that handing chunks over
+// costs nothing, small enough that two threads share a short run.
+constexpr std::uint64_t kChunkSamples = 4096;
+// The first samples fix the histogram's bins before the run.
+constexpr std::uint64_t kPilotSamples = 10'000;
+
+// The outputs of a run, each inspected before anything is computed; two
+// options naming one destination are refused.
+class Outputs {
+ public:
+  // 0, or the exit status after a message.
+  int add(const std::string& option, const std::string& path, platform::OutputTarget& target) {
+    if (const int failed = platform::inspectOutput(path, target); failed != 0) {
+      say(outputName(path) + ": cannot write: " + platform::errorText(failed));
+      return 1;
+    }
+    for (const auto& [name, taken] : taken_) {
+      if (taken.identity == target.identity) {
+        say(option + " and " + name + " name the same destination");
+        return 2;
+      }
+    }
+    taken_.emplace_back(option, target);
+    return 0;
+  }
+
+ private:
+  std::vector<std::pair<std::string, platform::OutputTarget>> taken_;
+};
+
+// Writes a whole output; false, with `status` set, when it fails.
+bool writeWhole(const platform::OutputTarget& target, const std::string& path, const std::string& bytes, int& status) {
+  OutputFile file;
+  std::string error;
+  if (!file.open(target, path, error) || !file.write(bytes, error) || !file.commit(error)) {
+    status = writeFailed(file, error);
+    return false;
+  }
+  return true;
+}
+
+std::string number(double value) {
+  std::string s;
+  appendNumber(s, value);
+  return s;
+}
+
+// What a shard computed, as a digest: the program, the case as read, the
+// sets, and every option that changes a count or a printed value.
+std::string modelIdentity(const Plan& plan, const ReliabilitySummary& s) {
+  std::string text = std::string(KORVANEL_VERSION) + '\n' + plan.cases.front().bytes + '\n';
+  for (const auto& [field, value] : plan.sets) text += std::string(studyFieldName(field)) + '=' + number(value) + '\n';
+  text += s.analysis + '\n' + s.limitState + '\n';
+  for (const auto& v : s.variables) text += v.name + '=' + v.distribution + '\n';
+  for (const std::string& c : s.correlations) text += c + '\n';
+  text += std::to_string(s.seed) + '\n' + std::to_string(s.counts.samples) + '\n' + (s.form ? "form" : "") + '\n';
+  return platform::sha256Hex(text);
+}
+
+double fieldValue(const ReliabilityPoint& point, std::size_t field) {
+  return field == kFieldCu ? point.cu.value_or(0) : point.input.*kInputFields[field].member;
+}
+
+std::string outcomeText(const SampleOutcome& out) {
+  switch (out.kind) {
+    case SampleOutcome::kSafe: return "safe";
+    case SampleOutcome::kFailed: return "failed";
+    case SampleOutcome::kError: return "error " + std::to_string(out.code);
+  }
+  return "";
+}
+
+std::string marginLabel(LimitState state) {
+  return state == LimitState::kSliding ? "margin V tan Fi - H [kN/m]" : "margin QlimMin - Qese [kN/m2]";
+}
+
+// The case file could not be read into numbers: nothing to sample.
+bool caseComputable(const CaseFile& c) {
+  if (c.readFailure.code == 0) return true;
+  say(c.name + ": a value of the case could not be stored (code " + std::to_string(c.readFailure.code) +
+      "): nothing computed");
+  return false;
+}
+
+// The status after the summary: a FORM that did not converge, or an estimate
+// that does not exist, is not a result.
+int resultStatus(const ReliabilitySummary& summary) {
+  int status = 0;
+  if (const std::string warning = computationFailureWarning(summary.counts); !warning.empty()) say("warning: " + warning);
+  if (summary.counts.samples > 0 && !estimateOf(summary.counts).defined) {
+    say("no sample could be computed: there is no estimate of Pf");
+    status = 1;
+  }
+  if (summary.form && !summary.form->converged) {
+    say("FORM did not converge: " + summary.form->reason);
+    status = 1;
+  }
+  return status;
+}
+
+struct SampleChunk {
+  SampleCounts counts;
+  MarginHistogram histogram;
+  std::string rows;  // of --samples-csv
+};
+
+int runOnePoint(const Options& options, const Plan& plan, const ReliabilityReportMaker& makeReport) {
+  const ReliabilityModel& model = *plan.reliability;
+  const bool sharded = !options.shard.empty();
+  Shard shard;
+  if (std::string why; sharded && !parseShard(options.shard, shard, why)) {
+    say("--shard " + options.shard + ": " + why);
+    return 2;
+  }
+  Outputs outputs;
+  platform::OutputTarget summaryTarget, jsonTarget, chartTarget, samplesTarget, reportTarget;
+  if (!sharded) {
+    if (const int s = outputs.add("the summary (standard output)", "-", summaryTarget)) return s;
+  }
+  if (!options.jsonPath.empty()) {
+    if (const int s = outputs.add("--json " + options.jsonPath, options.jsonPath, jsonTarget)) return s;
+  }
+  if (!options.chartPath.empty()) {
+    if (const int s = outputs.add("--chart " + options.chartPath, options.chartPath, chartTarget)) return s;
+  }
+  if (!options.samplesCsvPath.empty()) {
+    if (const int s = outputs.add("--samples-csv " + options.samplesCsvPath, options.samplesCsvPath, samplesTarget)) {
+      return s;
+    }
+  }
+  if (!options.reportPath.empty()) {
+    if (const int s = outputs.add("--report " + options.reportPath, options.reportPath, reportTarget)) return s;
+  }
+  const CaseFile& c = plan.cases.front();
+  if (!caseComputable(c)) return 1;
+
+  const ReliabilityPoint fixed{plan.inputOf(0), plan.cuOf(0)};
+  ReliabilitySummary summary = describe(model, c.name);
+  if (model.form) summary.form = runForm(model, fixed);
+
+  const std::uint64_t total = model.samples;
+  const std::uint64_t first = sharded ? shard.first(total) : 0;
+  const std::uint64_t end = sharded ? shard.end(total) : total;
+  const bool wantHistogram = !options.chartPath.empty() || !options.reportPath.empty();
+  MarginHistogram blank;
+  if (wantHistogram) {
+    std::vector<double> pilot;
+    ReliabilityPoint drawn;
+    for (std::uint64_t i = 0; i < std::min(total, kPilotSamples); ++i) {
+      const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
+      if (out.kind != SampleOutcome::kError) pilot.push_back(out.margin);
+    }
+    blank = histogramOver(pilot);
+  }
+
+  const bool wantSamples = !options.samplesCsvPath.empty();
+  OutputFile samplesFile;
+  std::string error;
+  if (wantSamples) {
+    std::string header = "sample";
+    for (const RandomInput& input : model.inputs) header += "," + std::string(studyFieldName(input.field));
+    header += ",QlimMin,Qese,margin,outcome\n";
+    if (!samplesFile.open(samplesTarget, options.samplesCsvPath, error) || !samplesFile.write(header, error)) {
+      return writeFailed(samplesFile, error);
+    }
+  }
+
+  SampleCounts part;
+  MarginHistogram histogram = blank;
+  const std::uint64_t count = end - first;
+  Progress progress(count);
+  std::uint64_t done = 0;
+  OrderedRunner<SampleChunk> runner(static_cast<std::size_t>((count + kChunkSamples - 1) / kChunkSamples),
+                                    options.jobs, 4 * static_cast<std::size_t>(options.jobs) + 4);
+  const bool complete = runner.run(
+      [&](std::size_t index) {
+        SampleChunk chunk;
+        chunk.histogram = blank;
+        const std::uint64_t from = first + static_cast<std::uint64_t>(index) * kChunkSamples;
+        const std::uint64_t to = std::min(end, from + kChunkSamples);
+        ReliabilityPoint drawn;
+        for (std::uint64_t i = from; i < to; ++i) {
+          const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
+          ++chunk.counts.samples;
+          if (out.kind == SampleOutcome::kError) ++chunk.counts.computationFailures;
+          if (out.kind == SampleOutcome::kFailed) ++chunk.counts.failures;
+          if (wantHistogram && out.kind != SampleOutcome::kError) chunk.histogram.add(out.margin);
+          if (wantSamples) {
+            chunk.rows += std::to_string(i);
+            for (const RandomInput& input : model.inputs) {
+              chunk.rows += ',';
+              appendNumber(chunk.rows, fieldValue(drawn, input.field));
+            }
+            if (out.kind == SampleOutcome::kError) {
+              chunk.rows += ",,,";
+            } else {
+              for (const double v : {out.qlimMin, out.qese, out.margin}) {
+                chunk.rows += ',';
+                appendNumber(chunk.rows, v);
+              }
+            }
+            chunk.rows += "," + outcomeText(out) + "\n";
+          }
+        }
+        return chunk;
+      },
+      [&](SampleChunk& chunk) {
+        part.add(chunk.counts);
+        histogram.add(chunk.histogram);
+        if (wantSamples && !samplesFile.write(chunk.rows, error)) return false;
+        done += chunk.counts.samples;
+        progress.update(done);
+        return true;
+      });
+  progress.finish();
+  if (!complete || (wantSamples && !samplesFile.commit(error))) return writeFailed(samplesFile, error);
+
+  int status = 0;
+  if (sharded) {
+    if (!writeWhole(jsonTarget, options.jsonPath, partialJson(summary, shard, part, modelIdentity(plan, summary)),
+                    status)) {
+      return status;
+    }
+    if (summary.form && !summary.form->converged) {
+      say("FORM did not converge: " + summary.form->reason);
+      return 1;
+    }
+    return 0;
+  }
+  summary.counts = part;
+  if (!writeWhole(summaryTarget, "-", summaryText(summary), status)) return status;
+  if (!options.jsonPath.empty() && !writeWhole(jsonTarget, options.jsonPath, summaryJson(summary), status)) {
+    return status;
+  }
+  std::string svg;
+  if (wantHistogram) {
+    std::string subtitle = std::to_string(part.samples - part.computationFailures) + " samples";
+    if (histogram.below + histogram.above > 0) {
+      subtitle += ", " + std::to_string(histogram.below + histogram.above) + " outside the range shown";
+    }
+    if (model.limitState == LimitState::kBoth) subtitle += "; bearing margin (failures by sliding not marked)";
+    svg = renderChart(histogramChart(histogram, "korvanel-study: " + baseName(c.name) + ", reliability", subtitle,
+                                     marginLabel(model.limitState)));
+  }
+  if (!options.chartPath.empty() && !writeWhole(chartTarget, options.chartPath, svg, status)) return status;
+  if (!options.reportPath.empty() && !writeWhole(reportTarget, options.reportPath, makeReport(summary, svg), status)) {
+    return status;
+  }
+  return resultStatus(summary);
+}
+
+struct GridChunk {
+  SampleCounts counts;
+  std::optional<FormResult> form;
+};
+
+int runGrid(const Options& options, const Plan& plan) {
+  const ReliabilityModel& model = *plan.reliability;
+  Outputs outputs;
+  platform::OutputTarget csvTarget, chartTarget;
+  if (const int s = outputs.add("--csv " + options.csvPath, options.csvPath, csvTarget)) return s;
+  if (!options.chartPath.empty()) {
+    if (const int s = outputs.add("--chart " + options.chartPath, options.chartPath, chartTarget)) return s;
+  }
+  const CaseFile& c = plan.cases.front();
+  if (!caseComputable(c)) return 1;
+
+  std::string error;
+  OutputFile csv;
+  if (!csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);
+  std::string pending = "case";
+  for (const Vary& v : plan.varies) pending += "," + std::string(studyFieldName(v.field));
+  pending += ",samples,failures,computation_failures,Pf,Pf_low,Pf_high,beta,beta_low,beta_high,cov,beta_form,warnings\n";
+
+  const std::uint64_t points = plan.gridSize();
+  const std::uint64_t perPoint = std::max<std::uint64_t>(1, (model.samples + kChunkSamples - 1) / kChunkSamples);
+  std::vector<BetaPoint> chartPoints;
+  SampleCounts counts;
+  std::optional<FormResult> form;
+  std::uint64_t unconverged = 0, done = 0;
+  Progress progress(points);
+  OrderedRunner<GridChunk> runner(static_cast<std::size_t>(points * perPoint), options.jobs,
+                                  4 * static_cast<std::size_t>(options.jobs) + 4);
+  const bool complete = runner.run(
+      [&](std::size_t index) {
+        GridChunk chunk;
+        const std::uint64_t point = index / perPoint, slice = index % perPoint;
+        const ReliabilityPoint fixed{plan.inputOf(point), plan.cuOf(point)};
+        // Every point draws the same samples (common random numbers): the
+        // curves of Pf and beta are smooth in the varied field.
+        const std::uint64_t from = slice * kChunkSamples, to = std::min(model.samples, from + kChunkSamples);
+        ReliabilityPoint drawn;
+        for (std::uint64_t i = from; i < to; ++i) {
+          const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
+          ++chunk.counts.samples;
+          if (out.kind == SampleOutcome::kError) ++chunk.counts.computationFailures;
+          if (out.kind == SampleOutcome::kFailed) ++chunk.counts.failures;
+        }
+        if (slice == 0 && model.form) chunk.form = runForm(model, fixed);
+        return chunk;
+      },
+      [&](GridChunk& chunk) {
+        counts.add(chunk.counts);
+        if (chunk.form) form = std::move(chunk.form);
+        if (++done % perPoint != 0) return true;
+        const std::uint64_t point = done / perPoint - 1;
+        const ReliabilityPoint fixed{plan.inputOf(point), plan.cuOf(point)};
+        appendField(pending, c.name);
+        for (const Vary& v : plan.varies) {
+          pending += ',';
+          appendNumber(pending, fieldValue(fixed, v.field));
+        }
+        const Estimate e = estimateOf(counts);
+        for (const std::uint64_t n : {counts.samples, counts.failures, counts.computationFailures}) {
+          pending += "," + std::to_string(n);
+        }
+        for (const double v : {e.pf, e.pfLow, e.pfHigh, e.beta, e.betaLow, e.betaHigh, e.cov}) {
+          pending += ',';
+          if (e.defined) appendNumber(pending, v);
+        }
+        pending += ',';
+        std::string warnings = c.warnings;
+        if (form && form->converged) appendNumber(pending, form->beta);
+        if (form && !form->converged) {
+          appendWarning(warnings, "form-not-converged");
+          ++unconverged;
+        }
+        if (!computationFailureWarning(counts).empty()) appendWarning(warnings, "computation-failures>0.1%");
+        if (counts.samples > 0 && !e.defined) appendWarning(warnings, "no-estimate");
+        pending += ',';
+        appendField(pending, warnings);
+        pending += '\n';
+        if (!options.chartPath.empty()) {
+          BetaPoint p;
+          p.x = fieldValue(fixed, plan.varies.front().field);
+          if (e.defined) {
+            p.beta = e.beta;
+            p.betaLow = e.betaLow;
+            p.betaHigh = e.betaHigh;
+          }
+          if (form && form->converged) p.betaForm = form->beta;
+          chartPoints.push_back(p);
+        }
+        counts = SampleCounts{};
+        form.reset();
+        progress.update(point + 1);
+        if (pending.size() < (std::size_t{1} << 16)) return true;
+        const bool written = csv.write(pending, error);
+        pending.clear();
+        return written;
+      });
+  progress.finish();
+  if (!complete || !csv.write(pending, error) || !csv.commit(error)) return writeFailed(csv, error);
+  int status = 0;
+  if (!options.chartPath.empty()) {
+    const Chart chart = betaChart(chartPoints, "korvanel-study: " + baseName(c.name) + ", reliability",
+                                  std::to_string(model.samples) + " samples per point, seed " +
+                                      std::to_string(model.seed) + ", failure: " +
+                                      std::string(limitStateName(model.limitState)),
+                                  axisLabel(plan.varies.front().field), model.targetBeta, model.form);
+    if (!writeWhole(chartTarget, options.chartPath, renderChart(chart), status)) return status;
+  }
+  if (unconverged > 0) {
+    say("FORM did not converge at " + std::to_string(unconverged) + " of " + std::to_string(points) +
+        " points (warning form-not-converged)");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runReliabilityStudy(const Options& options, const Plan& plan, const ReliabilityReportMaker& makeReport) {
+  return plan.varies.empty() ? runOnePoint(options, plan, makeReport) : runGrid(options, plan);
+}
+
+int runMerge(const Options& options) {
+  Outputs outputs;
+  platform::OutputTarget summaryTarget, jsonTarget;
+  if (const int s = outputs.add("the summary (standard output)", "-", summaryTarget)) return s;
+  if (!options.jsonPath.empty()) {
+    if (const int s = outputs.add("--json " + options.jsonPath, options.jsonPath, jsonTarget)) return s;
+  }
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& path : options.mergePaths) {
+    std::string text;
+    if (const int failed = platform::readWholeFile(path, 1u << 20, text); failed != 0) {
+      say(path + ": cannot read: " + platform::errorText(failed));
+      return 1;
+    }
+    if (text.size() > (1u << 20)) {
+      say(path + ": larger than 1 MiB: not a partial file");
+      return 1;
+    }
+    files.emplace_back(path, std::move(text));
+  }
+  ReliabilitySummary summary;
+  std::string error;
+  if (!mergePartials(files, summary, error)) {
+    say("--merge: " + error);
+    return 1;
+  }
+  int status = 0;
+  if (!writeWhole(summaryTarget, "-", summaryText(summary), status)) return status;
+  if (!options.jsonPath.empty() && !writeWhole(jsonTarget, options.jsonPath, summaryJson(summary), status)) {
+    return status;
+  }
+  return resultStatus(summary);
+}
+
+}  // namespace korvanel::study

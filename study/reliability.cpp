@@ -251,7 +251,11 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
   out.qlimMin = lowestLimit(r);
   out.qese = r.Qese;
   // The calculator's verdict: the applied pressure reaches the lowest limit.
-  const bool bearing = r.Qese >= out.qlimMin;
+  // A reduced width B - 2 ecc of zero or less leaves no base under the
+  // resultant: the footing overturns, whatever the sign of the pressure the
+  // formulas give, and its margin is taken as minus infinity.
+  const bool noBase = r.Bred <= 0;
+  const bool bearing = noBase || r.Qese >= out.qlimMin;
   const FoundationCase& in = point.input;
   bool sliding = false;
   if (model.limitState != LimitState::kBearing) {
@@ -263,7 +267,9 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
       out.margin = static_cast<double>(resistance - static_cast<Extended>(in.H));
     }
   }
-  if (model.limitState != LimitState::kSliding) out.margin = out.qlimMin - out.qese;
+  if (model.limitState != LimitState::kSliding) {
+    out.margin = noBase ? -std::numeric_limits<double>::infinity() : out.qlimMin - out.qese;
+  }
   const bool failed = model.limitState == LimitState::kBearing   ? bearing
                       : model.limitState == LimitState::kSliding ? sliding
                                                                  : bearing || sliding;
@@ -351,6 +357,10 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
       down[j] -= kStep;
       double gUp = 0, gDown = 0;
       if (!limit(up, gUp) || !limit(down, gDown)) return false;
+      if (!std::isfinite(gUp) || !std::isfinite(gDown)) {
+        result.reason = "the reduced width B - 2 ecc reaches zero beside an iterate";
+        return false;
+      }
       grad[j] = (gUp - gDown) / (2 * kStep);
     }
     return true;
@@ -392,10 +402,17 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
         ok = false;
         break;
       }
-      if (next.dot(next) / 2 + c * std::abs(gNext) - merit <= 0.5 * step * slope || halving == kMaxHalvings) break;
+      // A step beyond the base (no reduced width) is too long.
+      const bool accepted =
+          std::isfinite(gNext) && next.dot(next) / 2 + c * std::abs(gNext) - merit <= 0.5 * step * slope;
+      if (accepted || halving == kMaxHalvings) break;
       step /= 2;
     }
     if (!ok) break;
+    if (!std::isfinite(gNext)) {
+      result.reason = "the reduced width B - 2 ecc is zero or less along the search direction";
+      break;
+    }
     w = next;
     g = gNext;
     ++result.iterations;

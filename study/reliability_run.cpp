@@ -170,7 +170,7 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
     ReliabilityPoint drawn;
     for (std::uint64_t i = 0; i < std::min(total, kPilotSamples); ++i) {
       const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
-      if (out.kind != SampleOutcome::kError) pilot.push_back(out.margin);
+      if (out.kind != SampleOutcome::kError && std::isfinite(out.margin)) pilot.push_back(out.margin);
     }
     blank = histogramOver(pilot);
   }

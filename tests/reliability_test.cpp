@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: Apache-2.0
+// The parts of the reliability analysis against independent references: the
+// distributions' moments by quadrature, the generator's known-answer vector,
+// the Clopper-Pearson bounds of published tables, FORM on a linear limit
+// state with a closed-form beta, and the merge of partial counts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/fields.h"
+#include "study/plan.h"
+#include "study/reliability.h"
+#include "study/reliability_chart.h"
+#include "study/reliability_report.h"
+
+namespace korvanel::study {
+namespace {
+
+Distribution parsed(const std::string& text) {
+  Distribution d;
+  std::string error;
+  EXPECT_TRUE(parseDistribution(text, d, error)) << text << ": " << error;
+  return d;
+}
+
+// Mean and standard deviation of x(z), z standard normal, by the trapezoidal
+// rule over [-12, 12] (exact to rounding for smooth integrands of this kind).
+void moments(const Distribution& d, double& mean, double& sd) {
+  constexpr int kSteps = 48'000;
+  constexpr double kFrom = -12, kTo = 12, kH = (kTo - kFrom) / kSteps;
+  long double m1 = 0, m2 = 0;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double z = kFrom + kH * i;
+    const long double weight = (i == 0 || i == kSteps ? 0.5L : 1.0L) * kH * std::exp(-0.5L * z * z) /
+                               std::sqrt(2 * 3.14159265358979323846L);
+    const long double x = d.fromStandardNormal(z);
+    m1 += weight * x;
+    m2 += weight * x * x;
+  }
+  mean = static_cast<double>(m1);
+  sd = static_cast<double>(std::sqrt(m2 - m1 * m1));
+}
+
+TEST(ReliabilityDistributions, HaveTheMeanAndStandardDeviationTheyAreGiven) {
+  // Truncated normal N(10, 2) on [9, 14]: mean mu + sd (phi(a) - phi(b)) / Z,
+  // sd from the textbook formula, a = -0.5, b = 2.
+  const double phiA = std::exp(-0.125) / std::sqrt(2 * M_PI), phiB = std::exp(-2.0) / std::sqrt(2 * M_PI);
+  const double z = 0.5 * (std::erfc(-2 / std::sqrt(2.0)) - std::erfc(0.5 / std::sqrt(2.0)));
+  const double truncatedMean = 10 + 2 * (phiA - phiB) / z;
+  const double truncatedSd =
+      2 * std::sqrt(1 + (-0.5 * phiA - 2 * phiB) / z - ((phiA - phiB) / z) * ((phiA - phiB) / z));
+  const struct {
+    const char* text;
+    double mean, sd;
+  } kCases[] = {
+      {"normal(32,2)", 32, 2},
+      {"lognormal(20,6)", 20, 6},
+      {"uniform(-1,3)", 1, 4 / std::sqrt(12.0)},
+      {"gumbel(100,30)", 100, 30},
+      {"truncnormal(10,2,9,14)", truncatedMean, truncatedSd},
+  };
+  for (const auto& c : kCases) {
+    double mean = 0, sd = 0;
+    moments(parsed(c.text), mean, sd);
+    EXPECT_NEAR(mean, c.mean, 1e-7 * std::abs(c.mean)) << c.text;
+    EXPECT_NEAR(sd, c.sd, 1e-6 * c.sd) << c.text;
+  }
+}
+
+TEST(ReliabilityDistributions, KeepTheirTailsAndBounds) {
+  // Far in the upper tail the complement keeps the precision: the Gumbel
+  // quantile at Phi(8) is location - scale ln(-ln(1 - Phi(-8))).
+  const Distribution g = parsed("gumbel(100,30)");
+  const double scale = 30 * std::sqrt(6.0) / M_PI, location = 100 - 0.57721566490153286 * scale;
+  const double q = 0.5 * std::erfc(8 / std::sqrt(2.0));
+  EXPECT_NEAR(g.fromStandardNormal(8), location - scale * std::log(q + q * q / 2), 1e-9 * 1000);
+  const Distribution t = parsed("truncnormal(10,2,9,14)");
+  for (const double z : {-40.0, -8.0, 0.0, 8.0, 40.0}) {
+    EXPECT_GE(t.fromStandardNormal(z), 9) << z;
+    EXPECT_LE(t.fromStandardNormal(z), 14) << z;
+  }
+  EXPECT_DOUBLE_EQ(parsed("lognormal(20,6)").fromStandardNormal(0), 20 / std::sqrt(1 + 0.09));
+}
+
+TEST(ReliabilityDistributions, RefuseWhatHasNoMeaning) {
+  for (const char* text : {"normal(32)", "normal(32,0)", "normal(32,-1)", "lognormal(-1,2)", "uniform(3,3)",
+                           "truncnormal(0,1,50,60)", "weibull(1,2)", "normal 32,2", "normal(32,2", "normal(a,2)",
+                           "gumbel(1,nan)"}) {
+    Distribution d;
+    std::string error;
+    EXPECT_FALSE(parseDistribution(text, d, error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST(ReliabilityGenerator, IsPhiloxFourByThirtyTwoTen) {
+  // The known-answer vector of Random123 (kat_vectors): counter 0, key 0 give
+  // 6627e8d5 e169c58d bc57ac4c 9b00dbd8. The first two words make the first
+  // uniform, the last two the second.
+  double w[2];
+  standardNormalsOf(0, 0, 2, w);
+  const auto normalOf = [](std::uint64_t word) {
+    const double u = (static_cast<double>(word >> 11) + 0.5) * 0x1p-53;
+    // Phi^-1 by bisection on erfc: independent of the quantile used.
+    double lo = -40, hi = 40;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = (lo + hi) / 2;
+      (0.5 * std::erfc(-mid / std::sqrt(2.0)) < u ? lo : hi) = mid;
+    }
+    return lo;
+  };
+  EXPECT_NEAR(w[0], normalOf(0x6627e8d5e169c58dULL), 1e-14);
+  EXPECT_NEAR(w[1], normalOf(0xbc57ac4c9b00dbd8ULL), 1e-14);
+}
+
+// P(X >= k) for X binomial(n, p), summed term by term in long double.
+long double upperTailProbability(std::uint64_t n, std::uint64_t k, long double p) {
+  long double sum = 0;
+  for (std::uint64_t i = k; i <= n; ++i) {
+    sum += std::exp(std::lgamma(n + 1.0L) - std::lgamma(i + 1.0L) - std::lgamma(n - i + 1.0L) + i * std::log(p) +
+                    (n - i) * std::log1p(-p));
+  }
+  return sum;
+}
+
+// The bound p with P(X >= k | p) = 0.025 (lower) or P(X <= k | p) = 0.025
+// (upper), by bisection: the definition of Clopper and Pearson (1934).
+double clopperPearson(std::uint64_t n, std::uint64_t k, bool upper) {
+  long double lo = 0, hi = 1;
+  for (int i = 0; i < 100; ++i) {
+    const long double mid = (lo + hi) / 2;
+    const long double tail = upper ? 1 - upperTailProbability(n, k + 1, mid) : upperTailProbability(n, k, mid);
+    // The lower tail falls as p grows; the upper tail rises.
+    ((upper ? tail > 0.025L : tail < 0.025L) ? lo : hi) = mid;
+  }
+  return static_cast<double>(lo);
+}
+
+TEST(ReliabilityEstimate, ClopperPearsonBoundsByTheirDefinition) {
+  const struct {
+    std::uint64_t n, k;
+  } kCases[] = {{10, 0}, {10, 10}, {100, 5}, {1000, 50}, {20000, 3}};
+  for (const auto& c : kCases) {
+    const Estimate e = estimateOf({c.n, c.k, 0});
+    const double low = c.k == 0 ? 0 : clopperPearson(c.n, c.k, false);
+    const double high = c.k == c.n ? 1 : clopperPearson(c.n, c.k, true);
+    EXPECT_NEAR(e.pfLow, low, 1e-9 * std::max(low, 1e-6)) << c.n << " " << c.k;
+    EXPECT_NEAR(e.pfHigh, high, 1e-9 * high) << c.n << " " << c.k;
+    EXPECT_DOUBLE_EQ(e.betaLow, betaOfProbability(e.pfHigh));
+    EXPECT_DOUBLE_EQ(e.betaHigh, betaOfProbability(e.pfLow));
+  }
+  // The closed forms at the ends.
+  EXPECT_NEAR(estimateOf({10, 0, 0}).pfHigh, 1 - std::pow(0.025, 0.1), 1e-12);
+  EXPECT_NEAR(estimateOf({10, 10, 0}).pfLow, std::pow(0.025, 0.1), 1e-12);
+  // Computation failures are neither safe nor failed: Pf is of the rest.
+  const Estimate e = estimateOf({1000, 10, 500});
+  EXPECT_DOUBLE_EQ(e.pf, 0.02);
+  EXPECT_NEAR(e.beta, 2.0537489106318225, 1e-12);
+  EXPECT_NEAR(e.cov, std::sqrt(0.98 / (500 * 0.02)), 1e-15);
+  EXPECT_FALSE(estimateOf({1000, 0, 1000}).defined);
+  EXPECT_TRUE(std::isinf(estimateOf({1000, 0, 0}).beta));
+}
+
+TEST(ReliabilityEstimate, BetaAndProbabilityAreInverse) {
+  for (const double beta : {-2.0, 0.0, 1.0, 3.8, 4.2, 7.5, 12.0}) {
+    EXPECT_NEAR(betaOfProbability(probabilityOfBeta(beta)), beta, 1e-12 * std::max(1.0, std::abs(beta))) << beta;
+  }
+  EXPECT_NEAR(probabilityOfBeta(3.8), 7.234804392511999e-05, 1e-18);
+}
+
+// The worked example's inputs, for the FORM cases below.
+ReliabilityPoint workedExample() {
+  ReliabilityPoint p;
+  p.input = FoundationCase{18.5, 18.5, 10, 4, 0.45, 0.35, 32, 550, 50, 0.1, 1.5, 10, 2, 0, 0};
+  return p;
+}
+
+ReliabilityModel modelOf(std::vector<std::pair<const char*, const char*>> inputs) {
+  ReliabilityModel m;
+  for (const auto& [name, text] : inputs) m.inputs.push_back({*findStudyField(name), parsed(text)});
+  std::string error;
+  EXPECT_TRUE(factorCorrelation(m, error)) << error;
+  return m;
+}
+
+TEST(ReliabilityForm, SlidingIsLinearInHWithBetaInClosedForm) {
+  // Sliding with H random alone: g = V tan Fi - H, linear in H, so beta is
+  // (V tan Fi - mu) / sd and the design point is H = V tan Fi.
+  ReliabilityModel m = modelOf({{"H", "normal(250,40)"}});
+  m.limitState = LimitState::kSliding;
+  const FormResult f = runForm(m, workedExample());
+  ASSERT_TRUE(f.converged) << f.reason;
+  const long double resistance = 550 * std::tan(32 * 3.14159265358979323846L / 180);
+  EXPECT_NEAR(f.beta, static_cast<double>((resistance - 250) / 40), 1e-9);
+  EXPECT_NEAR(f.designPoint[0], static_cast<double>(resistance), 1e-7);
+  EXPECT_DOUBLE_EQ(f.importance[0], 1);
+}
+
+TEST(ReliabilityForm, CorrelationEntersThroughTheCholeskyFactor) {
+  // H = 250 + 40 z1 and V = 550 + 50 z2 with correlation rho: sliding margin
+  // V tan Fi - H is normal with a closed-form mean and sd, so beta is exact.
+  for (const double rho : {-0.6, 0.0, 0.7}) {
+    ReliabilityModel m = modelOf({{"H", "normal(250,40)"}, {"V", "normal(550,50)"}});
+    m.correlations.push_back({0, 1, rho, ""});
+    std::string error;
+    ASSERT_TRUE(factorCorrelation(m, error));
+    m.limitState = LimitState::kSliding;
+    const FormResult f = runForm(m, workedExample());
+    ASSERT_TRUE(f.converged) << f.reason;
+    const double t = std::tan(32 * M_PI / 180);
+    const double mean = 550 * t - 250, sd = std::sqrt(40 * 40 + 50 * 50 * t * t - 2 * rho * 40 * 50 * t);
+    EXPECT_NEAR(f.beta, mean / sd, 1e-8) << rho;
+    EXPECT_NEAR(f.importance[0] + f.importance[1], 1, 1e-12);
+  }
+}
+
+TEST(ReliabilityForm, SaysWhenItCannotConverge) {
+  // The water's unit weight does not matter with the table 10 m down.
+  const ReliabilityModel m = modelOf({{"GamW", "normal(10,1)"}});
+  const FormResult f = runForm(m, workedExample());
+  EXPECT_FALSE(f.converged);
+  EXPECT_NE(f.reason.find("does not change"), std::string::npos) << f.reason;
+  ASSERT_EQ(f.designPoint.size(), 1u);
+}
+
+TEST(ReliabilityForm, CorrelationMatrixMustBePositiveDefinite) {
+  ReliabilityModel m = modelOf({{"Fi", "normal(32,2)"}, {"C", "normal(5,1)"}, {"V", "normal(550,55)"}});
+  m.correlations = {{0, 1, 0.9, ""}, {1, 2, 0.9, ""}, {0, 2, -0.9, ""}};
+  std::string error;
+  EXPECT_FALSE(factorCorrelation(m, error));
+  EXPECT_NE(error.find("positive definite"), std::string::npos);
+}
+
+TEST(ReliabilityHistogram, EdgesAreMultiplesOfTheWidthAndZeroIsOne) {
+  const MarginHistogram h = histogramOver({-13.7, 250.2, 412.9});
+  ASSERT_FALSE(h.bins.empty());
+  EXPECT_EQ(std::fmod(h.low, h.width), 0.0);
+  MarginHistogram a = h, b = h;
+  a.add(-0.0001);
+  b.add(0.0);
+  a.add(b);
+  std::uint64_t total = 0;
+  for (const std::uint64_t n : a.bins) total += n;
+  EXPECT_EQ(total, 2u);
+  const std::size_t zeroBin = static_cast<std::size_t>(-h.low / h.width);
+  EXPECT_EQ(a.bins[zeroBin - 1], 1u);  // below zero: the failure side
+  EXPECT_EQ(a.bins[zeroBin], 1u);
+  a.add(-1e300);
+  a.add(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(a.below, 1u);
+  EXPECT_EQ(a.above, 1u);
+}
+
+TEST(ReliabilityMerge, RefusesPartsOfDifferentRunsAndMissingOnes) {
+  ReliabilitySummary s;
+  s.caseName = "c";
+  s.analysis = "drained";
+  s.limitState = "bearing";
+  s.variables = {{"V", "kN/m", "normal(550,55)"}};
+  s.counts.samples = 10;
+  const std::string a = partialJson(s, {1, 2}, {5, 1, 0}, "m");
+  const std::string b = partialJson(s, {2, 2}, {5, 2, 1}, "m");
+  ReliabilitySummary merged;
+  std::string error;
+  ASSERT_TRUE(mergePartials({{"a", a}, {"b", b}}, merged, error)) << error;
+  EXPECT_EQ(merged.counts.samples, 10u);
+  EXPECT_EQ(merged.counts.failures, 3u);
+  EXPECT_EQ(merged.counts.computationFailures, 1u);
+  EXPECT_FALSE(mergePartials({{"a", a}}, merged, error));
+  EXPECT_NE(error.find("missing shards: 2/2"), std::string::npos) << error;
+  EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, {5, 2, 1}, "other")}}, merged, error));
+  EXPECT_NE(error.find("different run"), std::string::npos) << error;
+  EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, {4, 2, 1}, "m")}}, merged, error));
+  EXPECT_FALSE(mergePartials({{"a", a}, {"x", "{\"format\": 3}"}}, merged, error));
+  EXPECT_FALSE(mergePartials({{"a", a}, {"x", "not json"}}, merged, error));
+  EXPECT_NE(error.find("x: malformed"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace korvanel::study

@@ -421,11 +421,20 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
   if (grad.size() == n && grad.norm() > 0) {
     const VectorXd alpha = -grad / grad.norm();
     result.beta = alpha.dot(w);
-    for (Eigen::Index j = 0; j < n; ++j) result.importance.push_back(alpha[j] * alpha[j]);
   } else {
     result.beta = w.norm();
-    result.importance.assign(static_cast<std::size_t>(n), 0.0);
   }
+  // The importance of each input: its share of the squared distance of the
+  // design point in the space of the correlated standard normals z = L w.
+  // Without correlation z = w = beta alpha, and these are the classic alpha
+  // squared; with it they stay one per input whatever the order of the
+  // inputs (OpenTURNS calls them the elliptical importance factors).
+  VectorXd z = VectorXd::Zero(n);
+  for (Eigen::Index i = 0; i < n; ++i) {
+    for (Eigen::Index j = 0; j <= i; ++j) z[i] += model.cholesky[static_cast<std::size_t>(i * n + j)] * w[j];
+  }
+  const double squared = z.squaredNorm();
+  for (Eigen::Index i = 0; i < n; ++i) result.importance.push_back(squared > 0 ? z[i] * z[i] / squared : 0.0);
   result.pf = probabilityOfBeta(result.beta);
   ReliabilityPoint point = fixed;
   inputsOf(model, w.data(), point);

@@ -7,9 +7,9 @@
 // The random inputs are joined by a Gaussian copula: each input is
 // x = F^-1(Phi(z)) of a standard normal z, and the z are correlated with the
 // matrix of --correlation, z = L w with L its Cholesky factor and w
-// independent standard normals. FORM works in w, so with correlated inputs
-// the importance of an input is that of its part independent of the inputs
-// listed before it.
+// independent standard normals. FORM finds the design point in w; the
+// importance of each input is its share of the squared design point in z
+// (the classic alpha squared when the inputs are independent).
 #pragma once
 
 #include <array>
@@ -135,7 +135,7 @@ struct FormResult {
   double beta = 0, pf = 0;
   int iterations = 0, evaluations = 0;
   std::vector<double> designPoint;  // physical units, per random input
-  std::vector<double> importance;   // alpha squared, per random input
+  std::vector<double> importance;   // alpha squared, per random input, summing to 1
 };
 FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed);
 

@@ -7,25 +7,25 @@
 namespace korvanel {
 namespace {
 
+template <bool kWithFailureMode>
 void runSteps(const FoundationCase& input, BearingResults& results) {
   computeFactors(input, results);
   computeIdealLimit(input, results);
   computeLoadLimit(input, results);
   computeGroundLimit(input, results);
   computeVerdicts(input, results);
-  computeRigidityCheck(input, results);
+  if constexpr (kWithFailureMode) computeRigidityCheck(input, results);
 }
 
-}  // namespace
-
-FloatFailure computeResults(const FoundationCase& input, BearingResults& results) {
+template <bool kWithFailureMode>
+FloatFailure compute(const FoundationCase& input, BearingResults& results) {
   // Nearly every case computes without a failure, and testing the flags after
   // each of some 150 operations costs as much as the operations themselves.
   // So the first pass tests them once, at its end; the operations and their
   // order are the same, and so are the stored bits.
   resetFloatState();
   setTestEachOperation(false);
-  runSteps(input, results);
+  runSteps<kWithFailureMode>(input, results);
   setTestEachOperation(true);
   if (raisedFailureFlags() == 0) return FloatFailure{};
 
@@ -33,8 +33,18 @@ FloatFailure computeResults(const FoundationCase& input, BearingResults& results
   // the first failing one and its site.
   results = BearingResults{};
   resetFloatState();
-  runSteps(input, results);
+  runSteps<kWithFailureMode>(input, results);
   return floatFailure();
+}
+
+}  // namespace
+
+FloatFailure computeResults(const FoundationCase& input, BearingResults& results) {
+  return compute<true>(input, results);
+}
+
+FloatFailure computeThroughVerdicts(const FoundationCase& input, BearingResults& results) {
+  return compute<false>(input, results);
 }
 
 }  // namespace korvanel

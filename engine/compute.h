@@ -17,4 +17,11 @@ namespace korvanel {
 // hold their values; the others hold values without meaning.
 FloatFailure computeResults(const FoundationCase& input, BearingResults& results);
 
+// The five engine steps alone, up to the verdicts: the same operations and
+// stored bits as computeResults up to there, without the failure-mode check,
+// which changes no limit pressure and no verdict. For the many evaluations
+// of a reliability analysis, where that check is a fifth of the time. The
+// failure-mode fields are left as they were.
+FloatFailure computeThroughVerdicts(const FoundationCase& input, BearingResults& results);
+
 }  // namespace korvanel

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "engine/angles.h"
+#include "engine/compute.h"
 #include "model/fields.h"
 #include "runtime/extended.h"
 #include "study/plan.h"
@@ -21,7 +22,11 @@
 namespace korvanel::study {
 namespace {
 
-const boost::math::normal_distribution<double> kStandardNormal;
+// Computed in double (Boost's default carries double arguments in long
+// double): a few ulp are far below any sampling error, and each sample draws
+// one quantile per input.
+using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+const boost::math::normal_distribution<double, DoublePolicy> kStandardNormal;
 
 // Phi(z) and its complement, each where it keeps its precision.
 double lowerTail(double z) { return boost::math::cdf(kStandardNormal, z); }
@@ -242,7 +247,10 @@ void inputsOf(const ReliabilityModel& model, const double* w, ReliabilityPoint& 
 SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPoint& point) {
   SampleOutcome out;
   BearingResults r;
-  const FloatFailure failure = computeAnalysis(model.analysis, point.input, point.cu, r);
+  // The drained verdict needs the engine up to its verdicts; the failure-mode
+  // check after them changes none of them.
+  const FloatFailure failure = model.analysis == Analysis::kDrained ? computeThroughVerdicts(point.input, r)
+                                                                    : computeAnalysis(model.analysis, point.input, point.cu, r);
   if (failure.code != 0) {
     out.kind = SampleOutcome::kError;
     out.code = failure.code;

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -26,7 +28,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/fields.h"
 #include "model/foundation_case.h"
+#include "engine/compute.h"
 #include "engine/engine.h"
 #include "engine/power.h"
 #include "engine/water.h"
@@ -428,6 +432,51 @@ TEST(EngineFailure, FieldsBeforeTheFailureKeepTheirValues) {
   ASSERT_EQ(floatFailure().site, site::kTanT);
   for (const char* name : {"Kp", "Nq", "Nc", "Ng", "GamM", "QlimIdeal"}) {
     EXPECT_EQ(bitsOf(whole.*member(name)), bitsOf(upToFactors.*member(name))) << name;
+  }
+}
+
+}  // namespace
+}  // namespace korvanel
+
+namespace korvanel {
+namespace {
+
+// The engine up to its verdicts (the reliability analysis's many samples)
+// stores exactly what the whole computation stores up to there, and fails
+// where it fails when the failure comes before the failure-mode check.
+TEST(ThroughVerdicts, SameFieldsAndFailuresAsTheWholeComputation) {
+  const FoundationCase worked{18.5, 18.5, 10, 4, 0.45, 0.35, 32, 550, 50, 0.1, 1.5, 10, 2, 0, 0};
+  std::vector<FoundationCase> cases{worked};
+  const auto variant = [&](auto change) {
+    FoundationCase c = worked;
+    change(c);
+    cases.push_back(c);
+  };
+  variant([](FoundationCase& c) { c.Zw = 0.5; });                // water above the base
+  variant([](FoundationCase& c) { c.C = 12; c.BsuL = 0.5; });    // cohesion, finite length
+  variant([](FoundationCase& c) { c.ecc = 1.2; });               // no reduced width
+  variant([](FoundationCase& c) { c.Fi = 0; c.C = 20; });        // fails in the factors
+  variant([](FoundationCase& c) { c.V = 0; });                   // fails at the inclination
+  variant([](FoundationCase& c) { c.Gam1 = -40; c.Gam2 = -40; });  // negative stresses
+  for (const FoundationCase& c : cases) {
+    BearingResults whole, partial;
+    const FloatFailure f = computeResults(c, whole);
+    const FloatFailure g = computeThroughVerdicts(c, partial);
+    const bool failedBefore = f.code != 0 && f.site < site::kIrCrit;
+    EXPECT_EQ(g.code, failedBefore ? f.code : 0) << c.Fi << " " << c.V << " " << c.ecc;
+    if (failedBefore) {
+      EXPECT_EQ(g.site, f.site);
+    }
+    for (const ResultField& field : kResultFields) {
+      if (field.writtenAt >= site::kIrCrit || !isComputedAt(field.writtenAt, f.code, f.site)) continue;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(partial.*field.member), std::bit_cast<std::uint64_t>(whole.*field.member))
+          << field.name;
+    }
+    if (f.code == 0) {
+      EXPECT_EQ(partial.VerdictIdeal, whole.VerdictIdeal);
+      EXPECT_EQ(partial.VerdictLoad, whole.VerdictLoad);
+      EXPECT_EQ(partial.VerdictGround, whole.VerdictGround);
+    }
   }
 }
 

@@ -45,5 +45,22 @@ check cohesive-soil.txt dry-sand.txt inclined-ground.txt water-above-base.txt wa
 check dry-sand.txt --vary V=200:1200:100 --required-width --safety-factor 3
 check worked-example.txt --vary Fi=0:90:7.5 --vary BsuL=-1,0,1
 check worked-example.txt --vary B=1:x:1
+# Reliability: every distribution, a correlation and FORM; the CSV of a grid,
+# then the summary and JSON of one point (the same generator, quantiles and
+# engine bits on both systems).
+random="--random Fi=normal(32,2) --random V=gumbel(550,55) --random C=lognormal(5,2)
+  --random D=truncnormal(1.5,0.3,1,2) --random omega=uniform(0,6) --correlation Fi,C=-0.4 --form --seed 3"
+# shellcheck disable=SC2086
+check worked-example.txt $random --samples 5000 --vary B=1.5,2,2.5
+for attempt in 1 2 3; do
+  # shellcheck disable=SC2086
+  wine "$windows" worked-example.txt $random --samples 20000 --json "$scratch/w.json" > "$scratch/w.txt" && break
+done
+# shellcheck disable=SC2086
+"$linux" worked-example.txt $random --samples 20000 --json "$scratch/l.json" > "$scratch/l.txt"
+if ! cmp "$scratch/w.txt" "$scratch/l.txt" >&2 || ! cmp "$scratch/w.json" "$scratch/l.json" >&2; then
+  echo "the reliability summaries differ" >&2
+  failed=1
+fi
 [ "$failed" -eq 0 ] && echo "korvanel-study: the Windows and Linux builds agree on every study"
 exit "$failed"

@@ -256,7 +256,8 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
   }
   std::string svg;
   if (wantHistogram) {
-    std::string subtitle = std::to_string(part.samples - part.computationFailures) + " samples";
+    std::string subtitle = std::to_string(part.samples - part.computationFailures) + " samples, " +
+                           std::to_string(part.failures) + " failed";
     if (histogram.below + histogram.above > 0) {
       subtitle += ", " + std::to_string(histogram.below + histogram.above) + " outside the range shown";
     }

@@ -24,8 +24,13 @@ namespace {
 
 // Computed in double (Boost's default carries double arguments in long
 // double): a few ulp are far below any sampling error, and each sample draws
-// one quantile per input.
-using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+// one quantile per input. An argument out of the domain gives NaN and one
+// past the range an infinity, never an exception: the engine then fails the
+// sample, as it fails any NaN or infinite input.
+namespace policies = boost::math::policies;
+using DoublePolicy = policies::policy<policies::promote_double<false>, policies::domain_error<policies::ignore_error>,
+                                      policies::overflow_error<policies::ignore_error>,
+                                      policies::evaluation_error<policies::ignore_error>>;
 const boost::math::normal_distribution<double, DoublePolicy> kStandardNormal;
 
 // Phi(z) and its complement, each where it keeps its precision.
@@ -76,19 +81,35 @@ double Distribution::fromStandardNormal(double z) const {
       return a + b * z;
     case DistributionKind::kLognormal:
       return std::exp(derived[0] + derived[1] * z);
-    case DistributionKind::kUniform:
-      return z <= 0 ? a + (b - a) * lowerTail(z) : b - (b - a) * upperTail(z);
-    case DistributionKind::kTruncatedNormal: {
-      const double lo = parameters[2], hi = parameters[3];
+    case DistributionKind::kUniform: {
+      // a + (b - a) p, written so that b - a cannot overflow, from the end
+      // nearer the sample.
       double x;
       if (z <= 0) {
-        // Phi(a') + Phi(z) (Phi(b') - Phi(a')), from below.
-        const double p = derived[0] + lowerTail(z) * (derived[1] - derived[0]);
-        x = a + b * normalQuantile(std::clamp(p, std::numeric_limits<double>::min(), 1.0));
+        const double p = lowerTail(z);
+        x = a + (b * p - a * p);
       } else {
-        // The same probability counted from above: 1 - Phi(-b') + ...
+        const double q = upperTail(z);
+        x = b - (b * q - a * q);
+      }
+      return std::clamp(x, a, b);
+    }
+    case DistributionKind::kTruncatedNormal: {
+      const double lo = parameters[2], hi = parameters[3];
+      // The probability of the untruncated normal below x is
+      // Phi(a') + Phi(z) (Phi(b') - Phi(a')). It is formed from below, or
+      // its complement from above, on the side where the numbers are small
+      // (an interval in the upper tail has Phi near 1): by the interval when
+      // it lies on one side of the mean, by the sample when it straddles it.
+      const bool fromAbove = lo > a || (hi > a && z > 0);
+      constexpr double kBelowOne = 1 - 0x1p-53;
+      double x;
+      if (!fromAbove) {
+        const double p = derived[0] + lowerTail(z) * (derived[1] - derived[0]);
+        x = a + b * normalQuantile(std::clamp(p, std::numeric_limits<double>::min(), kBelowOne));
+      } else {
         const double q = derived[3] + upperTail(z) * (derived[2] - derived[3]);
-        x = a - b * normalQuantile(std::clamp(q, std::numeric_limits<double>::min(), 1.0));
+        x = a - b * normalQuantile(std::clamp(q, std::numeric_limits<double>::min(), kBelowOne));
       }
       return std::clamp(x, lo, hi);
     }
@@ -186,7 +207,10 @@ bool parseDistribution(std::string_view text, Distribution& out, std::string& er
       }
       const double zlo = (lo - a) / b, zhi = (hi - a) / b;
       d.derived = {lowerTail(zlo), lowerTail(zhi), upperTail(zlo), upperTail(zhi)};
-      if (!(d.derived[1] - d.derived[0] > 0) && !(d.derived[2] - d.derived[3] > 0)) {
+      // The side the samples are formed on must hold the interval's mass.
+      const bool fromAbove = lo > a, fromBelow = hi <= a;
+      if ((fromAbove && !(d.derived[2] - d.derived[3] > 0)) || (fromBelow && !(d.derived[1] - d.derived[0] > 0)) ||
+          (!(d.derived[1] - d.derived[0] > 0) && !(d.derived[2] - d.derived[3] > 0))) {
         error = usage + ": the interval holds no probability of the normal distribution";
         return false;
       }

@@ -82,6 +82,18 @@ TEST(ReliabilityDistributions, KeepTheirTailsAndBounds) {
     EXPECT_LE(t.fromStandardNormal(z), 14) << z;
   }
   EXPECT_DOUBLE_EQ(parsed("lognormal(20,6)").fromStandardNormal(0), 20 / std::sqrt(1 + 0.09));
+  // A truncation far in the upper tail, where Phi rounds to 1 at both bounds:
+  // mean lambda = phi(10) / (1 - Phi(10)), sd sqrt(1 + 10 lambda - lambda^2).
+  const long double lambda =
+      std::exp(-50.0L) / std::sqrt(2 * 3.14159265358979323846L) / (0.5L * std::erfc(10 / std::sqrt(2.0L)));
+  double mean = 0, sd = 0;
+  moments(parsed("truncnormal(0,1,10,60)"), mean, sd);
+  EXPECT_NEAR(mean, static_cast<double>(lambda), 1e-6);
+  EXPECT_NEAR(sd, static_cast<double>(std::sqrt(1 + 10 * lambda - lambda * lambda)), 1e-5);
+  // Bounds whose difference does not fit a double.
+  const Distribution wide = parsed("uniform(-1e308,1e308)");
+  EXPECT_EQ(wide.fromStandardNormal(-40), -1e308);
+  EXPECT_EQ(wide.fromStandardNormal(0), 0);
 }
 
 TEST(ReliabilityDistributions, RefuseWhatHasNoMeaning) {

@@ -109,6 +109,11 @@ void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t coun
 // Counts of a set of samples; sums of shards are the counts of the whole.
 struct SampleCounts {
   std::uint64_t samples = 0, failures = 0, computationFailures = 0;
+  void add(const SampleOutcome& out) {
+    ++samples;
+    if (out.kind == SampleOutcome::kError) ++computationFailures;
+    if (out.kind == SampleOutcome::kFailed) ++failures;
+  }
   void add(const SampleCounts& other) {
     samples += other.samples;
     failures += other.failures;

@@ -65,11 +65,7 @@ MarginHistogram histogramOver(const std::vector<double>& pilot) {
 
 Chart histogramChart(const MarginHistogram& histogram, const std::string& title, const std::string& subtitle,
                      const std::string& marginLabel) {
-  Chart chart;
-  chart.title = title;
-  chart.subtitle = subtitle;
-  chart.xLabel = marginLabel;
-  chart.yLabel = "samples per bin";
+  Chart chart{title, subtitle, marginLabel, "samples per bin", {}};
   ChartSeries safe{"safe (margin > 0)", "#1f77b4", false, false, {}};
   ChartSeries failed{"failure (margin <= 0)", "#d62728", false, false, {}};
   std::uint64_t highest = 0;
@@ -97,11 +93,7 @@ Chart histogramChart(const MarginHistogram& histogram, const std::string& title,
 
 Chart betaChart(const std::vector<BetaPoint>& points, const std::string& title, const std::string& subtitle,
                 const std::string& xLabel, std::optional<double> target, bool form) {
-  Chart chart;
-  chart.title = title;
-  chart.subtitle = subtitle;
-  chart.xLabel = xLabel;
-  chart.yLabel = "reliability index beta";
+  Chart chart{title, subtitle, xLabel, "reliability index beta", {}};
   ChartSeries mc{"beta (Monte Carlo)", "#1f77b4", false, false, {}};
   ChartSeries low{"95% interval", "#1f77b4", false, true, {}};
   ChartSeries high{"", "#1f77b4", false, true, {}};

@@ -203,9 +203,7 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
         ReliabilityPoint drawn;
         for (std::uint64_t i = from; i < to; ++i) {
           const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
-          ++chunk.counts.samples;
-          if (out.kind == SampleOutcome::kError) ++chunk.counts.computationFailures;
-          if (out.kind == SampleOutcome::kFailed) ++chunk.counts.failures;
+          chunk.counts.add(out);
           if (wantHistogram && out.kind != SampleOutcome::kError) chunk.histogram.add(out.margin);
           if (wantSamples) {
             chunk.rows += std::to_string(i);
@@ -313,12 +311,7 @@ int runGrid(const Options& options, const Plan& plan) {
         // curves of Pf and beta are smooth in the varied field.
         const std::uint64_t from = slice * kChunkSamples, to = std::min(model.samples, from + kChunkSamples);
         ReliabilityPoint drawn;
-        for (std::uint64_t i = from; i < to; ++i) {
-          const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
-          ++chunk.counts.samples;
-          if (out.kind == SampleOutcome::kError) ++chunk.counts.computationFailures;
-          if (out.kind == SampleOutcome::kFailed) ++chunk.counts.failures;
-        }
+        for (std::uint64_t i = from; i < to; ++i) chunk.counts.add(evaluateSample(model, fixed, i, drawn));
         if (slice == 0 && model.form) chunk.form = runForm(model, fixed);
         return chunk;
       },

@@ -56,6 +56,23 @@ Json formJson(const ReliabilitySummary& s) {
   return form;
 }
 
+// A whole number of a partial file. nlohmann converts any number to an
+// integer type with a plain cast, which for a fraction or a value out of
+// range is undefined; so the type is checked first.
+struct NotWhole {
+  std::string key;
+};
+std::uint64_t whole(const Json& object, const char* key) {
+  const Json& value = object.at(key);
+  if (!value.is_number_unsigned()) throw NotWhole{key};
+  return value.get<std::uint64_t>();
+}
+int smallCount(const Json& object, const char* key) {
+  const std::uint64_t value = whole(object, key);
+  if (value > 1'000'000'000) throw NotWhole{key};
+  return static_cast<int>(value);
+}
+
 }  // namespace
 
 ReliabilitySummary describe(const ReliabilityModel& model, const std::string& caseName) {
@@ -262,8 +279,8 @@ bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files
         error = name + ": not a partial file of korvanel-study --shard";
         return false;
       }
-      const std::uint64_t shard = j.at("shard").get<std::uint64_t>(), count = j.at("shards").get<std::uint64_t>();
-      const std::uint64_t samples = j.at("run").at("samples").get<std::uint64_t>();
+      const std::uint64_t shard = whole(j, "shard"), count = whole(j, "shards");
+      const std::uint64_t samples = whole(j.at("run"), "samples");
       if (model.empty()) {
         model = j.at("model").get<std::string>();
         run = j.at("run");
@@ -274,8 +291,8 @@ bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files
         return false;
       }
       const Shard slice{shard, count};
-      if (shard < 1 || shard > count || j.at("first").get<std::uint64_t>() != slice.first(total) ||
-          j.at("samples").get<std::uint64_t>() != slice.end(total) - slice.first(total)) {
+      if (shard < 1 || shard > count || whole(j, "first") != slice.first(total) ||
+          whole(j, "samples") != slice.end(total) - slice.first(total)) {
         error = name + ": the shard's slice of the samples is not " + std::to_string(shard) + "/" + std::to_string(count);
         return false;
       }
@@ -284,9 +301,9 @@ bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files
         return false;
       }
       SampleCounts part;
-      part.samples = j.at("samples").get<std::uint64_t>();
-      part.failures = j.at("failures").get<std::uint64_t>();
-      part.computationFailures = j.at("computation_failures").get<std::uint64_t>();
+      part.samples = whole(j, "samples");
+      part.failures = whole(j, "failures");
+      part.computationFailures = whole(j, "computation_failures");
       if (part.failures + part.computationFailures > part.samples) {
         error = name + ": more failures than samples";
         return false;
@@ -294,6 +311,9 @@ bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files
       sum.add(part);
     } catch (const Json::exception& e) {
       error = name + ": malformed partial file (" + e.what() + ")";
+      return false;
+    } catch (const NotWhole& e) {
+      error = name + ": malformed partial file ('" + e.key + "' is not a whole number)";
       return false;
     }
   }
@@ -315,7 +335,7 @@ bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files
                              v.at("distribution").get<std::string>()});
     }
     s.correlations = run.at("correlation").get<std::vector<std::string>>();
-    s.seed = run.at("seed").get<std::uint64_t>();
+    s.seed = whole(run, "seed");
     if (!run.at("target_beta").is_null()) s.targetBeta = run.at("target_beta").get<double>();
     if (!run.at("form").is_null()) {
       const Json& f = run.at("form");
@@ -324,8 +344,8 @@ bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files
       form.reason = f.at("reason").get<std::string>();
       form.beta = f.at("beta").get<double>();
       form.pf = f.at("pf").get<double>();
-      form.iterations = f.at("iterations").get<int>();
-      form.evaluations = f.at("evaluations").get<int>();
+      form.iterations = smallCount(f, "iterations");
+      form.evaluations = smallCount(f, "evaluations");
       form.designPoint = f.at("design_point").get<std::vector<double>>();
       form.importance = f.at("importance").get<std::vector<double>>();
       if (form.designPoint.size() != s.variables.size() || form.importance.size() != s.variables.size()) {
@@ -342,6 +362,9 @@ bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files
     summary = std::move(s);
   } catch (const Json::exception& e) {
     error = std::string("malformed partial file (") + e.what() + ")";
+    return false;
+  } catch (const NotWhole& e) {
+    error = "malformed partial file ('" + e.key + "' is not a whole number)";
     return false;
   }
   return true;

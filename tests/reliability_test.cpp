@@ -286,6 +286,15 @@ TEST(ReliabilityMerge, RefusesPartsOfDifferentRunsAndMissingOnes) {
   EXPECT_NE(error.find("different run"), std::string::npos) << error;
   EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, {4, 2, 1}, "m")}}, merged, error));
   EXPECT_FALSE(mergePartials({{"a", a}, {"x", "{\"format\": 3}"}}, merged, error));
+  // Counts that are fractions, negative or past 64 bits are refused, not cast.
+  for (const char* bad : {"2.5", "-5", "2e91", "18446744073709551616"}) {
+    std::string text = b;
+    const std::size_t at = text.find("\"failures\": 2");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 14, std::string("\"failures\": ") + bad);
+    EXPECT_FALSE(mergePartials({{"a", a}, {"b", text}}, merged, error)) << bad;
+    EXPECT_NE(error.find("b: malformed"), std::string::npos) << error;
+  }
   EXPECT_FALSE(mergePartials({{"a", a}, {"x", "not json"}}, merged, error));
   EXPECT_NE(error.find("x: malformed"), std::string::npos) << error;
 }

@@ -168,7 +168,8 @@ int runStudy(int argc, char** argv) {
   for (const std::string& note : notes) say("note: " + note);
 
   if (plan.reliability) {
-    // Outputs are inspected before the case is read, as for every study.
+    // One case file; the reliability sequence inspects its outputs before
+    // it computes anything.
     CaseFile c;
     std::string message;
     if (!readCaseFile(options.casePaths.front(), c, message)) {

@@ -196,6 +196,9 @@ void planReliability(const Options& options, Plan& plan) {
     usageFail("--samples-csv: at most " + std::to_string(kMaxSampleRows) + " samples are listed (--samples)");
   }
   if (!options.shard.empty()) {
+    Shard shard;
+    if (!parseShard(options.shard, shard, why)) usageFail("--shard " + options.shard + ": " + why);
+    model.shard = shard;
     if (options.jsonPath.empty()) usageFail("--shard: the shard's counts go to --json FILE");
     if (!options.chartPath.empty() || !options.samplesCsvPath.empty() || !options.reportPath.empty()) {
       usageFail("--shard: the chart, the samples and the report are of the whole run (--merge gives its summary)");

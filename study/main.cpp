@@ -33,7 +33,6 @@ namespace korvanel::study {
 namespace {
 
 constexpr std::size_t kChunkPoints = 512;
-constexpr std::size_t kFlushBytes = std::size_t{1} << 16;
 
 struct Chunk {
   std::string csv;
@@ -187,30 +186,16 @@ int runStudy(int argc, char** argv) {
   }
 
   // Where the outputs go, before anything is read or computed.
-  const auto inspect = [](const std::string& path, platform::OutputTarget& target) {
-    const int failed = platform::inspectOutput(path, target);
-    if (failed != 0) say(outputName(path) + ": cannot write: " + platform::errorText(failed));
-    return failed == 0;
-  };
-  platform::OutputTarget csvTarget, chartTarget;
-  if (!inspect(options.csvPath, csvTarget)) return 1;
+  OutputTargets outputs;
+  platform::OutputTarget csvTarget, chartTarget, reportTarget;
+  if (const int s = outputs.add("--csv " + options.csvPath, options.csvPath, csvTarget)) return s;
   const bool wantChart = !options.chartPath.empty();
   if (wantChart) {
-    if (!inspect(options.chartPath, chartTarget)) return 1;
-    if (chartTarget.identity == csvTarget.identity) {
-      say("--csv " + options.csvPath + " and --chart " + options.chartPath + " name the same destination");
-      return 2;
-    }
+    if (const int s = outputs.add("--chart " + options.chartPath, options.chartPath, chartTarget)) return s;
   }
-
   const bool wantReport = !options.reportPath.empty();
-  platform::OutputTarget reportTarget;
   if (wantReport) {
-    if (!inspect(options.reportPath, reportTarget)) return 1;
-    if (reportTarget.identity == csvTarget.identity || (wantChart && reportTarget.identity == chartTarget.identity)) {
-      say("--report " + options.reportPath + " and another output name the same destination");
-      return 2;
-    }
+    if (const int s = outputs.add("--report " + options.reportPath, options.reportPath, reportTarget)) return s;
   }
   // The report shows the study chart when there is one to draw.
   const bool chartForReport = wantReport && !plan.varies.empty() && plan.analyses.size() == 1 &&
@@ -290,18 +275,11 @@ int runStudy(int argc, char** argv) {
                               ? renderChart(buildChart(plan, chartPoints, options.safetyFactorGiven))
                               : std::string();
   if (wantChart) {
-    OutputFile chart;
-    if (!chart.open(chartTarget, options.chartPath, error) || !chart.write(svg, error) || !chart.commit(error)) {
-      return writeFailed(chart, error);
-    }
+    if (const int s = writeOutput(chartTarget, options.chartPath, svg)) return s;
   }
   if (wantReport && !plan.cases.empty()) {
-    OutputFile report;
     const std::string html = renderReport(reportInput(plan, options, argc, argv, chartForReport ? svg : ""));
-    if (!report.open(reportTarget, options.reportPath, error) || !report.write(html, error) ||
-        !report.commit(error)) {
-      return writeFailed(report, error);
-    }
+    if (const int s = writeOutput(reportTarget, options.reportPath, html)) return s;
   }
   return status;
 }

@@ -122,4 +122,28 @@ int writeFailed(const OutputFile& file, const std::string& error) {
   return 1;
 }
 
+int OutputTargets::add(const std::string& option, const std::string& path, platform::OutputTarget& target) {
+  if (const int failed = platform::inspectOutput(path, target); failed != 0) {
+    say(outputName(path) + ": cannot write: " + platform::errorText(failed));
+    return 1;
+  }
+  for (const auto& [name, identity] : taken_) {
+    if (identity == target.identity) {
+      say(name + " and " + option + " name the same destination");
+      return 2;
+    }
+  }
+  taken_.emplace_back(option, target.identity);
+  return 0;
+}
+
+int writeOutput(const platform::OutputTarget& target, const std::string& path, std::string_view bytes) {
+  OutputFile file;
+  std::string error;
+  if (!file.open(target, path, error) || !file.write(bytes, error) || !file.commit(error)) {
+    return writeFailed(file, error);
+  }
+  return 0;
+}
+
 }  // namespace korvanel::study

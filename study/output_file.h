@@ -12,12 +12,18 @@
 // half a file; the process's umask is never changed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 
 namespace korvanel::study {
+
+// A streamed output (a CSV) is written in pieces of about this size.
+inline constexpr std::size_t kFlushBytes = std::size_t{1} << 16;
 
 class OutputFile {
  public:
@@ -55,6 +61,22 @@ void say(const std::string& message);
 // ends, quietly (SIGPIPE); any other failure is one line, and the status 1 to
 // return.
 int writeFailed(const OutputFile& file, const std::string& error);
+
+// The outputs of a run, each inspected before anything is read or computed.
+class OutputTargets {
+ public:
+  // Inspects `path` of `option` ("--csv FILE") into `target`. Returns 0, or
+  // the exit status after a one-line message: 1 when it cannot be written, 2
+  // when an output added before names the same destination.
+  int add(const std::string& option, const std::string& path, platform::OutputTarget& target);
+
+ private:
+  std::vector<std::pair<std::string, std::string>> taken_;  // option, identity
+};
+
+// Writes a whole output at once (open, write, commit). Returns 0, or the
+// status of writeFailed.
+int writeOutput(const platform::OutputTarget& target, const std::string& path, std::string_view bytes);
 
 // Where an output option's name goes, for messages: "standard output" for "-".
 std::string outputName(const std::string& path);

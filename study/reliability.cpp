@@ -48,6 +48,14 @@ void setField(ReliabilityPoint& point, std::size_t field, double value) {
   }
 }
 
+// z_i = sum over j <= i of L_ij w_j: the i-th correlated standard normal.
+double correlated(const ReliabilityModel& model, const double* w, std::size_t i) {
+  const std::size_t n = model.inputs.size();
+  double z = 0;
+  for (std::size_t j = 0; j <= i; ++j) z += model.cholesky[i * n + j] * w[j];
+  return z;
+}
+
 // "name(a,b,...)" into its name and parameter texts.
 bool splitCall(std::string_view text, std::string_view& name, std::vector<std::string_view>& arguments) {
   const std::size_t open = text.find('(');
@@ -225,6 +233,28 @@ bool parseDistribution(std::string_view text, Distribution& out, std::string& er
   return true;
 }
 
+std::uint64_t Shard::first(std::uint64_t samples) const {
+  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(samples) * (index - 1) / count);
+}
+std::uint64_t Shard::end(std::uint64_t samples) const {
+  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(samples) * index / count);
+}
+
+bool parseShard(const std::string& text, Shard& shard, std::string& error) {
+  const std::size_t slash = text.find('/');
+  const auto whole = [](const std::string& digits, std::uint64_t& value) {
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoull(digits);
+    return true;
+  };
+  if (slash == std::string::npos || !whole(text.substr(0, slash), shard.index) ||
+      !whole(text.substr(slash + 1), shard.count) || shard.index < 1 || shard.index > shard.count) {
+    error = "expected K/N with 1 <= K <= N <= 999999";
+    return false;
+  }
+  return true;
+}
+
 std::string_view limitStateName(LimitState state) {
   switch (state) {
     case LimitState::kBearing: return "bearing";
@@ -258,13 +288,13 @@ bool factorCorrelation(ReliabilityModel& model, std::string& error) {
   return true;
 }
 
+double fieldValue(const ReliabilityPoint& point, std::size_t field) {
+  return field == kFieldCu ? point.cu.value_or(0) : point.input.*kInputFields[field].member;
+}
+
 void inputsOf(const ReliabilityModel& model, const double* w, ReliabilityPoint& point) {
-  const std::size_t n = model.inputs.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    // z_i = sum over j <= i of L_ij w_j, in the order of the rows.
-    double z = 0;
-    for (std::size_t j = 0; j <= i; ++j) z += model.cholesky[i * n + j] * w[j];
-    setField(point, model.inputs[i].field, model.inputs[i].distribution.fromStandardNormal(z));
+  for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+    setField(point, model.inputs[i].field, model.inputs[i].distribution.fromStandardNormal(correlated(model, w, i)));
   }
 }
 
@@ -461,19 +491,14 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
   // Without correlation z = w = beta alpha, and these are the classic alpha
   // squared; with it they stay one per input whatever the order of the
   // inputs (OpenTURNS calls them the elliptical importance factors).
-  VectorXd z = VectorXd::Zero(n);
-  for (Eigen::Index i = 0; i < n; ++i) {
-    for (Eigen::Index j = 0; j <= i; ++j) z[i] += model.cholesky[static_cast<std::size_t>(i * n + j)] * w[j];
-  }
+  VectorXd z(n);
+  for (Eigen::Index i = 0; i < n; ++i) z[i] = correlated(model, w.data(), static_cast<std::size_t>(i));
   const double squared = z.squaredNorm();
   for (Eigen::Index i = 0; i < n; ++i) result.importance.push_back(squared > 0 ? z[i] * z[i] / squared : 0.0);
   result.pf = probabilityOfBeta(result.beta);
   ReliabilityPoint point = fixed;
   inputsOf(model, w.data(), point);
-  for (const RandomInput& input : model.inputs) {
-    result.designPoint.push_back(input.field == kFieldCu ? point.cu.value_or(0)
-                                                         : point.input.*kInputFields[input.field].member);
-  }
+  for (const RandomInput& input : model.inputs) result.designPoint.push_back(fieldValue(point, input.field));
   return result;
 }
 

@@ -58,6 +58,15 @@ struct RandomInput {
   Distribution distribution;
 };
 
+// A shard: the K-th of N slices of the sample indices 0 .. samples-1,
+// [samples*(K-1)/N, samples*K/N).
+struct Shard {
+  std::uint64_t index = 1, count = 1;  // K and N, 1 <= K <= N
+  std::uint64_t first(std::uint64_t samples) const;
+  std::uint64_t end(std::uint64_t samples) const;
+};
+bool parseShard(const std::string& text, Shard& shard, std::string& error);
+
 struct ReliabilityModel {
   std::vector<RandomInput> inputs;
   // Pairs of inputs (indices into `inputs`) with the correlation of their
@@ -75,6 +84,7 @@ struct ReliabilityModel {
   std::uint64_t seed = 0;
   bool form = false;
   std::optional<double> targetBeta;
+  std::optional<Shard> shard;  // --shard: this run's slice of the samples
 };
 
 // Builds the Cholesky factor of the correlation matrix; false with `error`
@@ -94,6 +104,9 @@ struct ReliabilityPoint {
   FoundationCase input;
   std::optional<double> cu;
 };
+
+// The value of study field `field` (an input, or cu) at `point`.
+double fieldValue(const ReliabilityPoint& point, std::size_t field);
 
 // The physical inputs of independent standard normals `w` (size inputs.size()).
 void inputsOf(const ReliabilityModel& model, const double* w, ReliabilityPoint& point);

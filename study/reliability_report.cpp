@@ -201,28 +201,6 @@ std::string summaryJson(const ReliabilitySummary& s) {
   return j.dump(2) + "\n";
 }
 
-std::uint64_t Shard::first(std::uint64_t samples) const {
-  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(samples) * (index - 1) / count);
-}
-std::uint64_t Shard::end(std::uint64_t samples) const {
-  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(samples) * index / count);
-}
-
-bool parseShard(const std::string& text, Shard& shard, std::string& error) {
-  const std::size_t slash = text.find('/');
-  const auto whole = [](const std::string& digits, std::uint64_t& value) {
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    value = std::stoull(digits);
-    return true;
-  };
-  if (slash == std::string::npos || !whole(text.substr(0, slash), shard.index) ||
-      !whole(text.substr(slash + 1), shard.count) || shard.index < 1 || shard.index > shard.count) {
-    error = "expected K/N with 1 <= K <= N <= 999999";
-    return false;
-  }
-  return true;
-}
-
 std::string partialJson(const ReliabilitySummary& s, const Shard& shard, const SampleCounts& part,
                         const std::string& model) {
   Json j;

@@ -41,15 +41,6 @@ std::string summaryJson(const ReliabilitySummary& summary);
 // (more than 0.1%), and the warning.
 std::string computationFailureWarning(const SampleCounts& counts);
 
-// A shard: the K-th of N slices of the sample indices 0 .. samples-1,
-// [samples*(K-1)/N, samples*K/N).
-struct Shard {
-  std::uint64_t index = 1, count = 1;  // K and N, 1 <= K <= N
-  std::uint64_t first(std::uint64_t samples) const;
-  std::uint64_t end(std::uint64_t samples) const;
-};
-bool parseShard(const std::string& text, Shard& shard, std::string& error);
-
 // The partial counts of a shard: `model` identifies what was computed (the
 // case, the sets, the random inputs, ...), so that parts of different runs
 // are never merged.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/fields.h"
 #include "study/chart_model.h"
 #include "study/csv.h"
 #include "study/output_file.h"
@@ -26,41 +25,6 @@ constexpr std::uint64_t kChunkSamples = 4096;
 // The first samples fix the histogram's bins before the run.
 constexpr std::uint64_t kPilotSamples = 10'000;
 
-// The outputs of a run, each inspected before anything is computed; two
-// options naming one destination are refused.
-class Outputs {
- public:
-  // 0, or the exit status after a message.
-  int add(const std::string& option, const std::string& path, platform::OutputTarget& target) {
-    if (const int failed = platform::inspectOutput(path, target); failed != 0) {
-      say(outputName(path) + ": cannot write: " + platform::errorText(failed));
-      return 1;
-    }
-    for (const auto& [name, taken] : taken_) {
-      if (taken.identity == target.identity) {
-        say(option + " and " + name + " name the same destination");
-        return 2;
-      }
-    }
-    taken_.emplace_back(option, target);
-    return 0;
-  }
-
- private:
-  std::vector<std::pair<std::string, platform::OutputTarget>> taken_;
-};
-
-// Writes a whole output; false, with `status` set, when it fails.
-bool writeWhole(const platform::OutputTarget& target, const std::string& path, const std::string& bytes, int& status) {
-  OutputFile file;
-  std::string error;
-  if (!file.open(target, path, error) || !file.write(bytes, error) || !file.commit(error)) {
-    status = writeFailed(file, error);
-    return false;
-  }
-  return true;
-}
-
 std::string number(double value) {
   std::string s;
   appendNumber(s, value);
@@ -77,10 +41,6 @@ std::string modelIdentity(const Plan& plan, const ReliabilitySummary& s) {
   for (const std::string& c : s.correlations) text += c + '\n';
   text += std::to_string(s.seed) + '\n' + std::to_string(s.counts.samples) + '\n' + (s.form ? "form" : "") + '\n';
   return platform::sha256Hex(text);
-}
-
-double fieldValue(const ReliabilityPoint& point, std::size_t field) {
-  return field == kFieldCu ? point.cu.value_or(0) : point.input.*kInputFields[field].member;
 }
 
 std::string outcomeText(const SampleOutcome& out) {
@@ -104,8 +64,14 @@ bool caseComputable(const CaseFile& c) {
   return false;
 }
 
-// The status after the summary: a FORM that did not converge, or an estimate
-// that does not exist, is not a result.
+// A FORM that did not converge is not a result: 1 after a message.
+int formStatus(const ReliabilitySummary& summary) {
+  if (!summary.form || summary.form->converged) return 0;
+  say("FORM did not converge: " + summary.form->reason);
+  return 1;
+}
+
+// The status after the summary: nor is an estimate that does not exist.
 int resultStatus(const ReliabilitySummary& summary) {
   int status = 0;
   if (const std::string warning = computationFailureWarning(summary.counts); !warning.empty()) say("warning: " + warning);
@@ -113,11 +79,7 @@ int resultStatus(const ReliabilitySummary& summary) {
     say("no sample could be computed: there is no estimate of Pf");
     status = 1;
   }
-  if (summary.form && !summary.form->converged) {
-    say("FORM did not converge: " + summary.form->reason);
-    status = 1;
-  }
-  return status;
+  return formStatus(summary) != 0 ? 1 : status;
 }
 
 struct SampleChunk {
@@ -128,13 +90,8 @@ struct SampleChunk {
 
 int runOnePoint(const Options& options, const Plan& plan, const ReliabilityReportMaker& makeReport) {
   const ReliabilityModel& model = *plan.reliability;
-  const bool sharded = !options.shard.empty();
-  Shard shard;
-  if (std::string why; sharded && !parseShard(options.shard, shard, why)) {
-    say("--shard " + options.shard + ": " + why);
-    return 2;
-  }
-  Outputs outputs;
+  const bool sharded = model.shard.has_value();
+  OutputTargets outputs;
   platform::OutputTarget summaryTarget, jsonTarget, chartTarget, samplesTarget, reportTarget;
   if (!sharded) {
     if (const int s = outputs.add("the summary (standard output)", "-", summaryTarget)) return s;
@@ -161,8 +118,8 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
   if (model.form) summary.form = runForm(model, fixed);
 
   const std::uint64_t total = model.samples;
-  const std::uint64_t first = sharded ? shard.first(total) : 0;
-  const std::uint64_t end = sharded ? shard.end(total) : total;
+  const std::uint64_t first = sharded ? model.shard->first(total) : 0;
+  const std::uint64_t end = sharded ? model.shard->end(total) : total;
   const bool wantHistogram = !options.chartPath.empty() || !options.reportPath.empty();
   MarginHistogram blank;
   if (wantHistogram) {
@@ -235,22 +192,18 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
   progress.finish();
   if (!complete || (wantSamples && !samplesFile.commit(error))) return writeFailed(samplesFile, error);
 
-  int status = 0;
   if (sharded) {
-    if (!writeWhole(jsonTarget, options.jsonPath, partialJson(summary, shard, part, modelIdentity(plan, summary)),
-                    status)) {
-      return status;
+    // The partial counts; the estimate and its warnings are the merge's.
+    if (const int s = writeOutput(jsonTarget, options.jsonPath,
+                                  partialJson(summary, *model.shard, part, modelIdentity(plan, summary)))) {
+      return s;
     }
-    if (summary.form && !summary.form->converged) {
-      say("FORM did not converge: " + summary.form->reason);
-      return 1;
-    }
-    return 0;
+    return formStatus(summary);
   }
   summary.counts = part;
-  if (!writeWhole(summaryTarget, "-", summaryText(summary), status)) return status;
-  if (!options.jsonPath.empty() && !writeWhole(jsonTarget, options.jsonPath, summaryJson(summary), status)) {
-    return status;
+  if (const int s = writeOutput(summaryTarget, "-", summaryText(summary))) return s;
+  if (!options.jsonPath.empty()) {
+    if (const int s = writeOutput(jsonTarget, options.jsonPath, summaryJson(summary))) return s;
   }
   std::string svg;
   if (wantHistogram) {
@@ -263,9 +216,11 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
     svg = renderChart(histogramChart(histogram, "korvanel-study: " + baseName(c.name) + ", reliability", subtitle,
                                      marginLabel(model.limitState)));
   }
-  if (!options.chartPath.empty() && !writeWhole(chartTarget, options.chartPath, svg, status)) return status;
-  if (!options.reportPath.empty() && !writeWhole(reportTarget, options.reportPath, makeReport(summary, svg), status)) {
-    return status;
+  if (!options.chartPath.empty()) {
+    if (const int s = writeOutput(chartTarget, options.chartPath, svg)) return s;
+  }
+  if (!options.reportPath.empty()) {
+    if (const int s = writeOutput(reportTarget, options.reportPath, makeReport(summary, svg))) return s;
   }
   return resultStatus(summary);
 }
@@ -277,7 +232,7 @@ struct GridChunk {
 
 int runGrid(const Options& options, const Plan& plan) {
   const ReliabilityModel& model = *plan.reliability;
-  Outputs outputs;
+  OutputTargets outputs;
   platform::OutputTarget csvTarget, chartTarget;
   if (const int s = outputs.add("--csv " + options.csvPath, options.csvPath, csvTarget)) return s;
   if (!options.chartPath.empty()) {
@@ -360,21 +315,20 @@ int runGrid(const Options& options, const Plan& plan) {
         counts = SampleCounts{};
         form.reset();
         progress.update(point + 1);
-        if (pending.size() < (std::size_t{1} << 16)) return true;
+        if (pending.size() < kFlushBytes) return true;
         const bool written = csv.write(pending, error);
         pending.clear();
         return written;
       });
   progress.finish();
   if (!complete || !csv.write(pending, error) || !csv.commit(error)) return writeFailed(csv, error);
-  int status = 0;
   if (!options.chartPath.empty()) {
     const Chart chart = betaChart(chartPoints, "korvanel-study: " + baseName(c.name) + ", reliability",
                                   std::to_string(model.samples) + " samples per point, seed " +
                                       std::to_string(model.seed) + ", failure: " +
                                       std::string(limitStateName(model.limitState)),
                                   axisLabel(plan.varies.front().field), model.targetBeta, model.form);
-    if (!writeWhole(chartTarget, options.chartPath, renderChart(chart), status)) return status;
+    if (const int s = writeOutput(chartTarget, options.chartPath, renderChart(chart))) return s;
   }
   if (unconverged > 0) {
     say("FORM did not converge at " + std::to_string(unconverged) + " of " + std::to_string(points) +
@@ -391,7 +345,7 @@ int runReliabilityStudy(const Options& options, const Plan& plan, const Reliabil
 }
 
 int runMerge(const Options& options) {
-  Outputs outputs;
+  OutputTargets outputs;
   platform::OutputTarget summaryTarget, jsonTarget;
   if (const int s = outputs.add("the summary (standard output)", "-", summaryTarget)) return s;
   if (!options.jsonPath.empty()) {
@@ -416,10 +370,9 @@ int runMerge(const Options& options) {
     say("--merge: " + error);
     return 1;
   }
-  int status = 0;
-  if (!writeWhole(summaryTarget, "-", summaryText(summary), status)) return status;
-  if (!options.jsonPath.empty() && !writeWhole(jsonTarget, options.jsonPath, summaryJson(summary), status)) {
-    return status;
+  if (const int s = writeOutput(summaryTarget, "-", summaryText(summary))) return s;
+  if (!options.jsonPath.empty()) {
+    if (const int s = writeOutput(jsonTarget, options.jsonPath, summaryJson(summary))) return s;
   }
   return resultStatus(summary);
 }

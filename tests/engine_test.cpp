@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -38,6 +36,7 @@
 #include "runtime/checked.h"
 #include "tests/support/extended_reference.h"
 #include "tests/support/result_fields.h"
+#include "tests/support/worked_example.h"
 
 namespace korvanel {
 namespace {
@@ -435,17 +434,11 @@ TEST(EngineFailure, FieldsBeforeTheFailureKeepTheirValues) {
   }
 }
 
-}  // namespace
-}  // namespace korvanel
-
-namespace korvanel {
-namespace {
-
 // The engine up to its verdicts (the reliability analysis's many samples)
 // stores exactly what the whole computation stores up to there, and fails
 // where it fails when the failure comes before the failure-mode check.
 TEST(ThroughVerdicts, SameFieldsAndFailuresAsTheWholeComputation) {
-  const FoundationCase worked{18.5, 18.5, 10, 4, 0.45, 0.35, 32, 550, 50, 0.1, 1.5, 10, 2, 0, 0};
+  const FoundationCase worked = testing::kWorkedExample;
   std::vector<FoundationCase> cases{worked};
   const auto variant = [&](auto change) {
     FoundationCase c = worked;
@@ -469,8 +462,7 @@ TEST(ThroughVerdicts, SameFieldsAndFailuresAsTheWholeComputation) {
     }
     for (const ResultField& field : kResultFields) {
       if (field.writtenAt >= site::kIrCrit || !isComputedAt(field.writtenAt, f.code, f.site)) continue;
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(partial.*field.member), std::bit_cast<std::uint64_t>(whole.*field.member))
-          << field.name;
+      EXPECT_EQ(bitsOf(partial.*field.member), bitsOf(whole.*field.member)) << field.name;
     }
     if (f.code == 0) {
       EXPECT_EQ(partial.VerdictIdeal, whole.VerdictIdeal);

@@ -13,6 +13,7 @@
 #include "study/design_code.h"
 #include "study/limit_state.h"
 #include "tests/support/mp.h"
+#include "tests/support/worked_example.h"
 
 namespace korvanel::study {
 namespace {
@@ -47,23 +48,7 @@ Mp loadFactor(const Shares& s, double g1, double g2, double q) {
   return Mp(g1) * Mp(s.G1) + Mp(g2) * Mp(s.G2) + Mp(q) * Mp(s.Q);
 }
 
-FoundationCase workedExample() {
-  FoundationCase c;
-  c.Gam1 = 18.5;
-  c.Gam2 = 18.5;
-  c.GamW = 10;
-  c.omega = 4;
-  c.ko = 0.45;
-  c.ni = 0.35;
-  c.ecc = 0.1;
-  c.V = 550;
-  c.H = 50;
-  c.Fi = 32;
-  c.Zw = 10;
-  c.B = 2;
-  c.D = 1.5;
-  return c;
-}
+FoundationCase workedExample() { return testing::kWorkedExample; }
 
 LimitStateOptions optionsFor(const char* code, Shares v = {}, Shares h = {}, double k = 1) {
   LimitStateOptions o;

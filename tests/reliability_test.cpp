@@ -14,6 +14,7 @@
 #include "study/reliability.h"
 #include "study/reliability_chart.h"
 #include "study/reliability_report.h"
+#include "tests/support/worked_example.h"
 
 namespace korvanel::study {
 namespace {
@@ -185,7 +186,7 @@ TEST(ReliabilityEstimate, BetaAndProbabilityAreInverse) {
 // The worked example's inputs, for the FORM cases below.
 ReliabilityPoint workedExample() {
   ReliabilityPoint p;
-  p.input = FoundationCase{18.5, 18.5, 10, 4, 0.45, 0.35, 32, 550, 50, 0.1, 1.5, 10, 2, 0, 0};
+  p.input = testing::kWorkedExample;
   return p;
 }
 

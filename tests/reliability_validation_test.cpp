@@ -17,6 +17,7 @@
 #include "study/evaluate.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/worked_example.h"
 
 namespace korvanel::testing {
 namespace {
@@ -40,7 +41,7 @@ std::string shortest(double v) {
 // The worked example fails by bearing exactly when V reaches V*: the smallest
 // double V at which the engine gives Qese >= QlimMin, found by bisection.
 double thresholdLoad() {
-  FoundationCase c{18.5, 18.5, 10, 4, 0.45, 0.35, 32, 550, 50, 0.1, 1.5, 10, 2, 0, 0};
+  FoundationCase c = kWorkedExample;
   const auto fails = [&](double v) {
     c.V = v;
     BearingResults r;

@@ -243,8 +243,12 @@ int parseCommandLine(int argc, char** argv, Options& options) {
                  "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, summing to 1 (default: all G1)")
       ->type_name("V:G1=0.7,Q=0.3");
   app.add_option("--base-friction", options.baseFriction,
-                 "k in tan(delta) = k tan(Fi) for sliding (default 1, cast against the soil; 2/3 precast)")
+                 "k in delta_d = k Fi_d for sliding, EN 1997-1 6.5.3(10) (default 1, cast in place; 2/3 smooth "
+                 "precast)")
       ->type_name("K");
+  app.add_flag("--no-interface-gap", options.noInterfaceGap,
+               "undrained sliding without the cap R_h,d <= 0.4 V_d of EN 1997-1 6.5.3(12) (no water or air can "
+               "reach the base)");
   app.add_option("--analysis", options.analysis,
                  "drained (the default: the calculator's), undrained (phi = 0 with cu) or both")
       ->type_name("KIND");
@@ -399,14 +403,14 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
       for (const std::string& given : options.actions) {
         if (!parseActions(given, limit, why)) usageFail("--actions " + given + ": " + why);
       }
-      if (!readValue(options.baseFriction, limit.baseFriction, why) || !(limit.baseFriction > 0) ||
-          limit.baseFriction > 1) {
-        usageFail("--base-friction " + options.baseFriction + ": k is a number greater than 0, at most 1");
+      if (!parseBaseFriction(options.baseFriction, limit.baseFriction, why)) {
+        usageFail("--base-friction " + options.baseFriction + ": " + why);
       }
+      limit.interfaceGap = !options.noInterfaceGap;
       if (options.safetyFactorGiven) usageFail("--safety-factor: with a code, the partial factors take its place");
       plan.limitStates = std::move(limit);
-    } else if (!options.actions.empty() || options.baseFriction != "1") {
-      usageFail("--actions and --base-friction need --code or --factors");
+    } else if (!options.actions.empty() || options.baseFriction != "1" || options.noInterfaceGap) {
+      usageFail("--actions, --base-friction and --no-interface-gap need --code or --factors");
     }
     if (options.analysis == "undrained") {
       plan.analyses = {Analysis::kUndrained};

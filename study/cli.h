@@ -27,6 +27,7 @@ struct Options {
   std::string printFactors;  // --print-factors: print this code and stop
   std::vector<std::string> actions;
   std::string baseFriction = "1";
+  bool noInterfaceGap = false;
   std::string analysis;  // --analysis: drained (the default), undrained or both
   std::string reportPath;  // --report: the calculation report (HTML)
   std::string language = "it";

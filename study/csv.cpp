@@ -141,12 +141,17 @@ void appendOptional(std::string& out, const std::optional<double>& value) {
 }
 
 // status, failed_at, warnings and, with a width search, RequiredB.
+// failed_at: the engine's site, or else why the verdict fails.
 void appendTail(std::string& out, const PointResult& point, const std::optional<double>& requiredB,
-                const CsvLayout& layout) {
+                const CsvLayout& layout, std::string_view failedAt) {
   out += ',';
   out += std::to_string(point.failure.code);
   out += ',';
-  if (point.failure.code != 0) out += siteName(point.failure.site);
+  if (point.failure.code != 0) {
+    out += siteName(point.failure.site);
+  } else {
+    out += failedAt;
+  }
   out += ',';
   appendField(out, point.warnings);
   if (layout.requiredWidth) appendOptional(out, requiredB);
@@ -200,7 +205,7 @@ void appendCsvRow(std::string& out, std::string_view caseName, const PointResult
   } else {
     out += ',';
   }
-  appendTail(out, point, point.requiredB, layout);
+  appendTail(out, point, point.requiredB, layout, point.failedAt);
 }
 
 std::string csvDesignHeader(const CsvLayout& layout) {
@@ -236,7 +241,7 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
   appendOptional(out, c.Uh);
   out += c.passes ? ",pass," : ",fail,";
   out += governing ? '1' : '0';
-  appendTail(out, c.point, requiredB, layout);
+  appendTail(out, c.point, requiredB, layout, c.failedAt);
 }
 
 }  // namespace korvanel::study

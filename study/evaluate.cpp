@@ -18,10 +18,12 @@ namespace {
 std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, const BearingResults& r,
                         const FloatFailure& failure, Analysis analysis) {
   std::string list = caseFile.warnings;
-  // The resultant leaves the middle third of the width: part of the base lifts.
-  if (static_cast<Extended>(in.ecc) * 6 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/6");
+  // The resultant leaves the middle third of the width: part of the base
+  // lifts, on whichever side of the centre line it lies.
+  const Extended ecc = std::fabs(static_cast<Extended>(in.ecc));
+  if (ecc * 6 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/6");
   // Beyond a third of the width, EN 1997-1 §6.5.4 asks for special care.
-  if (static_cast<Extended>(in.ecc) * 3 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/3");
+  if (ecc * 3 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/3");
   const bool undrained = analysis == Analysis::kUndrained;
   // Bred is known once its site has passed, in either analysis; the undrained
   // one has no friction: none of the warnings after these.
@@ -46,6 +48,19 @@ bool isComputed(site::Site where, const FloatFailure& failure) {
   return isComputedAt(where, failure.code, failure.site);
 }
 
+bool carriesLoad(const FoundationCase& input, const BearingResults& r, double safetyFactor) {
+  if (!(input.V > 0) || !(r.Bred > 0)) return false;
+  const Extended demand = static_cast<Extended>(input.V) * safetyFactor;
+  const Extended capacity = static_cast<Extended>(lowestLimit(r)) * r.Bred;
+  return demand <= capacity;
+}
+
+std::string_view refusedSign(const FoundationCase& input) {
+  if (input.H < 0) return "H<0";
+  if (input.ecc < 0) return "ecc<0";
+  return "";
+}
+
 double lowestLimit(const BearingResults& r) { return std::min({r.QlimIdeal, r.QlimLoad, r.QlimGround}); }
 
 FloatFailure computeAnalysis(Analysis analysis, const FoundationCase& input, std::optional<double> cu,
@@ -66,13 +81,14 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
     point.warnings = caseFile.warnings;
     return point;
   }
-  if (search.enabled) {
+  const std::string_view refused = search.enabled ? refusedSign(input) : std::string_view();
+  if (search.enabled && refused.empty()) {
     for (const double width : search.widths) {
       FoundationCase trial = input;
       trial.B = width;
       BearingResults r;
       const FloatFailure failure = computeAnalysis(analysis, trial, cu, r);
-      if (failure.code == 0 && r.Qese < lowestLimit(r) / search.safetyFactor) {
+      if (failure.code == 0 && carriesLoad(trial, r, search.safetyFactor)) {
         point.input = trial;
         point.results = r;
         point.requiredB = width;
@@ -83,7 +99,11 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
   }
   point.failure = computeAnalysis(analysis, input, cu, point.results);
   point.warnings = warningsFor(caseFile, input, point.results, point.failure, analysis);
-  if (search.enabled) appendWarning(point.warnings, "no-width-in-range");
+  if (!refused.empty()) {
+    point.failedAt = std::string(refused);
+  } else if (search.enabled) {
+    appendWarning(point.warnings, "no-width-in-range");
+  }
   return point;
 }
 

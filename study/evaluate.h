@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/bearing_results.h"
@@ -32,13 +33,17 @@ struct PointResult {
   FloatFailure failure;  // the read failure of the case file, or the engine's
   std::optional<double> requiredB;
   std::string warnings;  // ';'-separated
+  // Why a verdict (the width search) fails without an engine failure: H<0 or
+  // ecc<0, refused inputs of a verdict.
+  std::string failedAt;
   Analysis analysis = Analysis::kDrained;
   std::optional<double> cu;  // the undrained strength used, if any
 };
 
 // Computes `input` of a point of `caseFile` (or, with a width search, the
-// smallest width of the range at which every step succeeds and
-// Qese < QlimMin / F). A case file that failed while read computes nothing.
+// smallest width of the range that carries the load, as carriesLoad says). A
+// case file that failed while read computes nothing; a search with H or ecc
+// below zero computes the case at its own width and fails with that reason.
 PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search,
                           Analysis analysis = Analysis::kDrained, std::optional<double> cu = std::nullopt);
 
@@ -49,6 +54,14 @@ FloatFailure computeAnalysis(Analysis analysis, const FoundationCase& input, std
 // Whether the field written at `where` holds a computed value for a point that
 // failed with `failure` (every field when nothing failed).
 bool isComputed(site::Site where, const FloatFailure& failure);
+
+// The width search's verdict on a computed point: the load with the factor
+// F, on the effective width, V F <= QlimMin B" (V > 0 and B" > 0). On an
+// eccentric load this is stricter than Qese = V / B against QlimMin / F.
+bool carriesLoad(const FoundationCase& input, const BearingResults& results, double safetyFactor);
+
+// "H<0" or "ecc<0" when a verdict must refuse `input`, else "".
+std::string_view refusedSign(const FoundationCase& input);
 
 // The lowest of the three limit pressures.
 double lowestLimit(const BearingResults& r);

@@ -346,20 +346,30 @@ class Report {
   void checks() {
     section({"Verifiche agli stati limite", "Limit-state checks"});
     const LimitStateOptions& o = *in_.limitStates;
-    w_.raw("<p>").tr({"Codice: ", "Code: "}).text(o.code.name)
-        .tr({". Fattori parziali: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I; EN 1997-1 Tab. A.3, A.4, A.5. "
-             "Valori di progetto (d) accanto ai caratteristici (k).",
-             ". Partial factors: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I; EN 1997-1 Tab. A.3, A.4, A.5. "
-             "Design values (d) beside the characteristic ones (k)."})
+    w_.raw("<p>").tr({"Codice: ", "Code: "}).text(o.code.name).text(". ");
+    // The factors are cited from where they came: a file given by the user is
+    // its own source, not the tables of a code.
+    if (!in_.factorsFile.empty()) {
+      w_.tr({"Fattori parziali dal file ", "Partial factors from the file "})
+          .text(in_.factorsFile)
+          .text(" (SHA-256 " + in_.factorsDigest + "). ");
+    } else if (o.code.name == "ntc2018") {
+      w_.tr({"Fattori parziali: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I. ", "Partial factors: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I. "});
+    } else {
+      w_.tr({"Fattori parziali: EN 1997-1 Tab. A.3, A.4, A.5. ", "Partial factors: EN 1997-1 Tab. A.3, A.4, A.5. "});
+    }
+    w_.tr({"Valori di progetto (d) accanto ai caratteristici (k); per le azioni, fattore sfavorevole / favorevole.",
+           "Design values (d) beside the characteristic ones (k); for the actions, unfavourable / favourable factor."})
         .raw("</p>\n<table>\n");
     headRow({{"Combinazione", "Combination"}, {"\u03b3G1", "\u03b3G1"}, {"\u03b3G2", "\u03b3G2"}, {"\u03b3Q", "\u03b3Q"},
-             {"\u03b3\u03c6", "\u03b3\u03c6"}, {"\u03b3c", "\u03b3c"}, {"\u03b3R,v", "\u03b3R,v"}, {"\u03b3R,h", "\u03b3R,h"}});
+             {"\u03b3\u03c6", "\u03b3\u03c6"}, {"\u03b3c", "\u03b3c"}, {"\u03b3cu", "\u03b3cu"},
+             {"\u03b3\u03b3", "\u03b3\u03b3"}, {"\u03b3R,v", "\u03b3R,v"}, {"\u03b3R,h", "\u03b3R,h"}});
     for (const Combination& c : o.code.combinations) {
       row({c.name, given(c.actions.G1Unfavourable) + " / " + given(c.actions.G1Favourable),
            given(c.actions.G2Unfavourable) + " / " + given(c.actions.G2Favourable),
            given(c.actions.QUnfavourable) + " / " + given(c.actions.QFavourable), given(c.soil.phi), given(c.soil.c),
-           given(c.resistance.bearing), given(c.resistance.sliding)},
-          {false, true, true, true, true, true, true, true});
+           given(c.soil.cu), given(c.soil.gamma), given(c.resistance.bearing), given(c.resistance.sliding)},
+          {false, true, true, true, true, true, true, true, true, true});
     }
     w_.raw("</table>\n<table>\n");
     headRow({{"Combinazione", "Combination"}, {"Fi k / d", "Fi k / d"}, {"C k / d", "C k / d"},
@@ -392,13 +402,28 @@ class Report {
           {false, true, true, true, true, true, true, false});
     }
     w_.raw("</table>\n<p>").markup({"* combinazione che governa (utilizzo massimo). R<sub>v,d</sub> = Q<sub>lim,min,d</sub> "
-                                 "B\u2033 / \u03b3<sub>R,v</sub>; R<sub>h,d</sub> = V<sub>fav,d</sub> k tan "
-                                 "\u03c6<sub>d</sub> / \u03b3<sub>R,h</sub> (k = ",
+                                 "B\u2033 / \u03b3<sub>R,v</sub>; R<sub>h,d</sub> = V<sub>fav,d</sub> tan(k "
+                                 "\u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub>, EN 1997-1 \u00a76.5.3(10) (k = ",
                                  "* governing combination (highest utilisation). R<sub>v,d</sub> = "
                                  "Q<sub>lim,min,d</sub> B\u2033 / \u03b3<sub>R,v</sub>; R<sub>h,d</sub> = "
-                                 "V<sub>fav,d</sub> k tan \u03c6<sub>d</sub> / \u03b3<sub>R,h</sub> (k = "})
+                                 "V<sub>fav,d</sub> tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub>, EN 1997-1 \u00a76.5.3(10) (k = "})
         .text(given(o.baseFriction) + ").")
-        .raw("</p>\n<p class=\"")
+        .markup({" Il carico verticale \u00e8 preso sia sfavorevole (V<sub>d</sub>) sia favorevole (V<sub>fav,d</sub>) "
+                 "con H<sub>d</sub> sfavorevole; E<sub>v,d</sub> \u00e8 quello che governa (EN 1997-1 \u00a72.4.2(9)).",
+                 " The vertical load is taken both unfavourable (V<sub>d</sub>) and favourable (V<sub>fav,d</sub>) with "
+                 "H<sub>d</sub> unfavourable; E<sub>v,d</sub> is the one that governs (EN 1997-1 \u00a72.4.2(9))."});
+    if (in_.undrained) {
+      w_.markup(o.interfaceGap
+                    ? Text{" Scorrimento in condizioni non drenate: R<sub>h,d</sub> \u2264 0,4 V<sub>fav,d</sub>, acqua o "
+                           "aria possono raggiungere il contatto fondazione-terreno (EN 1997-1 \u00a76.5.3(12)).",
+                           " Undrained sliding: R<sub>h,d</sub> \u2264 0.4 V<sub>fav,d</sub>, water or air can reach "
+                           "the interface (EN 1997-1 \u00a76.5.3(12))."}
+                    : Text{" Scorrimento in condizioni non drenate: senza il limite 0,4 V<sub>d</sub> di EN 1997-1 "
+                           "\u00a76.5.3(12) (--no-interface-gap: acqua e aria non raggiungono il contatto).",
+                           " Undrained sliding: without the limit 0.4 V<sub>d</sub> of EN 1997-1 \u00a76.5.3(12) "
+                           "(--no-interface-gap: no water or air reaches the interface)."});
+    }
+    w_.raw("</p>\n<p class=\"")
         .raw(all ? "pass" : "fail")
         .raw("\">")
         .markup(all ? Text{"Conclusione: E<sub>d</sub> \u2264 R<sub>d</sub> in ogni combinazione: la fondazione \u00e8 "

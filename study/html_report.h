@@ -34,6 +34,7 @@ struct ReportInput {
   std::string warnings;  // ';'-separated, as in the CSV
   // With --code: the code and its combinations, the action shares.
   std::optional<LimitStateOptions> limitStates;
+  std::string factorsFile, factorsDigest;  // --factors: the file and its SHA-256
   std::vector<CombinationResult> combinations;
   std::optional<std::string> chartSvg;  // with --vary: the study chart
   // With --analysis undrained or both: the undrained analysis of the case.

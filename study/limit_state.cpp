@@ -31,6 +31,50 @@ double designAngle(double fi, double factor) {
   return static_cast<double>(angle * 180 / kPi);
 }
 
+// x / factor, or x itself for a factor of 1.
+double divided(double x, double factor) {
+  return factor == 1 ? x : static_cast<double>(static_cast<Extended>(x) / factor);
+}
+
+// The bearing check of one design case with vertical load `v`.
+struct Bearing {
+  PointResult point;
+  std::optional<double> Rv, Uv;
+  std::string failedAt;
+};
+
+Bearing bearingAt(FoundationCase design, double v, bool favourable, const CaseFile& caseFile, Analysis analysis,
+                  std::optional<double> cuD, double gammaRv) {
+  Bearing b;
+  design.V = v;
+  b.point = evaluatePoint(design, caseFile, WidthSearch{}, analysis, cuD);
+  const BearingResults& r = b.point.results;
+  // Uplift, no base under the resultant, or a resistance of no sign: no
+  // bearing capacity to compare with.
+  if (!(v > 0)) {
+    b.failedAt = favourable ? "Vfav_d<=0" : "V_d<=0";
+  } else if (b.point.failure.code != 0) {
+    return b;
+  } else if (!(r.Bred > 0)) {
+    b.failedAt = "Bred<=0";
+  } else {
+    Extended rv = static_cast<Extended>(lowestLimit(r)) * r.Bred;
+    rv = rv / gammaRv;
+    b.Rv = static_cast<double>(rv);
+    if (!(*b.Rv > 0)) {
+      b.failedAt = "Rv_d<=0";
+    } else {
+      b.Uv = static_cast<double>(static_cast<Extended>(v) / *b.Rv);
+    }
+  }
+  return b;
+}
+
+// The bearing utilisation of `b` as the governing combination measures it.
+double bearingUtilisation(const Bearing& b) {
+  return b.Uv && b.failedAt.empty() && b.point.failure.code == 0 ? *b.Uv : kInfinity;
+}
+
 // One combination of one analysis for the characteristic case `input`.
 CombinationResult checkCombination(const FoundationCase& input, const CaseFile& caseFile,
                                    const LimitStateOptions& options, Analysis analysis, const Combination& c,
@@ -38,55 +82,102 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
   CombinationResult r;
   r.combination = c;
   r.analysis = analysis;
-  if (analysis == Analysis::kUndrained && cu) {
-    r.cuD = c.soil.cu == 1 ? *cu : static_cast<double>(static_cast<Extended>(*cu) / c.soil.cu);
-  }
+  if (analysis == Analysis::kUndrained && cu) r.cuD = divided(*cu, c.soil.cu);
   r.FiD = designAngle(input.Fi, c.soil.phi);
-  r.CD = c.soil.c == 1 ? input.C : static_cast<double>(static_cast<Extended>(input.C) / c.soil.c);
+  r.CD = divided(input.C, c.soil.c);
+  r.Gam1D = divided(input.Gam1, c.soil.gamma);
+  r.Gam2D = divided(input.Gam2, c.soil.gamma);
   r.VD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, false));
   r.HD = static_cast<double>(static_cast<Extended>(input.H) * loadFactor(options.H, c.actions, false));
   r.VfavD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, true));
   FoundationCase design = input;
   design.Fi = r.FiD;
   design.C = r.CD;
-  design.V = r.VD;
+  design.Gam1 = r.Gam1D;
+  design.Gam2 = r.Gam2D;
   design.H = r.HD;
-  r.point = evaluatePoint(design, caseFile, WidthSearch{}, analysis, r.cuD);
-  if (!options.V.given || !options.H.given) appendWarning(r.point.warnings, "actions-all-G1");
+
+  Bearing bearing = bearingAt(design, r.VD, false, caseFile, analysis, r.cuD, c.resistance.bearing);
   r.EvD = r.VD;
-  r.EhD = r.HD;
-  const BearingResults& b = r.point.results;
-  if (r.point.failure.code == 0 && b.Bred > 0) {
-    Extended rv = static_cast<Extended>(lowestLimit(b)) * b.Bred;
-    rv = rv / c.resistance.bearing;
-    r.RvD = static_cast<double>(rv);
-    r.Uv = static_cast<double>(static_cast<Extended>(r.EvD) / *r.RvD);
+  // The favourable V with the unfavourable H; nothing to carry when both
+  // vanish.
+  if (r.VfavD != r.VD && (r.VfavD > 0 || r.HD != 0)) {
+    Bearing favourable = bearingAt(design, r.VfavD, true, caseFile, analysis, r.cuD, c.resistance.bearing);
+    if (bearingUtilisation(favourable) > bearingUtilisation(bearing)) {
+      bearing = std::move(favourable);
+      r.bearingFavourable = true;
+      r.EvD = r.VfavD;
+    }
   }
+  r.point = std::move(bearing.point);
+  r.RvD = bearing.Rv;
+  r.Uv = bearing.Uv;
+  r.failedAt = bearing.failedAt;
+  if (!options.V.given || !options.H.given) appendWarning(r.point.warnings, "actions-all-G1");
+  r.EhD = r.HD;
+
+  const BearingResults& b = r.point.results;
   if (analysis == Analysis::kDrained) {
-    // Sliding needs only the design values: tan(delta_d) = k tan(Fi_d).
-    const Extended tanDelta =
-        static_cast<Extended>(options.baseFriction) * tanl(kPi * static_cast<Extended>(r.FiD) / 180);
+    // Sliding needs only the design values: delta_d = k Fi_d as an angle.
+    const Extended delta = static_cast<Extended>(options.baseFriction) * r.FiD;
+    const Extended tanDelta = tanl(kPi * delta / 180);
     Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
     rh = rh / c.resistance.sliding;
     r.RhD = static_cast<double>(rh);
   } else if (isComputed(site::kUndrainedBred, r.point.failure) && r.cuD) {
-    // Undrained: the base's adhesion over the effective width.
+    // Undrained: the base's adhesion over the effective width, capped where
+    // water or air can open a gap at the interface.
     Extended rh = static_cast<Extended>(b.Bred) * *r.cuD;
     rh = rh / c.resistance.sliding;
     r.RhD = static_cast<double>(rh);
+    if (options.interfaceGap) {
+      const double cap = static_cast<double>(static_cast<Extended>(0.4L) * r.VfavD);
+      if (cap < *r.RhD) {
+        r.RhD = cap;
+        r.slidingCapped = true;
+      }
+    }
   }
   if (r.RhD) {
-    r.Uh = *r.RhD > 0 ? static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD) : (r.EhD > 0 ? kInfinity : 0.0);
+    if (*r.RhD > 0) {
+      r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
+    } else if (r.failedAt.empty()) {
+      r.failedAt = "Rh_d<=0";
+    }
   }
-  r.passes = r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
+  // A strip resists the magnitudes of H and of the eccentricity; a sign is a
+  // mistake in the input, refused before the rest.
+  if (input.ecc < 0) r.failedAt = "ecc<0";
+  if (input.H < 0) r.failedAt = "H<0";
+  r.passes = r.failedAt.empty() && r.point.failure.code == 0 && r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
   return r;
 }
 
 }  // namespace
 
 double CombinationResult::utilisation() const {
-  if (!Uv || !Uh) return kInfinity;
+  if (!Uv || !Uh || !failedAt.empty()) return kInfinity;
   return std::max(*Uv, *Uh);
+}
+
+bool parseBaseFriction(const std::string& text, double& k, std::string& error) {
+  const std::size_t slash = text.find('/');
+  double value = 0;
+  if (slash == std::string::npos) {
+    if (!readValue(text, value, error)) return false;
+  } else {
+    double numerator = 0, denominator = 0;
+    if (!readValue(text.substr(0, slash), numerator, error) || !readValue(text.substr(slash + 1), denominator, error)) {
+      return false;
+    }
+    value = static_cast<double>(static_cast<Extended>(numerator) / denominator);
+  }
+  if (!(value > 0) || value > 1) {
+    error = "k is a number or a fraction greater than 0, at most 1 (1 cast in place, 2/3 smooth precast)";
+    return false;
+  }
+  k = value;
+  return true;
 }
 
 bool parseActions(const std::string& text, LimitStateOptions& options, std::string& error) {

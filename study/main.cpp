@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/undrained.h"
+#include "model/fields.h"
 #include "platform/files.h"
 #include "study/chart_model.h"
 #include "study/cli.h"
@@ -60,6 +61,33 @@ void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layo
     appendDesignRow(chunk.csv, c.name, characteristic, cu, combinations[k], k == governing, width, layout);
   }
   if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), combinations, width));
+}
+
+// A verdict (the checks of a code, the width search) is of the magnitudes of
+// H and of the eccentricity: a strip resists them alike on either side. A
+// negative value from a case file or --set is refused before anything is
+// computed; inside a --vary grid it fails its own row.
+int refuseSignedLoads(const Plan& plan) {
+  if (!plan.limitStates && !plan.search.enabled) return 0;
+  for (std::size_t k = 0; k < plan.cases.size(); ++k) {
+    if (plan.cases[k].readFailure.code != 0) continue;
+    const FoundationCase input = plan.baseInputOf(k);
+    for (const char* name : {"H", "ecc"}) {
+      const std::size_t field = *findInputField(name);
+      bool varied = false;
+      for (const Vary& v : plan.varies) varied = varied || v.field == field;
+      const double value = input.*kInputFields[field].member;
+      if (varied || !(value < 0)) continue;
+      std::string text;
+      appendNumber(text, value);
+      say(plan.cases[k].name + ": " + name + " = " + text + " is below zero: " +
+          (plan.limitStates ? "the checks" : "the width search") +
+          " take the magnitudes of H and ecc, a strip resisting them alike on either side; give " + name +
+          " without its sign");
+      return 2;
+    }
+  }
+  return 0;
 }
 
 // The date of the run, YYYY-MM-DD (UTC); SOURCE_DATE_EPOCH, when set, fixes it
@@ -147,7 +175,11 @@ ReportInput reportInput(const Plan& plan, const Options& options, int argc, char
   in.commandLine = commandLine(argc, argv);
   in.fileHashes.emplace_back(c.name, platform::sha256Hex(c.bytes));
   // The factors file as it was read and used, not read again.
-  if (!options.factorsPath.empty()) in.fileHashes.emplace_back(options.factorsPath, platform::sha256Hex(plan.factorsBytes));
+  if (!options.factorsPath.empty()) {
+    in.factorsFile = options.factorsPath;
+    in.factorsDigest = platform::sha256Hex(plan.factorsBytes);
+    in.fileHashes.emplace_back(in.factorsFile, in.factorsDigest);
+  }
   return in;
 }
 
@@ -214,6 +246,7 @@ int runStudy(int argc, char** argv) {
     }
     plan.cases.push_back(std::move(c));
   }
+  if (const int s = refuseSignedLoads(plan)) return s;
   if (wantChart && plan.cases.empty()) {
     say("no chart: the case could not be read");
     return 1;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/compute.h"
+#include "engine/undrained.h"
 #include "study/design_code.h"
 #include "study/limit_state.h"
 #include "tests/support/mp.h"
@@ -206,9 +208,13 @@ TEST(LimitStates, DesignValuesAndResistancesMatchAnIndependentComputationForEver
       const BearingResults& b = r.point.results;
       const double lowest = std::min({b.QlimIdeal, b.QlimLoad, b.QlimGround});
       EXPECT_EQ(*r.RvD, (Mp(lowest) * Mp(b.Bred) / Mp(c.resistance.bearing)).toDouble()) << what;
-      EXPECT_EQ(*r.Uv, (Mp(r.VD) / Mp(*r.RvD)).toDouble()) << what;
-      // R_h,d = V_fav,d k tan(Fi_d) / gamma_R,h, tan within a few ulps.
-      const double rh = (Mp(r.VfavD) * Mp(row.k * tanDegreesReference(r.FiD)) / Mp(c.resistance.sliding)).toDouble();
+      // The bearing check that governs is of V_d or of V_fav,d.
+      EXPECT_EQ(r.EvD, r.bearingFavourable ? r.VfavD : r.VD) << what;
+      EXPECT_EQ(r.point.input.V, r.EvD) << what;
+      EXPECT_EQ(*r.Uv, (Mp(r.EvD) / Mp(*r.RvD)).toDouble()) << what;
+      // R_h,d = V_fav,d tan(k Fi_d) / gamma_R,h, tan within a few ulps.
+      const double rh =
+          (Mp(r.VfavD) * Mp(tanDegreesReference(row.k * r.FiD)) / Mp(c.resistance.sliding)).toDouble();
       expectNearUlps(*r.RhD, rh, 4, what + " Rh_d");
       EXPECT_EQ(*r.Uh, (Mp(r.HD) / Mp(*r.RhD)).toDouble()) << what;
       EXPECT_EQ(r.passes, *r.Uv <= 1 && *r.Uh <= 1) << what;
@@ -272,6 +278,141 @@ TEST(LimitStates, UndrainedChecksFactorCuAndResistSlidingByAdhesion) {
     EXPECT_EQ(*r.Uh, (Mp(r.HD) / Mp(*r.RhD)).toDouble()) << c.name;
   }
   EXPECT_LT(*rows[1].RvD, *rows[0].RvD) << "the lower cu_d of M2 carries less";
+}
+
+// The engine on `in`, and R_v,d = QlimMin Bred / gamma_R,v and E / R_v,d of it
+// in MPFR at the extended format.
+struct BearingReference {
+  double rv = 0, u = 0;
+};
+BearingReference bearingReference(const FoundationCase& in, double gammaRv) {
+  BearingResults b;
+  EXPECT_EQ(computeResults(in, b).code, 0);
+  const double lowest = std::min({b.QlimIdeal, b.QlimLoad, b.QlimGround});
+  const double rv = (Mp(lowest) * Mp(b.Bred) / Mp(gammaRv)).toDouble();
+  return {rv, (Mp(in.V) / Mp(rv)).toDouble()};
+}
+
+TEST(LimitStates, BearingIsCheckedWithVFavourableWhenThatGoverns) {
+  // The wall footing: V = 350 all G1, H = 78 a variable thrust. NTC 2018 A1:
+  // V_d = 1.3 x 350 = 455 or V_fav,d = 1.0 x 350 = 350, H_d = 1.5 x 78 = 117.
+  // The smaller V inclines the load more: U_v = 1.4128 against 1.3626.
+  const FoundationCase wall = testing::kWallFooting;
+  const LimitStateOptions o = optionsFor("ntc2018", Shares{1, 0, 0, true}, Shares{0, 0, 1, true});
+  const CombinationResult r = checkLimitStates(wall, CaseFile{}, o)[0];
+  FoundationCase unfavourable = wall, favourable = wall;
+  unfavourable.V = 455;
+  unfavourable.H = favourable.H = 117;
+  favourable.V = 350;
+  const BearingReference u = bearingReference(unfavourable, 2.3), f = bearingReference(favourable, 2.3);
+  EXPECT_NEAR(u.u, 1.3626, 0.00005);
+  EXPECT_NEAR(f.u, 1.4128, 0.00005);
+  EXPECT_TRUE(r.bearingFavourable);
+  EXPECT_EQ(r.EvD, 350);
+  EXPECT_EQ(*r.RvD, f.rv);
+  EXPECT_EQ(*r.Uv, f.u);
+  EXPECT_FALSE(r.passes);
+  // Where V and H are both permanent and scaled alike, the larger V governs
+  // (the worked example): nothing changes there.
+  const CombinationResult worked = checkLimitStates(workedExample(), CaseFile{}, optionsFor("ntc2018"))[0];
+  EXPECT_FALSE(worked.bearingFavourable);
+  EXPECT_EQ(worked.EvD, 715);
+}
+
+TEST(LimitStates, BaseFrictionIsAnAngleFactor) {
+  // EN 1997-1 §6.5.3 (10): delta_d = k phi_d. The wall with k = 2/3 (smooth
+  // precast): delta_d = 20 degrees, R_h,d = 350 tan 20 / 1.1 = 115.81 and
+  // U_h = 117 / 115.81 = 1.0103, which fails; tan delta = k tan phi would
+  // have given 122.47 and 0.955.
+  LimitStateOptions o = optionsFor("ntc2018", Shares{1, 0, 0, true}, Shares{0, 0, 1, true}, 2.0 / 3);
+  std::string error;
+  ASSERT_TRUE(parseBaseFriction("2/3", o.baseFriction, error)) << error;
+  const CombinationResult r = checkLimitStates(testing::kWallFooting, CaseFile{}, o)[0];
+  EXPECT_NEAR(*r.RhD, 115.8087, 0.00005);
+  EXPECT_NEAR(*r.Uh, 1.0103, 0.00005);
+  expectNearUlps(*r.RhD, (Mp(350) * Mp(tanDegreesReference(20)) / Mp(1.1)).toDouble(), 4, "Rh_d");
+  EXPECT_FALSE(r.passes);
+  for (const char* text : {"1", "0.5", "2/3", "1/1"}) {
+    double k = 0;
+    EXPECT_TRUE(parseBaseFriction(text, k, error)) << text << ": " << error;
+  }
+  for (const char* text : {"0", "-1", "3/2", "2/0", "1/", "/3", "nan", "2/3/4"}) {
+    double k = 0;
+    EXPECT_FALSE(parseBaseFriction(text, k, error)) << text;
+  }
+}
+
+TEST(LimitStates, TheUnitWeightFactorDividesGam1AndGam2) {
+  // gamma_gamma = 1.25: Gam1_d = Gam2_d = 18.5 / 1.25 = 14.8, GamW unfactored;
+  // the engine then runs on those, and R_v,d is of its limit pressures.
+  LimitStateOptions o = optionsFor("ntc2018");
+  o.code.combinations[0].soil.gamma = 1.25;
+  const CombinationResult r = checkLimitStates(workedExample(), CaseFile{}, o)[0];
+  EXPECT_EQ(r.Gam1D, 14.8);
+  EXPECT_EQ(r.Gam2D, 14.8);
+  EXPECT_EQ(r.point.input.Gam1, 14.8);
+  EXPECT_EQ(r.point.input.Gam2, 14.8);
+  EXPECT_EQ(r.point.input.GamW, 10);
+  FoundationCase design = workedExample();
+  design.Gam1 = design.Gam2 = 14.8;
+  design.V = 715;
+  design.H = 65;
+  EXPECT_EQ(*r.RvD, bearingReference(design, 2.3).rv);
+  const CombinationResult plain = checkLimitStates(workedExample(), CaseFile{}, optionsFor("ntc2018"))[0];
+  EXPECT_LT(*r.RvD, *plain.RvD);
+}
+
+TEST(LimitStates, UndrainedSlidingIsCappedAtFourTenthsOfV) {
+  // EN 1997-1 §6.5.3 (12): R_h,d <= 0.4 V_d where water or air can reach
+  // the interface. The worked example, NTC 2018, cu = 200: the adhesion
+  // 1.8 x 200 / 1.1 = 327.27 exceeds 0.4 x 550 = 220, which is taken; with
+  // cu = 60 the adhesion, 98.18, is lower and stays.
+  LimitStateOptions o = optionsFor("ntc2018");
+  const auto sliding = [&](double cu) {
+    return checkLimitStates(workedExample(), CaseFile{}, o, {Analysis::kUndrained}, cu)[0];
+  };
+  EXPECT_EQ(*sliding(200).RhD, 220);
+  EXPECT_TRUE(sliding(200).slidingCapped);
+  EXPECT_EQ(*sliding(200).Uh, (Mp(65) / Mp(220)).toDouble());
+  EXPECT_EQ(*sliding(60).RhD, (Mp(1.8) * Mp(60) / Mp(1.1)).toDouble());
+  EXPECT_FALSE(sliding(60).slidingCapped);
+  o.interfaceGap = false;
+  EXPECT_EQ(*sliding(200).RhD, (Mp(1.8) * Mp(200) / Mp(1.1)).toDouble());
+  EXPECT_FALSE(sliding(200).slidingCapped);
+}
+
+TEST(LimitStates, ACheckWithoutASoundResistanceOrLoadFailsWithItsReason) {
+  // Each of these passed before, with a negative resistance or load.
+  struct Row {
+    const char* name;
+    double FoundationCase::*field;
+    double value;
+    const char* reason;
+  };
+  const Row rows[] = {
+      // Fi = 70 with H = 150 on V = 100: the inclination factor's base is
+      // negative and QlimMin with it; R_v,d = -634761 gave U_v = -0.0002.
+      {"negative R_v,d", nullptr, 0, "Rv_d<=0"},
+      {"uplift", &FoundationCase::V, -100, "V_d<=0"},
+      {"no base", &FoundationCase::ecc, 1.2, "Bred<=0"},
+      {"negative H", &FoundationCase::H, -100000, "H<0"},
+      {"negative ecc", &FoundationCase::ecc, -1.5, "ecc<0"},
+  };
+  for (const Row& row : rows) {
+    FoundationCase in = workedExample();
+    if (row.field == nullptr) {
+      in.V = 100;
+      in.H = 150;
+      in.Fi = 70;
+      in.omega = 0;
+    } else {
+      in.*row.field = row.value;
+    }
+    const CombinationResult r = checkLimitStates(in, CaseFile{}, optionsFor("ntc2018"))[0];
+    EXPECT_FALSE(r.passes) << row.name;
+    EXPECT_EQ(r.failedAt, row.reason) << row.name;
+    EXPECT_EQ(r.utilisation(), INFINITY) << row.name;
+  }
 }
 
 TEST(LimitStates, ActionSharesAreReadAndChecked) {

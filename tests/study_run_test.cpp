@@ -22,6 +22,7 @@
 #include "console/console_output.h"
 #include "model/bearing_results.h"
 #include "report/report.h"
+#include "tests/support/csv_table.h"
 #include "tests/support/result_fields.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/scratch_dir.h"
@@ -33,74 +34,6 @@ namespace fs = std::filesystem;
 
 const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
-
-// RFC 4180 with LF line ends.
-using CsvRow = std::vector<std::string>;
-std::vector<CsvRow> parseCsv(const std::string& text) {
-  std::vector<CsvRow> rows;
-  CsvRow row;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      row.push_back(field);
-      field.clear();
-    } else if (c == '\n') {
-      row.push_back(field);
-      field.clear();
-      rows.push_back(row);
-      row.clear();
-    } else {
-      field += c;
-    }
-  }
-  EXPECT_TRUE(row.empty() && field.empty()) << "the CSV does not end with a line end";
-  return rows;
-}
-
-struct Table {
-  std::map<std::string, std::size_t> column;
-  std::vector<CsvRow> rows;
-  const std::string& at(std::size_t row, const std::string& name) const {
-    const auto it = column.find(name);
-    if (it == column.end()) ADD_FAILURE() << "no column " << name;
-    return rows.at(row).at(it->second);
-  }
-};
-
-Table parseTable(const std::string& csv) {
-  std::vector<CsvRow> rows = parseCsv(csv);
-  Table table;
-  if (rows.empty()) {
-    ADD_FAILURE() << "no header";
-    return table;
-  }
-  for (std::size_t i = 0; i < rows[0].size(); ++i) table.column[rows[0][i]] = i;
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].size(), rows[0].size()) << "row " << i;
-    table.rows.push_back(rows[i]);
-  }
-  return table;
-}
-
-double number(const std::string& text) {
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << "not a number: '" << text << "'";
-  return value;
-}
 
 // The width one step (0.05 m) of the default range below `width`.
 std::string stepBelow(double width) {
@@ -327,7 +260,7 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{worked, "--code", "ntc2018", "--factors", "f.json"}, "give one of them"},
       {{worked, "--code", "ntc2018", "--actions", "V:G1=0.5"}, "the shares of V sum to 1"},
       {{worked, "--code", "ntc2018", "--actions", "V:G1=1", "--actions", "V:Q=1"}, "V is given twice"},
-      {{worked, "--code", "ntc2018", "--base-friction", "0"}, "k is a number greater than 0, at most 1"},
+      {{worked, "--code", "ntc2018", "--base-friction", "0"}, "k is a number or a fraction greater than 0, at most 1"},
       {{worked, "--code", "ntc2018", "--safety-factor", "2"}, "the partial factors take its place"},
       {{worked, "--actions", "V:G1=1"}, "need --code or --factors"},
       {{worked, "--factors", "/nonexistent/f.json"}, "cannot read"},

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "study/chart_model.h"
 #include "study/design_code.h"
+#include "study/output_file.h"
 #include "study/values.h"
 
 #ifndef KORVANEL_VERSION
@@ -160,7 +161,11 @@ void planReliability(const Options& options, Plan& plan) {
   if (!options.targetBeta.empty()) {
     double beta = 0;
     if (!readValue(options.targetBeta, beta, why)) usageFail("--target-beta " + options.targetBeta + ": " + why);
+    // Beyond 10 the probability (7.6e-24) is below anything a sample or the
+    // tail of the normal distribution in double can tell.
+    if (!(beta > 0) || beta > 10) usageFail("--target-beta " + options.targetBeta + ": beta lies above 0, at most 10");
     model.targetBeta = beta;
+    model.targetBetaText = options.targetBeta;
   }
   if (model.samples == 0 && !model.form) usageFail("--samples 0: nothing to compute without --form");
 
@@ -296,22 +301,42 @@ int parseCommandLine(int argc, char** argv, Options& options) {
   }
   options.safetyFactorGiven = factor->count() > 0;
   options.csvGiven = app.count("--csv") > 0;
-  if (!options.printFactors.empty()) {
-    const DesignCode* code = findCode(options.printFactors);
-    if (code == nullptr) {
-      std::fprintf(stderr, "%s: --print-factors %s: the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3\n", kProgram,
-                   options.printFactors.c_str());
-      return 2;
+  const auto usage = [](const std::string& message) {
+    std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, message.c_str());
+    return 2;
+  };
+  // An empty value is never "not given": --json '' would write nothing and
+  // --code '' check nothing, each without a word.
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& value : option->results()) {
+      if (value.empty()) return usage(option->get_name() + ": an empty value");
     }
-    std::fputs(codeToJson(*code).c_str(), stdout);
-    return 0;
   }
-  if (!options.mergePaths.empty()) {
-    if (!options.casePaths.empty() || !options.randomTexts.empty() || options.csvGiven || !options.chartPath.empty()) {
-      std::fprintf(stderr, "%s: --merge: the partial files alone, and --json FILE (see --help)\n", kProgram);
-      return 2;
+  // The options of another job are refused, never ignored.
+  const auto onlyWith = [&](const std::string& job, std::initializer_list<const char*> allowed) {
+    for (const CLI::Option* option : app.get_options()) {
+      const std::string name = option->get_name();
+      if (option->count() == 0 || name == "--help" || name == "--version") continue;
+      if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+        return usage(job + ": " + (name == "cases" ? std::string("a case file") : name) +
+                     " is not used there");
+      }
     }
-    return -1;
+    return 0;
+  };
+  if (!options.printFactors.empty()) {
+    if (const int s = onlyWith("--print-factors", {"--print-factors"})) return s;
+    const DesignCode* code = findCode(options.printFactors);
+    if (code == nullptr) return usage("--print-factors " + options.printFactors + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+    // Standard output like any other: a write that fails is status 1.
+    OutputTargets outputs;
+    platform::OutputTarget target;
+    if (const int s = outputs.add("standard output", "-", target)) return s;
+    return writeOutput(target, "-", codeToJson(*code));
+  }
+  if (!options.mergePaths.empty()) return onlyWith("--merge", {"--merge", "--json"}) != 0 ? 2 : -1;
+  if (app.count("--width-range") > 0 && !options.requiredWidth) {
+    return usage("--width-range: the range of --required-width, which is not given");
   }
   if (options.casePaths.empty()) {
     std::fprintf(stderr, "%s: cases: at least one case file is required (see --help)\n", kProgram);

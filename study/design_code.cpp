@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/design_code.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <set>
 
+#include "study/json_input.h"
+
 namespace korvanel::study {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // NTC 2018 Tab. 6.2.I: A1 1.3/1.0, 1.5/0.8, 1.5/0; A2 1.0/1.0, 1.3/0.8, 1.3/0.
 constexpr ActionFactors kNtcA1{1.3, 1.0, 1.5, 0.8, 1.5, 0.0};
@@ -110,11 +108,8 @@ std::string codeToJson(const DesignCode& code) {
 }
 
 bool codeFromJson(const std::string& text, DesignCode& code, std::string& error) {
-  const Json in = Json::parse(text, nullptr, false);
-  if (in.is_discarded()) {
-    error = "not valid JSON";
-    return false;
-  }
+  Json in;
+  if (!parseJsonInput(text, in, error)) return false;
   if (!checkKeys(in, {"code", "combinations"}, "the factors", error)) return false;
   if (!in["code"].is_string()) {
     error = "'code' must be a text";

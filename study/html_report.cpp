@@ -587,10 +587,25 @@ class Report {
       if (end == std::string::npos) break;
       start = end + 1;
     }
-    if (list.empty()) {
+    // A computation that stopped comes first: no verdict of this report
+    // stands without it.
+    std::vector<std::pair<std::string, FloatFailure>> stops;
+    if (in_.failure.code != 0) stops.emplace_back(w_.t({"drenato", "drained"}), in_.failure);
+    if (in_.undrained && in_.undrained->failure.code != 0) {
+      stops.emplace_back(w_.t({"non drenato", "undrained"}), in_.undrained->failure);
+    }
+    if (list.empty() && stops.empty()) {
       w_.raw("<p>").tr({"Nessuna avvertenza.", "No warnings."}).raw("</p>\n");
     } else {
       w_.raw("<ul>\n");
+      for (const auto& [analysis, failure] : stops) {
+        w_.raw("<li class=\"fail\">")
+            .text(w_.t({"Il calcolo ", "The "}) + analysis + w_.t({" si \u00e8 interrotto in ", " computation stopped at "}) +
+                  std::string(siteName(failure.site)) + w_.t({" (codice ", " (code "}) + std::to_string(failure.code) +
+                  w_.t({"): i valori successivi mancano e nessuna verifica ne discende.",
+                        "): the values after it are missing and no check follows from them."}))
+            .raw("</li>\n");
+      }
       for (const std::string& code : list) {
         w_.raw("<li>");
         bool known = false;

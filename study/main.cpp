@@ -6,6 +6,7 @@
 // and writes a CSV, a design chart, or the required width of each point.
 // This file is the sequence: parse, plan, run, write, and the exit status.
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <cstdio>
@@ -68,7 +69,7 @@ void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layo
 // negative value from a case file or --set is refused before anything is
 // computed; inside a --vary grid it fails its own row.
 int refuseSignedLoads(const Plan& plan) {
-  if (!plan.limitStates && !plan.search.enabled) return 0;
+  if (!plan.limitStates && !plan.search.enabled && !plan.reliability) return 0;
   for (std::size_t k = 0; k < plan.cases.size(); ++k) {
     if (plan.cases[k].readFailure.code != 0) continue;
     const FoundationCase input = plan.baseInputOf(k);
@@ -76,12 +77,16 @@ int refuseSignedLoads(const Plan& plan) {
       const std::size_t field = *findInputField(name);
       bool varied = false;
       for (const Vary& v : plan.varies) varied = varied || v.field == field;
+      // A random one is sampled, and a negative sample taken by its magnitude.
+      if (plan.reliability) {
+        for (const RandomInput& r : plan.reliability->inputs) varied = varied || r.field == field;
+      }
       const double value = input.*kInputFields[field].member;
       if (varied || !(value < 0)) continue;
       std::string text;
       appendNumber(text, value);
       say(plan.cases[k].name + ": " + name + " = " + text + " is below zero: " +
-          (plan.limitStates ? "the checks" : "the width search") +
+          (plan.limitStates ? "the checks" : plan.reliability ? "the reliability analysis" : "the width search") +
           " take the magnitudes of H and ecc, a strip resisting them alike on either side; give " + name +
           " without its sign");
       return 2;
@@ -92,10 +97,22 @@ int refuseSignedLoads(const Plan& plan) {
 
 // The date of the run, YYYY-MM-DD (UTC); SOURCE_DATE_EPOCH, when set, fixes it
 // (reproducible documents, the convention of reproducible builds).
+// Only a decimal count of seconds up to the last second of year 9999 is
+// taken; anything else is a warning and the current time.
 std::string runDate() {
+  constexpr std::uint64_t kLastSecondOf9999 = 253'402'300'799ULL;
   std::time_t now = std::time(nullptr);
-  if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed != nullptr && *fixed != '\0') {
-    now = static_cast<std::time_t>(std::strtoll(fixed, nullptr, 10));
+  if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed != nullptr) {
+    const std::string text = fixed;
+    std::uint64_t seconds = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && ec == std::errc() && end == text.data() + text.size() && seconds <= kLastSecondOf9999) {
+      now = static_cast<std::time_t>(seconds);
+    } else {
+      say("warning: SOURCE_DATE_EPOCH '" + text + "' is not a count of seconds from 0 to " +
+          std::to_string(kLastSecondOf9999) + ": the report is dated today");
+    }
   }
   std::tm utc{};
 #if defined(_WIN32)
@@ -103,8 +120,8 @@ std::string runDate() {
 #else
   gmtime_r(&now, &utc);
 #endif
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d", &utc) == 0) return "?";
   return text;
 }
 
@@ -208,6 +225,7 @@ int runStudy(int argc, char** argv) {
       return 1;
     }
     plan.cases.push_back(std::move(c));
+    if (const int s = refuseSignedLoads(plan)) return s;
     removeTemporaryFilesOnSignal();
     return runReliabilityStudy(options, plan, [&](const ReliabilitySummary& summary, const std::string& svg) {
       ReportInput in = reportInput(plan, options, argc, argv, "");
@@ -217,8 +235,11 @@ int runStudy(int argc, char** argv) {
     });
   }
 
-  // Where the outputs go, before anything is read or computed.
+  // Where the outputs go, before anything is read or computed; none may
+  // replace an input.
   OutputTargets outputs;
+  for (const std::string& path : options.casePaths) outputs.addInput("the case file " + path, path);
+  if (!options.factorsPath.empty()) outputs.addInput("the factors file " + options.factorsPath, options.factorsPath);
   platform::OutputTarget csvTarget, chartTarget, reportTarget;
   if (const int s = outputs.add("--csv " + options.csvPath, options.csvPath, csvTarget)) return s;
   const bool wantChart = !options.chartPath.empty();
@@ -255,6 +276,13 @@ int runStudy(int argc, char** argv) {
   removeTemporaryFilesOnSignal();
   OutputFile csv;
   if (!csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);
+  EarlyOutput chartOut, reportOut;
+  if (wantChart) {
+    if (const int s = chartOut.open(chartTarget, options.chartPath)) return s;
+  }
+  if (wantReport && !plan.cases.empty()) {
+    if (const int s = reportOut.open(reportTarget, options.reportPath)) return s;
+  }
   const CsvLayout layout{plan.search.enabled, plan.analysisColumns};
   std::string pending = plan.limitStates ? csvDesignHeader(layout) : csvHeader(layout);
   const auto flush = [&](bool force) {
@@ -308,11 +336,19 @@ int runStudy(int argc, char** argv) {
                               ? renderChart(buildChart(plan, chartPoints, options.safetyFactorGiven))
                               : std::string();
   if (wantChart) {
-    if (const int s = writeOutput(chartTarget, options.chartPath, svg)) return s;
+    if (const int s = chartOut.write(svg)) return s;
   }
-  if (wantReport && !plan.cases.empty()) {
-    const std::string html = renderReport(reportInput(plan, options, argc, argv, chartForReport ? svg : ""));
-    if (const int s = writeOutput(reportTarget, options.reportPath, html)) return s;
+  if (reportOut.isOpen()) {
+    const ReportInput in = reportInput(plan, options, argc, argv, chartForReport ? svg : "");
+    if (const int s = reportOut.write(renderReport(in))) return s;
+    // A report of a computation that stopped is written, with the failure
+    // named in its warnings, but is no result.
+    if (in.failure.code != 0 || (in.undrained && in.undrained->failure.code != 0)) {
+      say(options.reportPath + ": the computation of the case stopped (code " +
+          std::to_string(in.failure.code != 0 ? in.failure.code : in.undrained->failure.code) +
+          "): the report names the failure");
+      status = 1;
+    }
   }
   return status;
 }
@@ -330,6 +366,9 @@ int main(int argc, char** argv) {
     korvanel::study::say("out of memory");
   } catch (const std::system_error& e) {
     korvanel::study::say(std::string("cannot start a thread: ") + e.what());
+  } catch (const std::exception& e) {
+    // Whatever a library throws ends the run with one line, never an abort.
+    korvanel::study::say(std::string("stopped: ") + e.what());
   }
   return 1;
 }

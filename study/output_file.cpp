@@ -133,7 +133,33 @@ int OutputTargets::add(const std::string& option, const std::string& path, platf
       return 2;
     }
   }
+  for (const auto& [what, identity] : inputs_) {
+    if (identity == target.identity) {
+      say(option + " names " + what + ", an input of this run: it would be overwritten");
+      return 2;
+    }
+  }
   taken_.emplace_back(option, target.identity);
+  return 0;
+}
+
+void OutputTargets::addInput(const std::string& what, const std::string& path) {
+  if (path == "-") return;
+  platform::OutputTarget target;
+  if (platform::inspectOutput(path, target) != 0) return;
+  inputs_.emplace_back(what, target.identity);
+}
+
+int EarlyOutput::open(const platform::OutputTarget& target, const std::string& path) {
+  std::string error;
+  if (!file_.open(target, path, error)) return writeFailed(file_, error);
+  open_ = true;
+  return 0;
+}
+
+int EarlyOutput::write(std::string_view bytes) {
+  std::string error;
+  if (!file_.write(bytes, error) || !file_.commit(error)) return writeFailed(file_, error);
   return 0;
 }
 

@@ -68,10 +68,34 @@ class OutputTargets {
   // Inspects `path` of `option` ("--csv FILE") into `target`. Returns 0, or
   // the exit status after a one-line message: 1 when it cannot be written, 2
   // when an output added before names the same destination.
+  // An output that names one of the inputs added before is refused the same
+  // way: writing it would destroy what the run reads.
   int add(const std::string& option, const std::string& path, platform::OutputTarget& target);
+  // Records an input file (a case file, --factors, a --merge part), named
+  // `what` in messages, so that no output may replace it. Standard input
+  // ("-") and a path that cannot be inspected are not recorded.
+  void addInput(const std::string& what, const std::string& path);
 
  private:
-  std::vector<std::pair<std::string, std::string>> taken_;  // option, identity
+  std::vector<std::pair<std::string, std::string>> taken_;   // option, identity
+  std::vector<std::pair<std::string, std::string>> inputs_;  // what, identity
+};
+
+// An output made ready before the computation (its temporary file created,
+// or its device opened), so that one that cannot be written stops the run
+// before any time is spent; written whole at the end.
+class EarlyOutput {
+ public:
+  // Returns 0, or the status of writeFailed.
+  int open(const platform::OutputTarget& target, const std::string& path);
+  // Writes `bytes` and completes the output. Returns 0, or the status of
+  // writeFailed.
+  int write(std::string_view bytes);
+  bool isOpen() const { return open_; }
+
+ private:
+  OutputFile file_;
+  bool open_ = false;
 };
 
 // Writes a whole output at once (open, write, commit). Returns 0, or the

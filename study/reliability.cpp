@@ -43,9 +43,14 @@ double normalQuantile(double p) { return boost::math::quantile(kStandardNormal, 
 void setField(ReliabilityPoint& point, std::size_t field, double value) {
   if (field == kFieldCu) {
     point.cu = value;
-  } else {
-    point.input.*kInputFields[field].member = value;
+    return;
   }
+  double FoundationCase::*member = kInputFields[field].member;
+  if ((member == &FoundationCase::H || member == &FoundationCase::ecc) && value < 0) {
+    value = -value;
+    point.negativeTaken = true;
+  }
+  point.input.*member = value;
 }
 
 // z_i = sum over j <= i of L_ij w_j: the i-th correlated standard normal.
@@ -132,6 +137,7 @@ double Distribution::fromStandardNormal(double z) const {
 }
 
 bool parseDistribution(std::string_view text, Distribution& out, std::string& error) {
+  constexpr double kLeastMass = 1e-280;
   std::string_view name;
   std::vector<std::string_view> arguments;
   if (!splitCall(text, name, arguments)) {
@@ -222,6 +228,16 @@ bool parseDistribution(std::string_view text, Distribution& out, std::string& er
         error = usage + ": the interval holds no probability of the normal distribution";
         return false;
       }
+      // A sample's probability is the interval's mass times a tail of the
+      // standard normal down to about 1e-17 (the generator's 53 bits). Below
+      // kLeastMass the product leaves the normal doubles, loses its digits
+      // and every sample collapses onto the bound: refused, not sampled.
+      const double mass = fromAbove ? d.derived[2] - d.derived[3] : fromBelow ? d.derived[1] - d.derived[0] : 1;
+      if (mass < kLeastMass) {
+        error = usage + ": the interval lies too far in the tail (its probability, below 1e-280, cannot be sampled "
+                        "in double precision)";
+        return false;
+      }
       break;
     }
   }
@@ -305,7 +321,20 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
   // check after them changes none of them.
   const FloatFailure failure = model.analysis == Analysis::kDrained ? computeThroughVerdicts(point.input, r)
                                                                     : computeAnalysis(model.analysis, point.input, point.cu, r);
+  out.negativeTaken = point.negativeTaken;
   if (failure.code != 0) {
+    // Stopped with no base under the resultant, or (undrained) at ic: H
+    // beyond B" cu, or no adhesion at all (B" cu = 0). These are the footing
+    // failing, not the arithmetic; the margin has no finite value.
+    const site::Site bredSite = model.analysis == Analysis::kUndrained ? site::kUndrainedBred : site::kBred;
+    const bool noBase = isComputed(bredSite, failure) && !(r.Bred > 0);
+    const bool noEquilibrium = model.analysis == Analysis::kUndrained && failure.site == site::kUndrainedIc &&
+                               (failure.code == kCodeInvalidOperation || failure.code == kCodeDivisionByZero);
+    if (noBase || noEquilibrium) {
+      out.kind = SampleOutcome::kFailed;
+      out.margin = -std::numeric_limits<double>::infinity();
+      return out;
+    }
     out.kind = SampleOutcome::kError;
     out.code = failure.code;
     return out;
@@ -314,9 +343,10 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
   out.qese = r.Qese;
   // The calculator's verdict: the applied pressure reaches the lowest limit.
   // A reduced width B - 2 ecc of zero or less leaves no base under the
-  // resultant: the footing overturns, whatever the sign of the pressure the
-  // formulas give, and its margin is taken as minus infinity.
-  const bool noBase = r.Bred <= 0;
+  // resultant, and a limit pressure of zero or less no bearing at all: the
+  // footing fails whatever the sign of the pressure the formulas give, and
+  // its margin is taken as minus infinity.
+  const bool noBase = r.Bred <= 0 || !(out.qlimMin > 0);
   const bool bearing = noBase || r.Qese >= out.qlimMin;
   const FoundationCase& in = point.input;
   bool sliding = false;
@@ -350,10 +380,22 @@ void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t coun
     for (std::size_t k = 0; k < 2 && 2 * block + k < count; ++k) {
       // 53 random bits, centred in their interval: a uniform strictly inside (0, 1).
       const std::uint64_t word = (std::uint64_t{bits[2 * k]} << 32 | bits[2 * k + 1]) >> 11;
-      const double u = (static_cast<double>(word) + 0.5) * 0x1p-53;
-      w[2 * block + k] = normalQuantile(u);
+      w[2 * block + k] = normalQuantile(uniformOfWord(word));
     }
   }
+}
+
+double uniformOfWord(std::uint64_t word) {
+  // (word + 1/2) 2^-53 is exact below 2^53 - 1; the last word's 1 - 2^-54
+  // rounds to 1, whose quantile is infinite.
+  return std::min((static_cast<double>(word) + 0.5) * 0x1p-53, 1 - 0x1p-53);
+}
+
+std::size_t failureCodeSlot(int code) {
+  for (std::size_t i = 0; i < std::size(kFailureCodes); ++i) {
+    if (kFailureCodes[i] == code) return i;
+  }
+  return std::size(kFailureCodes);
 }
 
 SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t index,
@@ -366,11 +408,18 @@ SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoi
 }
 
 Estimate estimateOf(const SampleCounts& counts) {
+  return estimateOf(counts.failures, counts.samples - counts.computationFailures);
+}
+
+Estimate upperEstimateOf(const SampleCounts& counts) {
+  return estimateOf(counts.failures + counts.computationFailures, counts.samples);
+}
+
+Estimate estimateOf(std::uint64_t k, std::uint64_t n) {
   Estimate e;
-  const std::uint64_t n = counts.samples - counts.computationFailures;
   if (n == 0) return e;
   e.defined = true;
-  const std::uint64_t k = counts.failures;
+  e.noFailure = k == 0;
   e.pf = static_cast<double>(k) / static_cast<double>(n);
   // Clopper-Pearson: each bound leaves 2.5% of the binomial beyond it.
   using Binomial = boost::math::binomial_distribution<double>;
@@ -392,6 +441,8 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
   // Central differences in standard normal space: a step of 1e-5 balances the
   // truncation error (h^2) against the engine's rounding (1e-16 / h).
   constexpr double kStep = 1e-5;
+  constexpr double kMaxStep = 0.1;
+  constexpr double kResolvable = 1e-9;
   constexpr int kMaxIterations = 100;
   constexpr int kMaxHalvings = 40;
   // Converged: g is zero to 1e-9 of its value at the mean, and the point lies
@@ -411,21 +462,61 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
     value = out.margin;
     return true;
   };
+  // Whether the physical inputs at `a` and `b` differ by more than the
+  // engine's arithmetic can miss: an input whose standard deviation is tiny
+  // beside its value moves by less than that over kStep.
+  const auto moved = [&](const VectorXd& a, const VectorXd& b) {
+    ReliabilityPoint pa = fixed, pb = fixed;
+    inputsOf(model, a.data(), pa);
+    inputsOf(model, b.data(), pb);
+    for (const RandomInput& input : model.inputs) {
+      const double xa = fieldValue(pa, input.field), xb = fieldValue(pb, input.field);
+      if (std::abs(xa - xb) > kResolvable * std::max(std::abs(xa), std::abs(xb))) return true;
+    }
+    return false;
+  };
   const auto gradient = [&](const VectorXd& w, VectorXd& grad) {
     grad.resize(n);
     for (Eigen::Index j = 0; j < n; ++j) {
+      // The step grows tenfold, up to kMaxStep, until the inputs move.
+      double step = kStep;
       VectorXd up = w, down = w;
-      up[j] += kStep;
-      down[j] -= kStep;
+      for (;;) {
+        up[j] = w[j] + step;
+        down[j] = w[j] - step;
+        if (step >= kMaxStep || moved(up, down)) break;
+        step *= 10;
+      }
       double gUp = 0, gDown = 0;
       if (!limit(up, gUp) || !limit(down, gDown)) return false;
       if (!std::isfinite(gUp) || !std::isfinite(gDown)) {
-        result.reason = "the reduced width B - 2 ecc reaches zero beside an iterate";
+        result.reason = "the footing has no finite margin beside an iterate (no base under the resultant, or no "
+                        "equilibrium)";
         return false;
       }
-      grad[j] = (gUp - gDown) / (2 * kStep);
+      grad[j] = (gUp - gDown) / (2 * step);
     }
     return true;
+  };
+  // A gradient of zero at `w`: failure out of reach of a bounded input held at
+  // its bound, or a limit state that does not depend on the inputs at all.
+  const auto flatReason = [&](const VectorXd& w) {
+    ReliabilityPoint point = fixed;
+    inputsOf(model, w.data(), point);
+    for (const RandomInput& input : model.inputs) {
+      const Distribution& d = input.distribution;
+      const bool bounded = d.kind == DistributionKind::kUniform || d.kind == DistributionKind::kTruncatedNormal;
+      if (!bounded) continue;
+      const double lo = d.kind == DistributionKind::kUniform ? d.parameters[0] : d.parameters[2];
+      const double hi = d.kind == DistributionKind::kUniform ? d.parameters[1] : d.parameters[3];
+      const double x = fieldValue(point, input.field);
+      if (x <= lo || x >= hi) {
+        return "failure cannot be reached within the bounds of the inputs: " +
+               std::string(studyFieldName(input.field)) + " (" + d.text + ") reaches its bound and the limit state " +
+               "is still safe";
+      }
+    }
+    return std::string("the limit state does not change with the random inputs");
   };
 
   VectorXd w = VectorXd::Zero(n), grad;
@@ -434,8 +525,13 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
   const double scale = std::max(std::abs(g), std::numeric_limits<double>::min());
   while (ok) {
     const double norm = grad.norm();
-    if (!(norm > 0) || !std::isfinite(norm)) {
-      result.reason = "the limit state does not change with the random inputs";
+    if (!std::isfinite(norm)) {
+      result.reason = "the gradient of the limit state is not finite";
+      ok = false;
+      break;
+    }
+    if (!(norm > 0)) {
+      result.reason = flatReason(w);
       ok = false;
       break;
     }
@@ -472,7 +568,8 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
     }
     if (!ok) break;
     if (!std::isfinite(gNext)) {
-      result.reason = "the reduced width B - 2 ecc is zero or less along the search direction";
+      result.reason = "the footing has no finite margin along the search direction (no base under the resultant, "
+                      "or no equilibrium)";
       break;
     }
     w = next;

@@ -84,6 +84,7 @@ struct ReliabilityModel {
   std::uint64_t seed = 0;
   bool form = false;
   std::optional<double> targetBeta;
+  std::string targetBetaText;  // as given
   std::optional<Shard> shard;  // --shard: this run's slice of the samples
 };
 
@@ -91,24 +92,33 @@ struct ReliabilityModel {
 // when the matrix is not positive definite.
 bool factorCorrelation(ReliabilityModel& model, std::string& error);
 
-// The outcome of one set of inputs.
+// The outcome of one set of inputs. A computation that stops for a physical
+// reason is a failure of the footing (kFailed, margin minus infinity): no
+// base under the resultant (B - 2 ecc <= 0), or no equilibrium (undrained,
+// H > B" cu). One that stops for a numerical reason (an overflow, an input
+// outside the model's domain) is kError, counted apart and, in the
+// conservative bound, as a failure.
 struct SampleOutcome {
   enum Kind { kSafe, kFailed, kError } kind = kSafe;
   int code = 0;  // the engine's failure code when kError
   double qlimMin = 0, qese = 0;
   double margin = 0;  // of the limit state charted: QlimMin - Qese, or V tan Fi - H for sliding
+  bool negativeTaken = false;  // a sampled H or ecc was negative, taken by its magnitude
 };
 
 // The fixed part of a point: its case with the sets and the grid values.
 struct ReliabilityPoint {
   FoundationCase input;
   std::optional<double> cu;
+  bool negativeTaken = false;  // inputsOf took a negative H or ecc by its magnitude
 };
 
 // The value of study field `field` (an input, or cu) at `point`.
 double fieldValue(const ReliabilityPoint& point, std::size_t field);
 
 // The physical inputs of independent standard normals `w` (size inputs.size()).
+// A strip resists H and the eccentricity alike on either side: a negative
+// sample of either is taken by its magnitude.
 void inputsOf(const ReliabilityModel& model, const double* w, ReliabilityPoint& point);
 // Computes a point and classifies it.
 SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPoint& point);
@@ -118,39 +128,64 @@ SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoi
                              ReliabilityPoint& drawn);
 // The independent standard normals of sample `index` (the first step above).
 void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* w);
+// The uniform of a 53-bit word, centred in its interval and strictly inside
+// (0, 1): the last word would round to 1 and is kept just below it.
+double uniformOfWord(std::uint64_t word);
+
+// The engine's failure codes of the samples that could not be computed,
+// counted each apart (and any other code in the last).
+inline constexpr int kFailureCodes[] = {200, 205, 207};
+inline constexpr std::size_t kFailureCodeSlots = std::size(kFailureCodes) + 1;
+std::size_t failureCodeSlot(int code);
 
 // Counts of a set of samples; sums of shards are the counts of the whole.
 struct SampleCounts {
   std::uint64_t samples = 0, failures = 0, computationFailures = 0;
+  std::array<std::uint64_t, kFailureCodeSlots> byCode{};  // computationFailures by code
+  std::uint64_t negativeTaken = 0;  // samples with a negative H or ecc, taken by magnitude
   void add(const SampleOutcome& out) {
     ++samples;
-    if (out.kind == SampleOutcome::kError) ++computationFailures;
+    if (out.kind == SampleOutcome::kError) {
+      ++computationFailures;
+      ++byCode[failureCodeSlot(out.code)];
+    }
     if (out.kind == SampleOutcome::kFailed) ++failures;
+    if (out.negativeTaken) ++negativeTaken;
   }
   void add(const SampleCounts& other) {
     samples += other.samples;
     failures += other.failures;
     computationFailures += other.computationFailures;
+    for (std::size_t i = 0; i < byCode.size(); ++i) byCode[i] += other.byCode[i];
+    negativeTaken += other.negativeTaken;
   }
 };
 
-// The estimate from the counts: Pf among the samples that computed, its 95%
+// The estimate from k failures in n samples: Pf = k / n, its 95%
 // Clopper-Pearson interval, beta = -Phi^-1(Pf) with the interval mapped, and
-// the coefficient of variation of the estimator. Infinite beta (no failure)
-// and an undefined Pf (nothing computed) are NaN/inf as they fall.
+// the coefficient of variation of the estimator. With no failure, beta and
+// the CoV are infinite and only the one-sided bounds Pf <= pfHigh and beta >=
+// betaLow have meaning (`noFailure`).
 struct Estimate {
-  bool defined = false;  // some sample computed
+  bool defined = false;  // n > 0
+  bool noFailure = false;  // k == 0
   double pf = 0, pfLow = 0, pfHigh = 0;
   double beta = 0, betaLow = 0, betaHigh = 0;
   double cov = 0;
 };
+Estimate estimateOf(std::uint64_t failures, std::uint64_t samples);
+// Pf among the samples that could be computed.
 Estimate estimateOf(const SampleCounts& counts);
+// The conservative bound: every sample that could not be computed counted as
+// a failure, Pf_upper = (failures + computation failures) / samples. The
+// verdict on a target beta is taken on it.
+Estimate upperEstimateOf(const SampleCounts& counts);
 
 // FORM by the improved HL-RF iteration (Zhang and Der Kiureghian, 1995).
 struct FormResult {
   bool converged = false;
   std::string reason;  // why not, when not converged
-  double beta = 0, pf = 0;
+  double beta = 0, pf = 0;  // of the last iterate: meaningful only when converged
   int iterations = 0, evaluations = 0;
   std::vector<double> designPoint;  // physical units, per random input
   std::vector<double> importance;   // alpha squared, per random input, summing to 1

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/reliability_report.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdio>
-#include <set>
 
+#include "platform/files.h"
+#include "study/json_input.h"
 #include "study/plan.h"
+#include "study/values.h"
 
 namespace korvanel::study {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr const char* kPartialMarker = "korvanel-study partial reliability counts";
 
@@ -40,8 +38,9 @@ std::string line(const std::string& label, const std::string& monteCarlo, const 
 Json formJson(const ReliabilitySummary& s) {
   const FormResult& f = *s.form;
   Json form;
-  form["beta"] = number(f.beta);
-  form["pf"] = number(f.pf);
+  // The last iterate of a search that did not converge is no estimate.
+  form["beta"] = f.converged ? number(f.beta) : Json(nullptr);
+  form["pf"] = f.converged ? number(f.pf) : Json(nullptr);
   form["converged"] = f.converged;
   form["iterations"] = f.iterations;
   form["evaluations"] = f.evaluations;
@@ -88,14 +87,57 @@ ReliabilitySummary describe(const ReliabilityModel& model, const std::string& ca
   s.seed = model.seed;
   s.counts.samples = model.samples;
   s.targetBeta = model.targetBeta;
+  s.targetBetaText = model.targetBetaText;
   return s;
+}
+
+std::string failureCodesText(const SampleCounts& counts) {
+  std::string text;
+  for (std::size_t i = 0; i < counts.byCode.size(); ++i) {
+    if (counts.byCode[i] == 0) continue;
+    const std::string code = i < std::size(kFailureCodes) ? std::to_string(kFailureCodes[i]) : "other";
+    text += (text.empty() ? "" : ", ") + code + ": " + std::to_string(counts.byCode[i]);
+  }
+  return text;
+}
+
+TargetVerdict targetVerdict(const ReliabilitySummary& s) {
+  TargetVerdict v;
+  if (!s.targetBeta) return v;
+  const double target = *s.targetBeta;
+  bool met = true, any = false;
+  if (s.counts.samples > 0) {
+    const Estimate upper = upperEstimateOf(s.counts);
+    any = true;
+    std::string verdict;
+    if (upper.betaLow >= target) {
+      verdict = "met";
+    } else if (upper.betaHigh < target) {
+      verdict = "not met";
+      met = false;
+    } else {
+      verdict = "undecided: the 95% interval of beta contains it (more samples)";
+      met = false;
+    }
+    v.text = "Monte Carlo " + verdict;
+  }
+  if (s.form) {
+    any = true;
+    const bool formMet = s.form->converged && s.form->beta >= target;
+    met = met && formMet;
+    v.text += std::string(v.text.empty() ? "" : "; ") + "FORM " +
+              (!s.form->converged ? "no result (not converged)" : formMet ? "met" : "not met");
+  }
+  v.met = any && met;
+  return v;
 }
 
 std::string computationFailureWarning(const SampleCounts& counts) {
   // More than 0.1% of the samples: integer arithmetic, 1000 e > n.
   if (counts.computationFailures == 0 || counts.computationFailures * 1000 <= counts.samples) return "";
   return std::to_string(counts.computationFailures) + " of " + std::to_string(counts.samples) +
-         " samples could not be computed (more than 0.1%): Pf is of the samples that could; see --samples-csv";
+         " samples could not be computed (more than 0.1%; " + failureCodesText(counts) +
+         "): Pf is of the samples that could, Pf_upper counts them as failures; see --samples-csv";
 }
 
 std::string summaryText(const ReliabilitySummary& s) {
@@ -121,23 +163,40 @@ std::string summaryText(const ReliabilitySummary& s) {
   const bool sampled = s.counts.samples > 0;
   const Estimate e = estimateOf(s.counts);
   const bool withForm = s.form.has_value();
+  const bool formResult = withForm && s.form->converged;
   out += line("", sampled ? "Monte Carlo" : "", withForm ? "FORM" : "");
   if (sampled) {
     out += line("samples", std::to_string(s.counts.samples));
     out += line("failures", std::to_string(s.counts.failures));
-    out += line("computation failures", std::to_string(s.counts.computationFailures));
+    const std::string codes = failureCodesText(s.counts);
+    out += line("computation failures",
+                std::to_string(s.counts.computationFailures) + (codes.empty() ? "" : " (" + codes + ")"));
     out += line("seed", std::to_string(s.seed));
   }
-  const std::string formPf = withForm ? probability(s.form->pf) : "";
-  const std::string formBeta = withForm ? index(s.form->beta) : "";
-  out += line("Pf", sampled && e.defined ? probability(e.pf) : sampled ? "-" : "", formPf);
-  if (sampled && e.defined) {
-    out += line("Pf 95% interval", "[" + probability(e.pfLow) + ", " + probability(e.pfHigh) + "]");
+  const std::string formPf = !withForm ? "" : formResult ? probability(s.form->pf) : "-";
+  const std::string formBeta = !withForm ? "" : formResult ? index(s.form->beta) : "-";
+  if (sampled && e.defined && e.noFailure) {
+    // No failure: only the one-sided bounds of the interval have meaning.
+    out += line("Pf", "<= " + probability(e.pfHigh), formPf);
+    out += line("beta", ">= " + index(e.betaLow), formBeta);
+    out += line("", "no failure in " + std::to_string(s.counts.samples - s.counts.computationFailures) +
+                        " samples (95% bounds)");
+  } else {
+    out += line("Pf", sampled && e.defined ? probability(e.pf) : sampled ? "-" : "", formPf);
+    if (sampled && e.defined) {
+      out += line("Pf 95% interval", "[" + probability(e.pfLow) + ", " + probability(e.pfHigh) + "]");
+    }
+    out += line("beta", sampled && e.defined ? index(e.beta) : sampled ? "-" : "", formBeta);
+    if (sampled && e.defined) {
+      out += line("beta 95% interval", "[" + index(e.betaLow) + ", " + index(e.betaHigh) + "]");
+      out += line("CoV of Pf", format("%.4f", e.cov));
+    }
   }
-  out += line("beta", sampled && e.defined ? index(e.beta) : sampled ? "-" : "", formBeta);
-  if (sampled && e.defined) {
-    out += line("beta 95% interval", "[" + index(e.betaLow) + ", " + index(e.betaHigh) + "]");
-    out += line("CoV of Pf", format("%.4f", e.cov));
+  if (sampled && s.counts.computationFailures > 0) {
+    // Every sample that could not be computed taken as a failure.
+    const Estimate u = upperEstimateOf(s.counts);
+    out += line("Pf_upper", probability(u.pf) + " [" + probability(u.pfLow) + ", " + probability(u.pfHigh) + "]");
+    out += line("beta from Pf_upper", index(u.beta) + " [" + index(u.betaLow) + ", " + index(u.betaHigh) + "]");
   }
   if (withForm) {
     const FormResult& f = *s.form;
@@ -156,38 +215,46 @@ std::string summaryText(const ReliabilitySummary& s) {
       out += text;
     }
   }
+  if (s.counts.negativeTaken > 0) {
+    out += "Note: " + std::to_string(s.counts.negativeTaken) +
+           " samples drew a negative H or ecc, taken by its magnitude (a strip resists either side alike)\n";
+  }
+  if (!s.warnings.empty()) out += "Warnings of the case: " + s.warnings + "\n";
   if (s.targetBeta) {
-    // Met when the whole interval clears the target; not met when it lies
-    // below; otherwise more samples are needed to tell.
-    const std::string target = index(*s.targetBeta);
-    std::string verdict;
-    if (sampled && e.defined) {
-      verdict = e.betaLow >= *s.targetBeta ? "met" : e.betaHigh < *s.targetBeta ? "not met"
-                                                   : "undecided: the 95% interval of beta contains it (more samples)";
-      verdict = "Monte Carlo " + verdict;
-    }
-    if (withForm) {
-      verdict += std::string(verdict.empty() ? "" : "; ") + "FORM " + (s.form->beta >= *s.targetBeta ? "met" : "not met");
-    }
-    out += "Target beta " + target + ": " + (verdict.empty() ? "no estimate" : verdict) + "\n";
+    const TargetVerdict v = targetVerdict(s);
+    out += "Target beta " + s.targetBetaText + ": " + (v.text.empty() ? "no estimate" : v.text) + "\n";
   }
   return out;
 }
 
 std::string summaryJson(const ReliabilitySummary& s) {
   const Estimate e = estimateOf(s.counts);
+  const Estimate u = upperEstimateOf(s.counts);
   Json j;
   j["samples"] = s.counts.samples;
   j["failures"] = s.counts.failures;
   j["computation_failures"] = s.counts.computationFailures;
-  const auto estimate = [&](double value) { return e.defined ? number(value) : Json(nullptr); };
-  j["pf"] = estimate(e.pf);
-  j["pf_low"] = estimate(e.pfLow);
-  j["pf_high"] = estimate(e.pfHigh);
-  j["beta"] = estimate(e.beta);
-  j["beta_low"] = estimate(e.betaLow);
-  j["beta_high"] = estimate(e.betaHigh);
-  j["cov"] = estimate(e.cov);
+  Json codes = Json::object();
+  for (std::size_t i = 0; i < s.counts.byCode.size(); ++i) {
+    if (s.counts.byCode[i] == 0) continue;
+    codes[i < std::size(kFailureCodes) ? std::to_string(kFailureCodes[i]) : "other"] = s.counts.byCode[i];
+  }
+  j["computation_failures_by_code"] = codes;
+  const auto estimate = [](const Estimate& x, double value) { return x.defined ? number(value) : Json(nullptr); };
+  j["pf"] = estimate(e, e.pf);
+  j["pf_low"] = estimate(e, e.pfLow);
+  j["pf_high"] = estimate(e, e.pfHigh);
+  // With no failure beta and the CoV are infinite: null, beside beta_low.
+  j["beta"] = estimate(e, e.beta);
+  j["beta_low"] = estimate(e, e.betaLow);
+  j["beta_high"] = estimate(e, e.betaHigh);
+  j["cov"] = estimate(e, e.cov);
+  j["pf_upper"] = estimate(u, u.pf);
+  j["pf_upper_low"] = estimate(u, u.pfLow);
+  j["pf_upper_high"] = estimate(u, u.pfHigh);
+  j["beta_upper"] = estimate(u, u.beta);
+  j["beta_upper_low"] = estimate(u, u.betaLow);
+  j["beta_upper_high"] = estimate(u, u.betaHigh);
   j["seed"] = s.seed;
   j["form"] = s.form ? formJson(s) : Json(nullptr);
   j["case"] = s.caseName;
@@ -197,21 +264,26 @@ std::string summaryJson(const ReliabilitySummary& s) {
   for (const auto& v : s.variables) random[v.name] = v.distribution;
   j["random"] = random;
   j["correlation"] = s.correlations;
+  j["negative_taken"] = s.counts.negativeTaken;
+  Json warnings = Json::array();
+  for (std::size_t start = 0; start < s.warnings.size();) {
+    const std::size_t end = std::min(s.warnings.find(';', start), s.warnings.size());
+    warnings.push_back(s.warnings.substr(start, end - start));
+    start = end + 1;
+  }
+  j["warnings"] = warnings;
   j["target_beta"] = s.targetBeta ? Json(*s.targetBeta) : Json(nullptr);
-  return j.dump(2) + "\n";
+  if (s.targetBeta) {
+    const TargetVerdict v = targetVerdict(s);
+    j["target_met"] = v.met;
+  }
+  return dumpJson(j);
 }
 
-std::string partialJson(const ReliabilitySummary& s, const Shard& shard, const SampleCounts& part,
-                        const std::string& model) {
-  Json j;
-  j["format"] = kPartialMarker;
-  j["model"] = model;
-  j["shard"] = shard.index;
-  j["shards"] = shard.count;
-  j["first"] = shard.first(s.counts.samples);
-  j["samples"] = part.samples;
-  j["failures"] = part.failures;
-  j["computation_failures"] = part.computationFailures;
+namespace {
+
+// The run's settings in a partial file: all but the counts.
+Json runJson(const ReliabilitySummary& s) {
   Json run;
   run["case"] = s.caseName;
   run["analysis"] = s.analysis;
@@ -222,7 +294,8 @@ std::string partialJson(const ReliabilitySummary& s, const Shard& shard, const S
   run["correlation"] = s.correlations;
   run["seed"] = s.seed;
   run["samples"] = s.counts.samples;
-  run["target_beta"] = s.targetBeta ? Json(*s.targetBeta) : Json(nullptr);
+  run["target_beta"] = s.targetBeta ? Json(s.targetBetaText) : Json(nullptr);
+  run["warnings"] = s.warnings;
   if (s.form) {
     const FormResult& f = *s.form;
     Json form;
@@ -239,113 +312,216 @@ std::string partialJson(const ReliabilitySummary& s, const Shard& shard, const S
   } else {
     run["form"] = nullptr;
   }
-  j["run"] = run;
-  return j.dump(2) + "\n";
+  return run;
+}
+
+// The digest that seals a partial file: of everything in it but the digest,
+// as written (compact), so that an edit of any count or setting is seen.
+std::string sealOf(const Json& part) {
+  Json unsealed = part;
+  unsealed.erase("digest");
+  return platform::sha256Hex(unsealed.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// The most samples a run may have, as the run itself allows.
+constexpr std::uint64_t kMaxRunSamples = kMaxStudyPoints;
+constexpr std::uint64_t kMaxShards = 999'999;
+
+bool addChecked(std::uint64_t& sum, std::uint64_t value) { return !__builtin_add_overflow(sum, value, &sum); }
+
+}  // namespace
+
+std::string partialJson(const ReliabilitySummary& s, const Shard& shard, const SampleCounts& part,
+                        const std::string& model) {
+  Json j;
+  j["format"] = kPartialMarker;
+  j["model"] = model;
+  j["shard"] = shard.index;
+  j["shards"] = shard.count;
+  j["first"] = shard.first(s.counts.samples);
+  j["samples"] = part.samples;
+  j["failures"] = part.failures;
+  j["computation_failures"] = part.computationFailures;
+  j["computation_failures_by_code"] = part.byCode;
+  j["negative_taken"] = part.negativeTaken;
+  j["run"] = runJson(s);
+  j["digest"] = sealOf(j);
+  return dumpJson(j);
+}
+
+bool resealPartial(std::string& text) {
+  Json j;
+  std::string error;
+  if (!parseJsonInput(text, j, error) || !j.is_object()) return false;
+  j["digest"] = sealOf(j);
+  text = dumpJson(j);
+  return true;
+}
+
+bool PartialMerger::add(const std::string& name, const std::string& text, std::string& error) {
+  try {
+    Json j;
+    if (!parseJsonInput(text, j, error)) {
+      error = name + ": " + error;
+      return false;
+    }
+    if (!j.is_object() || !j.contains("format") || j["format"] != kPartialMarker) {
+      error = name + ": not a partial file of korvanel-study --shard";
+      return false;
+    }
+    if (!j.contains("digest") || !j["digest"].is_string() || j["digest"].get<std::string>() != sealOf(j)) {
+      error = name + ": the part was changed after it was written (its digest does not match its counts and "
+                     "settings)";
+      return false;
+    }
+    const std::uint64_t shard = whole(j, "shard"), count = whole(j, "shards");
+    Json run = j.at("run");
+    if (!run.is_object()) throw NotWhole{"run"};
+    const std::uint64_t samples = whole(run, "samples");
+    if (count < 1 || count > kMaxShards || shard < 1 || shard > count || samples > kMaxRunSamples) {
+      error = name + ": shard " + std::to_string(shard) + "/" + std::to_string(count) + " of " +
+              std::to_string(samples) + " samples is outside what a run can be (at most " +
+              std::to_string(kMaxShards) + " shards and " + std::to_string(kMaxRunSamples) + " samples)";
+      return false;
+    }
+    const std::string model = j.at("model").get<std::string>();
+    const std::string caseName = run.at("case").get<std::string>();
+    // The case by its name is no part of the run's identity: the same file
+    // given by another path is the same case (the model digest holds its
+    // bytes).
+    run.erase("case");
+    const std::string runText = run.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (!started_) {
+      started_ = true;
+      model_ = model;
+      runText_ = runText;
+      firstName_ = name;
+      shards_ = count;
+      total_ = samples;
+      seen_.assign(static_cast<std::size_t>(count), false);
+      summary_ = ReliabilitySummary{};
+      summary_.caseName = caseName;
+      summary_.analysis = run.at("analysis").get<std::string>();
+      summary_.limitState = run.at("limit_state").get<std::string>();
+      for (const Json& v : run.at("variables")) {
+        summary_.variables.push_back({v.at("name").get<std::string>(), v.at("unit").get<std::string>(),
+                                      v.at("distribution").get<std::string>()});
+      }
+      summary_.correlations = run.at("correlation").get<std::vector<std::string>>();
+      summary_.seed = whole(run, "seed");
+      summary_.warnings = run.at("warnings").get<std::string>();
+      if (!run.at("target_beta").is_null()) {
+        summary_.targetBetaText = run.at("target_beta").get<std::string>();
+        double target = 0;
+        std::string why;
+        if (!readValue(summary_.targetBetaText, target, why)) throw NotWhole{"target_beta"};
+        summary_.targetBeta = target;
+      }
+      if (!run.at("form").is_null()) {
+        const Json& f = run.at("form");
+        FormResult form;
+        form.converged = f.at("converged").get<bool>();
+        form.reason = f.at("reason").get<std::string>();
+        form.beta = f.at("beta").get<double>();
+        form.pf = f.at("pf").get<double>();
+        form.iterations = smallCount(f, "iterations");
+        form.evaluations = smallCount(f, "evaluations");
+        form.designPoint = f.at("design_point").get<std::vector<double>>();
+        form.importance = f.at("importance").get<std::vector<double>>();
+        if (form.designPoint.size() != summary_.variables.size() || form.importance.size() != summary_.variables.size()) {
+          error = name + ": malformed partial file (the FORM result does not match the inputs)";
+          return false;
+        }
+        summary_.form = std::move(form);
+      }
+    } else if (model != model_) {
+      error = name + ": a shard of another run than " + firstName_ +
+              " (the case's content, the inputs, the seed or the number of samples differ)";
+      return false;
+    } else if (count != shards_ || runText != runText_) {
+      error = name + ": the same model as " + firstName_ + " but other settings (the number of shards, the target "
+              "or FORM differ)";
+      return false;
+    }
+    const Shard slice{shard, count};
+    if (whole(j, "first") != slice.first(total_) || whole(j, "samples") != slice.end(total_) - slice.first(total_)) {
+      error = name + ": the shard's slice of the samples is not " + std::to_string(shard) + "/" + std::to_string(count);
+      return false;
+    }
+    if (seen_[static_cast<std::size_t>(shard - 1)]) {
+      error = name + ": shard " + std::to_string(shard) + "/" + std::to_string(count) + " is given twice";
+      return false;
+    }
+    seen_[static_cast<std::size_t>(shard - 1)] = true;
+    SampleCounts part;
+    part.samples = whole(j, "samples");
+    part.failures = whole(j, "failures");
+    part.computationFailures = whole(j, "computation_failures");
+    part.negativeTaken = whole(j, "negative_taken");
+    const Json& codes = j.at("computation_failures_by_code");
+    if (!codes.is_array() || codes.size() != part.byCode.size()) throw NotWhole{"computation_failures_by_code"};
+    std::uint64_t byCode = 0;
+    for (std::size_t i = 0; i < part.byCode.size(); ++i) {
+      if (!codes[i].is_number_unsigned()) throw NotWhole{"computation_failures_by_code"};
+      part.byCode[i] = codes[i].get<std::uint64_t>();
+      if (!addChecked(byCode, part.byCode[i])) throw NotWhole{"computation_failures_by_code"};
+    }
+    std::uint64_t failed = part.failures;
+    if (!addChecked(failed, part.computationFailures) || failed > part.samples || byCode != part.computationFailures ||
+        part.negativeTaken > part.samples) {
+      error = name + ": inconsistent counts (more failures than samples, or codes that do not add up)";
+      return false;
+    }
+    SampleCounts sum = sum_;
+    if (!addChecked(sum.samples, part.samples) || !addChecked(sum.failures, part.failures) ||
+        !addChecked(sum.computationFailures, part.computationFailures) ||
+        !addChecked(sum.negativeTaken, part.negativeTaken) || sum.samples > total_) {
+      error = name + ": the shards hold more samples than the run";
+      return false;
+    }
+    for (std::size_t i = 0; i < part.byCode.size(); ++i) sum.byCode[i] += part.byCode[i];
+    sum_ = sum;
+  } catch (const Json::exception& e) {
+    error = name + ": malformed partial file (" + e.what() + ")";
+    return false;
+  } catch (const NotWhole& e) {
+    error = name + ": malformed partial file ('" + e.key + "' is not a whole number)";
+    return false;
+  }
+  return true;
+}
+
+bool PartialMerger::finish(ReliabilitySummary& summary, std::string& error) {
+  if (!started_) {
+    error = "no partial file";
+    return false;
+  }
+  std::string missing;
+  std::uint64_t absent = 0;
+  for (std::uint64_t k = 1; k <= shards_; ++k) {
+    if (seen_[static_cast<std::size_t>(k - 1)]) continue;
+    if (++absent <= 20) missing += (missing.empty() ? "" : ", ") + std::to_string(k) + "/" + std::to_string(shards_);
+  }
+  if (absent > 0) {
+    error = "missing shards: " + missing + (absent > 20 ? " and " + std::to_string(absent - 20) + " more" : "");
+    return false;
+  }
+  if (sum_.samples != total_) {
+    error = "the shards hold " + std::to_string(sum_.samples) + " samples, not " + std::to_string(total_);
+    return false;
+  }
+  summary = summary_;
+  summary.counts = sum_;
+  return true;
 }
 
 bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files, ReliabilitySummary& summary,
                    std::string& error) {
-  std::string model;
-  Json run;
-  std::uint64_t shards = 0, total = 0;
-  std::set<std::uint64_t> seen;
-  SampleCounts sum;
+  PartialMerger merger;
   for (const auto& [name, text] : files) {
-    try {
-      const Json j = Json::parse(text);
-      if (!j.is_object() || j.value("format", "") != kPartialMarker) {
-        error = name + ": not a partial file of korvanel-study --shard";
-        return false;
-      }
-      const std::uint64_t shard = whole(j, "shard"), count = whole(j, "shards");
-      const std::uint64_t samples = whole(j.at("run"), "samples");
-      if (model.empty()) {
-        model = j.at("model").get<std::string>();
-        run = j.at("run");
-        shards = count;
-        total = samples;
-      } else if (j.at("model").get<std::string>() != model || j.at("run") != run || count != shards) {
-        error = name + ": a shard of a different run (case, inputs, seed or number of shards differ)";
-        return false;
-      }
-      const Shard slice{shard, count};
-      if (shard < 1 || shard > count || whole(j, "first") != slice.first(total) ||
-          whole(j, "samples") != slice.end(total) - slice.first(total)) {
-        error = name + ": the shard's slice of the samples is not " + std::to_string(shard) + "/" + std::to_string(count);
-        return false;
-      }
-      if (!seen.insert(shard).second) {
-        error = name + ": shard " + std::to_string(shard) + "/" + std::to_string(count) + " is given twice";
-        return false;
-      }
-      SampleCounts part;
-      part.samples = whole(j, "samples");
-      part.failures = whole(j, "failures");
-      part.computationFailures = whole(j, "computation_failures");
-      if (part.failures + part.computationFailures > part.samples) {
-        error = name + ": more failures than samples";
-        return false;
-      }
-      sum.add(part);
-    } catch (const Json::exception& e) {
-      error = name + ": malformed partial file (" + e.what() + ")";
-      return false;
-    } catch (const NotWhole& e) {
-      error = name + ": malformed partial file ('" + e.key + "' is not a whole number)";
-      return false;
-    }
+    if (!merger.add(name, text, error)) return false;
   }
-  if (seen.size() != shards) {
-    std::string missing;
-    for (std::uint64_t k = 1; k <= shards && missing.size() < 200; ++k) {
-      if (seen.count(k) == 0) missing += (missing.empty() ? "" : ", ") + std::to_string(k) + "/" + std::to_string(shards);
-    }
-    error = "missing shards: " + missing;
-    return false;
-  }
-  try {
-    ReliabilitySummary s;
-    s.caseName = run.at("case").get<std::string>();
-    s.analysis = run.at("analysis").get<std::string>();
-    s.limitState = run.at("limit_state").get<std::string>();
-    for (const Json& v : run.at("variables")) {
-      s.variables.push_back({v.at("name").get<std::string>(), v.at("unit").get<std::string>(),
-                             v.at("distribution").get<std::string>()});
-    }
-    s.correlations = run.at("correlation").get<std::vector<std::string>>();
-    s.seed = whole(run, "seed");
-    if (!run.at("target_beta").is_null()) s.targetBeta = run.at("target_beta").get<double>();
-    if (!run.at("form").is_null()) {
-      const Json& f = run.at("form");
-      FormResult form;
-      form.converged = f.at("converged").get<bool>();
-      form.reason = f.at("reason").get<std::string>();
-      form.beta = f.at("beta").get<double>();
-      form.pf = f.at("pf").get<double>();
-      form.iterations = smallCount(f, "iterations");
-      form.evaluations = smallCount(f, "evaluations");
-      form.designPoint = f.at("design_point").get<std::vector<double>>();
-      form.importance = f.at("importance").get<std::vector<double>>();
-      if (form.designPoint.size() != s.variables.size() || form.importance.size() != s.variables.size()) {
-        error = "malformed partial file (the FORM result does not match the inputs)";
-        return false;
-      }
-      s.form = std::move(form);
-    }
-    s.counts = sum;
-    if (sum.samples != total) {
-      error = "the shards hold " + std::to_string(sum.samples) + " samples, not " + std::to_string(total);
-      return false;
-    }
-    summary = std::move(s);
-  } catch (const Json::exception& e) {
-    error = std::string("malformed partial file (") + e.what() + ")";
-    return false;
-  } catch (const NotWhole& e) {
-    error = "malformed partial file ('" + e.key + "' is not a whole number)";
-    return false;
-  }
-  return true;
+  return merger.finish(summary, error);
 }
 
 }  // namespace korvanel::study

@@ -2,6 +2,7 @@
 #include "study/reliability_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace {
 // Samples per unit of parallel work: large enough that handing chunks over
 // costs nothing, small enough that two threads share a short run.
 constexpr std::uint64_t kChunkSamples = 4096;
+// A partial file is a few kilobytes; anything much larger is not one.
+constexpr std::size_t kMaxPartBytes = std::size_t{1} << 20;
 // The first samples fix the histogram's bins before the run.
 constexpr std::uint64_t kPilotSamples = 10'000;
 
@@ -71,13 +74,21 @@ int formStatus(const ReliabilitySummary& summary) {
   return 1;
 }
 
-// The status after the summary: nor is an estimate that does not exist.
+// The status after the summary: nor is an estimate that does not exist, and
+// a target beta that is not shown to be met fails the run.
 int resultStatus(const ReliabilitySummary& summary) {
   int status = 0;
   if (const std::string warning = computationFailureWarning(summary.counts); !warning.empty()) say("warning: " + warning);
   if (summary.counts.samples > 0 && !estimateOf(summary.counts).defined) {
     say("no sample could be computed: there is no estimate of Pf");
     status = 1;
+  }
+  if (summary.targetBeta) {
+    const TargetVerdict verdict = targetVerdict(summary);
+    if (!verdict.met) {
+      say("target beta " + summary.targetBetaText + " not shown to be met: " + verdict.text);
+      status = 1;
+    }
   }
   return formStatus(summary) != 0 ? 1 : status;
 }
@@ -92,6 +103,7 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
   const ReliabilityModel& model = *plan.reliability;
   const bool sharded = model.shard.has_value();
   OutputTargets outputs;
+  outputs.addInput("the case file " + plan.cases.front().name, plan.cases.front().name);
   platform::OutputTarget summaryTarget, jsonTarget, chartTarget, samplesTarget, reportTarget;
   if (!sharded) {
     if (const int s = outputs.add("the summary (standard output)", "-", summaryTarget)) return s;
@@ -112,9 +124,25 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
   }
   const CaseFile& c = plan.cases.front();
   if (!caseComputable(c)) return 1;
+  // Every output is made ready before the samples are drawn: one that cannot
+  // be written stops the run now, not after the computation.
+  EarlyOutput summaryOut, jsonOut, chartOut, reportOut;
+  if (!sharded) {
+    if (const int s = summaryOut.open(summaryTarget, "-")) return s;
+  }
+  if (!options.jsonPath.empty()) {
+    if (const int s = jsonOut.open(jsonTarget, options.jsonPath)) return s;
+  }
+  if (!options.chartPath.empty()) {
+    if (const int s = chartOut.open(chartTarget, options.chartPath)) return s;
+  }
+  if (!options.reportPath.empty()) {
+    if (const int s = reportOut.open(reportTarget, options.reportPath)) return s;
+  }
 
   const ReliabilityPoint fixed{plan.inputOf(0), plan.cuOf(0)};
   ReliabilitySummary summary = describe(model, c.name);
+  summary.warnings = evaluatePoint(fixed.input, c, WidthSearch{}, model.analysis, fixed.cu).warnings;
   if (model.form) summary.form = runForm(model, fixed);
 
   const std::uint64_t total = model.samples;
@@ -194,16 +222,13 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
 
   if (sharded) {
     // The partial counts; the estimate and its warnings are the merge's.
-    if (const int s = writeOutput(jsonTarget, options.jsonPath,
-                                  partialJson(summary, *model.shard, part, modelIdentity(plan, summary)))) {
-      return s;
-    }
+    if (const int s = jsonOut.write(partialJson(summary, *model.shard, part, modelIdentity(plan, summary)))) return s;
     return formStatus(summary);
   }
   summary.counts = part;
-  if (const int s = writeOutput(summaryTarget, "-", summaryText(summary))) return s;
-  if (!options.jsonPath.empty()) {
-    if (const int s = writeOutput(jsonTarget, options.jsonPath, summaryJson(summary))) return s;
+  if (const int s = summaryOut.write(summaryText(summary))) return s;
+  if (jsonOut.isOpen()) {
+    if (const int s = jsonOut.write(summaryJson(summary))) return s;
   }
   std::string svg;
   if (wantHistogram) {
@@ -212,15 +237,22 @@ int runOnePoint(const Options& options, const Plan& plan, const ReliabilityRepor
     if (histogram.below + histogram.above > 0) {
       subtitle += ", " + std::to_string(histogram.below + histogram.above) + " outside the range shown";
     }
+    std::uint64_t shown = histogram.below + histogram.above;
+    for (const std::uint64_t n : histogram.bins) shown += n;
+    if (shown == 0 && part.samples > 0) {
+      // Nothing to draw: the samples that set the axis had no finite margin.
+      subtitle += "; empty: no finite margin among the samples that set its range (each failed with no base under "
+                  "the resultant, B - 2 ecc <= 0, or without equilibrium, or could not be computed)";
+    }
     if (model.limitState == LimitState::kBoth) subtitle += "; bearing margin (failures by sliding not marked)";
     svg = renderChart(histogramChart(histogram, "korvanel-study: " + baseName(c.name) + ", reliability", subtitle,
                                      marginLabel(model.limitState)));
   }
-  if (!options.chartPath.empty()) {
-    if (const int s = writeOutput(chartTarget, options.chartPath, svg)) return s;
+  if (chartOut.isOpen()) {
+    if (const int s = chartOut.write(svg)) return s;
   }
-  if (!options.reportPath.empty()) {
-    if (const int s = writeOutput(reportTarget, options.reportPath, makeReport(summary, svg))) return s;
+  if (reportOut.isOpen()) {
+    if (const int s = reportOut.write(makeReport(summary, svg))) return s;
   }
   return resultStatus(summary);
 }
@@ -233,6 +265,7 @@ struct GridChunk {
 int runGrid(const Options& options, const Plan& plan) {
   const ReliabilityModel& model = *plan.reliability;
   OutputTargets outputs;
+  outputs.addInput("the case file " + plan.cases.front().name, plan.cases.front().name);
   platform::OutputTarget csvTarget, chartTarget;
   if (const int s = outputs.add("--csv " + options.csvPath, options.csvPath, csvTarget)) return s;
   if (!options.chartPath.empty()) {
@@ -246,7 +279,8 @@ int runGrid(const Options& options, const Plan& plan) {
   if (!csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);
   std::string pending = "case";
   for (const Vary& v : plan.varies) pending += "," + std::string(studyFieldName(v.field));
-  pending += ",samples,failures,computation_failures,Pf,Pf_low,Pf_high,beta,beta_low,beta_high,cov,beta_form,warnings\n";
+  pending += ",samples,failures,computation_failures,computation_failure_codes,Pf,Pf_low,Pf_high,beta,beta_low,"
+             "beta_high,cov,Pf_upper,Pf_upper_high,beta_upper_low,beta_form,warnings\n";
 
   const std::uint64_t points = plan.gridSize();
   const std::uint64_t perPoint = std::max<std::uint64_t>(1, (model.samples + kChunkSamples - 1) / kChunkSamples);
@@ -282,12 +316,21 @@ int runGrid(const Options& options, const Plan& plan) {
           appendNumber(pending, fieldValue(fixed, v.field));
         }
         const Estimate e = estimateOf(counts);
+        const Estimate upper = upperEstimateOf(counts);
         for (const std::uint64_t n : {counts.samples, counts.failures, counts.computationFailures}) {
           pending += "," + std::to_string(n);
         }
+        pending += ',';
+        appendField(pending, failureCodesText(counts));
+        // With no failure beta, its upper end and the CoV are infinite: empty,
+        // beside the bounds that have meaning.
         for (const double v : {e.pf, e.pfLow, e.pfHigh, e.beta, e.betaLow, e.betaHigh, e.cov}) {
           pending += ',';
-          if (e.defined) appendNumber(pending, v);
+          if (e.defined && std::isfinite(v)) appendNumber(pending, v);
+        }
+        for (const double v : {upper.pf, upper.pfHigh, upper.betaLow}) {
+          pending += ',';
+          if (upper.defined && std::isfinite(v)) appendNumber(pending, v);
         }
         pending += ',';
         std::string warnings = c.warnings;
@@ -346,27 +389,30 @@ int runReliabilityStudy(const Options& options, const Plan& plan, const Reliabil
 
 int runMerge(const Options& options) {
   OutputTargets outputs;
+  for (const std::string& path : options.mergePaths) outputs.addInput("the part " + path, path);
   platform::OutputTarget summaryTarget, jsonTarget;
   if (const int s = outputs.add("the summary (standard output)", "-", summaryTarget)) return s;
   if (!options.jsonPath.empty()) {
     if (const int s = outputs.add("--json " + options.jsonPath, options.jsonPath, jsonTarget)) return s;
   }
-  std::vector<std::pair<std::string, std::string>> files;
+  // One part at a time, each checked as it is read: the first fault stops
+  // the merge, and memory stays that of one part whatever the command line.
+  PartialMerger merger;
+  std::string error;
   for (const std::string& path : options.mergePaths) {
     std::string text;
-    if (const int failed = platform::readWholeFile(path, 1u << 20, text); failed != 0) {
-      say(path + ": cannot read: " + platform::errorText(failed));
+    if (const int failed = platform::readWholeFile(path, kMaxPartBytes, text); failed != 0) {
+      say(path + ": " + (failed == EFBIG ? "larger than 1 MiB: not a partial file"
+                                         : "cannot read: " + platform::errorText(failed)));
       return 1;
     }
-    if (text.size() > (1u << 20)) {
-      say(path + ": larger than 1 MiB: not a partial file");
+    if (!merger.add(path, text, error)) {
+      say("--merge: " + error);
       return 1;
     }
-    files.emplace_back(path, std::move(text));
   }
   ReliabilitySummary summary;
-  std::string error;
-  if (!mergePartials(files, summary, error)) {
+  if (!merger.finish(summary, error)) {
     say("--merge: " + error);
     return 1;
   }

@@ -266,38 +266,160 @@ TEST(ReliabilityHistogram, EdgesAreMultiplesOfTheWidthAndZeroIsOne) {
   EXPECT_EQ(a.above, 1u);
 }
 
-TEST(ReliabilityMerge, RefusesPartsOfDifferentRunsAndMissingOnes) {
+// Counts of a part: `errors` computation failures, all of code 207.
+SampleCounts partCounts(std::uint64_t samples, std::uint64_t failures, std::uint64_t errors) {
+  SampleCounts c;
+  c.samples = samples;
+  c.failures = failures;
+  c.computationFailures = errors;
+  c.byCode[failureCodeSlot(207)] = errors;
+  return c;
+}
+
+ReliabilitySummary tenSamples() {
   ReliabilitySummary s;
   s.caseName = "c";
   s.analysis = "drained";
   s.limitState = "bearing";
   s.variables = {{"V", "kN/m", "normal(550,55)"}};
   s.counts.samples = 10;
-  const std::string a = partialJson(s, {1, 2}, {5, 1, 0}, "m");
-  const std::string b = partialJson(s, {2, 2}, {5, 2, 1}, "m");
+  return s;
+}
+
+// `part` with the text `from` replaced by `to`, sealed again.
+std::string edited(std::string part, const std::string& from, const std::string& to) {
+  const std::size_t at = part.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) part.replace(at, from.size(), to);
+  EXPECT_TRUE(resealPartial(part));
+  return part;
+}
+
+TEST(ReliabilityMerge, RefusesPartsOfDifferentRunsAndMissingOnes) {
+  const ReliabilitySummary s = tenSamples();
+  const std::string a = partialJson(s, {1, 2}, partCounts(5, 1, 0), "m");
+  const std::string b = partialJson(s, {2, 2}, partCounts(5, 2, 1), "m");
   ReliabilitySummary merged;
   std::string error;
   ASSERT_TRUE(mergePartials({{"a", a}, {"b", b}}, merged, error)) << error;
   EXPECT_EQ(merged.counts.samples, 10u);
   EXPECT_EQ(merged.counts.failures, 3u);
   EXPECT_EQ(merged.counts.computationFailures, 1u);
+  EXPECT_EQ(merged.counts.byCode[failureCodeSlot(207)], 1u);
   EXPECT_FALSE(mergePartials({{"a", a}}, merged, error));
   EXPECT_NE(error.find("missing shards: 2/2"), std::string::npos) << error;
-  EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, {5, 2, 1}, "other")}}, merged, error));
-  EXPECT_NE(error.find("different run"), std::string::npos) << error;
-  EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, {4, 2, 1}, "m")}}, merged, error));
+  EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, partCounts(5, 2, 1), "other")}}, merged, error));
+  EXPECT_NE(error.find("a shard of another run"), std::string::npos) << error;
+  EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, partCounts(4, 2, 1), "m")}}, merged, error));
   EXPECT_FALSE(mergePartials({{"a", a}, {"x", "{\"format\": 3}"}}, merged, error));
-  // Counts that are fractions, negative or past 64 bits are refused, not cast.
-  for (const char* bad : {"2.5", "-5", "2e91", "18446744073709551616"}) {
-    std::string text = b;
-    const std::size_t at = text.find("\"failures\": 2");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, 14, std::string("\"failures\": ") + bad);
-    EXPECT_FALSE(mergePartials({{"a", a}, {"b", text}}, merged, error)) << bad;
-    EXPECT_NE(error.find("b: malformed"), std::string::npos) << error;
-  }
   EXPECT_FALSE(mergePartials({{"a", a}, {"x", "not json"}}, merged, error));
-  EXPECT_NE(error.find("x: malformed"), std::string::npos) << error;
+  EXPECT_NE(error.find("x: not valid JSON"), std::string::npos) << error;
+}
+
+TEST(ReliabilityMerge, AnEditedPartIsRefusedAndTheSameCaseByAnotherPathIsNot) {
+  const ReliabilitySummary s = tenSamples();
+  const std::string a = partialJson(s, {1, 2}, partCounts(5, 1, 0), "m");
+  const std::string b = partialJson(s, {2, 2}, partCounts(5, 2, 1), "m");
+  ReliabilitySummary merged;
+  std::string error;
+  // By hand, failures 2 -> 0: the digest no longer matches.
+  std::string forged = b;
+  forged.replace(forged.find("\"failures\": 2"), 13, "\"failures\": 0");
+  EXPECT_FALSE(mergePartials({{"a", a}, {"b", forged}}, merged, error));
+  EXPECT_NE(error.find("b: the part was changed after it was written"), std::string::npos) << error;
+  // The same model (the case's bytes) under another name: one run.
+  ReliabilitySummary elsewhere = s;
+  elsewhere.caseName = "./c";
+  ASSERT_TRUE(mergePartials({{"a", a}, {"b", partialJson(elsewhere, {2, 2}, partCounts(5, 2, 1), "m")}}, merged,
+                            error))
+      << error;
+  EXPECT_EQ(merged.caseName, "c");
+  // Another target beta is another setting of the same model.
+  ReliabilitySummary target = s;
+  target.targetBeta = 3.8;
+  target.targetBetaText = "3.8";
+  EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(target, {2, 2}, partCounts(5, 2, 1), "m")}}, merged, error));
+  EXPECT_NE(error.find("the same model as a but other settings"), std::string::npos) << error;
+}
+
+TEST(ReliabilityMerge, CraftedCountsAreRefusedWithoutOverflowOrAbort) {
+  // Sealed again, so that the checks behind the digest are what refuses them.
+  const ReliabilitySummary s = tenSamples();
+  const std::string a = partialJson(s, {1, 2}, partCounts(5, 1, 0), "m");
+  const std::string b = partialJson(s, {2, 2}, partCounts(5, 2, 1), "m");
+  ReliabilitySummary merged;
+  std::string error;
+  struct Row {
+    const char* from;
+    const char* to;
+    const char* says;
+  };
+  const Row rows[] = {
+      // Fractions, negative numbers and numbers past 64 bits are not cast.
+      {"\"failures\": 2", "\"failures\": 2.5", "'failures' is not a whole number"},
+      {"\"failures\": 2", "\"failures\": -5", "'failures' is not a whole number"},
+      {"\"failures\": 2", "\"failures\": 2e91", "'failures' is not a whole number"},
+      {"\"failures\": 2", "\"failures\": 18446744073709551616", "'failures' is not a whole number"},
+      // 2^64 - 1 failures with one computation failure wrapped the sum.
+      {"\"failures\": 2", "\"failures\": 18446744073709551615", "inconsistent counts"},
+      {"\"computation_failures\": 1", "\"computation_failures\": 2", "inconsistent counts"},
+      // A run of 2^64 - 1 samples: past what a run may have.
+      {"\"samples\": 10", "\"samples\": 18446744073709551615", "outside what a run can be"},
+      {"\"shards\": 2", "\"shards\": 18446744073709551615", "outside what a run can be"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_FALSE(mergePartials({{"a", a}, {"b", edited(b, row.from, row.to)}}, merged, error)) << row.to;
+    EXPECT_NE(error.find(row.says), std::string::npos) << row.to << ": " << error;
+  }
+  // Nested 100000 deep: refused while parsed, before any recursion.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_FALSE(mergePartials({{"deep", deep}}, merged, error));
+  EXPECT_NE(error.find("nested more than 64 levels deep"), std::string::npos) << error;
+}
+
+TEST(ReliabilityMerge, ACaseNameThatIsNotUtf8IsWrittenAsValidJson) {
+  ReliabilitySummary s = tenSamples();
+  s.caseName = "fondazione-citt\xe0.txt";
+  const std::string part = partialJson(s, {1, 1}, partCounts(10, 1, 0), "m");
+  EXPECT_NE(part.find("fondazione-citt\xef\xbf\xbd.txt"), std::string::npos) << part;
+  ReliabilitySummary merged;
+  std::string error;
+  ASSERT_TRUE(mergePartials({{"p", part}}, merged, error)) << error;
+  s.counts = merged.counts;
+  EXPECT_NE(summaryJson(s).find("citt\xef\xbf\xbd"), std::string::npos);
+}
+
+TEST(ReliabilityEstimate, NoFailureGivesOneSidedBoundsAndPfUpperCountsComputationFailures) {
+  SampleCounts none = partCounts(1000000, 0, 0);
+  const Estimate e = estimateOf(none);
+  EXPECT_TRUE(e.noFailure);
+  // 1 - 0.025^(1/n): the upper end of the two-sided 95% interval.
+  EXPECT_NEAR(e.pfHigh, -std::expm1(std::log(0.025) / 1e6), 1e-15);
+  EXPECT_EQ(e.betaLow, betaOfProbability(e.pfHigh));
+  EXPECT_TRUE(std::isinf(e.beta));
+  const ReliabilitySummary s = [&] {
+    ReliabilitySummary x = tenSamples();
+    x.counts = none;
+    return x;
+  }();
+  const std::string text = summaryText(s);
+  EXPECT_NE(text.find("<= 3.6889e-06"), std::string::npos) << text;
+  EXPECT_NE(text.find("no failure in 1000000 samples"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  const SampleCounts some = partCounts(1000, 10, 30);
+  EXPECT_EQ(estimateOf(some).pf, 10.0 / 970);
+  EXPECT_EQ(upperEstimateOf(some).pf, 40.0 / 1000);
+}
+
+TEST(ReliabilityGenerator, EveryUniformLiesStrictlyInsideZeroAndOne) {
+  // The last 53-bit word gave (2^53 - 1/2) 2^-53, which rounds to 1: z = inf.
+  constexpr std::uint64_t kLast = (std::uint64_t{1} << 53) - 1;
+  EXPECT_LT(uniformOfWord(kLast), 1.0);
+  EXPECT_GT(uniformOfWord(0), 0.0);
+  EXPECT_EQ(uniformOfWord(0), 0x1p-54);
+  EXPECT_EQ(uniformOfWord(kLast - 1), (static_cast<double>(kLast - 1) + 0.5) * 0x1p-53);
+  EXPECT_LE(uniformOfWord(kLast - 1), uniformOfWord(kLast));
+  EXPECT_TRUE(std::isfinite(betaOfProbability(uniformOfWord(kLast)))) << "its normal is finite";
 }
 
 }  // namespace

@@ -157,19 +157,36 @@ TEST(ReliabilityValidation, ShardsOfDifferentRunsAreNotMerged) {
   ASSERT_EQ(study(with(other, {"--shard", "2/2", "--json", b})).exitStatus, 0);
   const CommandResult merged = study({"--merge", a, b});
   EXPECT_EQ(merged.exitStatus, 1);
-  EXPECT_NE(merged.err.find("different run"), std::string::npos) << merged.err;
+  EXPECT_NE(merged.err.find("a shard of another run"), std::string::npos) << merged.err;
   EXPECT_EQ(merged.out, "");
 }
 
 TEST(ReliabilityValidation, SummaryShowsBothMethodsAndTheTargetVerdict) {
+  // 20000 samples cannot show beta >= 3.8: undecided, which is no pass.
   const CommandResult run = study({kCase, "--random", "Fi=normal(32,2)", "--random", "V=normal(550,55)", "--form",
                                    "--samples", "20000", "--target-beta", "3.8"});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  for (const char* text : {"Monte Carlo", "FORM", "Pf 95% interval", "beta 95% interval", "CoV of Pf",
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_NE(run.err.find("target beta 3.8 not shown to be met: Monte Carlo undecided"), std::string::npos) << run.err;
+  // No failure in 20000 samples: the one-sided bounds, never "inf".
+  EXPECT_EQ(run.out.find("inf"), std::string::npos) << run.out;
+  for (const char* text : {"Monte Carlo", "FORM", "Pf                     <= 1.8443e-04",
+                           "beta                   >= 3.5614", "no failure in 20000 samples (95% bounds)",
                            "design point (most probable failure point)", "Fi   degrees normal(32,2)",
-                           "V    kN/m    normal(550,55)", "Target beta 3.8000: ", "every other input: its characteristic value"}) {
+                           "V    kN/m    normal(550,55)", "Target beta 3.8: Monte Carlo undecided",
+                           "every other input: its characteristic value"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }
+  // With failures, the two-sided interval and the CoV.
+  const CommandResult failing = study({kCase, "--random", "Fi=normal(26,3)", "--samples", "20000"});
+  ASSERT_EQ(failing.exitStatus, 0) << failing.err;
+  for (const char* text : {"Pf 95% interval", "beta 95% interval", "CoV of Pf"}) {
+    EXPECT_NE(failing.out.find(text), std::string::npos) << text << "\n" << failing.out;
+  }
+  // A lower target that both methods clear: met, and status 0.
+  const CommandResult met = study({kCase, "--random", "Fi=normal(32,2)", "--random", "V=normal(550,55)", "--form",
+                                   "--samples", "20000", "--target-beta", "2"});
+  EXPECT_EQ(met.exitStatus, 0) << met.err;
+  EXPECT_NE(met.out.find("Target beta 2: Monte Carlo met; FORM met"), std::string::npos) << met.out;
 }
 
 TEST(ReliabilityValidation, FormThatCannotConvergeSaysSoAndFails) {
@@ -180,21 +197,52 @@ TEST(ReliabilityValidation, FormThatCannotConvergeSaysSoAndFails) {
   EXPECT_NE(run.err.find("FORM did not converge"), std::string::npos) << run.err;
 }
 
-TEST(ReliabilityValidation, ComputationFailuresAreCountedApartAndWarned) {
-  // Undrained, cu random: below H / B' = 50 / 1.8 kPa the engine refuses the
-  // inclination factor (207), about a fifth of the samples.
+TEST(ReliabilityValidation, NoEquilibriumIsAFailureWithTheExactProbability) {
+  // Undrained, V = 60, ecc = 0, cu = normal(60, 10): H = 50 on B" = 2 finds
+  // no equilibrium below cu = 25, and above it the limit pressure (about
+  // 5.14 x 25 x 0.5 + 27.75 = 92 at the least) stays over Qese = 30. So
+  // Pf = Phi((25 - 60) / 10) = Phi(-3.5) = 2.3263e-4 exactly, beta = 3.5:
+  // a target of 3.8 is not met. These samples stopped the engine (207 at
+  // ic) and were left out of Pf: 0 failures, "met".
   ScratchDir dir;
-  const CommandResult run = study({kCase, "--analysis", "undrained", "--random", "cu=normal(40,15)", "--samples",
-                                   "20000", "--json", dir.path().string() + "/u.json", "--samples-csv", dir.path().string() + "/u.csv"});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const Json j = Json::parse(readFile(dir.path().string() + "/u.json"));
-  const double share = j["computation_failures"].get<double>() / 20000;
-  EXPECT_GT(share, 0.17);
-  EXPECT_LT(share, 0.22);
+  const std::string json = dir.path().string() + "/u.json";
+  const CommandResult run = study({kCase, "--analysis", "undrained", "--set", "V=60", "--set", "ecc=0", "--random",
+                                   "cu=normal(60,10)", "--samples", "1000000", "--target-beta", "3.8", "--json", json});
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_NE(run.err.find("target beta 3.8 not shown to be met: Monte Carlo not met"), std::string::npos) << run.err;
+  const Json j = Json::parse(readFile(json));
+  const double exact = 2.3262907903552504e-4;
+  EXPECT_EQ(j["computation_failures"].get<int>(), 0);
+  EXPECT_GT(j["failures"].get<int>(), 150);
+  EXPECT_LE(j["pf_low"].get<double>(), exact);
+  EXPECT_GE(j["pf_high"].get<double>(), exact);
+  EXPECT_LE(j["beta_low"].get<double>(), 3.5);
+  EXPECT_GE(j["beta_high"].get<double>(), 3.5);
+  EXPECT_FALSE(j["target_met"].get<bool>());
+}
+
+TEST(ReliabilityValidation, ComputationFailuresAreCountedApartAndBoundPfFromAbove) {
+  // Gam1 = uniform(0, 1e307): q Nq = 1.5 x 23.18 Gam1 overflows a double
+  // above about 5.2e306, half the samples (205). They are no footing
+  // failing, but a verdict cannot pass on them: Pf_upper counts them.
+  ScratchDir dir;
+  const std::string json = dir.path().string() + "/o.json";
+  const CommandResult run = study({kCase, "--random", "Gam1=uniform(0,1e307)", "--samples", "20000", "--json", json,
+                                   "--samples-csv", dir.path().string() + "/o.csv", "--target-beta", "1"});
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  const Json j = Json::parse(readFile(json));
+  const double errors = j["computation_failures"].get<double>();
+  EXPECT_GT(errors / 20000, 0.4);
+  EXPECT_LT(errors / 20000, 0.6);
+  EXPECT_EQ(j["computation_failures_by_code"]["205"].get<double>(), errors);
   EXPECT_NE(run.err.find("warning: "), std::string::npos) << run.err;
-  EXPECT_NE(readFile(dir.path().string() + "/u.csv").find(",,,error 207\n"), std::string::npos);
-  const double n = 20000 - j["computation_failures"].get<double>();
-  EXPECT_DOUBLE_EQ(j["pf"].get<double>(), j["failures"].get<double>() / n);
+  EXPECT_NE(run.err.find("205: "), std::string::npos) << run.err;
+  EXPECT_NE(readFile(dir.path().string() + "/o.csv").find(",,,error 205\n"), std::string::npos);
+  const double failures = j["failures"].get<double>();
+  EXPECT_DOUBLE_EQ(j["pf"].get<double>(), failures / (20000 - errors));
+  EXPECT_DOUBLE_EQ(j["pf_upper"].get<double>(), (failures + errors) / 20000);
+  EXPECT_NE(run.out.find("Pf_upper"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("computation failures"), std::string::npos) << run.out;
 }
 
 TEST(ReliabilityValidation, GridRowsAndCharts) {
@@ -207,8 +255,8 @@ TEST(ReliabilityValidation, GridRowsAndCharts) {
   std::string line;
   std::getline(lines, line);
   EXPECT_EQ(line,
-            "case,B,samples,failures,computation_failures,Pf,Pf_low,Pf_high,beta,beta_low,beta_high,cov,beta_form,"
-            "warnings");
+            "case,B,samples,failures,computation_failures,computation_failure_codes,Pf,Pf_low,Pf_high,beta,beta_low,"
+            "beta_high,cov,Pf_upper,Pf_upper_high,beta_upper_low,beta_form,warnings");
   double previous = -1e9;
   int rows = 0;
   while (std::getline(lines, line)) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
-// What a reliability study reads from outside, on arbitrary bytes: the
-// distribution of a --random option and the partial files given to --merge.
+// What a study reads from outside, on arbitrary bytes: the distribution of a
+// --random option, the partial files given to --merge and a --factors file.
 //
 // The input's first byte picks the reader. A distribution that is accepted
 // must give a finite value inside its bounds for every standard normal,
 // including the far tails. Merged partial files that are accepted must hold
-// consistent counts and print a summary and JSON without failing.
+// consistent counts and print a summary and JSON without failing; each part
+// is sealed again first, so that the checks behind its digest are what the
+// fuzzer meets. A factors file that is accepted holds only positive factors.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "study/design_code.h"
 #include "study/reliability.h"
 #include "study/reliability_report.h"
 
@@ -46,8 +49,9 @@ void checkMerge(std::string_view bytes) {
   std::size_t start = 0;
   while (start <= bytes.size() && files.size() < 8) {
     const std::size_t end = bytes.find('\0', start);
-    files.emplace_back("part" + std::to_string(files.size()),
-                       std::string(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+    std::string part(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    korvanel::study::resealPartial(part);
+    files.emplace_back("part" + std::to_string(files.size()), std::move(part));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -58,8 +62,26 @@ void checkMerge(std::string_view bytes) {
     return;
   }
   const korvanel::study::SampleCounts& c = summary.counts;
-  if (c.failures > c.samples || c.computationFailures > c.samples) std::abort();
+  if (c.failures > c.samples || c.computationFailures > c.samples || c.failures + c.computationFailures > c.samples) {
+    std::abort();
+  }
   if (korvanel::study::summaryText(summary).empty() || korvanel::study::summaryJson(summary).empty()) std::abort();
+}
+
+void checkFactors(std::string_view bytes) {
+  korvanel::study::DesignCode code;
+  std::string error;
+  if (!korvanel::study::codeFromJson(std::string(bytes), code, error)) {
+    if (error.empty()) std::abort();
+    return;
+  }
+  for (const korvanel::study::Combination& c : code.combinations) {
+    if (!(c.soil.phi > 0 && c.soil.c > 0 && c.soil.cu > 0 && c.soil.gamma > 0 && c.resistance.bearing > 0 &&
+          c.resistance.sliding > 0 && c.actions.QFavourable >= 0)) {
+      std::abort();
+    }
+  }
+  if (korvanel::study::codeToJson(code).empty()) std::abort();
 }
 
 }  // namespace
@@ -69,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] & 1) {
     checkMerge(rest);
+  } else if (data[0] & 2) {
+    checkFactors(rest);
   } else {
     checkDistribution(rest);
   }

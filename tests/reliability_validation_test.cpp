@@ -324,6 +324,8 @@ TEST(ReliabilityValidation, RefusesWhatItCannotDo) {
       {{"--random", "Fi=normal(32,2)", "--samples", "6000000000", "--vary", "B=1,2"}, "at most 10000000000"},
       {{"--random", "cu=normal(40,5)", "--analysis", "undrained", "--limit-state", "sliding"}, "drained analysis only"},
       {{"--random", "Fi=normal(32,2)", "--json", "-"}, "the same destination"},
+      // Its mass, about 1e-310, leaves no digits for a sample: each fell on 37.6.
+      {{"--random", "Fi=truncnormal(0,1,37.6,40)"}, "the interval lies too far in the tail"},
   };
   for (const auto& c : kCases) {
     std::vector<std::string> arguments = {kCase};

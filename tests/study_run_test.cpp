@@ -276,6 +276,30 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{worked, "--set", "cu=50"}, "give --analysis undrained or both"},
       {{worked, "--analysis", "total", "--set", "cu=50"}, "--analysis total: drained, undrained or both"},
       {{worked, "--analysis", "both", "--set", "cu=50", "--vary", "B=1,2", "--chart", "x.svg"}, "one analysis"},
+      // An empty value is no value: refused, never taken as "not given".
+      {{worked, "--json", ""}, "--json: an empty value"},
+      {{worked, "--chart", ""}, "--chart: an empty value"},
+      {{worked, "--report", ""}, "--report: an empty value"},
+      {{worked, "--code", ""}, "--code: an empty value"},
+      {{worked, "--analysis", ""}, "--analysis: an empty value"},
+      {{worked, "--random", "Fi=normal(32,2)", "--seed", ""}, "--seed: an empty value"},
+      {{worked, "--random", "Fi=normal(32,2)", "--shard", "", "--json", "p.json"}, "--shard: an empty value"},
+      {{""}, "cases: an empty value"},
+      // The options of another job are refused, never ignored.
+      {{"--merge", "p1.json", "--report", "r.html"}, "--merge: --report is not used there"},
+      {{"--merge", "p1.json", "--samples-csv", "s.csv"}, "--merge: --samples-csv is not used there"},
+      {{"--merge", "p1.json", "--target-beta", "3.8"}, "--merge: --target-beta is not used there"},
+      {{"--merge", "p1.json", "--set", "V=1"}, "--merge: --set is not used there"},
+      {{"--merge", "p1.json", "--seed", "1"}, "--merge: --seed is not used there"},
+      {{"--merge", "p1.json", "--form"}, "--merge: --form is not used there"},
+      {{"--merge", "p1.json", "--code", "ntc2018"}, "--merge: --code is not used there"},
+      {{"--print-factors", "ntc2018", worked}, "--print-factors: a case file is not used there"},
+      {{"--print-factors", "ntc2018", "--csv", "x.csv"}, "--print-factors: --csv is not used there"},
+      {{worked, "--width-range", "1:2:0.5"}, "--width-range: the range of --required-width"},
+      {{worked, "--no-interface-gap"}, "need --code or --factors"},
+      {{worked, "--random", "Fi=normal(32,2)", "--target-beta", "1e100"}, "beta lies above 0, at most 10"},
+      {{worked, "--random", "Fi=normal(32,2)", "--target-beta", "-1"}, "beta lies above 0, at most 10"},
+      {{worked, "--random", "Fi=normal(32,2)", "--target-beta", "0"}, "beta lies above 0, at most 10"},
   };
   for (const Row& row : rows) {
     const CommandResult run = study(row.args);

@@ -39,13 +39,20 @@ std::string helpFooter() {
       "  extra-lines        the case file goes on after its fifteenth number\n"
       "  long-number:FIELD  a number longer than 64 characters, read (as the calculator\n"
       "                     reads it) as its first 64\n"
-      "  ecc>B/6            the resultant lies outside the middle third of the width\n"
+      "  ecc>B/6            the resultant lies outside the middle third of the width (|ecc| > B/6)\n"
+      "  ecc>B/3            |ecc| exceeds a third of the width (EN 1997-1 6.5.4)\n"
       "  Bred<=0            the reduced width B - 2 ecc is zero or negative\n"
       "  H/V>tanFi          the load inclination exceeds the friction angle (sliding)\n"
       "  omega>=Fi          the ground slope is as steep as the friction angle or steeper\n"
       "  Zw<0               the water table stands above the ground surface\n"
       "  Fi=0,C>0           no friction with cohesion: Nc is undefined and the case fails\n"
       "  no-width-in-range  --required-width: no width of the range carries the load\n"
+      "\nVerdicts (--required-width, --code, --random) take the magnitudes of H and ecc: a\n"
+      "negative value from a case file or --set is refused (status 2), one in a --vary\n"
+      "grid fails its row with failed_at H<0 or ecc<0, and a random sample is taken by\n"
+      "its magnitude. A plain sweep prints the calculator's numbers for any input.\n"
+      "--required-width: the smallest width with V F <= QlimMin B\" (the pressure on the\n"
+      "effective width B\" = B - 2 ecc; V > 0, B\" > 0).\n"
       "\nLimit-state checks (--code; factors: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I; EN 1997-1\n"
       "Tab. A.3, A.4, A.5):\n"
       "  ntc2018   Approach 2, A1+M1+R3 (bearing gammaR 2.3, sliding 1.1)\n"
@@ -53,15 +60,23 @@ std::string helpFooter() {
       "  ec7-da2   A1+M1+R2 (bearing 1.4, sliding 1.1)\n"
       "  ec7-da3   A1 (V and H are structural actions)+M2+R3\n"
       "A row per point and combination: the characteristic inputs, the design values\n"
-      "Fi_d C_d V_d H_d Vfav_d (suffix _d: design), the engine on the design case, then\n"
-      "Rv_d Ev_d Uv (bearing, effective width B - 2 ecc), Rh_d Eh_d Uh (sliding),\n"
-      "check (pass: Uv <= 1 and Uh <= 1) and governing (1: highest utilisation).\n"
-      "  ecc>B/3            the eccentricity exceeds a third of the width (EN 1997-1 6.5.4)\n"
+      "Fi_d C_d V_d H_d Vfav_d (suffix _d: design; Gam1 and Gam2 divided by gamma_gamma),\n"
+      "the engine on the design case, then Rv_d Ev_d Uv (bearing, effective width\n"
+      "B - 2 ecc, with H_d and V taken as V_d and as Vfav_d: Ev_d is the one that\n"
+      "governs, EN 1997-1 2.4.2(9)), Rh_d Eh_d Uh (sliding, delta_d = k Fi_d as an\n"
+      "angle, EN 1997-1 6.5.3(10); undrained: Bred cu_d, at most 0.4 Vfav_d unless\n"
+      "--no-interface-gap, 6.5.3(12)), check (pass: Uv <= 1 and Uh <= 1) and governing\n"
+      "(1: highest utilisation). A check fails, with its reason in failed_at, on\n"
+      "V_d<=0, Vfav_d<=0, Bred<=0, Rv_d<=0, Rh_d<=0, H<0 or ecc<0.\n"
       "  actions-all-G1     no --actions for V or H: all of it taken as G1\n"
       "\nReliability (--random NAME=DIST, one case): Monte Carlo and, with --form, FORM on\n"
       "the engine; the other inputs keep their characteristic values. A sample fails\n"
-      "by Qese >= QlimMin (--limit-state sliding: H >= V tan Fi; both: either), or\n"
-      "when B - 2 ecc <= 0; one the engine cannot compute is counted apart.\n"
+      "by Qese >= QlimMin (--limit-state sliding: H >= V tan Fi; both: either), when\n"
+      "B - 2 ecc <= 0 or QlimMin <= 0, or with no equilibrium (undrained: H > B\" cu).\n"
+      "One the engine cannot compute for a numerical reason is counted apart, by its\n"
+      "code: Pf is of the others, Pf_upper counts them as failures. A --target-beta\n"
+      "verdict is taken on Pf_upper, and a target not shown to be met is status 1.\n"
+      "With no failure only the one-sided bounds are given (Pf <=, beta >=).\n"
       "Correlations are of the inputs' standard normals (a Gaussian copula). The\n"
       "summary goes to standard output; without --vary: --json, --samples-csv, --chart\n"
       "(histogram of the margin), --report; with --vary: a CSV row per point and\n"
@@ -75,9 +90,11 @@ std::string helpFooter() {
       "A device, FIFO, '-' or /dev/stdout is written directly.\n"
       "\nExit status: 0 done; 1 a case file could not be read or holds a malformed number\n"
       "(the other cases are still computed and written), or an output could not be\n"
-      "written, or memory ran out, or FORM did not converge, or --merge was given parts\n"
-      "that are not the shards of one run; 2 usage error; killed by SIGPIPE (141 in a shell)\n"
-      "when the reader of the output went away.\n"
+      "written, or memory ran out, or FORM did not converge, or the target beta is not\n"
+      "shown to be met, or a --report's computation stopped, or --merge was given parts\n"
+      "that are not the shards of one run or were edited; 2 usage error (an empty value,\n"
+      "an option of another job, an output that would replace an input); killed by\n"
+      "SIGPIPE (141 in a shell) when the reader of the output went away.\n"
       "\nExample:\n"
       "  korvanel-study examples/worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 \\\n"
       "      --csv study.csv --chart study.svg\n";
@@ -231,7 +248,7 @@ int parseCommandLine(int argc, char** argv, Options& options) {
   app.add_option("--chart", options.chartPath, "write an SVG design chart to FILE ('-': standard output)")
       ->type_name("FILE.svg");
   app.add_flag("--required-width", options.requiredWidth,
-               "find the smallest B of --width-range with Qese < QlimMin / F at each point");
+               "find the smallest B of --width-range with V F <= QlimMin B\" at each point (B\" = B - 2 ecc)");
   auto* factor = app.add_option("--safety-factor", options.safetyFactor,
                                 "F > 0 for --required-width and the chart (default 3)")
                      ->type_name("F");
@@ -278,7 +295,8 @@ int parseCommandLine(int argc, char** argv, Options& options) {
       ->type_name("N");
   app.add_option("--seed", options.seed, "the generator's key, a whole number (default 0)")->type_name("S");
   app.add_flag("--form", options.form, "FORM: the design point, beta and the importance factors");
-  app.add_option("--target-beta", options.targetBeta, "the required reliability index, for a verdict (EN 1990: 3.8)")
+  app.add_option("--target-beta", options.targetBeta,
+                 "the required reliability index, 0 < BETA <= 10, for a verdict on Pf_upper (EN 1990: 3.8)")
       ->type_name("BETA");
   app.add_option("--json", options.jsonPath, "write the reliability result (or a shard's counts) as JSON to FILE")
       ->type_name("FILE.json");

@@ -350,3 +350,21 @@ TEST(StudyReliabilityOutputs, FormWithoutAResultWritesNoBetaAndSaysWhy) {
 
 }  // namespace
 }  // namespace korvanel::testing
+
+namespace korvanel::testing {
+namespace {
+
+TEST(StudyDocumentation, EveryRowsEccentricityWarningsAreListedWithTheGeneralOnes) {
+  // ecc>B/3 was listed under --code, yet every row carries it.
+  const std::string help = study({"--help"}).out;
+  const std::size_t general = help.find("Warnings (CSV column"), code = help.find("Limit-state checks");
+  const std::size_t third = help.find("ecc>B/3");
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_GT(third, general);
+  EXPECT_LT(third, code);
+  const Table plain = run({kWorked, "--set", "ecc=0.7"});
+  EXPECT_EQ(plain.at(0, "warnings"), "ecc>B/6;ecc>B/3");
+}
+
+}  // namespace
+}  // namespace korvanel::testing

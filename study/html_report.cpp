@@ -479,17 +479,34 @@ class Report {
     row({w_.t({"Calcoli non riusciti", "Computation failures"}), std::to_string(s.counts.computationFailures), dash},
         {false, true, true});
     row({w_.t({"Seme", "Seed"}), std::to_string(s.seed), dash}, {false, true, true});
-    row({"Pf", sampled ? scientific(e.pf) : dash, s.form ? scientific(s.form->pf) : dash}, {false, true, true});
+    // FORM's numbers only when it converged; Monte Carlo with no failure only
+    // as the one-sided bounds.
+    const bool formResult = s.form && s.form->converged;
+    const bool bounds = sampled && e.noFailure;
+    row({"Pf", bounds ? "\u2264 " + scientific(e.pfHigh) : sampled ? scientific(e.pf) : dash,
+         formResult ? scientific(s.form->pf) : dash},
+        {false, true, true});
     row({w_.t({"Pf, intervallo al 95% (Clopper\u2013Pearson)", "Pf, 95% interval (Clopper\u2013Pearson)"}),
          sampled ? scientific(e.pfLow) + " \u2013 " + scientific(e.pfHigh) : dash, dash},
         {false, true, true});
-    row({"\u03b2", sampled ? fixed4(e.beta) : dash, s.form ? fixed4(s.form->beta) : dash}, {false, true, true});
-    row({w_.t({"\u03b2, intervallo al 95%", "\u03b2, 95% interval"}),
-         sampled ? fixed4(e.betaLow) + " \u2013 " + fixed4(e.betaHigh) : dash, dash},
+    row({"\u03b2", bounds ? "\u2265 " + fixed4(e.betaLow) : sampled ? fixed4(e.beta) : dash,
+         formResult ? fixed4(s.form->beta) : dash},
         {false, true, true});
-    row({w_.t({"Coefficiente di variazione di Pf", "Coefficient of variation of Pf"}), sampled ? fixed4(e.cov) : dash,
-         dash},
-        {false, true, true});
+    if (!bounds) {
+      row({w_.t({"\u03b2, intervallo al 95%", "\u03b2, 95% interval"}),
+           sampled ? fixed4(e.betaLow) + " \u2013 " + fixed4(e.betaHigh) : dash, dash},
+          {false, true, true});
+      row({w_.t({"Coefficiente di variazione di Pf", "Coefficient of variation of Pf"}),
+           sampled ? fixed4(e.cov) : dash, dash},
+          {false, true, true});
+    }
+    if (sampled && s.counts.computationFailures > 0) {
+      const Estimate u = upperEstimateOf(s.counts);
+      row({w_.t({"Pf_upper (calcoli non riusciti contati come rotture)",
+                 "Pf_upper (computation failures counted as failures)"}),
+           scientific(u.pf) + " (" + scientific(u.pfLow) + " \u2013 " + scientific(u.pfHigh) + ")", dash},
+          {false, true, true});
+    }
     w_.raw("</table>\n");
     if (s.form) {
       const FormResult& f = *s.form;
@@ -511,12 +528,13 @@ class Report {
       w_.raw("</table>\n");
     }
     if (s.targetBeta) {
-      const bool met = sampled ? e.betaLow >= *s.targetBeta : s.form && s.form->beta >= *s.targetBeta;
+      // The same verdict as the summary's: on Pf_upper, every method run.
+      const bool met = targetVerdict(s).met;
       w_.raw("<p class=\"").raw(met ? "pass" : "fail").raw("\">")
-          .text(w_.t({"\u03b2 richiesto ", "Target \u03b2 "}) + fixed4(*s.targetBeta) + ": " +
+          .text(w_.t({"\u03b2 richiesto ", "Target \u03b2 "}) + s.targetBetaText + ": " +
                 (met ? w_.t({"raggiunto", "met"}) : w_.t({"non dimostrato", "not shown"})) +
-                (sampled ? w_.t({" (estremo inferiore dell'intervallo Monte Carlo).",
-                                 " (lower end of the Monte Carlo interval)."})
+                (sampled ? w_.t({" (estremo inferiore dell'intervallo Monte Carlo di Pf_upper).",
+                                 " (lower end of the Monte Carlo interval of Pf_upper)."})
                          : "."))
           .raw("</p>\n");
     }

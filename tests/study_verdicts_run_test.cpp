@@ -122,6 +122,19 @@ TEST(StudyVerdicts, UndrainedSlidingIsCappedUnlessTheInterfaceIsSealed) {
   std::vector<std::string> sealed = base;
   sealed.push_back("--no-interface-gap");
   EXPECT_NEAR(number(run(sealed).at(0, "Rh_d")), 327.2727, 0.00005);
+  // The report says which rule was used.
+  ScratchDir dir;
+  for (const bool gap : {true, false}) {
+    std::vector<std::string> args = gap ? base : sealed;
+    args.insert(args.end(), {"--report", dir / "r.html", "--csv", dir / "r.csv"});
+    const CommandResult r = study(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::string html = readFile(dir / "r.html");
+    EXPECT_EQ(html.find("R<sub>h,d</sub> \u2264 0,4 V<sub>fav,d</sub>, acqua o aria possono raggiungere") !=
+                  std::string::npos,
+              gap);
+    EXPECT_EQ(html.find("senza il limite 0,4 V<sub>d</sub>") != std::string::npos, !gap);
+  }
 }
 
 TEST(StudyVerdicts, TheUnitWeightFactorOfAFactorsFileIsAppliedAndTheFileCited) {
@@ -317,6 +330,10 @@ TEST(StudyReliabilityOutputs, TheSummaryTellsWhatTheNumbersRestOn) {
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_NE(r.out.find("Warnings of the case: missing-values"), std::string::npos) << r.out;
   EXPECT_NE(readFile(json).find("\"warnings\": [\n    \"missing-values\"\n  ]"), std::string::npos) << readFile(json);
+  const CommandResult report =
+      study({c12, "--random", "Fi=normal(32,2)", "--samples", "1000", "--report", dir / "c12.html"});
+  EXPECT_EQ(report.exitStatus, 0) << report.err;
+  EXPECT_NE(readFile(dir / "c12.html").find("<code>missing-values</code>"), std::string::npos);
   // Negative samples of H are taken by magnitude, and the summary says so.
   const CommandResult h = study(worked({"--random", "H=normal(0,50)", "--samples", "1000"}));
   EXPECT_EQ(h.exitStatus, 0) << h.err;

@@ -240,21 +240,20 @@ std::string summaryJson(const ReliabilitySummary& s) {
     codes[i < std::size(kFailureCodes) ? std::to_string(kFailureCodes[i]) : "other"] = s.counts.byCode[i];
   }
   j["computation_failures_by_code"] = codes;
-  const auto estimate = [](const Estimate& x, double value) { return x.defined ? number(value) : Json(nullptr); };
-  j["pf"] = estimate(e, e.pf);
-  j["pf_low"] = estimate(e, e.pfLow);
-  j["pf_high"] = estimate(e, e.pfHigh);
-  // With no failure beta and the CoV are infinite: null, beside beta_low.
-  j["beta"] = estimate(e, e.beta);
-  j["beta_low"] = estimate(e, e.betaLow);
-  j["beta_high"] = estimate(e, e.betaHigh);
-  j["cov"] = estimate(e, e.cov);
-  j["pf_upper"] = estimate(u, u.pf);
-  j["pf_upper_low"] = estimate(u, u.pfLow);
-  j["pf_upper_high"] = estimate(u, u.pfHigh);
-  j["beta_upper"] = estimate(u, u.beta);
-  j["beta_upper_low"] = estimate(u, u.betaLow);
-  j["beta_upper_high"] = estimate(u, u.betaHigh);
+  // Pf and beta with their intervals, null where nothing was computed. With
+  // no failure beta (and the CoV) are infinite: null, beside beta_low.
+  const auto estimate = [&](const std::string& pf, const std::string& beta, const Estimate& x) {
+    const auto value = [&](double v) { return x.defined ? number(v) : Json(nullptr); };
+    j[pf] = value(x.pf);
+    j[pf + "_low"] = value(x.pfLow);
+    j[pf + "_high"] = value(x.pfHigh);
+    j[beta] = value(x.beta);
+    j[beta + "_low"] = value(x.betaLow);
+    j[beta + "_high"] = value(x.betaHigh);
+  };
+  estimate("pf", "beta", e);
+  j["cov"] = e.defined ? number(e.cov) : Json(nullptr);
+  estimate("pf_upper", "beta_upper", u);
   j["seed"] = s.seed;
   j["form"] = s.form ? formJson(s) : Json(nullptr);
   j["case"] = s.caseName;

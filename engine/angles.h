@@ -15,4 +15,8 @@ inline Ext radians(Ext degrees) {
   return scaled / 180;
 }
 
+// The same conversion in plain extended arithmetic (no failure checks), for
+// the study tool's checks beside the engine: the same bits as radians().
+inline Extended radiansOf(Extended degrees) { return kPi * degrees / 180; }
+
 }  // namespace korvanel

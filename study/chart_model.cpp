@@ -17,11 +17,6 @@ static_assert(std::size(kPalette) >= kMaxChartCurves, "one colour per curve");
 
 std::optional<double> value(double v) { return std::isnan(v) ? std::nullopt : std::optional<double>(v); }
 
-std::string shortNumber(double v) {
-  std::string s;
-  appendNumber(s, v);
-  return s;
-}
 
 }  // namespace
 
@@ -89,7 +84,7 @@ Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool s
     if (std::any_of(plan.varies.begin(), plan.varies.end(), [&](const Vary& v) { return v.field == field; })) continue;
     if (plan.search.enabled && std::string_view(name) == "B") continue;
     if (!chart.subtitle.empty()) chart.subtitle += "  ";
-    chart.subtitle += std::string(name) + "=" + shortNumber(fixed.*kInputFields[field].member);
+    chart.subtitle += std::string(name) + "=" + shortestText(fixed.*kInputFields[field].member);
   }
   const std::uint64_t n1 = first.values.values.size();
   const auto x = [&](const ChartPoint& p) { return first.values.values[static_cast<std::size_t>(p.grid % n1)]; };
@@ -108,7 +103,7 @@ Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool s
   if (plan.search.enabled) {
     chart.yLabel = "required width B [m]";
     chart.subtitle += plan.limitStates ? "  code " + plan.limitStates->code.name
-                                       : "  F=" + shortNumber(plan.search.safetyFactor);
+                                       : "  F=" + shortestText(plan.search.safetyFactor);
     for (std::size_t k = 0; k < curves; ++k) {
       curve({second != nullptr ? curveLabel(k) : "required B", kPalette[k], false, false, {}}, k,
             &ChartPoint::requiredB);
@@ -145,7 +140,7 @@ Chart buildChart(const Plan& plan, const std::vector<ChartPoint>& points, bool s
     curve({"Qlim ground", "#2ca02c", false, false, {}}, 0, &ChartPoint::ground);
     curve({"Qese = V/B", "#d62728", true, false, {}}, 0, &ChartPoint::qese);
     if (safetyFactorLine) {
-      ChartSeries s{"QlimMin / " + shortNumber(plan.search.safetyFactor), "#9467bd", false, true, {}};
+      ChartSeries s{"QlimMin / " + shortestText(plan.search.safetyFactor), "#9467bd", false, true, {}};
       for (const ChartPoint& p : points) {
         s.points.emplace_back(x(p), value(p.lowest / plan.search.safetyFactor));
       }

@@ -14,10 +14,8 @@
 #include "study/design_code.h"
 #include "study/output_file.h"
 #include "study/values.h"
+#include "study/version.h"
 
-#ifndef KORVANEL_VERSION
-#define KORVANEL_VERSION "?"
-#endif
 
 namespace korvanel::study {
 namespace {
@@ -235,7 +233,7 @@ int parseCommandLine(int argc, char** argv, Options& options) {
                "parameter sweeps, the required width, CSV and an SVG design chart.",
                kProgram};
   app.footer(helpFooter());
-  app.set_version_flag("--version", std::string(kProgram) + " " KORVANEL_VERSION);
+  app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
   app.add_option("cases", options.casePaths, "case files ('-' for standard input)");
   app.add_option("--set", options.setTexts, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");

@@ -76,6 +76,12 @@ void appendNumber(std::string& out, double value) {
   out.append(buffer, end);
 }
 
+std::string shortestText(double value) {
+  std::string text;
+  appendNumber(text, value);
+  return text;
+}
+
 namespace {
 
 void appendInputs(std::string& out, const FoundationCase& input, int inputsRead, const CsvLayout& layout,

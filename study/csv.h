@@ -41,5 +41,7 @@ void appendField(std::string& out, std::string_view text);
 // The shortest text of a double that reads back to it ("-0", "inf", "nan" as
 // std::to_chars writes them).
 void appendNumber(std::string& out, double value);
+// The same text on its own: the shortest that reads back to the same double.
+std::string shortestText(double value);
 
 }  // namespace korvanel::study

@@ -32,7 +32,7 @@ std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, cons
   if (undrained) return list;
   // The load inclination exceeds the friction angle: the footing slides.
   if (isComputed(site::kTanT, failure) &&
-      static_cast<Extended>(r.TanT) > std::tan(kPi * static_cast<Extended>(in.Fi) / 180)) {
+      static_cast<Extended>(r.TanT) > std::tan(radiansOf(in.Fi))) {
     appendWarning(list, "H/V>tanFi");
   }
   // A slope as steep as the friction angle cannot stand; flat ground is no slope.
@@ -83,18 +83,20 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
   }
   const std::string_view refused = search.enabled ? refusedSign(input) : std::string_view();
   if (search.enabled && refused.empty()) {
-    for (const double width : search.widths) {
+    const std::optional<double> width = firstWidth(search.widths, [&](double trialWidth) {
       FoundationCase trial = input;
-      trial.B = width;
+      trial.B = trialWidth;
       BearingResults r;
       const FloatFailure failure = computeAnalysis(analysis, trial, cu, r);
-      if (failure.code == 0 && carriesLoad(trial, r, search.safetyFactor)) {
-        point.input = trial;
-        point.results = r;
-        point.requiredB = width;
-        point.warnings = warningsFor(caseFile, trial, r, failure, analysis);
-        return point;
-      }
+      if (failure.code != 0 || !carriesLoad(trial, r, search.safetyFactor)) return false;
+      point.input = trial;
+      point.results = r;
+      point.warnings = warningsFor(caseFile, trial, r, failure, analysis);
+      return true;
+    });
+    if (width) {
+      point.requiredB = width;
+      return point;
     }
   }
   point.failure = computeAnalysis(analysis, input, cu, point.results);

@@ -47,6 +47,17 @@ struct PointResult {
 PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search,
                           Analysis analysis = Analysis::kDrained, std::optional<double> cu = std::nullopt);
 
+// The width search of a verdict: the first of `widths` (ascending) at which
+// `carries(width)` holds, or nothing. The limit pressure need not grow with
+// the width (a water table within B), so every width is tried in turn.
+template <typename Carries>
+std::optional<double> firstWidth(const std::vector<double>& widths, Carries&& carries) {
+  for (const double width : widths) {
+    if (carries(width)) return width;
+  }
+  return std::nullopt;
+}
+
 // The whole computation of `input` in `analysis` (cu for the undrained one).
 FloatFailure computeAnalysis(Analysis analysis, const FoundationCase& input, std::optional<double> cu,
                              BearingResults& results);

@@ -48,11 +48,7 @@ class Writer {
 std::string factor(double v) { return formatReal(v, 0, 3); }
 std::string pressure(double v) { return formatReal(v, 0, 2); }
 // An input as given: the shortest text that reads back to the same double.
-std::string given(double v) {
-  std::string s;
-  appendNumber(s, v);
-  return s;
-}
+std::string given(double v) { return shortestText(v); }
 
 // Italian meanings of the fifteen inputs, in the order of kInputFields.
 constexpr std::array<const char*, 15> kMeaningsIt = {

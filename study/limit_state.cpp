@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/limit_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,7 +27,7 @@ Extended loadFactor(const Shares& s, const ActionFactors& a, bool favourable) {
 
 double designAngle(double fi, double factor) {
   if (factor == 1) return fi;
-  const Extended tanFi = tanl(kPi * static_cast<Extended>(fi) / 180);
+  const Extended tanFi = tanl(radiansOf(fi));
   const Extended angle = atanl(tanFi / factor);
   return static_cast<double>(angle * 180 / kPi);
 }
@@ -120,7 +121,7 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
   if (analysis == Analysis::kDrained) {
     // Sliding needs only the design values: delta_d = k Fi_d as an angle.
     const Extended delta = static_cast<Extended>(options.baseFriction) * r.FiD;
-    const Extended tanDelta = tanl(kPi * delta / 180);
+    const Extended tanDelta = tanl(radiansOf(delta));
     Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
     rh = rh / c.resistance.sliding;
     r.RhD = static_cast<double>(rh);
@@ -253,17 +254,17 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
                                              const LimitStateOptions& options, const std::vector<double>& widths,
                                              std::vector<CombinationResult>& results,
                                              const std::vector<Analysis>& analyses, std::optional<double> cu) {
-  for (const double width : widths) {
+  const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
     FoundationCase trial = input;
-    trial.B = width;
+    trial.B = trialWidth;
     std::vector<CombinationResult> atWidth = checkLimitStates(trial, caseFile, options, analyses, cu);
-    bool all = true;
-    for (const CombinationResult& r : atWidth) all = all && r.passes;
-    if (all) {
-      results = std::move(atWidth);
-      return width;
+    for (const CombinationResult& r : atWidth) {
+      if (!r.passes) return false;
     }
-  }
+    results = std::move(atWidth);
+    return true;
+  });
+  if (width) return width;
   results = checkLimitStates(input, caseFile, options, analyses, cu);
   for (CombinationResult& r : results) appendWarning(r.point.warnings, "no-width-in-range");
   return std::nullopt;

@@ -5,6 +5,7 @@
 // and --vary, computes every point with the same engine (the same doubles),
 // and writes a CSV, a design chart, or the required width of each point.
 // This file is the sequence: parse, plan, run, write, and the exit status.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "study/progress.h"
 #include "study/reliability_run.h"
 #include "study/runner.h"
+#include "study/version.h"
 
 namespace korvanel::study {
 namespace {
@@ -83,9 +85,7 @@ int refuseSignedLoads(const Plan& plan) {
       }
       const double value = input.*kInputFields[field].member;
       if (varied || !(value < 0)) continue;
-      std::string text;
-      appendNumber(text, value);
-      say(plan.cases[k].name + ": " + name + " = " + text + " is below zero: " +
+      say(plan.cases[k].name + ": " + name + " = " + shortestText(value) + " is below zero: " +
           (plan.limitStates ? "the checks" : plan.reliability ? "the reliability analysis" : "the width search") +
           " take the magnitudes of H and ecc, a strip resisting them alike on either side; give " + name +
           " without its sign");
@@ -183,7 +183,7 @@ ReportInput reportInput(const Plan& plan, const Options& options, int argc, char
   }
   if (!svg.empty()) in.chartSvg = svg;
   in.program = kProgram;
-  in.version = KORVANEL_VERSION;
+  in.version = kVersion;
 #if defined(_WIN32)
   in.platform = "Windows x86-64, g++ (MinGW-w64) " __VERSION__;
 #else

@@ -353,7 +353,7 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
   if (model.limitState != LimitState::kBearing) {
     // The base resists sliding with V tan Fi (no adhesion), as the warning
     // H/V>tanFi of a study row.
-    const Extended resistance = static_cast<Extended>(in.V) * std::tan(kPi * static_cast<Extended>(in.Fi) / 180);
+    const Extended resistance = static_cast<Extended>(in.V) * std::tan(radiansOf(in.Fi));
     sliding = static_cast<Extended>(in.H) >= resistance;
     if (model.limitState == LimitState::kSliding) {
       out.margin = static_cast<double>(resistance - static_cast<Extended>(in.H));

@@ -12,10 +12,8 @@
 #include "study/progress.h"
 #include "study/reliability_chart.h"
 #include "study/runner.h"
+#include "study/version.h"
 
-#ifndef KORVANEL_VERSION
-#define KORVANEL_VERSION "?"
-#endif
 
 namespace korvanel::study {
 namespace {
@@ -28,17 +26,11 @@ constexpr std::size_t kMaxPartBytes = std::size_t{1} << 20;
 // The first samples fix the histogram's bins before the run.
 constexpr std::uint64_t kPilotSamples = 10'000;
 
-std::string number(double value) {
-  std::string s;
-  appendNumber(s, value);
-  return s;
-}
-
 // What a shard computed, as a digest: the program, the case as read, the
 // sets, and every option that changes a count or a printed value.
 std::string modelIdentity(const Plan& plan, const ReliabilitySummary& s) {
-  std::string text = std::string(KORVANEL_VERSION) + '\n' + plan.cases.front().bytes + '\n';
-  for (const auto& [field, value] : plan.sets) text += std::string(studyFieldName(field)) + '=' + number(value) + '\n';
+  std::string text = std::string(kVersion) + '\n' + plan.cases.front().bytes + '\n';
+  for (const auto& [field, value] : plan.sets) text += std::string(studyFieldName(field)) + '=' + shortestText(value) + '\n';
   text += s.analysis + '\n' + s.limitState + '\n';
   for (const auto& v : s.variables) text += v.name + '=' + v.distribution + '\n';
   for (const std::string& c : s.correlations) text += c + '\n';

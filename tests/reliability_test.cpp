@@ -5,6 +5,7 @@
 // state with a closed-form beta, and the merge of partial counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>

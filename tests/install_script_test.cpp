@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/support/run_binary.h"
+#include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
 namespace {
@@ -36,6 +40,34 @@ TEST(InstallScript, TakesEverySetItIsGivenAndListsThemByName) {
   const CommandResult timeout = runCommand({"env", "KORVANEL_APT_LOCK_TIMEOUT=soon", "bash", kScript, "--dry-run"});
   EXPECT_EQ(timeout.exitStatus, 2);
   EXPECT_NE(timeout.err.find("is not a number of seconds"), std::string::npos) << timeout.err;
+}
+
+TEST(InstallScript, AFailedInstallationSaysWhyAndWhatToRun) {
+  // A dpkg-query that knows no package and an apt-get that fails as apt does,
+  // first on the lock another package manager holds, then for another reason.
+  // As root only: otherwise sudo would run the real apt-get.
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: sudo would not use the stand-in apt-get";
+  ScratchDir dir;
+  const std::string query = dir.write("dpkg-query", "#!/bin/sh\nexit 0\n");
+  ::chmod(query.c_str(), 0755);
+  struct Row {
+    const char* apt;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"echo 'E: Could not get lock /var/lib/dpkg/lock-frontend' >&2; exit 100",
+       "another package manager is running; run again when it ends"},
+      {"echo 'E: Unable to locate package' >&2; exit 100", "apt-get failed (status 100); install them by hand: "},
+  };
+  for (const Row& row : rows) {
+    const std::string apt = dir.write("apt-get", std::string("#!/bin/sh\n") + row.apt + "\n");
+    ::chmod(apt.c_str(), 0755);
+    const CommandResult r =
+        runCommand({"env", "PATH=" + dir.path().string() + ":/usr/bin:/bin", "bash", kScript, "--fresh-root"});
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("apt can take some minutes"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

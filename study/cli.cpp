@@ -228,135 +228,299 @@ void planReliability(const Options& options, Plan& plan) {
 
 }  // namespace
 
-int parseCommandLine(int argc, char** argv, Options& options) {
-  CLI::App app{"Design studies on the korvanel bearing-capacity engine: batches of case files,\n"
-               "parameter sweeps, the required width, CSV and an SVG design chart.",
-               kProgram};
-  app.footer(helpFooter());
-  app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
-  options.jobs = std::max(1u, std::thread::hardware_concurrency());
-  app.add_option("cases", options.casePaths, "case files ('-' for standard input)");
-  app.add_option("--set", options.setTexts, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");
-  app.add_option("--vary", options.varyTexts,
-                 "NAME=FROM:TO:STEP (inclusive, decimal steps) or NAME=V1,V2,...; up to two, the first "
-                 "varying fastest")
+void sayFlatSpelling(const Options& options) {
+  if (!options.flatSpelling.empty()) {
+    std::fprintf(stderr, "%s: note: read as '%s'\n", kProgram, options.flatSpelling.c_str());
+  }
+}
+
+std::string shellQuoted(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                              "-_./=:,+%@") == std::string::npos) {
+    return word;
+  }
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+namespace {
+
+// The help text in pieces, each for the commands it concerns.
+struct HelpSections {
+  std::string fields, warnings, checks, reliability, outputs, exitStatus;
+};
+
+HelpSections helpSections() {
+  const std::string all = helpFooter();
+  const auto between = [&](const char* from, const char* to) {
+    const std::size_t a = all.find(from);
+    const std::size_t b = to == nullptr ? all.size() : all.find(to);
+    return all.substr(a, b - a);
+  };
+  HelpSections h;
+  h.fields = between("\nFields", "\nWarnings");
+  h.warnings = between("\nWarnings", "\nLimit-state checks");
+  h.checks = between("\nLimit-state checks", "\nReliability");
+  h.reliability = between("\nReliability", "\nOutputs");
+  h.outputs = between("\nOutputs", "\nExit status");
+  h.exitStatus = between("\nExit status", "\nExample:");
+  return h;
+}
+
+// The commands, and how the flat form of earlier versions maps onto them.
+constexpr const char* kCommands[] = {"sweep", "check", "reliability", "merge", "factors"};
+
+bool isCommand(const std::string& word) {
+  for (const char* c : kCommands) {
+    if (word == c) return true;
+  }
+  return false;
+}
+
+// The arguments of the flat form (no command word) as the command they
+// describe: --print-factors CODE is `factors CODE`, --merge PARTS is `merge
+// PARTS`, --random a reliability run, --code or --factors a check, anything
+// else a sweep.
+std::vector<std::string> commandOfFlatForm(const std::vector<std::string>& args) {
+  const auto has = [&](const char* option) {
+    const std::string prefix = std::string(option) + "=";
+    for (const std::string& a : args) {
+      if (a == option || a.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  };
+  const char* command = has("--print-factors") ? "factors"
+                        : has("--merge")       ? "merge"
+                        : has("--random")      ? "reliability"
+                        : (has("--code") || has("--factors")) ? "check"
+                                                              : "sweep";
+  std::vector<std::string> out{command};
+  const std::string dropped = std::string(command) == "factors" ? "--print-factors"
+                              : std::string(command) == "merge" ? "--merge"
+                                                                : "";
+  for (const std::string& a : args) {
+    if (!dropped.empty() && a == dropped) continue;
+    if (!dropped.empty() && a.rfind(dropped + "=", 0) == 0) {
+      out.push_back(a.substr(dropped.size() + 1));
+      continue;
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+
+// The options more than one command takes, declared once.
+void addPointOptions(CLI::App* command, Options& o) {
+  command->add_option("cases", o.casePaths, "case files ('-' for standard input)");
+  command->add_option("--set", o.setTexts, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");
+  command
+      ->add_option("--vary", o.varyTexts,
+                   "NAME=FROM:TO:STEP (inclusive, decimal steps) or NAME=V1,V2,...; up to two, the first "
+                   "varying fastest")
       ->type_name("NAME=VALUES");
-  app.add_option("--csv", options.csvPath, "write the CSV to FILE ('-', the default: standard output)")
-      ->type_name("FILE");
-  app.add_option("--chart", options.chartPath, "write an SVG design chart to FILE ('-': standard output)")
-      ->type_name("FILE.svg");
-  app.add_flag("--required-width", options.requiredWidth,
-               "find the smallest B of --width-range with V F <= QlimMin B\" at each point (B\" = B - 2 ecc)");
-  auto* factor = app.add_option("--safety-factor", options.safetyFactor,
-                                "F > 0 for --required-width and the chart (default 3)")
-                     ->type_name("F");
-  app.add_option("--width-range", options.widthRange,
-                 "FROM:TO:STEP of the width search, widths > 0 (default 0.25:10:0.05)")
-      ->type_name("RANGE");
-  app.add_option("--code", options.code, "limit-state checks under ntc2018, ec7-da1, ec7-da2 or ec7-da3")
-      ->type_name("CODE");
-  app.add_option("--factors", options.factorsPath, "limit-state checks with the factors of FILE (JSON, as --print-factors)")
-      ->type_name("FILE.json");
-  app.add_option("--print-factors", options.printFactors, "print the factors of CODE as JSON and stop")
-      ->type_name("CODE");
-  app.add_option("--actions", options.actions,
-                 "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, summing to 1 (default: all G1)")
-      ->type_name("V:G1=0.7,Q=0.3");
-  app.add_option("--base-friction", options.baseFriction,
-                 "k in delta_d = k Fi_d for sliding, EN 1997-1 6.5.3(10) (default 1, cast in place; 2/3 smooth "
-                 "precast)")
-      ->type_name("K");
-  app.add_flag("--no-interface-gap", options.noInterfaceGap,
-               "undrained sliding without the cap R_h,d <= 0.4 V_d of EN 1997-1 6.5.3(12) (no water or air can "
-               "reach the base)");
-  app.add_option("--analysis", options.analysis,
-                 "drained (the default: the calculator's), undrained (phi = 0 with cu) or both")
+  command
+      ->add_option("--analysis", o.analysis, "drained (the default: the calculator's), undrained (phi = 0 with cu) or both")
       ->type_name("KIND");
-  app.add_option("--report", options.reportPath,
-                 "write the calculation report of the case (HTML, printable; '-': standard output)")
+  command->add_option("--jobs", o.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
+}
+
+void addStudyOutputs(CLI::App* command, Options& o) {
+  command->add_option("--csv", o.csvPath, "write the CSV to FILE ('-': standard output)")->type_name("FILE");
+  command->add_option("--chart", o.chartPath, "write an SVG chart to FILE ('-': standard output)")->type_name("FILE.svg");
+  command
+      ->add_option("--report", o.reportPath,
+                   "write the calculation report of the case (HTML, printable; '-': standard output)")
       ->type_name("FILE.html");
-  app.add_option("--lang", options.language, "the report's language: it (the default) or en")->type_name("LANG");
-  app.add_option("--title", options.title, "the report's title")->type_name("TEXT");
-  app.add_option("--engineer", options.engineer, "the engineer named in the report")->type_name("NAME");
-  app.add_option("--site", options.site, "the site named in the report")->type_name("TEXT");
-  app.add_option("--random", options.randomTexts,
-                 "NAME=DIST: a random input; DIST is normal(mean,sd), lognormal(mean,sd), uniform(lo,hi), "
-                 "truncnormal(mean,sd,lo,hi) or gumbel(mean,sd) (largest values)")
-      ->type_name("NAME=DIST");
-  app.add_option("--correlation", options.correlationTexts,
-                 "A,B=RHO: the correlation of the standard normals of two random inputs (a Gaussian copula)")
+  command->add_option("--lang", o.language, "the report's language: it (the default) or en")->type_name("LANG");
+  command->add_option("--title", o.title, "the report's title")->type_name("TEXT");
+  command->add_option("--engineer", o.engineer, "the engineer named in the report")->type_name("NAME");
+  command->add_option("--site", o.site, "the site named in the report")->type_name("TEXT");
+}
+
+void addWidthSearch(CLI::App* command, Options& o, const char* rule) {
+  command->add_flag("--required-width", o.requiredWidth, rule);
+  command
+      ->add_option("--width-range", o.widthRange, "FROM:TO:STEP of the width search, widths > 0 (default 0.25:10:0.05)")
+      ->type_name("RANGE");
+}
+
+}  // namespace
+
+int parseCommandLine(int argc, char** argv, Options& options) {
+  CLI::App app{"Design studies on the korvanel bearing-capacity engine: parameter sweeps and the width a load\n"
+               "needs, design checks under NTC 2018 and EN 1997-1, reliability by Monte Carlo and FORM, and\n"
+               "calculation reports, with exactly the calculator's numbers.",
+               kProgram};
+  const HelpSections help = helpSections();
+  app.footer("\nRun 'korvanel-study COMMAND --help' for the options of a command.\n"
+             "The flat form of earlier versions (korvanel-study CASE --code ntc2018, --merge, --print-factors)\n"
+             "is still read, as the command it describes, with a note giving the new spelling.\n" +
+             help.exitStatus);
+  app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
+  app.require_subcommand(1, 1);
+  options.jobs = std::max(1u, std::thread::hardware_concurrency());
+
+  CLI::App* sweep = app.add_subcommand("sweep", "the calculator's engine over case files and parameter grids, the "
+                                                "required width, CSV and an SVG design chart");
+  addPointOptions(sweep, options);
+  addStudyOutputs(sweep, options);
+  addWidthSearch(sweep, options,
+                 "find the smallest B of --width-range with V F <= QlimMin B\" at each point (B\" = B - 2 ecc)");
+  auto* factor = sweep->add_option("--safety-factor", options.safetyFactor,
+                                   "F > 0 for --required-width and the chart (default 3)")
+                     ->type_name("F");
+  sweep->footer(help.fields + help.warnings + help.outputs + help.exitStatus +
+                "\nExample:\n  korvanel-study sweep examples/worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 \\\n"
+                "      --csv study.csv --chart study.svg\n");
+
+  CLI::App* check = app.add_subcommand("check", "the limit-state checks of bearing and sliding under NTC 2018 or "
+                                                "EN 1997-1 (or a factors file), and the width they need");
+  addPointOptions(check, options);
+  addStudyOutputs(check, options);
+  addWidthSearch(check, options, "find the smallest B of --width-range at which every combination passes");
+  auto* code = check->add_option("--code", options.code, "ntc2018, ec7-da1, ec7-da2 or ec7-da3")->type_name("CODE");
+  auto* factors = check->add_option("--factors", options.factorsPath, "the factors of FILE (JSON, as 'factors' prints)")
+                      ->type_name("FILE.json");
+  code->excludes(factors);
+  factors->excludes(code);
+  check->add_option("--actions", options.actions,
+                    "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, summing to 1 (default: all G1)")
+      ->type_name("V:G1=0.7,Q=0.3");
+  check->add_option("--base-friction", options.baseFriction,
+                    "k in delta_d = k Fi_d for sliding, EN 1997-1 6.5.3(10) (default 1, cast in place; 2/3 smooth "
+                    "precast)")
+      ->type_name("K");
+  check->add_flag("--no-interface-gap", options.noInterfaceGap,
+                  "undrained sliding without the cap R_h,d <= 0.4 V_d of EN 1997-1 6.5.3(12) (no water or air can "
+                  "reach the base)");
+  check->footer(help.fields + help.warnings + help.checks + help.outputs + help.exitStatus +
+                "\nExample:\n  korvanel-study check examples/worked-example.txt --code ntc2018 --actions V:G1=0.7,Q=0.3\n");
+
+  CLI::App* reliability = app.add_subcommand("reliability", "the probability of failure of one case with random "
+                                                            "inputs: Monte Carlo, FORM, shards");
+  addPointOptions(reliability, options);
+  addStudyOutputs(reliability, options);
+  reliability
+      ->add_option("--random", options.randomTexts,
+                   "NAME=DIST: a random input; DIST is normal(mean,sd), lognormal(mean,sd), uniform(lo,hi), "
+                   "truncnormal(mean,sd,lo,hi) or gumbel(mean,sd) (largest values)")
+      ->type_name("NAME=DIST")
+      ->required();
+  reliability
+      ->add_option("--correlation", options.correlationTexts,
+                   "A,B=RHO: the correlation of the standard normals of two random inputs (a Gaussian copula)")
       ->type_name("A,B=RHO");
-  app.add_option("--limit-state", options.limitState,
-                 "a sample fails by bearing (Qese >= QlimMin, the default), sliding (H >= V tan Fi) or both")
+  reliability
+      ->add_option("--limit-state", options.limitState,
+                   "a sample fails by bearing (Qese >= QlimMin, the default), sliding (H >= V tan Fi) or both")
       ->type_name("KIND");
-  app.add_option("--samples", options.samples, "Monte Carlo samples (default 1000000; 0 with --form: FORM alone)")
+  reliability->add_option("--samples", options.samples, "Monte Carlo samples (default 1000000; 0 with --form: FORM alone)")
       ->type_name("N");
-  app.add_option("--seed", options.seed, "the generator's key, a whole number (default 0)")->type_name("S");
-  app.add_flag("--form", options.form, "FORM: the design point, beta and the importance factors");
-  app.add_option("--target-beta", options.targetBeta,
-                 "the required reliability index, 0 < BETA <= 10, for a verdict on Pf_upper (EN 1990: 3.8)")
+  reliability->add_option("--seed", options.seed, "the generator's key, a whole number (default 0)")->type_name("S");
+  reliability->add_flag("--form", options.form, "FORM: the design point, beta and the importance factors");
+  reliability
+      ->add_option("--target-beta", options.targetBeta,
+                   "the required reliability index, 0 < BETA <= 10, for a verdict on Pf_upper (EN 1990: 3.8)")
       ->type_name("BETA");
-  app.add_option("--json", options.jsonPath, "write the reliability result (or a shard's counts) as JSON to FILE")
+  reliability->add_option("--json", options.jsonPath, "write the result (or a shard's counts) as JSON to FILE")
       ->type_name("FILE.json");
-  app.add_option("--samples-csv", options.samplesCsvPath, "write each Monte Carlo sample to FILE (CSV)")
+  reliability->add_option("--samples-csv", options.samplesCsvPath, "write each Monte Carlo sample to FILE (CSV)")
       ->type_name("FILE");
-  app.add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
+  reliability->add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
       ->type_name("K/N");
-  app.add_option("--merge", options.mergePaths, "merge the --json files of the N shards into the run's result")
-      ->type_name("PART.json");
-  app.add_option("--jobs", options.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
+  reliability->footer(help.fields + help.reliability + help.outputs + help.exitStatus +
+                      "\nExample:\n  korvanel-study reliability examples/worked-example.txt --random 'Fi=normal(32,2)' "
+                      "--random 'V=normal(550,55)' --form --target-beta 3.8\n");
+
+  CLI::App* merge = app.add_subcommand("merge", "the parts of the shards of one reliability run into its result");
+  merge->add_option("parts", options.mergePaths, "the --json files of the N shards")->required();
+  merge->add_option("--json", options.jsonPath, "write the run's result as JSON to FILE")->type_name("FILE.json");
+  merge->footer(help.outputs + help.exitStatus);
+
+  CLI::App* print = app.add_subcommand("factors", "print the partial factors of a code as JSON, the form --factors reads");
+  print->add_option("code", options.printFactors, "ntc2018, ec7-da1, ec7-da2 or ec7-da3")->required();
+
+  // The flat form: the command it describes, and a note with its spelling.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool flat = !args.empty() && !isCommand(args.front()) && args.front() != "--help" &&
+                    args.front() != "-h" && args.front() != "--version";
+  if (flat) args = commandOfFlatForm(args);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
-    app.parse(argc, argv);
+    app.parse(reversed);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
+  } catch (const CLI::ExtrasError& e) {
+    // An option of another command: refused by the declarations.
+    const std::string command = args.empty() ? "" : args.front();
+    std::string extra = e.what();
+    for (const char* prefix : {"The following argument was not expected: ", "The following arguments were not expected: "}) {
+      if (extra.rfind(prefix, 0) == 0) extra = extra.substr(std::string(prefix).size());
+    }
+    // CLI11 lists them from the end of the line.
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start <= extra.size();) {
+      const std::size_t end = std::min(extra.find(' ', start), extra.size());
+      words.insert(words.begin(), extra.substr(start, end - start));
+      start = end + 1;
+    }
+    extra.clear();
+    for (const std::string& w : words) extra += (extra.empty() ? "" : " ") + w;
+    std::fprintf(stderr, "%s: %s: %s is not used by this command (see korvanel-study %s --help)\n", kProgram,
+                 command.c_str(), extra.c_str(), command.c_str());
+    return 2;
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, e.what());
     return 2;
   }
-  options.safetyFactorGiven = factor->count() > 0;
-  options.csvGiven = app.count("--csv") > 0;
   const auto usage = [](const std::string& message) {
     std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, message.c_str());
     return 2;
   };
   // An empty value is never "not given": --json '' would write nothing and
   // --code '' check nothing, each without a word.
-  for (const CLI::Option* option : app.get_options()) {
-    for (const std::string& value : option->results()) {
-      if (value.empty()) return usage(option->get_name() + ": an empty value");
-    }
-  }
-  // The options of another job are refused, never ignored.
-  const auto onlyWith = [&](const std::string& job, std::initializer_list<const char*> allowed) {
-    for (const CLI::Option* option : app.get_options()) {
-      const std::string name = option->get_name();
-      if (option->count() == 0 || name == "--help" || name == "--version") continue;
-      if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-        return usage(job + ": " + (name == "cases" ? std::string("a case file") : name) +
-                     " is not used there");
+  for (const CLI::App* command : app.get_subcommands()) {
+    for (const CLI::Option* option : command->get_options()) {
+      for (const std::string& value : option->results()) {
+        if (value.empty()) return usage(option->get_name() + ": an empty value");
       }
     }
-    return 0;
-  };
-  if (!options.printFactors.empty()) {
-    if (const int s = onlyWith("--print-factors", {"--print-factors"})) return s;
-    const DesignCode* code = findCode(options.printFactors);
-    if (code == nullptr) return usage("--print-factors " + options.printFactors + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+  }
+  const CLI::App* chosen = app.get_subcommands().front();
+  options.command = chosen->get_name();
+  options.safetyFactorGiven = factor->count() > 0;
+  options.csvGiven = chosen->get_option_no_throw("--csv") != nullptr && chosen->count("--csv") > 0;
+  if (options.command == "check" && options.code.empty() && options.factorsPath.empty()) {
+    return usage("check: --code CODE or --factors FILE gives the partial factors");
+  }
+  if (chosen->get_option_no_throw("--width-range") != nullptr && chosen->count("--width-range") > 0 &&
+      !options.requiredWidth) {
+    return usage("--width-range: the range of --required-width, which is not given");
+  }
+  if (options.command != "merge" && options.command != "factors" && options.casePaths.empty()) {
+    return usage("cases: at least one case file is required");
+  }
+  // A run whose results go to a named file prints no CSV it was not asked
+  // for; the flat form keeps its old output.
+  if (!flat && !options.csvGiven && (options.command == "sweep" || options.command == "check") &&
+      (!options.reportPath.empty() || !options.chartPath.empty())) {
+    options.csvPath.clear();
+  }
+  if (flat) {
+    options.flatSpelling = kProgram;
+    for (const std::string& a : args) options.flatSpelling += " " + shellQuoted(a);
+  }
+  if (options.command == "factors") {
+    const DesignCode* found = findCode(options.printFactors);
+    if (found == nullptr) return usage("factors " + options.printFactors + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
     // Standard output like any other: a write that fails is status 1.
     OutputTargets outputs;
     platform::OutputTarget target;
     if (const int s = outputs.add("standard output", "-", target)) return s;
-    return writeOutput(target, "-", codeToJson(*code));
-  }
-  if (!options.mergePaths.empty()) return onlyWith("--merge", {"--merge", "--json"}) != 0 ? 2 : -1;
-  if (app.count("--width-range") > 0 && !options.requiredWidth) {
-    return usage("--width-range: the range of --required-width, which is not given");
-  }
-  if (options.casePaths.empty()) {
-    std::fprintf(stderr, "%s: cases: at least one case file is required (see --help)\n", kProgram);
-    return 2;
+    return writeOutput(target, "-", codeToJson(*found));
   }
   return -1;
 }

@@ -46,13 +46,23 @@ struct Options {
   std::string shard;                    // K/N
   std::vector<std::string> mergePaths;  // --merge: the partial files of the shards
   bool csvGiven = false;
+  std::string command;  // sweep, check, reliability, merge or factors
+  std::string flatSpelling;  // the command line in the new spelling, when given in the flat form
   unsigned jobs = 1;
 };
+
+// `word` as a POSIX shell reads it back: as it is when it holds only safe
+// characters, otherwise in single quotes.
+std::string shellQuoted(const std::string& word);
 
 // Reads the command line into `options`. Returns -1 to go on, or the status
 // to exit with: 0 after --help, --version or --print-factors, 2 after a usage
 // error (one line on standard error).
 int parseCommandLine(int argc, char** argv, Options& options);
+
+// A command line in the flat form of earlier versions: a note giving its new
+// spelling, once the line is known to be valid.
+void sayFlatSpelling(const Options& options);
 
 // Fills `plan` with the sets, varies and width search of `options` (not the
 // cases, which are read later). Returns false with `error` set for a usage

@@ -128,18 +128,7 @@ std::string runDate() {
 // The command as typed, each argument quoted for a POSIX shell where needed.
 std::string commandLine(int argc, char** argv) {
   std::string line;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (!line.empty()) line += ' ';
-    if (!arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                              "-_./=:,+%@") == std::string::npos) {
-      line += arg;
-      continue;
-    }
-    line += '\'';
-    for (const char c : arg) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    line += '\'';
-  }
+  for (int i = 0; i < argc; ++i) line += (i == 0 ? "" : " ") + shellQuoted(argv[i]);
   return line;
 }
 
@@ -200,11 +189,10 @@ ReportInput reportInput(const Plan& plan, const Options& options, int argc, char
   return in;
 }
 
-int runStudy(int argc, char** argv) {
-  Options options;
+int runStudy(int argc, char** argv, Options& options) {
   if (const int status = parseCommandLine(argc, argv, options); status >= 0) return status;
 
-  if (!options.mergePaths.empty()) return runMerge(options);
+  if (options.command == "merge") return runMerge(options);
 
   Plan plan;
   std::vector<std::string> notes;
@@ -241,7 +229,11 @@ int runStudy(int argc, char** argv) {
   for (const std::string& path : options.casePaths) outputs.addInput("the case file " + path, path);
   if (!options.factorsPath.empty()) outputs.addInput("the factors file " + options.factorsPath, options.factorsPath);
   platform::OutputTarget csvTarget, chartTarget, reportTarget;
-  if (const int s = outputs.add("--csv " + options.csvPath, options.csvPath, csvTarget)) return s;
+  // No CSV when the results go to a named chart or report and none was asked for.
+  const bool wantCsv = !options.csvPath.empty();
+  if (wantCsv) {
+    if (const int s = outputs.add("--csv " + options.csvPath, options.csvPath, csvTarget)) return s;
+  }
   const bool wantChart = !options.chartPath.empty();
   if (wantChart) {
     if (const int s = outputs.add("--chart " + options.chartPath, options.chartPath, chartTarget)) return s;
@@ -275,7 +267,7 @@ int runStudy(int argc, char** argv) {
 
   removeTemporaryFilesOnSignal();
   OutputFile csv;
-  if (!csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);
+  if (wantCsv && !csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);
   EarlyOutput chartOut, reportOut;
   if (wantChart) {
     if (const int s = chartOut.open(chartTarget, options.chartPath)) return s;
@@ -287,7 +279,7 @@ int runStudy(int argc, char** argv) {
   std::string pending = plan.limitStates ? csvDesignHeader(layout) : csvHeader(layout);
   const auto flush = [&](bool force) {
     if (!force && pending.size() < kFlushBytes) return true;
-    const bool written = csv.write(pending, error);
+    const bool written = !wantCsv || csv.write(pending, error);
     pending.clear();
     return written;
   };
@@ -330,7 +322,7 @@ int runStudy(int argc, char** argv) {
         return true;
       });
   progress.finish();
-  if (!complete || !flush(true) || !csv.commit(error)) return writeFailed(csv, error);
+  if (!complete || !flush(true) || (wantCsv && !csv.commit(error))) return writeFailed(csv, error);
 
   const std::string svg = collectChart && !plan.cases.empty()
                               ? renderChart(buildChart(plan, chartPoints, options.safetyFactorGiven))
@@ -361,7 +353,12 @@ int main(int argc, char** argv) {
   // Out of memory, or a thread that could not be started: one line, the
   // workers joined and the temporary files removed on the way out.
   try {
-    return korvanel::study::runStudy(argc, argv);
+    korvanel::study::Options options;
+    const int status = korvanel::study::runStudy(argc, argv, options);
+    // The flat form of earlier versions: its new spelling, after the run, and
+    // not after a usage error (whose one line says all).
+    if (status != 2) korvanel::study::sayFlatSpelling(options);
+    return status;
   } catch (const std::bad_alloc&) {
     korvanel::study::say("out of memory");
   } catch (const std::system_error& e) {

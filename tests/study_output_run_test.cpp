@@ -262,7 +262,7 @@ TEST(StudyEnding, AThreadThatCannotStartIsOneLineAndNoTemporaryFileIsLeft) {
   ScratchDir dir;
   int errPipe[2];
   ASSERT_EQ(::pipe2(errPipe, O_CLOEXEC), 0);
-  const std::vector<std::string> args = {kWorked, "--vary", "V=100:1099.999:0.001", "--jobs", "256",
+  const std::vector<std::string> args = {"sweep", kWorked, "--vary", "V=100:1099.999:0.001", "--jobs", "256",
                                          "--csv", dir / "study.csv"};
   const pid_t pid = start(args, -1, [&] {
     const struct rlimit limit {300u << 20, 300u << 20};
@@ -284,7 +284,7 @@ TEST(StudyEnding, AThreadThatCannotStartIsOneLineAndNoTemporaryFileIsLeft) {
 }
 
 TEST(StudyEnding, AFullDiskIsOneLineAndStatusOne) {
-  const CommandResult run = runCommand({kStudy, kWorked, "--vary", "V=100:2500:0.1", "--csv", "/dev/full"});
+  const CommandResult run = runCommand({kStudy, "sweep", kWorked, "--vary", "V=100:2500:0.1", "--csv", "/dev/full"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "korvanel-study: /dev/full: cannot write: No space left on device\n");
 }

@@ -224,7 +224,7 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
   const std::string worked = kExamples + "/worked-example.txt";
   struct Row {
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
   };
   const Row rows[] = {
       {{worked, "--vary", "b=1:2:1"}, "no field 'b'; the fields are Gam1 Gam2 GamW omega ko ni ecc V H Fi Zw B D C BsuL"},
@@ -257,12 +257,12 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{"--vary", "B=1,2"}, "cases"},
       {{worked, "--frobnicate"}, "frobnicate"},
       {{worked, "--code", "ntc2008"}, "--code ntc2008: the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3"},
-      {{worked, "--code", "ntc2018", "--factors", "f.json"}, "give one of them"},
+      {{worked, "--code", "ntc2018", "--factors", "f.json"}, "--code excludes --factors"},
       {{worked, "--code", "ntc2018", "--actions", "V:G1=0.5"}, "the shares of V sum to 1"},
       {{worked, "--code", "ntc2018", "--actions", "V:G1=1", "--actions", "V:Q=1"}, "V is given twice"},
       {{worked, "--code", "ntc2018", "--base-friction", "0"}, "k is a number or a fraction greater than 0, at most 1"},
-      {{worked, "--code", "ntc2018", "--safety-factor", "2"}, "the partial factors take its place"},
-      {{worked, "--actions", "V:G1=1"}, "need --code or --factors"},
+      {{worked, "--code", "ntc2018", "--safety-factor", "2"}, "check: --safety-factor is not used by this command"},
+      {{worked, "--actions", "V:G1=1"}, "sweep: --actions is not used by this command"},
       {{worked, "--factors", "/nonexistent/f.json"}, "cannot read"},
       {{"--print-factors", "din1054"}, "the codes are"},
       {{worked, "--code", "ec7-da1", "--vary", "V=1,2", "--vary", "D=1,2", "--chart", "x.svg"}, "against one --vary"},
@@ -277,7 +277,7 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{worked, "--analysis", "total", "--set", "cu=50"}, "--analysis total: drained, undrained or both"},
       {{worked, "--analysis", "both", "--set", "cu=50", "--vary", "B=1,2", "--chart", "x.svg"}, "one analysis"},
       // An empty value is no value: refused, never taken as "not given".
-      {{worked, "--json", ""}, "--json: an empty value"},
+      {{"reliability", worked, "--random", "Fi=normal(32,2)", "--json", ""}, "--json: an empty value"},
       {{worked, "--chart", ""}, "--chart: an empty value"},
       {{worked, "--report", ""}, "--report: an empty value"},
       {{worked, "--code", ""}, "--code: an empty value"},
@@ -286,17 +286,20 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{worked, "--random", "Fi=normal(32,2)", "--shard", "", "--json", "p.json"}, "--shard: an empty value"},
       {{""}, "cases: an empty value"},
       // The options of another job are refused, never ignored.
-      {{"--merge", "p1.json", "--report", "r.html"}, "--merge: --report is not used there"},
-      {{"--merge", "p1.json", "--samples-csv", "s.csv"}, "--merge: --samples-csv is not used there"},
-      {{"--merge", "p1.json", "--target-beta", "3.8"}, "--merge: --target-beta is not used there"},
-      {{"--merge", "p1.json", "--set", "V=1"}, "--merge: --set is not used there"},
-      {{"--merge", "p1.json", "--seed", "1"}, "--merge: --seed is not used there"},
-      {{"--merge", "p1.json", "--form"}, "--merge: --form is not used there"},
-      {{"--merge", "p1.json", "--code", "ntc2018"}, "--merge: --code is not used there"},
-      {{"--print-factors", "ntc2018", worked}, "--print-factors: a case file is not used there"},
-      {{"--print-factors", "ntc2018", "--csv", "x.csv"}, "--print-factors: --csv is not used there"},
+      {{"--merge", "p1.json", "--report", "r.html"}, "merge: --report is not used by this command"},
+      {{"--merge", "p1.json", "--samples-csv", "s.csv"}, "merge: --samples-csv is not used by this command"},
+      {{"--merge", "p1.json", "--target-beta", "3.8"}, "merge: --target-beta is not used by this command"},
+      {{"--merge", "p1.json", "--set", "V=1"}, "merge: --set is not used by this command"},
+      {{"merge", "p1.json", "--seed", "1"}, "merge: --seed is not used by this command"},
+      {{"merge", "p1.json", "--form"}, "merge: --form is not used by this command"},
+      {{"merge", "p1.json", "--code", "ntc2018"}, "merge: --code is not used by this command"},
+      {{"--print-factors", "ntc2018", worked}, "factors: " + worked + " is not used by this command"},
+      {{"factors", "ntc2018", "--csv", "x.csv"}, "factors: --csv x.csv is not used by this command"},
+      {{"check", worked}, "check: --code CODE or --factors FILE gives the partial factors"},
+      {{"sweep", worked, "--random", "Fi=normal(32,2)"}, "sweep: --random is not used by this command"},
+      {{"reliability", worked}, "--random is required"},
       {{worked, "--width-range", "1:2:0.5"}, "--width-range: the range of --required-width"},
-      {{worked, "--no-interface-gap"}, "need --code or --factors"},
+      {{worked, "--no-interface-gap"}, "sweep: --no-interface-gap is not used by this command"},
       {{worked, "--random", "Fi=normal(32,2)", "--target-beta", "1e100"}, "beta lies above 0, at most 10"},
       {{worked, "--random", "Fi=normal(32,2)", "--target-beta", "-1"}, "beta lies above 0, at most 10"},
       {{worked, "--random", "Fi=normal(32,2)", "--target-beta", "0"}, "beta lies above 0, at most 10"},
@@ -313,11 +316,35 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
   }
 }
 
-TEST(StudyUsage, HelpListsFieldsWarningsAndAnExampleAndVersionPrints) {
-  const CommandResult help = study({"--help"});
+TEST(StudyUsage, HelpListsTheCommandsAndEachCommandItsOwnOptions) {
+  const CommandResult top = study({"--help"});
+  EXPECT_EQ(top.exitStatus, 0);
+  for (const char* command : {"\n  sweep ", "\n  check ", "\n  reliability ", "\n  merge ", "\n  factors "}) {
+    EXPECT_NE(top.out.find(command), std::string::npos) << command << "\n" << top.out;
+  }
+  const CommandResult help = study({"sweep", "--help"});
   EXPECT_EQ(help.exitStatus, 0);
   for (const char* text : {"--vary", "--required-width", "BsuL", "kN/m3", "ecc>B/6", "H/V>tanFi", "Example:"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+  // Each command lists only what it takes.
+  const struct {
+    const char* command;
+    std::vector<const char*> has, lacks;
+  } rows[] = {
+      {"sweep", {"--safety-factor", "--csv", "--report"}, {"--code", "--random", "--json"}},
+      {"check", {"--code", "--factors", "--actions", "--base-friction", "--no-interface-gap"}, {"--safety-factor", "--random"}},
+      {"reliability", {"--random", "--form", "--shard", "--json"}, {"--code", "--safety-factor", "--required-width"}},
+      {"merge", {"--json", "parts"}, {"--set", "--report", "--random"}},
+      {"factors", {"code"}, {"--csv", "--set"}},
+  };
+  for (const auto& row : rows) {
+    // The options block, before the notes that name other commands' options.
+    const std::string full = study({row.command, "--help"}).out;
+    const std::size_t start = full.find("Options:");
+    const std::string out = full.substr(0, full.find("\n\n", start));
+    for (const char* text : row.has) EXPECT_NE(out.find(text), std::string::npos) << row.command << ": " << text;
+    for (const char* text : row.lacks) EXPECT_EQ(out.find(text), std::string::npos) << row.command << ": " << text;
   }
   const CommandResult version = study({"--version"});
   EXPECT_EQ(version.exitStatus, 0);
@@ -327,7 +354,7 @@ TEST(StudyUsage, HelpListsFieldsWarningsAndAnExampleAndVersionPrints) {
 TEST(StudyCaseFiles, MalformedNumberIsReportedAndTheOtherCasesStillRun) {
   ScratchDir dir;
   const std::string bad = dir.write("bad.txt", "18.5 Gam1\n\n18.5\n10\n4\n0.45\n0.35\n0.1\n55O   V with a letter O\n");
-  const CommandResult run = study({kExamples + "/worked-example.txt", bad, kExamples + "/dry-sand.txt"});
+  const CommandResult run = study({"sweep", kExamples + "/worked-example.txt", bad, kExamples + "/dry-sand.txt"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "korvanel-study: " + bad + ":9: malformed number '55O' for V\n");
   const Table t = parseTable(run.out);
@@ -561,14 +588,14 @@ TEST(StudyUndrained, BothAnalysesUnderACodeGiveOneRequiredWidth) {
 
 TEST(StudyCaseFiles, AnEndlessSourceIsRefusedWithoutReadingIt) {
   const auto start = std::chrono::steady_clock::now();
-  const CommandResult run = study({"/dev/zero"});
+  const CommandResult run = study({"sweep", "/dev/zero"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "korvanel-study: /dev/zero: cannot read: larger than 1 MiB, not a case file\n");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(StudyGrid, ARangeThatStopsShortOfItsEndSaysWhereAndTheWidthSearchStartsSmall) {
-  const CommandResult run = study({kExamples + "/worked-example.txt", "--vary", "B=1:2:0.3"});
+  const CommandResult run = study({"sweep", kExamples + "/worked-example.txt", "--vary", "B=1:2:0.3"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "korvanel-study: note: --vary B=1:2:0.3: the steps stop at 1.9\n");
   EXPECT_EQ(parseTable(run.out).rows.size(), 4u);

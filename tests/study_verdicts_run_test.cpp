@@ -5,6 +5,7 @@
 // example, with the numbers worked by hand in the comments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -292,7 +293,7 @@ TEST(StudyInputsAndOutputs, SourceDateEpochIsTakenOnlyAsACountOfSeconds) {
   for (const Row& row : rows) {
     const std::string report = dir / "r.html";
     const CommandResult r = runCommand(
-        {"env", std::string("SOURCE_DATE_EPOCH=") + row.value, kStudy, kWorked, "--report", report, "--csv", dir / "r.csv"});
+        {"env", std::string("SOURCE_DATE_EPOCH=") + row.value, kStudy, "sweep", kWorked, "--report", report});
     ASSERT_EQ(r.exitStatus, 0) << row.value << ": " << r.err;
     const std::string html = readFile(report);
     if (row.date != nullptr) {
@@ -373,7 +374,7 @@ namespace {
 
 TEST(StudyDocumentation, EveryRowsEccentricityWarningsAreListedWithTheGeneralOnes) {
   // ecc>B/3 was listed under --code, yet every row carries it.
-  const std::string help = study({"--help"}).out;
+  const std::string help = study({"check", "--help"}).out;
   const std::size_t general = help.find("Warnings (CSV column"), code = help.find("Limit-state checks");
   const std::size_t third = help.find("ecc>B/3");
   ASSERT_NE(third, std::string::npos);
@@ -381,6 +382,60 @@ TEST(StudyDocumentation, EveryRowsEccentricityWarningsAreListedWithTheGeneralOne
   EXPECT_LT(third, code);
   const Table plain = run({kWorked, "--set", "ecc=0.7"});
   EXPECT_EQ(plain.at(0, "warnings"), "ecc>B/6;ecc>B/3");
+}
+
+}  // namespace
+}  // namespace korvanel::testing
+
+namespace korvanel::testing {
+namespace {
+
+TEST(StudyCommands, TheFlatFormIsReadAsItsCommandWithTheSameBytesAndANote) {
+  ScratchDir dir;
+  struct Row {
+    std::vector<std::string> flat, command;
+    const char* spelled;  // the start of the note's new spelling
+  };
+  const std::string part = dir / "p.json";
+  ASSERT_EQ(study({"reliability", kWorked, "--random", "Fi=normal(28,3)", "--samples", "2000", "--shard", "1/1", "--json",
+                   part})
+                .exitStatus,
+            0);
+  const Row rows[] = {
+      {{kWorked, "--vary", "B=1:2:0.5"}, {"sweep", kWorked, "--vary", "B=1:2:0.5"}, "sweep "},
+      {{kWorked, "--code", "ntc2018", "--actions", "H:Q=1"}, {"check", kWorked, "--code", "ntc2018", "--actions", "H:Q=1"},
+       "check "},
+      {{kWorked, "--random", "Fi=normal(28,3)", "--samples", "2000"},
+       {"reliability", kWorked, "--random", "Fi=normal(28,3)", "--samples", "2000"}, "reliability "},
+      {{"--merge", part}, {"merge", part}, "merge "},
+      {{"--print-factors", "ec7-da1"}, {"factors", "ec7-da1"}, "factors ec7-da1"},
+  };
+  for (const Row& row : rows) {
+    const CommandResult flat = study(row.flat), command = study(row.command);
+    EXPECT_EQ(flat.exitStatus, 0) << row.spelled << flat.err;
+    EXPECT_EQ(flat.exitStatus, command.exitStatus) << row.spelled;
+    EXPECT_EQ(flat.out, command.out) << row.spelled;
+    EXPECT_EQ(command.err, "") << row.spelled;
+    EXPECT_EQ(flat.err.rfind(std::string("korvanel-study: note: read as 'korvanel-study ") + row.spelled, 0), 0u)
+        << flat.err;
+    EXPECT_EQ(std::count(flat.err.begin(), flat.err.end(), '\n'), 1) << flat.err;
+  }
+}
+
+TEST(StudyCommands, ARunWhoseResultsGoToANamedFilePrintsNoCsvItWasNotAskedFor) {
+  ScratchDir dir;
+  const CommandResult report = study({"check", kWorked, "--code", "ntc2018", "--report", dir / "r.html"});
+  EXPECT_EQ(report.exitStatus, 0) << report.err;
+  EXPECT_EQ(report.out, "");
+  EXPECT_NE(readFile(dir / "r.html").find("NTC2018-A1M1R3"), std::string::npos);
+  const CommandResult chart = study({"sweep", kWorked, "--vary", "B=1:3:0.5", "--chart", dir / "c.svg"});
+  EXPECT_EQ(chart.exitStatus, 0) << chart.err;
+  EXPECT_EQ(chart.out, "");
+  // Asked for, it is written; and the flat form keeps printing it.
+  const CommandResult both = study({"sweep", kWorked, "--vary", "B=1:3:0.5", "--chart", dir / "c.svg", "--csv", "-"});
+  EXPECT_EQ(both.out.rfind("case,Gam1,", 0), 0u);
+  const CommandResult flat = study({kWorked, "--vary", "B=1:3:0.5", "--chart", dir / "c.svg"});
+  EXPECT_EQ(flat.out, both.out);
 }
 
 }  // namespace

@@ -38,11 +38,6 @@ bool hasExtraLines(const ConsoleInput& in, const std::string& bytes) {
 
 }  // namespace
 
-void appendWarning(std::string& list, std::string_view warning) {
-  if (!list.empty()) list += ';';
-  list += warning;
-}
-
 bool readCaseText(const std::string& name, const std::string& bytes, CaseFile& out, std::string& message) {
   out = CaseFile{};
   out.name = name;
@@ -68,14 +63,14 @@ bool readCaseText(const std::string& name, const std::string& bytes, CaseFile& o
       return false;
     }
     if (in.tokenCount() == tokensBefore) {
-      if (out.warnings.find("missing-values") == std::string::npos) appendWarning(out.warnings, "missing-values");
+      if (!hasWarning(out.warnings, Warning::kMissingValues)) appendWarning(out.warnings, Warning::kMissingValues);
     } else if (tokenWasCut(in, bytes)) {
-      appendWarning(out.warnings, "long-number:" + std::string(kInputFields[i].name));
+      appendWarning(out.warnings, Warning::kLongNumber, kInputFields[i].name);
     }
     out.input.*kInputFields[i].member = value;
     in.skipLine();
   }
-  if (in.tokenCount() == kInputFields.size() && hasExtraLines(in, bytes)) appendWarning(out.warnings, "extra-lines");
+  if (in.tokenCount() == kInputFields.size() && hasExtraLines(in, bytes)) appendWarning(out.warnings, Warning::kExtraLines);
   return true;
 }
 

@@ -3,6 +3,8 @@
 // calculator reads them from standard input.
 #pragma once
 
+#include "study/warnings.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,9 +33,6 @@ struct CaseFile {
   std::string warnings;
   std::string bytes;  // the file as read, for the calculation report
 };
-
-// Appends `warning` to the ';'-separated `list` of a case or a point.
-void appendWarning(std::string& list, std::string_view warning);
 
 // Reads `path` ("-": standard input) with the calculator's number reader:
 // blanks and empty lines skipped, anything after the number and a blank

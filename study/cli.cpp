@@ -32,19 +32,8 @@ std::string helpFooter() {
   text +=
       "\nA case file holds the fifteen answers of the calculator, one per line; anything\n"
       "after the number and a blank is ignored, a missing value counts as 0.\n"
-      "\nWarnings (CSV column 'warnings', ';'-separated):\n"
-      "  missing-values     the case file ends before its fifteenth number: the rest are 0\n"
-      "  extra-lines        the case file goes on after its fifteenth number\n"
-      "  long-number:FIELD  a number longer than 64 characters, read (as the calculator\n"
-      "                     reads it) as its first 64\n"
-      "  ecc>B/6            the resultant lies outside the middle third of the width (|ecc| > B/6)\n"
-      "  ecc>B/3            |ecc| exceeds a third of the width (EN 1997-1 6.5.4)\n"
-      "  Bred<=0            the reduced width B - 2 ecc is zero or negative\n"
-      "  H/V>tanFi          the load inclination exceeds the friction angle (sliding)\n"
-      "  omega>=Fi          the ground slope is as steep as the friction angle or steeper\n"
-      "  Zw<0               the water table stands above the ground surface\n"
-      "  Fi=0,C>0           no friction with cohesion: Nc is undefined and the case fails\n"
-      "  no-width-in-range  --required-width: no width of the range carries the load\n"
+      "\nWarnings (CSV column 'warnings', ';'-separated):\n" +
+      warningsHelp(WarningScope::kEveryRow) +
       "\nVerdicts (--required-width, --code, --random) take the magnitudes of H and ecc: a\n"
       "negative value from a case file or --set is refused (status 2), one in a --vary\n"
       "grid fails its row with failed_at H<0 or ecc<0, and a random sample is taken by\n"
@@ -66,7 +55,7 @@ std::string helpFooter() {
       "--no-interface-gap, 6.5.3(12)), check (pass: Uv <= 1 and Uh <= 1) and governing\n"
       "(1: highest utilisation). A check fails, with its reason in failed_at, on\n"
       "V_d<=0, Vfav_d<=0, Bred<=0, Rv_d<=0, Rh_d<=0, H<0 or ecc<0.\n"
-      "  actions-all-G1     no --actions for V or H: all of it taken as G1\n"
+      + warningsHelp(WarningScope::kCheck) +
       "\nReliability (--random NAME=DIST, one case): Monte Carlo and, with --form, FORM on\n"
       "the engine; the other inputs keep their characteristic values. A sample fails\n"
       "by Qese >= QlimMin (--limit-state sliding: H >= V tan Fi; both: either), when\n"
@@ -80,9 +69,7 @@ std::string helpFooter() {
       "(histogram of the margin), --report; with --vary: a CSV row per point and\n"
       "--chart of beta. Sample i uses Philox-4x32-10 with counter i and key --seed:\n"
       "the same bytes for any --jobs, and --shard K/N parts --merge into the whole run.\n"
-      "  form-not-converged          FORM did not converge at the point (status 1)\n"
-      "  computation-failures>0.1%   more than 0.1% of the samples could not be computed\n"
-      "  no-estimate                 no sample could be computed\n"
+      + warningsHelp(WarningScope::kReliability) +
       "\nOutputs: a regular file (or a new name) is written to a temporary file beside it\n"
       "and renamed over it when complete, keeping its mode; a symbolic link is followed.\n"
       "A device, FIFO, '-' or /dev/stdout is written directly.\n"

@@ -21,24 +21,24 @@ std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, cons
   // The resultant leaves the middle third of the width: part of the base
   // lifts, on whichever side of the centre line it lies.
   const Extended ecc = std::fabs(static_cast<Extended>(in.ecc));
-  if (ecc * 6 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/6");
+  if (ecc * 6 > static_cast<Extended>(in.B)) appendWarning(list, Warning::kEccentricBeyondSixth);
   // Beyond a third of the width, EN 1997-1 §6.5.4 asks for special care.
-  if (ecc * 3 > static_cast<Extended>(in.B)) appendWarning(list, "ecc>B/3");
+  if (ecc * 3 > static_cast<Extended>(in.B)) appendWarning(list, Warning::kEccentricBeyondThird);
   const bool undrained = analysis == Analysis::kUndrained;
   // Bred is known once its site has passed, in either analysis; the undrained
   // one has no friction: none of the warnings after these.
   const site::Site bredSite = undrained ? site::kUndrainedBred : site::kBred;
-  if (isComputed(bredSite, failure) && r.Bred <= 0) appendWarning(list, "Bred<=0");
+  if (isComputed(bredSite, failure) && r.Bred <= 0) appendWarning(list, Warning::kNoReducedWidth);
   if (undrained) return list;
   // The load inclination exceeds the friction angle: the footing slides.
   if (isComputed(site::kTanT, failure) &&
       static_cast<Extended>(r.TanT) > std::tan(radiansOf(in.Fi))) {
-    appendWarning(list, "H/V>tanFi");
+    appendWarning(list, Warning::kInclinationBeyondFriction);
   }
   // A slope as steep as the friction angle cannot stand; flat ground is no slope.
-  if (in.omega != 0 && in.omega >= in.Fi) appendWarning(list, "omega>=Fi");
-  if (in.Zw < 0) appendWarning(list, "Zw<0");
-  if (in.Fi == 0 && in.C != 0) appendWarning(list, "Fi=0,C>0");
+  if (in.omega != 0 && in.omega >= in.Fi) appendWarning(list, Warning::kSlopeAsSteepAsFriction);
+  if (in.Zw < 0) appendWarning(list, Warning::kWaterAboveGround);
+  if (in.Fi == 0 && in.C != 0) appendWarning(list, Warning::kCohesionWithoutFriction);
   return list;
 }
 
@@ -104,7 +104,7 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
   if (!refused.empty()) {
     point.failedAt = std::string(refused);
   } else if (search.enabled) {
-    appendWarning(point.warnings, "no-width-in-range");
+    appendWarning(point.warnings, Warning::kNoWidthInRange);
   }
   return point;
 }

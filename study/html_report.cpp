@@ -10,6 +10,7 @@
 #include "model/fields.h"
 #include "study/csv.h"
 #include "study/svg.h"
+#include "study/warnings.h"
 
 namespace korvanel::study {
 namespace {
@@ -569,30 +570,6 @@ class Report {
 
   void warnings() {
     section({"Avvertenze", "Warnings"});
-    static constexpr struct {
-      std::string_view code;
-      Text words;
-    } kWords[] = {
-        {"ecc>B/6", {"Il carico risultante cade fuori dal terzo medio della base: parte della base si solleva.",
-                     "The resultant lies outside the middle third of the base: part of the base lifts."}},
-        {"ecc>B/3", {"L'eccentricit\u00e0 supera un terzo della larghezza (EN 1997-1 \u00a76.5.4).",
-                     "The eccentricity exceeds a third of the width (EN 1997-1 \u00a76.5.4)."}},
-        {"Bred<=0", {"La larghezza ridotta B \u2212 2e \u00e8 nulla o negativa.",
-                     "The reduced width B \u2212 2e is zero or negative."}},
-        {"H/V>tanFi", {"L'inclinazione del carico supera l'angolo di attrito: la fondazione scorre.",
-                       "The load inclination exceeds the friction angle: the footing slides."}},
-        {"omega>=Fi", {"Il pendio \u00e8 ripido quanto l'angolo di attrito o di pi\u00f9.",
-                       "The slope is as steep as the friction angle or steeper."}},
-        {"Zw<0", {"La falda \u00e8 sopra il piano campagna.", "The water table stands above the ground surface."}},
-        {"Fi=0,C>0", {"Attrito nullo con coesione: il fattore Nc non \u00e8 definito.",
-                      "No friction with cohesion: the factor Nc is undefined."}},
-        {"missing-values", {"Il file di ingresso ha meno di quindici valori: i mancanti valgono 0.",
-                            "The input file holds fewer than fifteen values: the missing ones are 0."}},
-        {"extra-lines", {"Il file di ingresso prosegue dopo il quindicesimo valore.",
-                         "The input file goes on after the fifteenth value."}},
-        {"actions-all-G1", {"Nessuna ripartizione delle azioni: tutto il carico \u00e8 trattato come G1.",
-                            "No shares of the actions given: all of the load is taken as G1."}},
-    };
     std::vector<std::string> list;
     std::size_t start = 0;
     while (start < in_.warnings.size()) {
@@ -622,18 +599,14 @@ class Report {
       }
       for (const std::string& code : list) {
         w_.raw("<li>");
-        bool known = false;
-        for (const auto& k : kWords) {
-          if (k.code == code) {
-            w_.tr(k.words);
-            known = true;
-          }
+        // The words of the table of warnings; a long number names its field.
+        if (const WarningInfo* known = findWarning(code); known == nullptr) {
+          w_.text(code);
+        } else if (known->warning == Warning::kLongNumber) {
+          w_.text(w_.t({known->italian, known->english}) + code.substr(code.find(':') + 1));
+        } else {
+          w_.tr({known->italian, known->english});
         }
-        if (!known) w_.text(code.rfind("long-number:", 0) == 0
-                                ? w_.t({"Un numero oltre 64 caratteri, letto come i suoi primi 64: ",
-                                        "A number of more than 64 characters, read as its first 64: "}) +
-                                      code.substr(12)
-                                : code);
         w_.raw(" <code>").text(code).raw("</code></li>\n");
       }
       w_.raw("</ul>\n");

@@ -114,7 +114,7 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
   r.RvD = bearing.Rv;
   r.Uv = bearing.Uv;
   r.failedAt = bearing.failedAt;
-  if (!options.V.given || !options.H.given) appendWarning(r.point.warnings, "actions-all-G1");
+  if (!options.V.given || !options.H.given) appendWarning(r.point.warnings, Warning::kActionsAllG1);
   r.EhD = r.HD;
 
   const BearingResults& b = r.point.results;
@@ -266,7 +266,7 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
   });
   if (width) return width;
   results = checkLimitStates(input, caseFile, options, analyses, cu);
-  for (CombinationResult& r : results) appendWarning(r.point.warnings, "no-width-in-range");
+  for (CombinationResult& r : results) appendWarning(r.point.warnings, Warning::kNoWidthInRange);
   return std::nullopt;
 }
 

@@ -162,13 +162,11 @@ ReportInput reportInput(const Plan& plan, const Options& options, int argc, char
   if (plan.limitStates) {
     in.limitStates = plan.limitStates;
     in.combinations = checkLimitStates(in.input, c, *plan.limitStates, plan.analyses, cu);
-    std::string all = in.warnings;
     for (const CombinationResult& r : in.combinations) {
-      if (r.point.warnings.find("actions-all-G1") != std::string::npos && all.find("actions-all-G1") == std::string::npos) {
-        all += all.empty() ? "actions-all-G1" : ";actions-all-G1";
+      if (hasWarning(r.point.warnings, Warning::kActionsAllG1) && !hasWarning(in.warnings, Warning::kActionsAllG1)) {
+        appendWarning(in.warnings, Warning::kActionsAllG1);
       }
     }
-    in.warnings = all;
   }
   if (!svg.empty()) in.chartSvg = svg;
   in.program = kProgram;

@@ -328,11 +328,11 @@ int runGrid(const Options& options, const Plan& plan) {
         std::string warnings = c.warnings;
         if (form && form->converged) appendNumber(pending, form->beta);
         if (form && !form->converged) {
-          appendWarning(warnings, "form-not-converged");
+          appendWarning(warnings, Warning::kFormNotConverged);
           ++unconverged;
         }
-        if (!computationFailureWarning(counts).empty()) appendWarning(warnings, "computation-failures>0.1%");
-        if (counts.samples > 0 && !e.defined) appendWarning(warnings, "no-estimate");
+        if (!computationFailureWarning(counts).empty()) appendWarning(warnings, Warning::kComputationFailures);
+        if (counts.samples > 0 && !e.defined) appendWarning(warnings, Warning::kNoEstimate);
         pending += ',';
         appendField(pending, warnings);
         pending += '\n';

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "study/runner.h"
 #include "study/svg.h"
 #include "study/values.h"
+#include "study/warnings.h"
 
 namespace korvanel::study {
 namespace {
@@ -235,6 +237,35 @@ TEST(CaseFile, WarnsOfWhatTheCalculatorReadsWithoutAWord) {
     ASSERT_TRUE(readCaseText("case.txt", row.text, c, message)) << row.name << ": " << message;
     EXPECT_EQ(c.warnings, row.warnings) << row.name;
   }
+}
+
+TEST(StudyWarnings, OneTableGivesEachItsCodeHelpAndWords) {
+  std::set<std::string_view> codes;
+  for (int i = 0; i <= static_cast<int>(Warning::kNoEstimate); ++i) {
+    const Warning w = static_cast<Warning>(i);
+    const WarningInfo& info = warningInfo(w);
+    EXPECT_EQ(info.warning, w);
+    EXPECT_TRUE(codes.insert(info.code).second) << info.code << " twice";
+    EXPECT_FALSE(info.help.empty() || std::string_view(info.italian).empty() || std::string_view(info.english).empty())
+        << info.code;
+    // Every code is found again, in the help of its scope.
+    const std::string list = [&] {
+      std::string l;
+      appendWarning(l, w, "V");
+      return l;
+    }();
+    ASSERT_NE(findWarning(list), nullptr) << list;
+    EXPECT_EQ(findWarning(list)->warning, w) << list;
+    EXPECT_NE(warningsHelp(info.scope).find("  " + std::string(info.code) + "  "), std::string::npos) << info.code;
+  }
+  // A long number carries its field; the list is ';'-separated.
+  std::string list;
+  appendWarning(list, Warning::kEccentricBeyondSixth);
+  appendWarning(list, Warning::kLongNumber, "Fi");
+  EXPECT_EQ(list, "ecc>B/6;long-number:Fi");
+  EXPECT_TRUE(hasWarning(list, Warning::kEccentricBeyondSixth));
+  EXPECT_FALSE(hasWarning(list, Warning::kEccentricBeyondThird));
+  EXPECT_EQ(findWarning("unknown"), nullptr);
 }
 
 }  // namespace

@@ -171,8 +171,6 @@ void planReliability(const Options& options, Plan& plan) {
   }
   if (model.samples == 0 && !model.form) usageFail("--samples 0: nothing to compute without --form");
 
-  if (plan.limitStates) usageFail("--random: the probability of failure is of the characteristic model; not with --code");
-  if (plan.search.enabled) usageFail("--random: not with --required-width");
   if (plan.analyses.size() != 1) usageFail("--random: one analysis at a time (--analysis drained or undrained)");
   model.analysis = plan.analyses.front();
   if (model.analysis == Analysis::kUndrained && model.limitState != LimitState::kBearing) {
@@ -192,9 +190,6 @@ void planReliability(const Options& options, Plan& plan) {
   if (plan.varies.empty()) {
     if (options.csvGiven) usageFail("--csv: a reliability study of one point writes its summary (and --json)");
   } else {
-    if (!options.jsonPath.empty() || !options.samplesCsvPath.empty() || !options.shard.empty()) {
-      usageFail("--json, --samples-csv and --shard are of one point: not with --vary (its CSV has a row per point)");
-    }
     if (!options.chartPath.empty() && plan.varies.size() != 1) usageFail("--chart with --random: beta against one --vary");
     if (!options.reportPath.empty()) usageFail("--report with --random: the reliability of one point, without --vary");
   }
@@ -206,10 +201,6 @@ void planReliability(const Options& options, Plan& plan) {
     Shard shard;
     if (!parseShard(options.shard, shard, why)) usageFail("--shard " + options.shard + ": " + why);
     model.shard = shard;
-    if (options.jsonPath.empty()) usageFail("--shard: the shard's counts go to --json FILE");
-    if (!options.chartPath.empty() || !options.samplesCsvPath.empty() || !options.reportPath.empty()) {
-      usageFail("--shard: the chart, the samples and the report are of the whole run (--merge gives its summary)");
-    }
   }
 }
 
@@ -319,10 +310,11 @@ void addStudyOutputs(CLI::App* command, Options& o) {
       ->add_option("--report", o.reportPath,
                    "write the calculation report of the case (HTML, printable; '-': standard output)")
       ->type_name("FILE.html");
-  command->add_option("--lang", o.language, "the report's language: it (the default) or en")->type_name("LANG");
-  command->add_option("--title", o.title, "the report's title")->type_name("TEXT");
-  command->add_option("--engineer", o.engineer, "the engineer named in the report")->type_name("NAME");
-  command->add_option("--site", o.site, "the site named in the report")->type_name("TEXT");
+  CLI::Option* report = command->get_option("--report");
+  command->add_option("--lang", o.language, "the report's language: it (the default) or en")->type_name("LANG")->needs(report);
+  command->add_option("--title", o.title, "the report's title")->type_name("TEXT")->needs(report);
+  command->add_option("--engineer", o.engineer, "the engineer named in the report")->type_name("NAME")->needs(report);
+  command->add_option("--site", o.site, "the site named in the report")->type_name("TEXT")->needs(report);
 }
 
 void addWidthSearch(CLI::App* command, Options& o, const char* rule) {
@@ -410,12 +402,26 @@ int parseCommandLine(int argc, char** argv, Options& options) {
       ->add_option("--target-beta", options.targetBeta,
                    "the required reliability index, 0 < BETA <= 10, for a verdict on Pf_upper (EN 1990: 3.8)")
       ->type_name("BETA");
-  reliability->add_option("--json", options.jsonPath, "write the result (or a shard's counts) as JSON to FILE")
-      ->type_name("FILE.json");
-  reliability->add_option("--samples-csv", options.samplesCsvPath, "write each Monte Carlo sample to FILE (CSV)")
-      ->type_name("FILE");
-  reliability->add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
-      ->type_name("K/N");
+  // A point's outputs, which a grid (--vary: a CSV row a point) has not; a
+  // shard's counts go to --json, and the chart, the samples and the report
+  // are of the whole run (merge gives its summary).
+  CLI::Option* vary = reliability->get_option("--vary");
+  CLI::Option* json = reliability->add_option("--json", options.jsonPath,
+                                              "write the result (or a shard's counts) as JSON to FILE")
+                          ->type_name("FILE.json")
+                          ->excludes(vary);
+  CLI::Option* samplesCsv = reliability->add_option("--samples-csv", options.samplesCsvPath,
+                                                    "write each Monte Carlo sample to FILE (CSV)")
+                                ->type_name("FILE")
+                                ->excludes(vary);
+  reliability
+      ->add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
+      ->type_name("K/N")
+      ->excludes(vary)
+      ->needs(json)
+      ->excludes(samplesCsv)
+      ->excludes(reliability->get_option("--chart"))
+      ->excludes(reliability->get_option("--report"));
   reliability->footer(help.fields + help.reliability + help.outputs + help.exitStatus +
                       "\nExample:\n  korvanel-study reliability examples/worked-example.txt --random 'Fi=normal(32,2)' "
                       "--random 'V=normal(550,55)' --form --target-beta 3.8\n");
@@ -577,7 +583,6 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
       plan.search.widths = std::move(widths.values);
       std::sort(plan.search.widths.begin(), plan.search.widths.end());
     }
-    if (!options.code.empty() && !options.factorsPath.empty()) usageFail("--code and --factors: give one of them");
     if (!options.code.empty() || !options.factorsPath.empty()) {
       LimitStateOptions limit;
       if (!options.code.empty()) {
@@ -599,10 +604,7 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
         usageFail("--base-friction " + options.baseFriction + ": " + why);
       }
       limit.interfaceGap = !options.noInterfaceGap;
-      if (options.safetyFactorGiven) usageFail("--safety-factor: with a code, the partial factors take its place");
       plan.limitStates = std::move(limit);
-    } else if (!options.actions.empty() || options.baseFriction != "1" || options.noInterfaceGap) {
-      usageFail("--actions, --base-friction and --no-interface-gap need --code or --factors");
     }
     if (options.analysis == "undrained") {
       plan.analyses = {Analysis::kUndrained};
@@ -623,18 +625,8 @@ bool planFromOptions(const Options& options, Plan& plan, std::vector<std::string
     if (!options.reportPath.empty()) {
       if (options.casePaths.size() != 1) usageFail("--report: a report is of one case file");
       if (options.language != "it" && options.language != "en") usageFail("--lang " + options.language + ": it or en");
-    } else if (options.language != "it" || !options.title.empty() || !options.engineer.empty() ||
-               !options.site.empty()) {
-      usageFail("--lang, --title, --engineer and --site go with --report");
     }
-    if (plan.reliability) {
-      planReliability(options, plan);
-    } else if (!options.correlationTexts.empty() || !options.limitState.empty() || !options.samples.empty() ||
-               !options.seed.empty() || options.form || !options.targetBeta.empty() || !options.jsonPath.empty() ||
-               !options.samplesCsvPath.empty() || !options.shard.empty()) {
-      usageFail("--correlation, --limit-state, --samples, --seed, --form, --target-beta, --json, --samples-csv and "
-                "--shard go with --random");
-    }
+    if (plan.reliability) planReliability(options, plan);
     std::vector<std::size_t> sizes;
     for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
     std::uint64_t points = 0;

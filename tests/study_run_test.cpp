@@ -269,7 +269,7 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{worked, "--analysis", "undrained", "--set", "cu=0"}, "cu must be greater than zero"},
       {{worked, worked, "--report", "r.html"}, "a report is of one case file"},
       {{worked, "--report", "r.html", "--lang", "fr"}, "--lang fr: it or en"},
-      {{worked, "--title", "X"}, "go with --report"},
+      {{worked, "--title", "X"}, "--title requires --report"},
       {{worked, "--report", "-"}, "name the same destination"},
       {{worked, "--analysis", "undrained", "--vary", "cu=-10:10:10"}, "cu must be greater than zero"},
       {{worked, "--analysis", "undrained"}, "the undrained analysis needs cu"},

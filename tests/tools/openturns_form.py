@@ -27,7 +27,7 @@ fixed = ["--set", "V=700"]
 
 
 def limit_state(x):
-    out = subprocess.run([study, case, *fixed, "--set", "Fi=%r" % x[0], "--set", "C=%r" % x[1], "--csv", "-"],
+    out = subprocess.run([study, "sweep", case, *fixed, "--set", "Fi=%r" % x[0], "--set", "C=%r" % x[1], "--csv", "-"],
                          capture_output=True, text=True, check=True).stdout
     head, row = out.splitlines()[:2]
     cols = dict(zip(head.split(","), row.split(",")))
@@ -53,7 +53,7 @@ point = list(reference.getPhysicalSpaceDesignPoint())
 importance = list(reference.getImportanceFactors())
 
 with tempfile.NamedTemporaryFile(suffix=".json") as output:
-    subprocess.run([study, case, *fixed, "--random", "Fi=normal(32,2)", "--random", "C=normal(5,2)",
+    subprocess.run([study, "reliability", case, *fixed, "--random", "Fi=normal(32,2)", "--random", "C=normal(5,2)",
                     "--correlation", "Fi,C=-0.5", "--form", "--samples", "0", "--json", output.name],
                    check=True, stdout=subprocess.DEVNULL)
     ours = json.load(open(output.name))["form"]

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -436,6 +437,78 @@ TEST(StudyCommands, ARunWhoseResultsGoToANamedFilePrintsNoCsvItWasNotAskedFor) {
   EXPECT_EQ(both.out.rfind("case,Gam1,", 0), 0u);
   const CommandResult flat = study({kWorked, "--vary", "B=1:3:0.5", "--chart", dir / "c.svg"});
   EXPECT_EQ(flat.out, both.out);
+}
+
+}  // namespace
+}  // namespace korvanel::testing
+
+namespace korvanel::testing {
+namespace {
+
+// The korvanel-study commands of the README's sh blocks, continuation lines
+// joined and comments dropped.
+std::vector<std::string> readmeCommands() {
+  std::istringstream readme(readFile(std::string(KORVANEL_EXAMPLES_DIR) + "/../README.md"));
+  std::vector<std::string> commands;
+  std::string line, joined;
+  bool block = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("```", 0) == 0) {
+      block = line == "```sh";
+      continue;
+    }
+    if (!block) continue;
+    if (!line.empty() && line.back() == '\\') {
+      joined += line.substr(0, line.size() - 1);
+      continue;
+    }
+    line = joined + line;
+    joined.clear();
+    if (const std::size_t comment = line.find("  #"); comment != std::string::npos) line.resize(comment);
+    for (const char* start : {"korvanel-study ", "build/study/korvanel-study "}) {
+      if (line.rfind(start, 0) == 0) commands.push_back(line.substr(std::string(start).size()));
+    }
+  }
+  return commands;
+}
+
+TEST(StudyCommands, EveryReadmeExampleRunsAsWrittenAndItsFlatFormWritesTheSameFiles) {
+  const std::string examples = KORVANEL_EXAMPLES_DIR;
+  std::size_t ran = 0;
+  for (std::string command : readmeCommands()) {
+    // The shards' parts and a case of the reader's own are not in the tree.
+    if (command.find("part-") != std::string::npos || command.find("case.txt") != std::string::npos) continue;
+    for (std::size_t at = 0; (at = command.find("examples/", at)) != std::string::npos; at += examples.size() + 1) {
+      command.replace(at, 9, examples + "/");
+    }
+    const std::string word = command.substr(0, command.find(' '));
+    std::string flat = command.substr(word.size());
+    if (word == "merge") flat = " --merge" + flat;
+    if (word == "factors") flat = " --print-factors" + flat;
+    ScratchDir spelled, old;
+    const CommandResult a = runCommand({"sh", "-c", "cd " + spelled.path().string() + " && " + kStudy + " " + command});
+    const CommandResult b = runCommand({"sh", "-c", "cd " + old.path().string() + " && " + kStudy + flat});
+    ++ran;
+    EXPECT_EQ(a.exitStatus, 0) << command << "\n" << a.err;
+    EXPECT_EQ(b.exitStatus, a.exitStatus) << flat << "\n" << b.err;
+    EXPECT_NE(b.err.find("korvanel-study: note: read as 'korvanel-study " + word), std::string::npos) << b.err;
+    // The same files; a report records the command line as typed.
+    ASSERT_EQ(spelled.names(), old.names()) << command;
+    for (const std::string& name : spelled.names()) {
+      if (name.size() > 5 && name.substr(name.size() - 5) == ".html") continue;
+      EXPECT_EQ(readFile(spelled / name), readFile(old / name)) << command << ": " << name;
+    }
+    // The same standard output, but where the new spelling prints no CSV
+    // that a chart or a report made unasked.
+    const bool named = (word == "sweep" || word == "check") && command.find("--csv") == std::string::npos &&
+                       (command.find("--chart") != std::string::npos || command.find("--report") != std::string::npos);
+    if (named) {
+      EXPECT_EQ(a.out, "") << command;
+    } else {
+      EXPECT_EQ(a.out, b.out) << command;
+    }
+  }
+  EXPECT_GE(ran, 8u) << "the README's examples were not found";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: Apache-2.0
 # The Windows korvanel-study (under Wine) against the Linux one on the same
-# studies: the same CSV and chart bytes, the same exit status.
+# studies: the same CSV and chart bytes, the same messages and exit status.
+# The commands are spelled as such: the flat form's note would name the
+# different paths of the two CSVs.
 # Usage: study_builds_agree.sh WINDOWS_EXE LINUX_BINARY EXAMPLES_DIR
 set -u
 export WINEDEBUG=-all  # Wine's own notes would mix with the messages compared
@@ -35,29 +37,29 @@ check() {
     failed=1
   fi
 }
-check worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2
+check sweep worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2
 for attempt in 1 2 3; do
-  wine "$windows" worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/w.svg" > /dev/null && break
+  wine "$windows" sweep worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/w.svg" > /dev/null && break
 done
-"$linux" worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/l.svg" > /dev/null
+"$linux" sweep worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 --chart "$scratch/l.svg" > /dev/null
 cmp "$scratch/w.svg" "$scratch/l.svg" >&2 || { echo "the charts differ" >&2; failed=1; }
-check cohesive-soil.txt dry-sand.txt inclined-ground.txt water-above-base.txt water-within-b.txt worked-example.txt
-check dry-sand.txt --vary V=200:1200:100 --required-width --safety-factor 3
-check worked-example.txt --vary Fi=0:90:7.5 --vary BsuL=-1,0,1
-check worked-example.txt --vary B=1:x:1
+check sweep cohesive-soil.txt dry-sand.txt inclined-ground.txt water-above-base.txt water-within-b.txt worked-example.txt
+check sweep dry-sand.txt --vary V=200:1200:100 --required-width --safety-factor 3
+check sweep worked-example.txt --vary Fi=0:90:7.5 --vary BsuL=-1,0,1
+check sweep worked-example.txt --vary B=1:x:1
 # Reliability: every distribution, a correlation and FORM; the CSV of a grid,
 # then the summary and JSON of one point (the same generator, quantiles and
 # engine bits on both systems).
 random="--random Fi=normal(32,2) --random V=gumbel(550,55) --random C=lognormal(5,2)
   --random D=truncnormal(1.5,0.3,1,2) --random omega=uniform(0,6) --correlation Fi,C=-0.4 --form --seed 3"
 # shellcheck disable=SC2086
-check worked-example.txt $random --samples 5000 --vary B=1.5,2,2.5
+check reliability worked-example.txt $random --samples 5000 --vary B=1.5,2,2.5
 for attempt in 1 2 3; do
   # shellcheck disable=SC2086
-  wine "$windows" worked-example.txt $random --samples 20000 --json "$scratch/w.json" > "$scratch/w.txt" && break
+  wine "$windows" reliability worked-example.txt $random --samples 20000 --json "$scratch/w.json" > "$scratch/w.txt" && break
 done
 # shellcheck disable=SC2086
-"$linux" worked-example.txt $random --samples 20000 --json "$scratch/l.json" > "$scratch/l.txt"
+"$linux" reliability worked-example.txt $random --samples 20000 --json "$scratch/l.json" > "$scratch/l.txt"
 if ! cmp "$scratch/w.txt" "$scratch/l.txt" >&2 || ! cmp "$scratch/w.json" "$scratch/l.json" >&2; then
   echo "the reliability summaries differ" >&2
   failed=1

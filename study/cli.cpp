@@ -79,10 +79,7 @@ std::string helpFooter() {
       "shown to be met, or a --report's computation stopped, or --merge was given parts\n"
       "that are not the shards of one run or were edited; 2 usage error (an empty value,\n"
       "an option of another job, an output that would replace an input); killed by\n"
-      "SIGPIPE (141 in a shell) when the reader of the output went away.\n"
-      "\nExample:\n"
-      "  korvanel-study examples/worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 \\\n"
-      "      --csv study.csv --chart study.svg\n";
+      "SIGPIPE (141 in a shell) when the reader of the output went away.\n";
   return text;
 }
 
@@ -242,7 +239,7 @@ HelpSections helpSections() {
   h.checks = between("\nLimit-state checks", "\nReliability");
   h.reliability = between("\nReliability", "\nOutputs");
   h.outputs = between("\nOutputs", "\nExit status");
-  h.exitStatus = between("\nExit status", "\nExample:");
+  h.exitStatus = between("\nExit status", nullptr);
   return h;
 }
 

@@ -148,8 +148,7 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
   }
   // A strip resists the magnitudes of H and of the eccentricity; a sign is a
   // mistake in the input, refused before the rest.
-  if (input.ecc < 0) r.failedAt = "ecc<0";
-  if (input.H < 0) r.failedAt = "H<0";
+  if (const std::string_view sign = refusedSign(input); !sign.empty()) r.failedAt = std::string(sign);
   r.passes = r.failedAt.empty() && r.point.failure.code == 0 && r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
   return r;
 }

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "study/design_code.h"
-#include "study/reliability.h"
-#include "study/reliability_report.h"
+#include "study/design/design_code.h"
+#include "study/reliability/reliability.h"
+#include "study/reliability/reliability_report.h"
 
 namespace {
 

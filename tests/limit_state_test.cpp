@@ -13,8 +13,8 @@
 
 #include "engine/compute.h"
 #include "engine/undrained.h"
-#include "study/design_code.h"
-#include "study/limit_state.h"
+#include "study/design/design_code.h"
+#include "study/design/limit_state.h"
 #include "tests/support/mp.h"
 #include "tests/support/worked_example.h"
 

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "model/fields.h"
-#include "study/plan.h"
-#include "study/reliability.h"
-#include "study/reliability_chart.h"
-#include "study/reliability_report.h"
+#include "study/core/grid.h"
+#include "study/reliability/reliability.h"
+#include "study/reliability/reliability_report.h"
 #include "tests/support/worked_example.h"
 
 namespace korvanel::study {
@@ -245,26 +244,6 @@ TEST(ReliabilityForm, CorrelationMatrixMustBePositiveDefinite) {
   std::string error;
   EXPECT_FALSE(factorCorrelation(m, error));
   EXPECT_NE(error.find("positive definite"), std::string::npos);
-}
-
-TEST(ReliabilityHistogram, EdgesAreMultiplesOfTheWidthAndZeroIsOne) {
-  const MarginHistogram h = histogramOver({-13.7, 250.2, 412.9});
-  ASSERT_FALSE(h.bins.empty());
-  EXPECT_EQ(std::fmod(h.low, h.width), 0.0);
-  MarginHistogram a = h, b = h;
-  a.add(-0.0001);
-  b.add(0.0);
-  a.add(b);
-  std::uint64_t total = 0;
-  for (const std::uint64_t n : a.bins) total += n;
-  EXPECT_EQ(total, 2u);
-  const std::size_t zeroBin = static_cast<std::size_t>(-h.low / h.width);
-  EXPECT_EQ(a.bins[zeroBin - 1], 1u);  // below zero: the failure side
-  EXPECT_EQ(a.bins[zeroBin], 1u);
-  a.add(-1e300);
-  a.add(std::numeric_limits<double>::infinity());
-  EXPECT_EQ(a.below, 1u);
-  EXPECT_EQ(a.above, 1u);
 }
 
 // Counts of a part: `errors` computation failures, all of code 207.

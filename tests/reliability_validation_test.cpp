@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/compute.h"
-#include "study/evaluate.h"
+#include "study/core/evaluate.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/worked_example.h"

@@ -1,0 +1,675 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/app/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "model/fields.h"
+#include "platform/files.h"
+#include "study/output/chart_model.h"
+#include "study/design/design_code.h"
+#include "study/output/output_file.h"
+#include "study/core/values.h"
+#include "study/app/version.h"
+
+
+namespace korvanel::study {
+namespace {
+
+std::string helpFooter() {
+  std::string text = "\nFields (case-sensitive), in the order of the lines of a case file:\n";
+  for (const InputField& f : kInputFields) {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-6s %-8s %s\n", std::string(f.name).c_str(),
+                  f.unit.empty() ? "-" : std::string(f.unit).c_str(), std::string(f.meaning).c_str());
+    text += line;
+  }
+  text += "  cu     kN/m2    undrained shear strength (--analysis undrained or both; no line of a case file)\n";
+  text +=
+      "\nA case file holds the fifteen answers of the calculator, one per line; anything\n"
+      "after the number and a blank is ignored, a missing value counts as 0.\n"
+      "\nWarnings (CSV column 'warnings', ';'-separated):\n" +
+      warningsHelp(WarningScope::kEveryRow) +
+      "\nVerdicts (--required-width, --code, --random) take the magnitudes of H and ecc: a\n"
+      "negative value from a case file or --set is refused (status 2), one in a --vary\n"
+      "grid fails its row with failed_at H<0 or ecc<0, and a random sample is taken by\n"
+      "its magnitude. A plain sweep prints the calculator's numbers for any input.\n"
+      "--required-width: the smallest width with V F <= QlimMin B\" (the pressure on the\n"
+      "effective width B\" = B - 2 ecc; V > 0, B\" > 0).\n"
+      "\nLimit-state checks (--code; factors: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I; EN 1997-1\n"
+      "Tab. A.3, A.4, A.5):\n"
+      "  ntc2018   Approach 2, A1+M1+R3 (bearing gammaR 2.3, sliding 1.1)\n"
+      "  ec7-da1   DA1-1 A1+M1+R1 and DA1-2 A2+M2+R1\n"
+      "  ec7-da2   A1+M1+R2 (bearing 1.4, sliding 1.1)\n"
+      "  ec7-da3   A1 (V and H are structural actions)+M2+R3\n"
+      "A row per point and combination: the characteristic inputs, the design values\n"
+      "Fi_d C_d V_d H_d Vfav_d (suffix _d: design; Gam1 and Gam2 divided by gamma_gamma),\n"
+      "the engine on the design case, then Rv_d Ev_d Uv (bearing, effective width\n"
+      "B - 2 ecc, with H_d and V taken as V_d and as Vfav_d: Ev_d is the one that\n"
+      "governs, EN 1997-1 2.4.2(9)), Rh_d Eh_d Uh (sliding, delta_d = k Fi_d as an\n"
+      "angle, EN 1997-1 6.5.3(10); undrained: Bred cu_d, at most 0.4 Vfav_d unless\n"
+      "--no-interface-gap, 6.5.3(12)), check (pass: Uv <= 1 and Uh <= 1) and governing\n"
+      "(1: highest utilisation). A check fails, with its reason in failed_at, on\n"
+      "V_d<=0, Vfav_d<=0, Bred<=0, Rv_d<=0, Rh_d<=0, H<0 or ecc<0.\n"
+      + warningsHelp(WarningScope::kCheck) +
+      "\nReliability (--random NAME=DIST, one case): Monte Carlo and, with --form, FORM on\n"
+      "the engine; the other inputs keep their characteristic values. A sample fails\n"
+      "by Qese >= QlimMin (--limit-state sliding: H >= V tan Fi; both: either), when\n"
+      "B - 2 ecc <= 0 or QlimMin <= 0, or with no equilibrium (undrained: H > B\" cu).\n"
+      "One the engine cannot compute for a numerical reason is counted apart, by its\n"
+      "code: Pf is of the others, Pf_upper counts them as failures. A --target-beta\n"
+      "verdict is taken on Pf_upper, and a target not shown to be met is status 1.\n"
+      "With no failure only the one-sided bounds are given (Pf <=, beta >=).\n"
+      "Correlations are of the inputs' standard normals (a Gaussian copula). The\n"
+      "summary goes to standard output; without --vary: --json, --samples-csv, --chart\n"
+      "(histogram of the margin), --report; with --vary: a CSV row per point and\n"
+      "--chart of beta. Sample i uses Philox-4x32-10 with counter i and key --seed:\n"
+      "the same bytes for any --jobs, and --shard K/N parts --merge into the whole run.\n"
+      + warningsHelp(WarningScope::kReliability) +
+      "\nOutputs: a regular file (or a new name) is written to a temporary file beside it\n"
+      "and renamed over it when complete, keeping its mode; a symbolic link is followed.\n"
+      "A device, FIFO, '-' or /dev/stdout is written directly.\n"
+      "\nExit status: 0 done; 1 a case file could not be read or holds a malformed number\n"
+      "(the other cases are still computed and written), or an output could not be\n"
+      "written, or memory ran out, or FORM did not converge, or the target beta is not\n"
+      "shown to be met, or a --report's computation stopped, or --merge was given parts\n"
+      "that are not the shards of one run or were edited; 2 usage error (an empty value,\n"
+      "an option of another job, an output that would replace an input); killed by\n"
+      "SIGPIPE (141 in a shell) when the reader of the output went away.\n";
+  return text;
+}
+
+struct UsageError {
+  std::string message;
+};
+
+[[noreturn]] void usageFail(const std::string& message) { throw UsageError{message}; }
+
+// "NAME=TEXT" split at the first '='; the name must be an input field.
+std::pair<std::size_t, std::string> fieldAssignment(const std::string& option, const std::string& given) {
+  const std::size_t eq = given.find('=');
+  if (eq == std::string::npos) usageFail(option + " " + given + ": expected NAME=VALUE");
+  const std::string name = given.substr(0, eq);
+  const std::optional<std::size_t> field = findStudyField(name);
+  if (!field) {
+    std::string list;
+    for (std::size_t f = 0; f < kStudyFieldCount; ++f) list += (list.empty() ? "" : " ") + std::string(studyFieldName(f));
+    usageFail(option + " " + given + ": no field '" + name + "'; the fields are " + list);
+  }
+  return {*field, given.substr(eq + 1)};
+}
+
+// A whole number of decimal digits that fits 64 bits.
+bool readCount(const std::string& text, std::uint64_t& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The random inputs and what goes with them; `used` marks their fields.
+void planReliability(const Options& options, Plan& plan) {
+  ReliabilityModel& model = *plan.reliability;
+  std::string why;
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (const std::string& given : options.correlationTexts) {
+    const std::size_t eq = given.find('=');
+    const std::size_t comma = given.find(',');
+    if (eq == std::string::npos || comma == std::string::npos || comma > eq) {
+      usageFail("--correlation " + given + ": expected A,B=RHO");
+    }
+    const auto inputIndex = [&](const std::string& name) {
+      for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+        if (studyFieldName(model.inputs[i].field) == name) return i;
+      }
+      usageFail("--correlation " + given + ": " + name + " is not a random input (--random " + name + "=...)");
+    };
+    ReliabilityModel::Correlation c;
+    c.first = inputIndex(given.substr(0, comma));
+    c.second = inputIndex(given.substr(comma + 1, eq - comma - 1));
+    c.text = given;
+    if (c.first == c.second) usageFail("--correlation " + given + ": an input with itself");
+    if (!readValue(given.substr(eq + 1), c.rho, why)) usageFail("--correlation " + given + ": " + why);
+    if (!(c.rho > -1 && c.rho < 1)) usageFail("--correlation " + given + ": RHO must lie strictly between -1 and 1");
+    const std::pair<std::size_t, std::size_t> pair{std::min(c.first, c.second), std::max(c.first, c.second)};
+    if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end()) {
+      usageFail("--correlation " + given + ": the pair is given twice");
+    }
+    pairs.push_back(pair);
+    model.correlations.push_back(std::move(c));
+  }
+  if (!factorCorrelation(model, why)) usageFail("--correlation: " + why);
+
+  if (options.limitState == "sliding") {
+    model.limitState = LimitState::kSliding;
+  } else if (options.limitState == "both") {
+    model.limitState = LimitState::kBoth;
+  } else if (!options.limitState.empty() && options.limitState != "bearing") {
+    usageFail("--limit-state " + options.limitState + ": bearing, sliding or both");
+  }
+  if (!options.samples.empty() && !readCount(options.samples, model.samples)) {
+    usageFail("--samples " + options.samples + ": a whole number of samples");
+  }
+  if (!options.seed.empty() && !readCount(options.seed, model.seed)) {
+    usageFail("--seed " + options.seed + ": a whole number from 0 to 18446744073709551615");
+  }
+  model.form = options.form;
+  if (!options.targetBeta.empty()) {
+    double beta = 0;
+    if (!readValue(options.targetBeta, beta, why)) usageFail("--target-beta " + options.targetBeta + ": " + why);
+    // Beyond 10 the probability (7.6e-24) is below anything a sample or the
+    // tail of the normal distribution in double can tell.
+    if (!(beta > 0) || beta > 10) usageFail("--target-beta " + options.targetBeta + ": beta lies above 0, at most 10");
+    model.targetBeta = beta;
+    model.targetBetaText = options.targetBeta;
+  }
+  if (model.samples == 0 && !model.form) usageFail("--samples 0: nothing to compute without --form");
+
+  if (plan.analyses.size() != 1) usageFail("--random: one analysis at a time (--analysis drained or undrained)");
+  model.analysis = plan.analyses.front();
+  if (model.analysis == Analysis::kUndrained && model.limitState != LimitState::kBearing) {
+    usageFail("--limit-state " + options.limitState + ": sliding is checked in the drained analysis only");
+  }
+  if (model.form && model.limitState == LimitState::kBoth) {
+    usageFail("--form: a system of two limit states has no single design point; --limit-state bearing or sliding");
+  }
+  if (options.casePaths.size() != 1) usageFail("--random: a reliability study is of one case file");
+  std::uint64_t points = 0;
+  std::vector<std::size_t> sizes{static_cast<std::size_t>(std::min<std::uint64_t>(model.samples, SIZE_MAX))};
+  for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
+  if (!countPoints(1, sizes, kMaxStudyPoints, points)) {
+    usageFail("--samples " + std::to_string(model.samples) + ": at most " + std::to_string(kMaxStudyPoints) +
+              " samples over all the points of the study");
+  }
+  if (plan.varies.empty()) {
+    if (options.csvGiven) usageFail("--csv: a reliability study of one point writes its summary (and --json)");
+  } else {
+    if (!options.chartPath.empty() && plan.varies.size() != 1) usageFail("--chart with --random: beta against one --vary");
+    if (!options.reportPath.empty()) usageFail("--report with --random: the reliability of one point, without --vary");
+  }
+  constexpr std::uint64_t kMaxSampleRows = 1'000'000;
+  if (!options.samplesCsvPath.empty() && model.samples > kMaxSampleRows) {
+    usageFail("--samples-csv: at most " + std::to_string(kMaxSampleRows) + " samples are listed (--samples)");
+  }
+  if (!options.shard.empty()) {
+    Shard shard;
+    if (!parseShard(options.shard, shard, why)) usageFail("--shard " + options.shard + ": " + why);
+    model.shard = shard;
+  }
+}
+
+}  // namespace
+
+void sayFlatSpelling(const Options& options) {
+  if (!options.flatSpelling.empty()) {
+    say("note: read as '" + options.flatSpelling + "'");
+  }
+}
+
+std::string shellQuoted(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                              "-_./=:,+%@") == std::string::npos) {
+    return word;
+  }
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+namespace {
+
+// The help text in pieces, each for the commands it concerns.
+struct HelpSections {
+  std::string fields, warnings, checks, reliability, outputs, exitStatus;
+};
+
+HelpSections helpSections() {
+  const std::string all = helpFooter();
+  const auto between = [&](const char* from, const char* to) {
+    const std::size_t a = all.find(from);
+    const std::size_t b = to == nullptr ? all.size() : all.find(to);
+    return all.substr(a, b - a);
+  };
+  HelpSections h;
+  h.fields = between("\nFields", "\nWarnings");
+  h.warnings = between("\nWarnings", "\nLimit-state checks");
+  h.checks = between("\nLimit-state checks", "\nReliability");
+  h.reliability = between("\nReliability", "\nOutputs");
+  h.outputs = between("\nOutputs", "\nExit status");
+  h.exitStatus = between("\nExit status", nullptr);
+  return h;
+}
+
+// The commands, and how the flat form of earlier versions maps onto them.
+constexpr const char* kCommands[] = {"sweep", "check", "reliability", "merge", "factors"};
+
+bool isCommand(const std::string& word) {
+  for (const char* c : kCommands) {
+    if (word == c) return true;
+  }
+  return false;
+}
+
+// The arguments of the flat form (no command word) as the command they
+// describe: --print-factors CODE is `factors CODE`, --merge PARTS is `merge
+// PARTS`, --random a reliability run, --code or --factors a check, anything
+// else a sweep.
+std::vector<std::string> commandOfFlatForm(const std::vector<std::string>& args) {
+  const auto has = [&](const char* option) {
+    const std::string prefix = std::string(option) + "=";
+    for (const std::string& a : args) {
+      if (a == option || a.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  };
+  const char* command = has("--print-factors") ? "factors"
+                        : has("--merge")       ? "merge"
+                        : has("--random")      ? "reliability"
+                        : (has("--code") || has("--factors")) ? "check"
+                                                              : "sweep";
+  std::vector<std::string> out{command};
+  const std::string dropped = std::string(command) == "factors" ? "--print-factors"
+                              : std::string(command) == "merge" ? "--merge"
+                                                                : "";
+  for (const std::string& a : args) {
+    if (!dropped.empty() && a == dropped) continue;
+    if (!dropped.empty() && a.rfind(dropped + "=", 0) == 0) {
+      out.push_back(a.substr(dropped.size() + 1));
+      continue;
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+
+// The options more than one command takes, declared once.
+void addPointOptions(CLI::App* command, Options& o) {
+  command->add_option("cases", o.casePaths, "case files ('-' for standard input)");
+  command->add_option("--set", o.setTexts, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");
+  command
+      ->add_option("--vary", o.varyTexts,
+                   "NAME=FROM:TO:STEP (inclusive, decimal steps) or NAME=V1,V2,...; up to two, the first "
+                   "varying fastest")
+      ->type_name("NAME=VALUES");
+  command
+      ->add_option("--analysis", o.analysis, "drained (the default: the calculator's), undrained (phi = 0 with cu) or both")
+      ->type_name("KIND");
+  command->add_option("--jobs", o.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
+}
+
+void addStudyOutputs(CLI::App* command, Options& o) {
+  command->add_option("--csv", o.csvPath, "write the CSV to FILE ('-': standard output)")->type_name("FILE");
+  command->add_option("--chart", o.chartPath, "write an SVG chart to FILE ('-': standard output)")->type_name("FILE.svg");
+  command
+      ->add_option("--report", o.reportPath,
+                   "write the calculation report of the case (HTML, printable; '-': standard output)")
+      ->type_name("FILE.html");
+  CLI::Option* report = command->get_option("--report");
+  command->add_option("--lang", o.language, "the report's language: it (the default) or en")->type_name("LANG")->needs(report);
+  command->add_option("--title", o.title, "the report's title")->type_name("TEXT")->needs(report);
+  command->add_option("--engineer", o.engineer, "the engineer named in the report")->type_name("NAME")->needs(report);
+  command->add_option("--site", o.site, "the site named in the report")->type_name("TEXT")->needs(report);
+}
+
+void addWidthSearch(CLI::App* command, Options& o, const char* rule) {
+  command->add_flag("--required-width", o.requiredWidth, rule);
+  command
+      ->add_option("--width-range", o.widthRange, "FROM:TO:STEP of the width search, widths > 0 (default 0.25:10:0.05)")
+      ->type_name("RANGE");
+}
+
+}  // namespace
+
+namespace {
+
+void addSweep(CLI::App& app, Options& options, const HelpSections& help) {
+  CLI::App* sweep = app.add_subcommand("sweep", "the calculator's engine over case files and parameter grids, the "
+                                                "required width, CSV and an SVG design chart");
+  addPointOptions(sweep, options);
+  addStudyOutputs(sweep, options);
+  addWidthSearch(sweep, options,
+                 "find the smallest B of --width-range with V F <= QlimMin B\" at each point (B\" = B - 2 ecc)");
+  sweep->add_option("--safety-factor", options.safetyFactor, "F > 0 for --required-width and the chart (default 3)")
+      ->type_name("F");
+  sweep->footer(help.fields + help.warnings + help.outputs + help.exitStatus +
+                "\nExample:\n  korvanel-study sweep examples/worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 \\\n"
+                "      --csv study.csv --chart study.svg\n");
+}
+
+void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
+  CLI::App* check = app.add_subcommand("check", "the limit-state checks of bearing and sliding under NTC 2018 or "
+                                                "EN 1997-1 (or a factors file), and the width they need");
+  addPointOptions(check, options);
+  addStudyOutputs(check, options);
+  addWidthSearch(check, options, "find the smallest B of --width-range at which every combination passes");
+  auto* code = check->add_option("--code", options.code, "ntc2018, ec7-da1, ec7-da2 or ec7-da3")->type_name("CODE");
+  auto* factors = check->add_option("--factors", options.factorsPath, "the factors of FILE (JSON, as 'factors' prints)")
+                      ->type_name("FILE.json");
+  code->excludes(factors);
+  factors->excludes(code);
+  check->add_option("--actions", options.actions,
+                    "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, summing to 1 (default: all G1)")
+      ->type_name("V:G1=0.7,Q=0.3");
+  check->add_option("--base-friction", options.baseFriction,
+                    "k in delta_d = k Fi_d for sliding, EN 1997-1 6.5.3(10) (default 1, cast in place; 2/3 smooth "
+                    "precast)")
+      ->type_name("K");
+  check->add_flag("--no-interface-gap", options.noInterfaceGap,
+                  "undrained sliding without the cap R_h,d <= 0.4 V_d of EN 1997-1 6.5.3(12) (no water or air can "
+                  "reach the base)");
+  check->footer(help.fields + help.warnings + help.checks + help.outputs + help.exitStatus +
+                "\nExample:\n  korvanel-study check examples/worked-example.txt --code ntc2018 --actions V:G1=0.7,Q=0.3\n");
+}
+
+void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
+  CLI::App* reliability = app.add_subcommand("reliability", "the probability of failure of one case with random "
+                                                            "inputs: Monte Carlo, FORM, shards");
+  addPointOptions(reliability, options);
+  addStudyOutputs(reliability, options);
+  reliability
+      ->add_option("--random", options.randomTexts,
+                   "NAME=DIST: a random input; DIST is normal(mean,sd), lognormal(mean,sd), uniform(lo,hi), "
+                   "truncnormal(mean,sd,lo,hi) or gumbel(mean,sd) (largest values)")
+      ->type_name("NAME=DIST")
+      ->required();
+  reliability
+      ->add_option("--correlation", options.correlationTexts,
+                   "A,B=RHO: the correlation of the standard normals of two random inputs (a Gaussian copula)")
+      ->type_name("A,B=RHO");
+  reliability
+      ->add_option("--limit-state", options.limitState,
+                   "a sample fails by bearing (Qese >= QlimMin, the default), sliding (H >= V tan Fi) or both")
+      ->type_name("KIND");
+  reliability->add_option("--samples", options.samples, "Monte Carlo samples (default 1000000; 0 with --form: FORM alone)")
+      ->type_name("N");
+  reliability->add_option("--seed", options.seed, "the generator's key, a whole number (default 0)")->type_name("S");
+  reliability->add_flag("--form", options.form, "FORM: the design point, beta and the importance factors");
+  reliability
+      ->add_option("--target-beta", options.targetBeta,
+                   "the required reliability index, 0 < BETA <= 10, for a verdict on Pf_upper (EN 1990: 3.8)")
+      ->type_name("BETA");
+  // A point's outputs, which a grid (--vary: a CSV row a point) has not; a
+  // shard's counts go to --json, and the chart, the samples and the report
+  // are of the whole run (merge gives its summary).
+  CLI::Option* vary = reliability->get_option("--vary");
+  CLI::Option* json = reliability->add_option("--json", options.jsonPath,
+                                              "write the result (or a shard's counts) as JSON to FILE")
+                          ->type_name("FILE.json")
+                          ->excludes(vary);
+  CLI::Option* samplesCsv = reliability->add_option("--samples-csv", options.samplesCsvPath,
+                                                    "write each Monte Carlo sample to FILE (CSV)")
+                                ->type_name("FILE")
+                                ->excludes(vary);
+  reliability
+      ->add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
+      ->type_name("K/N")
+      ->excludes(vary)
+      ->needs(json)
+      ->excludes(samplesCsv)
+      ->excludes(reliability->get_option("--chart"))
+      ->excludes(reliability->get_option("--report"));
+  reliability->footer(help.fields + help.reliability + help.outputs + help.exitStatus +
+                      "\nExample:\n  korvanel-study reliability examples/worked-example.txt --random 'Fi=normal(32,2)' "
+                      "--random 'V=normal(550,55)' --form --target-beta 3.8\n");
+}
+
+void addMergeAndFactors(CLI::App& app, Options& options, const HelpSections& help) {
+  CLI::App* merge = app.add_subcommand("merge", "the parts of the shards of one reliability run into its result");
+  merge->add_option("parts", options.mergePaths, "the --json files of the N shards")->required();
+  merge->add_option("--json", options.jsonPath, "write the run's result as JSON to FILE")->type_name("FILE.json");
+  merge->footer(help.outputs + help.exitStatus);
+
+  CLI::App* print = app.add_subcommand("factors", "print the partial factors of a code as JSON, the form --factors reads");
+  print->add_option("code", options.printFactors, "ntc2018, ec7-da1, ec7-da2 or ec7-da3")->required();
+}
+
+Status usage(const std::string& message) { return Status::usage(message + " (see --help)"); }
+
+// An option of another command, as CLI11 reports it: the words it did not
+// expect, which it lists from the end of the line, put back in order.
+Status notUsedByCommand(const std::string& command, const CLI::ExtrasError& e) {
+  std::string extra = e.what();
+  for (const char* prefix : {"The following argument was not expected: ", "The following arguments were not expected: "}) {
+    if (extra.rfind(prefix, 0) == 0) extra = extra.substr(std::string(prefix).size());
+  }
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start <= extra.size();) {
+    const std::size_t end = std::min(extra.find(' ', start), extra.size());
+    words.insert(words.begin(), extra.substr(start, end - start));
+    start = end + 1;
+  }
+  extra.clear();
+  for (const std::string& w : words) extra += (extra.empty() ? "" : " ") + w;
+  return Status::usage(command + ": " + extra + " is not used by this command (see korvanel-study " + command +
+                       " --help)");
+}
+
+// What the declarations cannot say: a value must not be empty, check needs
+// its factors, --width-range needs --required-width, a point command needs
+// a case.
+std::optional<Status> checkParsed(const CLI::App& app, Options& options) {
+  // An empty value is never "not given": --json '' would write nothing and
+  // --code '' check nothing, each without a word.
+  for (const CLI::App* command : app.get_subcommands()) {
+    for (const CLI::Option* option : command->get_options()) {
+      for (const std::string& value : option->results()) {
+        if (value.empty()) return usage(option->get_name() + ": an empty value");
+      }
+    }
+  }
+  const CLI::App* chosen = app.get_subcommands().front();
+  options.command = chosen->get_name();
+  const auto given = [&](const char* name) {
+    return chosen->get_option_no_throw(name) != nullptr && chosen->count(name) > 0;
+  };
+  options.safetyFactorGiven = given("--safety-factor");
+  options.csvGiven = given("--csv");
+  if (options.command == "check" && options.code.empty() && options.factorsPath.empty()) {
+    return usage("check: --code CODE or --factors FILE gives the partial factors");
+  }
+  if (given("--width-range") && !options.requiredWidth) {
+    return usage("--width-range: the range of --required-width, which is not given");
+  }
+  if (options.command != "merge" && options.command != "factors" && options.casePaths.empty()) {
+    return usage("cases: at least one case file is required");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Status> parseCommandLine(int argc, char** argv, Options& options) {
+  CLI::App app{"Design studies on the korvanel bearing-capacity engine: parameter sweeps and the width a load\n"
+               "needs, design checks under NTC 2018 and EN 1997-1, reliability by Monte Carlo and FORM, and\n"
+               "calculation reports, with exactly the calculator's numbers.",
+               kProgram};
+  const HelpSections help = helpSections();
+  app.footer("\nRun 'korvanel-study COMMAND --help' for the options of a command.\n"
+             "The flat form of earlier versions (korvanel-study CASE --code ntc2018, --merge, --print-factors)\n"
+             "is still read, as the command it describes, with a note giving the new spelling.\n" +
+             help.exitStatus);
+  app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
+  app.require_subcommand(1, 1);
+  options.jobs = std::max(1u, std::thread::hardware_concurrency());
+  addSweep(app, options, help);
+  addCheck(app, options, help);
+  addReliability(app, options, help);
+  addMergeAndFactors(app, options, help);
+
+  // The flat form: the command it describes, and a note with its spelling.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool flat = !args.empty() && !isCommand(args.front()) && args.front() != "--help" &&
+                    args.front() != "-h" && args.front() != "--version";
+  if (flat) args = commandOfFlatForm(args);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp& e) {
+    return Status{app.exit(e), "", false};
+  } catch (const CLI::CallForVersion& e) {
+    return Status{app.exit(e), "", false};
+  } catch (const CLI::ExtrasError& e) {
+    // An option of another command: refused by the declarations.
+    return notUsedByCommand(args.empty() ? "" : args.front(), e);
+  } catch (const CLI::ParseError& e) {
+    return usage(e.what());
+  }
+  if (std::optional<Status> refused = checkParsed(app, options)) return refused;
+  // A run whose results go to a named file prints no CSV it was not asked
+  // for; the flat form keeps its old output.
+  if (!flat && !options.csvGiven && (options.command == "sweep" || options.command == "check") &&
+      (!options.reportPath.empty() || !options.chartPath.empty())) {
+    options.csvPath.clear();
+  }
+  if (flat) {
+    options.flatSpelling = kProgram;
+    for (const std::string& a : args) options.flatSpelling += " " + shellQuoted(a);
+  }
+  return std::nullopt;
+}
+
+Status planFromOptions(const Options& options, Plan& plan, std::vector<std::string>& notes) {
+  try {
+    std::vector<bool> used(kStudyFieldCount, false);
+    const auto claim = [&](std::size_t field, const std::string& option, const std::string& given) {
+      if (used[field]) usageFail(option + " " + given + ": " + std::string(studyFieldName(field)) + " is given twice");
+      used[field] = true;
+    };
+    // The undrained strength is a strength: a value of zero or less has no meaning.
+    const auto checkCu = [&](std::size_t field, const std::string& option, const std::string& given, double value) {
+      if (field == kFieldCu && !(value > 0)) usageFail(option + " " + given + ": cu must be greater than zero");
+    };
+    for (const std::string& given : options.setTexts) {
+      const auto [field, text] = fieldAssignment("--set", given);
+      claim(field, "--set", given);
+      double value = 0;
+      std::string why;
+      if (!readValue(text, value, why)) usageFail("--set " + given + ": " + why);
+      checkCu(field, "--set", given, value);
+      plan.sets.emplace_back(field, value);
+    }
+    if (options.varyTexts.size() > 2) usageFail("--vary: at most two fields can vary");
+    for (const std::string& given : options.varyTexts) {
+      const auto [field, text] = fieldAssignment("--vary", given);
+      claim(field, "--vary", given);
+      Vary vary;
+      vary.field = field;
+      std::string why;
+      const bool ok = text.find(':') != std::string::npos ? expandRange(text, kMaxValuesPerVary, vary.values, why)
+                                                          : expandList(text, kMaxValuesPerVary, vary.values, why);
+      if (!ok) usageFail("--vary " + given + ": " + why);
+      for (const double v : vary.values.values) checkCu(field, "--vary", given, v);
+      if (!vary.values.stopsShortAt.empty()) {
+        notes.push_back("--vary " + given + ": the steps stop at " + vary.values.stopsShortAt);
+      }
+      plan.varies.push_back(std::move(vary));
+    }
+    for (const std::string& given : options.randomTexts) {
+      const auto [field, text] = fieldAssignment("--random", given);
+      claim(field, "--random", given);
+      RandomInput input;
+      input.field = field;
+      std::string why;
+      if (!parseDistribution(text, input.distribution, why)) usageFail("--random " + given + ": " + why);
+      if (!plan.reliability) plan.reliability.emplace();
+      plan.reliability->inputs.push_back(std::move(input));
+    }
+    std::string why;
+    if (!readPositive(options.safetyFactor, plan.search.safetyFactor, why)) usageFail("--safety-factor: " + why);
+    plan.search.enabled = options.requiredWidth;
+    if (options.requiredWidth) {
+      if (used[*findInputField("B")]) usageFail("--required-width: B is the unknown; it cannot be set or varied");
+      ValueList widths;
+      if (!expandRange(options.widthRange, kMaxValuesPerVary, widths, why)) {
+        usageFail("--width-range " + options.widthRange + ": " + why);
+      }
+      for (std::size_t i = 0; i < widths.values.size(); ++i) {
+        if (!(widths.values[i] > 0)) {
+          usageFail("--width-range " + options.widthRange + ": the widths must be greater than zero (" +
+                    widths.texts[i] + ")");
+        }
+      }
+      // The search looks for the smallest width, whichever way the range runs.
+      plan.search.widths = std::move(widths.values);
+      std::sort(plan.search.widths.begin(), plan.search.widths.end());
+    }
+    if (!options.code.empty() || !options.factorsPath.empty()) {
+      LimitStateOptions limit;
+      if (!options.code.empty()) {
+        const DesignCode* code = findCode(options.code);
+        if (code == nullptr) usageFail("--code " + options.code + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+        limit.code = *code;
+      } else {
+        std::string text;
+        if (const int failed = platform::readWholeFile(options.factorsPath, 1u << 20, text); failed != 0) {
+          usageFail("--factors " + options.factorsPath + ": cannot read: " + platform::errorText(failed));
+        }
+        if (!codeFromJson(text, limit.code, why)) usageFail("--factors " + options.factorsPath + ": " + why);
+        plan.factorsBytes = std::move(text);
+      }
+      for (const std::string& given : options.actions) {
+        if (!parseActions(given, limit, why)) usageFail("--actions " + given + ": " + why);
+      }
+      if (!parseBaseFriction(options.baseFriction, limit.baseFriction, why)) {
+        usageFail("--base-friction " + options.baseFriction + ": " + why);
+      }
+      limit.interfaceGap = !options.noInterfaceGap;
+      plan.limitStates = std::move(limit);
+    }
+    if (options.analysis == "undrained") {
+      plan.analyses = {Analysis::kUndrained};
+    } else if (options.analysis == "both") {
+      plan.analyses = {Analysis::kDrained, Analysis::kUndrained};
+    } else if (!options.analysis.empty() && options.analysis != "drained") {
+      usageFail("--analysis " + options.analysis + ": drained, undrained or both");
+    }
+    plan.analysisColumns = !options.analysis.empty();
+    const bool undrained = plan.analyses.back() == Analysis::kUndrained;
+    if (undrained && !used[kFieldCu]) {
+      usageFail("--analysis " + options.analysis + ": the undrained analysis needs cu (--set cu=... or --vary cu=...)");
+    }
+    if (!undrained && used[kFieldCu]) usageFail("cu is the undrained strength: give --analysis undrained or both");
+    if (!options.chartPath.empty() && plan.analyses.size() > 1) {
+      usageFail("--chart: a chart shows one analysis; give --analysis drained or undrained");
+    }
+    if (!options.reportPath.empty()) {
+      if (options.casePaths.size() != 1) usageFail("--report: a report is of one case file");
+      if (options.language != "it" && options.language != "en") usageFail("--lang " + options.language + ": it or en");
+    }
+    if (plan.reliability) planReliability(options, plan);
+    std::vector<std::size_t> sizes;
+    for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
+    std::uint64_t points = 0;
+    if (!countPoints(options.casePaths.size(), sizes, kMaxStudyPoints, points)) {
+      std::string count = "more than 18446744073709551615";
+      long double exact = static_cast<long double>(options.casePaths.size());
+      for (const std::size_t n : sizes) exact *= static_cast<long double>(n);
+      if (exact < 1.8e19L) count = std::to_string(static_cast<unsigned long long>(exact));
+      usageFail("the study has " + count + " points; at most " + std::to_string(kMaxStudyPoints) +
+                " are computed: use fewer or coarser --vary values");
+    }
+    // A reliability study of one point charts the histogram of its margin.
+    if (!options.chartPath.empty() && !(plan.reliability && plan.varies.empty())) {
+      if (const std::string refusal = chartRefusal(plan.varies, options.casePaths.size()); !refusal.empty()) {
+        usageFail("--chart: " + refusal);
+      }
+      if (plan.limitStates && !plan.search.enabled) {
+        if (plan.varies.size() != 1) usageFail("--chart with --code: the utilisations against one --vary");
+        if (plan.limitStates->code.combinations.size() > kMaxChartCombinations) {
+          usageFail("--chart: at most " + std::to_string(kMaxChartCombinations) + " combinations in a chart");
+        }
+      }
+    }
+    if (std::count(options.casePaths.begin(), options.casePaths.end(), "-") > 1) {
+      usageFail("standard input ('-') can be read only once");
+    }
+  } catch (const UsageError& e) {
+    return Status::usage(e.message);
+  }
+  return Status::done();
+}
+
+}  // namespace korvanel::study

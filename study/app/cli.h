@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: Apache-2.0
+// The command line of korvanel-study: its options, their help, and the plan
+// they describe.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/app/diagnostics.h"
+#include "study/app/plan.h"
+#include "study/core/status.h"
+
+namespace korvanel::study {
+
+struct Options {
+  std::vector<std::string> casePaths;
+  std::vector<std::string> setTexts;
+  std::vector<std::string> varyTexts;
+  std::string csvPath = "-";  // "-": standard output
+  std::string chartPath;      // empty: no chart
+  bool requiredWidth = false;
+  std::string safetyFactor = "3";
+  bool safetyFactorGiven = false;
+  std::string widthRange = "0.25:10:0.05";
+  std::string code;          // --code: a built-in code
+  std::string factorsPath;   // --factors: a code from a JSON file
+  std::string printFactors;  // --print-factors: print this code and stop
+  std::vector<std::string> actions;
+  std::string baseFriction = "1";
+  bool noInterfaceGap = false;
+  std::string analysis;  // --analysis: drained (the default), undrained or both
+  std::string reportPath;  // --report: the calculation report (HTML)
+  std::string language = "it";
+  std::string title, engineer, site;
+  // Reliability (--random): the random inputs and their correlations, the
+  // failure event, Monte Carlo and FORM, and their outputs.
+  std::vector<std::string> randomTexts;
+  std::vector<std::string> correlationTexts;
+  std::string limitState;  // bearing (the default), sliding or both
+  std::string samples;     // the default: 1000000
+  std::string seed;        // the default: 0
+  bool form = false;
+  std::string targetBeta;
+  std::string jsonPath;
+  std::string samplesCsvPath;
+  std::string shard;                    // K/N
+  std::vector<std::string> mergePaths;  // --merge: the partial files of the shards
+  bool csvGiven = false;
+  std::string command;  // sweep, check, reliability, merge or factors
+  std::string flatSpelling;  // the command line in the new spelling, when given in the flat form
+  unsigned jobs = 1;
+};
+
+// `word` as a POSIX shell reads it back: as it is when it holds only safe
+// characters, otherwise in single quotes.
+std::string shellQuoted(const std::string& word);
+
+// Reads the command line into `options`. Returns nothing to go on, or how
+// the run ends: done after --help or --version (printed), a usage error.
+std::optional<Status> parseCommandLine(int argc, char** argv, Options& options);
+
+// A command line in the flat form of earlier versions: a note giving its new
+// spelling, once the line is known to be valid.
+void sayFlatSpelling(const Options& options);
+
+// Fills `plan` with the sets, varies and width search of `options` (not the
+// cases, which are read later), or fails with a usage error; `notes`
+// receives remarks to print (a range that stops short of TO).
+Status planFromOptions(const Options& options, Plan& plan, std::vector<std::string>& notes);
+
+}  // namespace korvanel::study

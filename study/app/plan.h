@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: Apache-2.0
+// What a run computes: the points of its grid, and what is asked of each (the
+// width search, the limit-state checks, the analyses, a reliability study).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/core/evaluate.h"
+#include "study/core/grid.h"
+#include "study/design/limit_state.h"
+#include "study/reliability/reliability.h"
+
+namespace korvanel::study {
+
+struct Plan : Grid {
+  WidthSearch search;
+  // --code or --factors: the limit-state checks, a row per combination.
+  std::optional<LimitStateOptions> limitStates;
+  // --analysis: the analyses in row order; `analysisColumns` when given at
+  // all (then the CSV has the columns analysis and cu).
+  std::vector<Analysis> analyses{Analysis::kDrained};
+  bool analysisColumns = false;
+  // The --factors file as read, for the report's record of its input files.
+  std::string factorsBytes;
+  // --random: a reliability study of each grid point.
+  std::optional<ReliabilityModel> reliability;
+};
+
+}  // namespace korvanel::study

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/app/points_run.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "model/fields.h"
+#include "platform/files.h"
+#include "study/app/diagnostics.h"
+#include "study/app/report_input.h"
+#include "study/core/evaluate.h"
+#include "study/design/limit_state.h"
+#include "study/output/chart_model.h"
+#include "study/output/csv.h"
+#include "study/output/html_report.h"
+#include "study/output/output_file.h"
+#include "study/run/progress.h"
+#include "study/run/runner.h"
+
+namespace korvanel::study {
+namespace {
+
+constexpr std::size_t kChunkPoints = 512;
+
+struct Chunk {
+  std::string csv;
+  std::vector<ChartPoint> chart;
+};
+
+// Point `i` under the plan's code: a row per combination, or with a width
+// search the governing combination at the width found.
+void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
+  const CaseFile& c = plan.caseOf(i);
+  FoundationCase characteristic = plan.inputOf(i);
+  const std::optional<double> cu = plan.cuOf(i);
+  std::vector<CombinationResult> combinations;
+  std::optional<double> width;
+  if (plan.search.enabled) {
+    width = requiredWidthUnderCode(characteristic, c, *plan.limitStates, plan.search.widths, combinations,
+                                   plan.analyses, cu);
+    if (width) characteristic.B = *width;
+  } else {
+    combinations = checkLimitStates(characteristic, c, *plan.limitStates, plan.analyses, cu);
+  }
+  const std::size_t governing = governingIndex(combinations);
+  for (std::size_t k = 0; k < combinations.size(); ++k) {
+    if (plan.search.enabled && k != governing) continue;
+    appendDesignRow(chunk.csv, c.name, characteristic, cu, combinations[k], k == governing, width, layout);
+  }
+  if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), combinations, width));
+}
+
+// Point `i` without a code: a row per analysis.
+void computePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
+  const CaseFile& c = plan.caseOf(i);
+  const StudyPoint fields = plan.pointOf(i);
+  for (const Analysis analysis : plan.analyses) {
+    const PointResult point = evaluatePoint(fields.input, c, plan.search, analysis, fields.cu);
+    appendCsvRow(chunk.csv, c.name, point, layout);
+    // A chart shows one analysis.
+    if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), point));
+  }
+}
+
+// Where the outputs of the run go, inspected before anything is read or
+// computed; none may replace an input.
+struct PointOutputs {
+  platform::OutputTarget csvTarget, chartTarget, reportTarget;
+  bool wantCsv = false, wantChart = false, wantReport = false;
+  OutputFile csv;
+  EarlyOutput chart, report;
+};
+
+Status inspectOutputs(const Options& options, PointOutputs& out) {
+  OutputTargets outputs;
+  for (const std::string& path : options.casePaths) outputs.addInput("the case file " + path, path);
+  if (!options.factorsPath.empty()) outputs.addInput("the factors file " + options.factorsPath, options.factorsPath);
+  // No CSV when the results go to a named chart or report and none was asked for.
+  out.wantCsv = !options.csvPath.empty();
+  out.wantChart = !options.chartPath.empty();
+  out.wantReport = !options.reportPath.empty();
+  if (out.wantCsv) {
+    if (Status s = outputs.add("--csv " + options.csvPath, options.csvPath, out.csvTarget); !s.ok()) return s;
+  }
+  if (out.wantChart) {
+    if (Status s = outputs.add("--chart " + options.chartPath, options.chartPath, out.chartTarget); !s.ok()) return s;
+  }
+  if (out.wantReport) {
+    if (Status s = outputs.add("--report " + options.reportPath, options.reportPath, out.reportTarget); !s.ok()) {
+      return s;
+    }
+  }
+  return Status::done();
+}
+
+// Makes the outputs ready before the computation (the report only when
+// there is a case to report).
+Status openOutputs(const Options& options, const Plan& plan, PointOutputs& out) {
+  std::string error;
+  if (out.wantCsv && !out.csv.open(out.csvTarget, options.csvPath, error)) return writeFailed(out.csv, error);
+  if (out.wantChart) {
+    if (Status s = out.chart.open(out.chartTarget, options.chartPath); !s.ok()) return s;
+  }
+  if (out.wantReport && !plan.cases.empty()) {
+    if (Status s = out.report.open(out.reportTarget, options.reportPath); !s.ok()) return s;
+  }
+  return Status::done();
+}
+
+// Reads every case file into the plan. One that cannot be read is a line,
+// and the run goes on with the others; returns 1 when any could not be.
+int readCases(const Options& options, Plan& plan) {
+  int status = 0;
+  for (const std::string& path : options.casePaths) {
+    CaseFile c;
+    std::string message;
+    if (!readCaseFile(path, c, message)) {
+      say(message);
+      status = 1;
+      continue;
+    }
+    plan.cases.push_back(std::move(c));
+  }
+  return status;
+}
+
+// Computes every point in parallel into the CSV, in order, and the chart's
+// points when `collectChart`.
+Status computePoints(const Options& options, const Plan& plan, PointOutputs& out, bool collectChart,
+                     std::vector<ChartPoint>& chartPoints) {
+  const CsvLayout layout{plan.search.enabled, plan.analysisColumns};
+  std::string pending = plan.limitStates ? csvDesignHeader(layout) : csvHeader(layout);
+  std::string error;
+  const auto flush = [&](bool force) {
+    if (!force && pending.size() < kFlushBytes) return true;
+    const bool written = !out.wantCsv || out.csv.write(pending, error);
+    pending.clear();
+    return written;
+  };
+  const std::uint64_t total = plan.pointCount();
+  Progress progress(total, "points");
+  OrderedRunner<Chunk> runner(static_cast<std::size_t>((total + kChunkPoints - 1) / kChunkPoints), options.jobs,
+                              windowFor(options.jobs));
+  std::uint64_t done = 0;
+  // A point under a code is several rows: the points per chunk stay 512.
+  const bool complete = runner.run(
+      [&](std::size_t index) {
+        Chunk chunk;
+        const std::uint64_t begin = static_cast<std::uint64_t>(index) * kChunkPoints;
+        const std::uint64_t end = std::min<std::uint64_t>(total, begin + kChunkPoints);
+        for (std::uint64_t i = begin; i < end; ++i) {
+          if (plan.limitStates) {
+            computeDesignPoint(plan, i, layout, chunk, collectChart);
+          } else {
+            computePoint(plan, i, layout, chunk, collectChart);
+          }
+        }
+        return chunk;
+      },
+      [&](Chunk& chunk) {
+        pending += chunk.csv;
+        if (!flush(false)) return false;
+        chartPoints.insert(chartPoints.end(), chunk.chart.begin(), chunk.chart.end());
+        done = std::min(total, done + kChunkPoints);
+        progress.update(done);
+        return true;
+      });
+  progress.finish();
+  if (!complete || !flush(true) || (out.wantCsv && !out.csv.commit(error))) return writeFailed(out.csv, error);
+  return Status::done();
+}
+
+}  // namespace
+
+// A verdict is of the magnitudes of H and of the eccentricity: a strip
+// resists them alike on either side. A negative value from a case file or
+// --set is refused before anything is computed; inside a --vary grid it
+// fails its own row.
+Status refuseSignedLoads(const Plan& plan) {
+  if (!plan.limitStates && !plan.search.enabled && !plan.reliability) return Status::done();
+  for (std::size_t k = 0; k < plan.cases.size(); ++k) {
+    if (plan.cases[k].readFailure.code != 0) continue;
+    const FoundationCase input = plan.baseInputOf(k);
+    for (const char* name : {"H", "ecc"}) {
+      const std::size_t field = *findInputField(name);
+      bool varied = false;
+      for (const Vary& v : plan.varies) varied = varied || v.field == field;
+      // A random one is sampled, and a negative sample taken by its magnitude.
+      if (plan.reliability) {
+        for (const RandomInput& r : plan.reliability->inputs) varied = varied || r.field == field;
+      }
+      const double value = input.*kInputFields[field].member;
+      if (varied || !(value < 0)) continue;
+      return Status::usage(plan.cases[k].name + ": " + name + " = " + shortestText(value) + " is below zero: " +
+                           (plan.limitStates    ? "the checks take"
+                            : plan.reliability ? "the reliability analysis takes"
+                                               : "the width search takes") +
+                           " the magnitudes of H and ecc, a strip resisting them alike on either side; give " +
+                           name + " without its sign");
+    }
+  }
+  return Status::done();
+}
+
+Status runPoints(const Options& options, Plan& plan, const std::string& commandLine) {
+  PointOutputs out;
+  if (Status s = inspectOutputs(options, out); !s.ok()) return s;
+  // The report shows the study chart when there is one to draw.
+  const bool chartForReport = out.wantReport && !plan.varies.empty() && plan.analyses.size() == 1 &&
+                              chartRefusal(plan.varies, 1).empty() &&
+                              !(plan.limitStates && !plan.search.enabled && plan.varies.size() != 1);
+  const bool collectChart = out.wantChart || chartForReport;
+
+  int status = readCases(options, plan);
+  if (Status s = refuseSignedLoads(plan); !s.ok()) return s;
+  if (out.wantChart && plan.cases.empty()) return Status::failed("no chart: the case could not be read");
+
+  removeTemporaryFilesOnSignal();
+  if (Status s = openOutputs(options, plan, out); !s.ok()) return s;
+  std::vector<ChartPoint> chartPoints;
+  if (Status s = computePoints(options, plan, out, collectChart, chartPoints); !s.ok()) return s;
+
+  const std::string svg =
+      collectChart && !plan.cases.empty()
+          ? renderChart(buildChart(plan, plan.search, plan.limitStates ? &*plan.limitStates : nullptr, chartPoints,
+                                   options.safetyFactorGiven))
+          : std::string();
+  if (out.wantChart) {
+    if (Status s = out.chart.write(svg); !s.ok()) return s;
+  }
+  if (out.report.isOpen()) {
+    const ReportInput in = reportInput(plan, options, commandLine, chartForReport ? svg : "");
+    if (Status s = out.report.write(renderReport(in)); !s.ok()) return s;
+    // A report of a computation that stopped is written, with the failure
+    // named in its warnings, but is no result.
+    if (in.failure.code != 0 || (in.undrained && in.undrained->failure.code != 0)) {
+      return Status::failed(options.reportPath + ": the computation of the case stopped (code " +
+                            std::to_string(in.failure.code != 0 ? in.failure.code : in.undrained->failure.code) +
+                            "): the report names the failure");
+    }
+  }
+  return Status{status, "", false};
+}
+
+}  // namespace korvanel::study

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/app/report_input.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <system_error>
+
+#include "engine/undrained.h"
+#include "platform/files.h"
+#include "study/app/diagnostics.h"
+#include "study/app/version.h"
+#include "study/core/evaluate.h"
+
+namespace korvanel::study {
+namespace {
+
+// The date of the run, YYYY-MM-DD (UTC); SOURCE_DATE_EPOCH, when set, fixes it
+// (reproducible documents, the convention of reproducible builds).
+// Only a decimal count of seconds up to the last second of year 9999 is
+// taken; anything else is a warning and the current time.
+std::string runDate() {
+  constexpr std::uint64_t kLastSecondOf9999 = 253'402'300'799ULL;
+  std::time_t now = std::time(nullptr);
+  if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed != nullptr) {
+    const std::string text = fixed;
+    std::uint64_t seconds = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && ec == std::errc() && end == text.data() + text.size() && seconds <= kLastSecondOf9999) {
+      now = static_cast<std::time_t>(seconds);
+    } else {
+      say("warning: SOURCE_DATE_EPOCH '" + text + "' is not a count of seconds from 0 to " +
+          std::to_string(kLastSecondOf9999) + ": the report is dated today");
+    }
+  }
+  std::tm utc{};
+#if defined(_WIN32)
+  gmtime_s(&utc, &now);
+#else
+  gmtime_r(&now, &utc);
+#endif
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d", &utc) == 0) return "?";
+  return text;
+}
+
+}  // namespace
+
+std::string commandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 0; i < argc; ++i) line += (i == 0 ? "" : " ") + shellQuoted(argv[i]);
+  return line;
+}
+
+
+ReportInput reportInput(const Plan& plan, const Options& options, const std::string& commandLine,
+                        const std::string& svg) {
+  ReportInput in;
+  const CaseFile& c = plan.cases.front();
+  in.language = options.language == "en" ? Language::kEnglish : Language::kItalian;
+  in.title = !options.title.empty() ? options.title
+             : in.language == Language::kItalian ? "Relazione di calcolo \u2013 fondazione superficiale"
+                                                  : "Calculation report \u2013 shallow foundation";
+  in.engineer = options.engineer;
+  in.site = options.site;
+  in.date = runDate();
+  in.caseName = c.name;
+  in.caseBytes = c.bytes;
+  in.input = plan.baseInputOf(0);
+  const PointResult point = evaluatePoint(in.input, c, WidthSearch{});
+  in.results = point.results;
+  in.failure = point.failure;
+  in.warnings = point.warnings;
+  // The undrained strength: as set, or the first value of its --vary.
+  const std::optional<double> cu = plan.cuOf(0);
+  if (plan.analyses.back() == Analysis::kUndrained && cu) {
+    ReportInput::Undrained u;
+    u.cu = *cu;
+    u.failure = computeUndrainedResults(in.input, *cu, u.results);
+    in.undrained = u;
+  }
+  if (plan.limitStates) {
+    in.limitStates = plan.limitStates;
+    in.combinations = checkLimitStates(in.input, c, *plan.limitStates, plan.analyses, cu);
+    for (const CombinationResult& r : in.combinations) {
+      if (hasWarning(r.point.warnings, Warning::kActionsAllG1) && !hasWarning(in.warnings, Warning::kActionsAllG1)) {
+        appendWarning(in.warnings, Warning::kActionsAllG1);
+      }
+    }
+  }
+  if (!svg.empty()) in.chartSvg = svg;
+  in.program = kProgram;
+  in.version = kVersion;
+#if defined(_WIN32)
+  in.platform = "Windows x86-64, g++ (MinGW-w64) " __VERSION__;
+#else
+  in.platform = "Linux x86-64, g++ " __VERSION__;
+#endif
+  in.commandLine = commandLine;
+  in.fileHashes.emplace_back(c.name, platform::sha256Hex(c.bytes));
+  // The factors file as it was read and used, not read again.
+  if (!options.factorsPath.empty()) {
+    in.factorsFile = options.factorsPath;
+    in.factorsDigest = platform::sha256Hex(plan.factorsBytes);
+    in.fileHashes.emplace_back(in.factorsFile, in.factorsDigest);
+  }
+  return in;
+}
+
+}  // namespace korvanel::study

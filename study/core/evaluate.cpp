@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/core/evaluate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/compute.h"
+#include "engine/undrained.h"
+#include "model/fields.h"
+#include "runtime/sites.h"
+
+namespace korvanel::study {
+namespace {
+
+// Conditions the calculator accepts without a word but an engineer must see,
+// after those of the case file itself.
+std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, const BearingResults& r,
+                        const FloatFailure& failure, Analysis analysis) {
+  std::string list = caseFile.warnings;
+  // The resultant leaves the middle third of the width: part of the base
+  // lifts, on whichever side of the centre line it lies.
+  const Extended ecc = std::fabs(static_cast<Extended>(in.ecc));
+  if (ecc * 6 > static_cast<Extended>(in.B)) appendWarning(list, Warning::kEccentricBeyondSixth);
+  // Beyond a third of the width, EN 1997-1 §6.5.4 asks for special care.
+  if (ecc * 3 > static_cast<Extended>(in.B)) appendWarning(list, Warning::kEccentricBeyondThird);
+  const bool undrained = analysis == Analysis::kUndrained;
+  // Bred is known once its site has passed, in either analysis; the undrained
+  // one has no friction: none of the warnings after these.
+  const site::Site bredSite = undrained ? site::kUndrainedBred : site::kBred;
+  if (isComputed(bredSite, failure) && r.Bred <= 0) appendWarning(list, Warning::kNoReducedWidth);
+  if (undrained) return list;
+  // The load inclination exceeds the friction angle: the footing slides.
+  if (isComputed(site::kTanT, failure) &&
+      static_cast<Extended>(r.TanT) > std::tan(radiansOf(in.Fi))) {
+    appendWarning(list, Warning::kInclinationBeyondFriction);
+  }
+  // A slope as steep as the friction angle cannot stand; flat ground is no slope.
+  if (in.omega != 0 && in.omega >= in.Fi) appendWarning(list, Warning::kSlopeAsSteepAsFriction);
+  if (in.Zw < 0) appendWarning(list, Warning::kWaterAboveGround);
+  if (in.Fi == 0 && in.C != 0) appendWarning(list, Warning::kCohesionWithoutFriction);
+  return list;
+}
+
+}  // namespace
+
+bool isComputed(site::Site where, const FloatFailure& failure) {
+  return isComputedAt(where, failure.code, failure.site);
+}
+
+bool carriesLoad(const FoundationCase& input, const BearingResults& r, double safetyFactor) {
+  if (!(input.V > 0) || !(r.Bred > 0)) return false;
+  const Extended demand = static_cast<Extended>(input.V) * safetyFactor;
+  const Extended capacity = static_cast<Extended>(lowestLimit(r)) * r.Bred;
+  return demand <= capacity;
+}
+
+std::string_view refusedSign(const FoundationCase& input) {
+  if (input.H < 0) return "H<0";
+  if (input.ecc < 0) return "ecc<0";
+  return "";
+}
+
+double lowestLimit(const BearingResults& r) { return std::min({r.QlimIdeal, r.QlimLoad, r.QlimGround}); }
+
+FloatFailure computeAnalysis(Analysis analysis, const FoundationCase& input, std::optional<double> cu,
+                             BearingResults& results) {
+  if (analysis == Analysis::kUndrained) return computeUndrainedResults(input, cu.value_or(0), results);
+  return computeResults(input, results);
+}
+
+PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search,
+                          Analysis analysis, std::optional<double> cu) {
+  PointResult point;
+  point.input = input;
+  point.analysis = analysis;
+  point.cu = cu;
+  point.inputsRead = caseFile.inputsRead;
+  if (caseFile.readFailure.code != 0) {
+    point.failure = caseFile.readFailure;
+    point.warnings = caseFile.warnings;
+    return point;
+  }
+  const std::string_view refused = search.enabled ? refusedSign(input) : std::string_view();
+  if (search.enabled && refused.empty()) {
+    const std::optional<double> width = firstWidth(search.widths, [&](double trialWidth) {
+      FoundationCase trial = input;
+      trial.B = trialWidth;
+      BearingResults r;
+      const FloatFailure failure = computeAnalysis(analysis, trial, cu, r);
+      if (failure.code != 0 || !carriesLoad(trial, r, search.safetyFactor)) return false;
+      point.input = trial;
+      point.results = r;
+      point.warnings = warningsFor(caseFile, trial, r, failure, analysis);
+      return true;
+    });
+    if (width) {
+      point.requiredB = width;
+      return point;
+    }
+  }
+  point.failure = computeAnalysis(analysis, input, cu, point.results);
+  point.warnings = warningsFor(caseFile, input, point.results, point.failure, analysis);
+  if (!refused.empty()) {
+    point.failedAt = std::string(refused);
+  } else if (search.enabled) {
+    appendWarning(point.warnings, Warning::kNoWidthInRange);
+  }
+  return point;
+}
+
+}  // namespace korvanel::study

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: Apache-2.0
+// The study's fields: the fifteen inputs of a case, then those only a study
+// has: cu, the undrained shear strength (kPa), which is no line of a case
+// file. A point of a study holds a value of each, read and written by field.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "model/foundation_case.h"
+
+namespace korvanel::study {
+
+inline constexpr std::size_t kFieldCu = 15;
+inline constexpr std::size_t kStudyFieldCount = 16;
+
+std::string_view studyFieldName(std::size_t field);
+std::string_view studyFieldUnit(std::size_t field);
+// Returns the index of the study field named `name`, or nothing.
+std::optional<std::size_t> findStudyField(std::string_view name);
+
+// The values of every field at one point: a case's inputs, and cu when one
+// is given (only the undrained analysis reads it).
+struct StudyPoint {
+  FoundationCase input;
+  std::optional<double> cu;
+};
+
+// The value of `field` at `point` (cu, when not given, reads as 0).
+double fieldValue(const StudyPoint& point, std::size_t field);
+void setFieldValue(StudyPoint& point, std::size_t field, double value);
+
+}  // namespace korvanel::study

@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/design/limit_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/angles.h"
+#include "study/core/values.h"
+
+namespace korvanel::study {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The load factor of one load: the unfavourable or favourable factors
+// weighted by its shares, left to right.
+Extended loadFactor(const Shares& s, const ActionFactors& a, bool favourable) {
+  const Extended g1 = favourable ? a.G1Favourable : a.G1Unfavourable;
+  const Extended g2 = favourable ? a.G2Favourable : a.G2Unfavourable;
+  const Extended q = favourable ? a.QFavourable : a.QUnfavourable;
+  Extended sum = g1 * s.G1;
+  sum = sum + g2 * s.G2;
+  sum = sum + q * s.Q;
+  return sum;
+}
+
+double designAngle(double fi, double factor) {
+  if (factor == 1) return fi;
+  const Extended tanFi = tanl(radiansOf(fi));
+  const Extended angle = atanl(tanFi / factor);
+  return static_cast<double>(angle * 180 / kPi);
+}
+
+// x / factor, or x itself for a factor of 1.
+double divided(double x, double factor) {
+  return factor == 1 ? x : static_cast<double>(static_cast<Extended>(x) / factor);
+}
+
+// The bearing check of one design case with vertical load `v`.
+struct Bearing {
+  PointResult point;
+  std::optional<double> Rv, Uv;
+  std::string failedAt;
+};
+
+Bearing bearingAt(FoundationCase design, double v, bool favourable, const CaseFile& caseFile, Analysis analysis,
+                  std::optional<double> cuD, double gammaRv) {
+  Bearing b;
+  design.V = v;
+  b.point = evaluatePoint(design, caseFile, WidthSearch{}, analysis, cuD);
+  const BearingResults& r = b.point.results;
+  // Uplift, no base under the resultant, or a resistance of no sign: no
+  // bearing capacity to compare with.
+  if (!(v > 0)) {
+    b.failedAt = favourable ? "Vfav_d<=0" : "V_d<=0";
+  } else if (b.point.failure.code != 0) {
+    return b;
+  } else if (!(r.Bred > 0)) {
+    b.failedAt = "Bred<=0";
+  } else {
+    Extended rv = static_cast<Extended>(lowestLimit(r)) * r.Bred;
+    rv = rv / gammaRv;
+    b.Rv = static_cast<double>(rv);
+    if (!(*b.Rv > 0)) {
+      b.failedAt = "Rv_d<=0";
+    } else {
+      b.Uv = static_cast<double>(static_cast<Extended>(v) / *b.Rv);
+    }
+  }
+  return b;
+}
+
+// The bearing utilisation of `b` as the governing combination measures it.
+double bearingUtilisation(const Bearing& b) {
+  return b.Uv && b.failedAt.empty() && b.point.failure.code == 0 ? *b.Uv : kInfinity;
+}
+
+// One combination of one analysis for the characteristic case `input`.
+CombinationResult checkCombination(const FoundationCase& input, const CaseFile& caseFile,
+                                   const LimitStateOptions& options, Analysis analysis, const Combination& c,
+                                   std::optional<double> cu) {
+  CombinationResult r;
+  r.combination = c;
+  r.analysis = analysis;
+  if (analysis == Analysis::kUndrained && cu) r.cuD = divided(*cu, c.soil.cu);
+  r.FiD = designAngle(input.Fi, c.soil.phi);
+  r.CD = divided(input.C, c.soil.c);
+  r.Gam1D = divided(input.Gam1, c.soil.gamma);
+  r.Gam2D = divided(input.Gam2, c.soil.gamma);
+  r.VD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, false));
+  r.HD = static_cast<double>(static_cast<Extended>(input.H) * loadFactor(options.H, c.actions, false));
+  r.VfavD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, true));
+  FoundationCase design = input;
+  design.Fi = r.FiD;
+  design.C = r.CD;
+  design.Gam1 = r.Gam1D;
+  design.Gam2 = r.Gam2D;
+  design.H = r.HD;
+
+  Bearing bearing = bearingAt(design, r.VD, false, caseFile, analysis, r.cuD, c.resistance.bearing);
+  r.EvD = r.VD;
+  // The favourable V with the unfavourable H; nothing to carry when both
+  // vanish.
+  if (r.VfavD != r.VD && (r.VfavD > 0 || r.HD != 0)) {
+    Bearing favourable = bearingAt(design, r.VfavD, true, caseFile, analysis, r.cuD, c.resistance.bearing);
+    if (bearingUtilisation(favourable) > bearingUtilisation(bearing)) {
+      bearing = std::move(favourable);
+      r.bearingFavourable = true;
+      r.EvD = r.VfavD;
+    }
+  }
+  r.point = std::move(bearing.point);
+  r.RvD = bearing.Rv;
+  r.Uv = bearing.Uv;
+  r.failedAt = bearing.failedAt;
+  if (!options.V.given || !options.H.given) appendWarning(r.point.warnings, Warning::kActionsAllG1);
+  r.EhD = r.HD;
+
+  const BearingResults& b = r.point.results;
+  if (analysis == Analysis::kDrained) {
+    // Sliding needs only the design values: delta_d = k Fi_d as an angle.
+    const Extended delta = static_cast<Extended>(options.baseFriction) * r.FiD;
+    const Extended tanDelta = tanl(radiansOf(delta));
+    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
+    rh = rh / c.resistance.sliding;
+    r.RhD = static_cast<double>(rh);
+  } else if (isComputed(site::kUndrainedBred, r.point.failure) && r.cuD) {
+    // Undrained: the base's adhesion over the effective width, capped where
+    // water or air can open a gap at the interface.
+    Extended rh = static_cast<Extended>(b.Bred) * *r.cuD;
+    rh = rh / c.resistance.sliding;
+    r.RhD = static_cast<double>(rh);
+    if (options.interfaceGap) {
+      const double cap = static_cast<double>(static_cast<Extended>(0.4L) * r.VfavD);
+      if (cap < *r.RhD) {
+        r.RhD = cap;
+        r.slidingCapped = true;
+      }
+    }
+  }
+  if (r.RhD) {
+    if (*r.RhD > 0) {
+      r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
+    } else if (r.failedAt.empty()) {
+      r.failedAt = "Rh_d<=0";
+    }
+  }
+  // A strip resists the magnitudes of H and of the eccentricity; a sign is a
+  // mistake in the input, refused before the rest.
+  if (const std::string_view sign = refusedSign(input); !sign.empty()) r.failedAt = std::string(sign);
+  r.passes = r.failedAt.empty() && r.point.failure.code == 0 && r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
+  return r;
+}
+
+}  // namespace
+
+double CombinationResult::utilisation() const {
+  if (!Uv || !Uh || !failedAt.empty()) return kInfinity;
+  return std::max(*Uv, *Uh);
+}
+
+bool parseBaseFriction(const std::string& text, double& k, std::string& error) {
+  const std::size_t slash = text.find('/');
+  double value = 0;
+  if (slash == std::string::npos) {
+    if (!readValue(text, value, error)) return false;
+  } else {
+    double numerator = 0, denominator = 0;
+    if (!readValue(text.substr(0, slash), numerator, error) || !readValue(text.substr(slash + 1), denominator, error)) {
+      return false;
+    }
+    value = static_cast<double>(static_cast<Extended>(numerator) / denominator);
+  }
+  if (!(value > 0) || value > 1) {
+    error = "k is a number or a fraction greater than 0, at most 1 (1 cast in place, 2/3 smooth precast)";
+    return false;
+  }
+  k = value;
+  return true;
+}
+
+bool parseActions(const std::string& text, LimitStateOptions& options, std::string& error) {
+  const std::size_t colon = text.find(':');
+  const std::string load = text.substr(0, colon);
+  if (colon == std::string::npos || (load != "V" && load != "H")) {
+    error = "expected V:SHARES or H:SHARES, such as V:G1=0.7,Q=0.3";
+    return false;
+  }
+  Shares shares{0, 0, 0, true};
+  bool seen[3] = {false, false, false};
+  std::size_t start = colon + 1;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::size_t eq = item.find('=');
+    const std::string name = item.substr(0, eq);
+    const int index = name == "G1" ? 0 : name == "G2" ? 1 : name == "Q" ? 2 : -1;
+    if (eq == std::string::npos || index < 0) {
+      error = "'" + item + "': a share is G1=, G2= or Q= and a number";
+      return false;
+    }
+    if (seen[index]) {
+      error = name + " is given twice";
+      return false;
+    }
+    seen[index] = true;
+    double value = 0;
+    if (!readValue(item.substr(eq + 1), value, error)) return false;
+    if (value < 0 || value > 1) {
+      error = name + "=" + item.substr(eq + 1) + ": a share lies between 0 and 1";
+      return false;
+    }
+    (index == 0 ? shares.G1 : index == 1 ? shares.G2 : shares.Q) = value;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  // Shares typed as decimals (0.7 + 0.3) need not add up to 1 in binary.
+  if (std::fabs(shares.G1 + shares.G2 + shares.Q - 1) > 1e-9) {
+    error = "the shares of " + load + " sum to 1";
+    return false;
+  }
+  Shares& target = load == "V" ? options.V : options.H;
+  if (target.given) {
+    error = load + " is given twice";
+    return false;
+  }
+  target = shares;
+  return true;
+}
+
+std::vector<CombinationResult> checkLimitStates(const FoundationCase& input, const CaseFile& caseFile,
+                                                const LimitStateOptions& options, const std::vector<Analysis>& analyses,
+                                                std::optional<double> cu) {
+  std::vector<CombinationResult> out;
+  for (const Analysis analysis : analyses) {
+    for (const Combination& c : options.code.combinations) {
+      out.push_back(checkCombination(input, caseFile, options, analysis, c, cu));
+    }
+  }
+  return out;
+}
+
+std::size_t governingIndex(const std::vector<CombinationResult>& results) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    if (results[i].utilisation() > results[best].utilisation()) best = i;
+  }
+  return best;
+}
+
+std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const CaseFile& caseFile,
+                                             const LimitStateOptions& options, const std::vector<double>& widths,
+                                             std::vector<CombinationResult>& results,
+                                             const std::vector<Analysis>& analyses, std::optional<double> cu) {
+  const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
+    FoundationCase trial = input;
+    trial.B = trialWidth;
+    std::vector<CombinationResult> atWidth = checkLimitStates(trial, caseFile, options, analyses, cu);
+    for (const CombinationResult& r : atWidth) {
+      if (!r.passes) return false;
+    }
+    results = std::move(atWidth);
+    return true;
+  });
+  if (width) return width;
+  results = checkLimitStates(input, caseFile, options, analyses, cu);
+  for (CombinationResult& r : results) appendWarning(r.point.warnings, Warning::kNoWidthInRange);
+  return std::nullopt;
+}
+
+}  // namespace korvanel::study

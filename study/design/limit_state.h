@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: Apache-2.0
+// The limit-state checks of a point under a code: the design values of each
+// combination, the engine on the design case, bearing and sliding.
+//
+// Design values (NTC 2018 §6.2.4.1, EN 1997-1 §2.4.6):
+//   Fi_d = atan(tan Fi / gamma_phi) in degrees; C_d = C / gamma_c;
+//   Gam1_d = Gam1 / gamma_gamma, Gam2_d likewise (GamW is water: unfactored);
+//   V_d = V (gG1,unf sG1 + gG2,unf sG2 + gQ,unf sQ), H_d likewise;
+//   V_fav,d with the favourable factors.
+// A factor of 1 leaves its value exactly as it is (no round trip through tan
+// and atan). The eccentricity is that of the resultant and is kept for every
+// combination.
+// Bearing (EN 1997-1 §6.5.2, effective width): R_v,d = QlimMin_d Bred /
+//   gamma_R,v per metre of footing, U_v = E_v,d / R_v,d, with H_d unfavourable
+//   and V taken both as V_d and as V_fav,d: a smaller V inclines the load
+//   more, and when H comes from another action than V the favourable V can
+//   govern (EN 1997-1 §2.4.2 (9), NTC 2018 §2.6.1, note to Tab. 2.6.I). The
+//   higher U_v decides; E_v,d is the V it was found with.
+// Sliding (EN 1997-1 §6.5.3 (8), (10); NTC §6.4.2.1): R_h,d = V_fav,d
+//   tan(delta_d) / gamma_R,h with the angle delta_d = k Fi_d (k = 1 cast in
+//   place, 2/3 smooth precast); cohesion and passive resistance neglected;
+//   E_h,d = H_d, U_h = E_h,d / R_h,d.
+// Undrained (EN 1997-1 §6.5.3 (8), (12)): cu_d = cu / gamma_cu; the bearing
+//   check as above on the undrained limit pressures; R_h,d = Bred cu_d /
+//   gamma_R,h, at most 0.4 V_fav,d where water or air can reach the
+//   interface (the default; --no-interface-gap lifts the cap).
+// A check that has no sound resistance fails with its reason (failed_at):
+//   H<0, ecc<0 (a strip resists the magnitudes; the sign is refused),
+//   V_d<=0 or Vfav_d<=0 (uplift), Bred<=0 (no base under the resultant),
+//   Rv_d<=0, Rh_d<=0.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/design/design_code.h"
+#include "study/core/evaluate.h"
+
+namespace korvanel::study {
+
+// The shares of a load that are G1, G2 and Q; they sum to 1.
+struct Shares {
+  double G1 = 1, G2 = 0, Q = 0;
+  bool given = false;  // false: the default, all G1
+};
+
+struct LimitStateOptions {
+  DesignCode code;
+  Shares V, H;
+  double baseFriction = 1;  // k: delta_d = k phi_d
+  bool interfaceGap = true;  // undrained sliding: R_h,d <= 0.4 V_fav,d
+};
+
+// "2/3", "0.667" or "1" into k. Returns false with `error` set unless
+// 0 < k <= 1.
+bool parseBaseFriction(const std::string& text, double& k, std::string& error);
+
+// "V:G1=0.7,Q=0.3" into the shares of V or H. Returns false with `error` set
+// for a malformed text or shares that do not sum to 1.
+bool parseActions(const std::string& text, LimitStateOptions& options, std::string& error);
+
+struct CombinationResult {
+  Combination combination;  // a copy: the result outlives the options it came from
+  Analysis analysis = Analysis::kDrained;
+  std::optional<double> cuD;  // the undrained analysis: cu / gamma_cu
+  double FiD = 0, CD = 0, VD = 0, HD = 0, VfavD = 0;  // design values, stored doubles
+  double Gam1D = 0, Gam2D = 0;
+  // The engine on the design case of the bearing check that governs, with
+  // its warnings: V_d, or V_fav,d when `bearingFavourable`.
+  PointResult point;
+  bool bearingFavourable = false;
+  // Absent when there is no resistance (an engine failure, Bred <= 0).
+  std::optional<double> RvD, RhD;
+  double EvD = 0, EhD = 0;
+  std::optional<double> Uv, Uh;
+  bool slidingCapped = false;  // R_h,d is 0.4 V_fav,d (undrained, interface gap)
+  std::string failedAt;        // why the check fails without an engine failure
+  bool passes = false;
+  // The highest utilisation, infinite without a sound resistance: the
+  // measure of the governing combination.
+  double utilisation() const;
+};
+
+// Every combination of the code for the characteristic case `input`, for
+// each of `analyses` in turn (cu: the characteristic undrained strength).
+std::vector<CombinationResult> checkLimitStates(const FoundationCase& input, const CaseFile& caseFile,
+                                                const LimitStateOptions& options,
+                                                const std::vector<Analysis>& analyses = {Analysis::kDrained},
+                                                std::optional<double> cu = std::nullopt);
+
+// The index of the governing combination (highest utilisation; the first of equals).
+std::size_t governingIndex(const std::vector<CombinationResult>& results);
+
+// With a width search: the smallest width of the range at which every
+// combination passes both checks; `results` holds the combinations at that
+// width (or, when none passes, at the case's own width) and the return value
+// the width found.
+std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const CaseFile& caseFile,
+                                             const LimitStateOptions& options, const std::vector<double>& widths,
+                                             std::vector<CombinationResult>& results,
+                                             const std::vector<Analysis>& analyses = {Analysis::kDrained},
+                                             std::optional<double> cu = std::nullopt);
+
+}  // namespace korvanel::study

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/output/csv.h"
+
+#include <array>
+#include <charconv>
+
+#include "model/fields.h"
+#include "runtime/sites.h"
+
+namespace korvanel::study {
+namespace {
+
+// The computed columns after the inputs, in the order of the CSV: the
+// calculator's report from left to right and top to bottom. Each is a field
+// of the model's tables, with the site that writes it.
+constexpr std::array<std::string_view, 29> kColumnNames = {
+    "Kp",     "GamM",         "Nq",          "Nc",           "Ng",         "QlimIdeal", "Bred", "m",
+    "TanT",   "Iq",           "Ic",          "Ig",           "QlimLoad",   "Bq",        "Bc",   "Bg",
+    "QlimGround", "Qese",     "VerdictIdeal", "VerdictLoad", "VerdictGround", "IrCrit", "Ir",   "SigPv",
+    "SigPh",  "SigPm",        "E",           "G",            "FailureMode"};
+
+// Indices into the model's tables (positions, not pointers, so that the
+// check below is a constant expression under every build's options).
+struct Column {
+  std::string_view name;
+  int number = -1;  // in kResultFields, or
+  int text = -1;    // in kResultTexts
+};
+
+constexpr Column columnNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kResultFields.size(); ++i) {
+    if (kResultFields[i].name == name) return {name, static_cast<int>(i), -1};
+  }
+  for (std::size_t i = 0; i < kResultTexts.size(); ++i) {
+    if (kResultTexts[i].name == name) return {name, -1, static_cast<int>(i)};
+  }
+  return {name, -1, -1};
+}
+
+constexpr std::array<Column, kColumnNames.size()> columns() {
+  std::array<Column, kColumnNames.size()> out{};
+  for (std::size_t i = 0; i < kColumnNames.size(); ++i) out[i] = columnNamed(kColumnNames[i]);
+  return out;
+}
+
+constexpr std::array<Column, kColumnNames.size()> kColumns = columns();
+
+constexpr bool everyColumnIsAField() {
+  for (const Column& c : kColumns) {
+    if (c.number < 0 && c.text < 0) return false;
+  }
+  return true;
+}
+static_assert(everyColumnIsAField(), "a CSV column names no field of the model");
+static_assert(kColumnNames.size() == kResultFields.size() + kResultTexts.size(), "every result field has a column");
+
+
+}  // namespace
+
+void appendField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void appendNumber(std::string& out, double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  out.append(buffer, end);
+}
+
+std::string shortestText(double value) {
+  std::string text;
+  appendNumber(text, value);
+  return text;
+}
+
+namespace {
+
+void appendInputs(std::string& out, const FoundationCase& input, int inputsRead, const CsvLayout& layout,
+                  std::optional<double> cu) {
+  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    out += ',';
+    if (static_cast<int>(i) < inputsRead) appendNumber(out, input.*kInputFields[i].member);
+  }
+  if (layout.analysis) {
+    out += ',';
+    if (cu) appendNumber(out, *cu);
+  }
+}
+
+const char* analysisName(Analysis a) { return a == Analysis::kUndrained ? "undrained" : "drained"; }
+
+// The site that writes a column in the undrained analysis; 0 for the drained
+// factors it leaves empty (Kp, Nq, Ng, GamM, m, TanT, Iq, Ig, Bq, Bg).
+site::Site undrainedSite(std::string_view column) {
+  struct Named {
+    std::string_view name;
+    site::Site where;
+  };
+  static constexpr Named kSites[] = {
+      {"Nc", site::kUndrainedNc},           {"Bred", site::kUndrainedBred},
+      {"Ic", site::kUndrainedIc},           {"Bc", site::kUndrainedGc},
+      {"QlimIdeal", site::kUndrainedQlimIdeal}, {"QlimLoad", site::kUndrainedQlimLoad},
+      {"QlimGround", site::kUndrainedQlimGround},
+  };
+  for (const Named& n : kSites) {
+    if (n.name == column) return n.where;
+  }
+  return 0;
+}
+
+// The site that writes column `c` in `analysis`; 0 for a column it leaves
+// empty. Qese, the verdicts and the rigidity check are the engine's steps 5
+// and 6 in both analyses.
+site::Site columnSite(const Column& c, Analysis analysis) {
+  const site::Site engine = c.number >= 0 ? kResultFields[static_cast<std::size_t>(c.number)].writtenAt
+                                          : kResultTexts[static_cast<std::size_t>(c.text)].knownBefore;
+  if (analysis == Analysis::kDrained || engine >= site::kQese) return engine;
+  return undrainedSite(c.name);
+}
+
+void appendResults(std::string& out, const PointResult& point) {
+  const BearingResults& r = point.results;
+  for (const Column& c : kColumns) {
+    out += ',';
+    const site::Site where = columnSite(c, point.analysis);
+    if (where == 0 || !isComputed(where, point.failure)) continue;
+    if (c.number >= 0) {
+      appendNumber(out, r.*kResultFields[static_cast<std::size_t>(c.number)].member);
+    } else {
+      appendField(out, r.*kResultTexts[static_cast<std::size_t>(c.text)].member);  // "Ir>Ir,crit ..." holds a comma
+    }
+  }
+}
+
+void appendOptional(std::string& out, const std::optional<double>& value) {
+  out += ',';
+  if (value) appendNumber(out, *value);
+}
+
+// status, failed_at, warnings and, with a width search, RequiredB.
+// failed_at: the engine's site, or else why the verdict fails.
+void appendTail(std::string& out, const PointResult& point, const std::optional<double>& requiredB,
+                const CsvLayout& layout, std::string_view failedAt) {
+  out += ',';
+  out += std::to_string(point.failure.code);
+  out += ',';
+  if (point.failure.code != 0) {
+    out += siteName(point.failure.site);
+  } else {
+    out += failedAt;
+  }
+  out += ',';
+  appendField(out, point.warnings);
+  if (layout.requiredWidth) appendOptional(out, requiredB);
+  out += '\n';
+}
+
+// case[,combination][,analysis], the inputs[,cu].
+std::string headerStart(const CsvLayout& layout, bool combination) {
+  std::string header = "case";
+  if (combination) header += ",combination";
+  if (layout.analysis) header += ",analysis";
+  for (const InputField& f : kInputFields) {
+    header += ',';
+    header += f.name;
+  }
+  if (layout.analysis) header += ",cu";
+  return header;
+}
+
+std::string resultNames() {
+  std::string names;
+  for (const Column& c : kColumns) {
+    names += ',';
+    names += c.name;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string csvHeader(const CsvLayout& layout) {
+  std::string header = headerStart(layout, false) + resultNames() + ",QlimMin,Utilisation,status,failed_at,warnings";
+  if (layout.requiredWidth) header += ",RequiredB";
+  return header + '\n';
+}
+
+void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, const CsvLayout& layout) {
+  appendField(out, caseName);
+  if (layout.analysis) {
+    out += ',';
+    out += analysisName(point.analysis);
+  }
+  appendInputs(out, point.input, point.inputsRead, layout, point.cu);
+  appendResults(out, point);
+  out += ',';
+  if (isComputed(site::kQese + 1, point.failure)) {
+    const double lowest = lowestLimit(point.results);
+    appendNumber(out, lowest);
+    out += ',';
+    appendNumber(out, point.results.Qese / lowest);
+  } else {
+    out += ',';
+  }
+  appendTail(out, point, point.requiredB, layout, point.failedAt);
+}
+
+std::string csvDesignHeader(const CsvLayout& layout) {
+  std::string header = headerStart(layout, true) + ",Fi_d,C_d,V_d,H_d,Vfav_d";
+  if (layout.analysis) header += ",cu_d";
+  header += resultNames() + ",Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,check,governing,status,failed_at,warnings";
+  if (layout.requiredWidth) header += ",RequiredB";
+  return header + '\n';
+}
+
+void appendDesignRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
+                     std::optional<double> cu, const CombinationResult& c, bool governing,
+                     const std::optional<double>& requiredB, const CsvLayout& layout) {
+  appendField(out, caseName);
+  out += ',';
+  appendField(out, c.combination.name);
+  if (layout.analysis) {
+    out += ',';
+    out += analysisName(c.analysis);
+  }
+  appendInputs(out, characteristic, c.point.inputsRead, layout, cu);
+  for (const double v : {c.FiD, c.CD, c.VD, c.HD, c.VfavD}) {
+    out += ',';
+    appendNumber(out, v);
+  }
+  if (layout.analysis) appendOptional(out, c.cuD);
+  appendResults(out, c.point);
+  appendOptional(out, c.RvD);
+  appendOptional(out, c.EvD);
+  appendOptional(out, c.Uv);
+  appendOptional(out, c.RhD);
+  appendOptional(out, c.EhD);
+  appendOptional(out, c.Uh);
+  out += c.passes ? ",pass," : ",fail,";
+  out += governing ? '1' : '0';
+  appendTail(out, c.point, requiredB, layout, c.failedAt);
+}
+
+}  // namespace korvanel::study

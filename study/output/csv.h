@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: Apache-2.0
+// The CSV of a study: RFC 4180, LF line ends, "." decimals, one header row,
+// one row per case and grid point. Every number is the stored double in the
+// shortest text that reads back to the same double.
+#pragma once
+
+#include <string>
+#include <optional>
+#include <string_view>
+
+#include "study/core/evaluate.h"
+#include "study/design/limit_state.h"
+
+namespace korvanel::study {
+
+// What a study's CSV holds beyond the calculator's columns.
+struct CsvLayout {
+  bool requiredWidth = false;  // the column RequiredB, last
+  bool analysis = false;       // the columns analysis (after case or combination) and cu (after BsuL)
+};
+
+// The header row, LF-terminated.
+std::string csvHeader(const CsvLayout& layout);
+
+// Appends one row for `point` of the case named `caseName`.
+void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, const CsvLayout& layout);
+
+// With a limit-state code: the header, and the row of one combination of a
+// point (its characteristic inputs, its design values, the engine on the
+// design case, the checks).
+// With the analysis columns, cu_d follows Vfav_d.
+std::string csvDesignHeader(const CsvLayout& layout);
+void appendDesignRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
+                     std::optional<double> cu, const CombinationResult& combination, bool governing,
+                     const std::optional<double>& requiredB, const CsvLayout& layout);
+
+// Appends a text field: RFC 4180 quotes a field with a comma, a quote or a
+// line break, and doubles its quotes.
+void appendField(std::string& out, std::string_view text);
+
+// The shortest text of a double that reads back to it ("-0", "inf", "nan" as
+// std::to_chars writes them).
+void appendNumber(std::string& out, double value);
+// The same text on its own: the shortest that reads back to the same double.
+std::string shortestText(double value);
+
+}  // namespace korvanel::study

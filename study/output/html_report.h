@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: Apache-2.0
+// The calculation report of one design: a self-contained HTML document (inline
+// CSS and SVG, no script, nothing fetched from another file or host), in
+// Italian or English, printable on A4. It holds what NTC 2018 §6.2.2 and
+// §10.2 ask of a geotechnical calculation done by software: the inputs, the
+// method, the results with their formulas, the limit-state checks, the
+// program that computed them and how to reproduce it, the warnings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/bearing_results.h"
+#include "model/foundation_case.h"
+#include "runtime/checked.h"
+#include "study/design/design_code.h"
+#include "study/design/limit_state.h"
+#include "study/reliability/reliability_report.h"
+
+namespace korvanel::study {
+
+enum class Language { kItalian, kEnglish };
+
+struct ReportInput {
+  Language language = Language::kItalian;
+  std::string title, engineer, site, date;  // the heading; date as YYYY-MM-DD
+  std::string caseName;                     // as given on the command line
+  std::string caseBytes;                    // the case file as read
+  FoundationCase input;                     // characteristic, --set applied
+  BearingResults results;                   // the calculator's computation of it
+  FloatFailure failure;
+  std::string warnings;  // ';'-separated, as in the CSV
+  // With --code: the code and its combinations, the action shares.
+  std::optional<LimitStateOptions> limitStates;
+  std::string factorsFile, factorsDigest;  // --factors: the file and its SHA-256
+  std::vector<CombinationResult> combinations;
+  std::optional<std::string> chartSvg;  // with --vary: the study chart
+  // With --analysis undrained or both: the undrained analysis of the case.
+  struct Undrained {
+    double cu = 0;
+    BearingResults results;
+    FloatFailure failure;
+  };
+  std::optional<Undrained> undrained;
+  bool drained = true;  // false with --analysis undrained
+  // With --random: the reliability of the case, and the histogram of its margin.
+  std::optional<ReliabilitySummary> reliability;
+  std::string reliabilityChartSvg;
+  std::string program, version, platform, commandLine;
+  std::vector<std::pair<std::string, std::string>> fileHashes;  // name, SHA-256
+};
+
+std::string renderReport(const ReportInput& in);
+
+}  // namespace korvanel::study

@@ -1,0 +1,596 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/reliability/reliability.h"
+
+#include <Random123/philox.h>
+
+#include <Eigen/Cholesky>
+#include <Eigen/Dense>
+#include <algorithm>
+#include <boost/math/constants/constants.hpp>
+#include <boost/math/distributions/binomial.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <cmath>
+#include <limits>
+
+#include "engine/angles.h"
+#include "engine/compute.h"
+#include "model/fields.h"
+#include "runtime/extended.h"
+#include "study/core/grid.h"
+#include "study/core/values.h"
+
+namespace korvanel::study {
+namespace {
+
+// Computed in double (Boost's default carries double arguments in long
+// double): a few ulp are far below any sampling error, and each sample draws
+// one quantile per input. An argument out of the domain gives NaN and one
+// past the range an infinity, never an exception: the engine then fails the
+// sample, as it fails any NaN or infinite input.
+namespace policies = boost::math::policies;
+using DoublePolicy = policies::policy<policies::promote_double<false>, policies::domain_error<policies::ignore_error>,
+                                      policies::overflow_error<policies::ignore_error>,
+                                      policies::evaluation_error<policies::ignore_error>>;
+const boost::math::normal_distribution<double, DoublePolicy> kStandardNormal;
+
+// Phi(z) and its complement, each where it keeps its precision.
+double lowerTail(double z) { return boost::math::cdf(kStandardNormal, z); }
+double upperTail(double z) { return boost::math::cdf(boost::math::complement(kStandardNormal, z)); }
+
+// Phi^-1(p) for 0 < p < 1.
+double normalQuantile(double p) { return boost::math::quantile(kStandardNormal, p); }
+
+void setField(ReliabilityPoint& point, std::size_t field, double value) {
+  if (field != kFieldCu) {
+    double FoundationCase::*member = kInputFields[field].member;
+    if ((member == &FoundationCase::H || member == &FoundationCase::ecc) && value < 0) {
+      value = -value;
+      point.negativeTaken = true;
+    }
+  }
+  setFieldValue(point, field, value);
+}
+
+// z_i = sum over j <= i of L_ij w_j: the i-th correlated standard normal.
+double correlated(const ReliabilityModel& model, const double* w, std::size_t i) {
+  const std::size_t n = model.inputs.size();
+  double z = 0;
+  for (std::size_t j = 0; j <= i; ++j) z += model.cholesky[i * n + j] * w[j];
+  return z;
+}
+
+// "name(a,b,...)" into its name and parameter texts.
+bool splitCall(std::string_view text, std::string_view& name, std::vector<std::string_view>& arguments) {
+  const std::size_t open = text.find('(');
+  if (open == std::string_view::npos || text.empty() || text.back() != ')') return false;
+  name = text.substr(0, open);
+  std::string_view inside = text.substr(open + 1, text.size() - open - 2);
+  while (true) {
+    const std::size_t comma = inside.find(',');
+    arguments.push_back(inside.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    inside.remove_prefix(comma + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+double betaOfProbability(double p) {
+  if (p <= 0) return std::numeric_limits<double>::infinity();
+  if (p >= 1) return -std::numeric_limits<double>::infinity();
+  // -Phi^-1(p) = Phi^-1(1 - p), computed from p itself (no 1 - p cancellation).
+  return boost::math::quantile(boost::math::complement(kStandardNormal, p));
+}
+
+double probabilityOfBeta(double beta) { return upperTail(beta); }
+
+double Distribution::fromStandardNormal(double z) const {
+  const double a = parameters[0], b = parameters[1];
+  switch (kind) {
+    case DistributionKind::kNormal:
+      return a + b * z;
+    case DistributionKind::kLognormal:
+      return std::exp(derived[0] + derived[1] * z);
+    case DistributionKind::kUniform: {
+      // a + (b - a) p, written so that b - a cannot overflow, from the end
+      // nearer the sample.
+      double x;
+      if (z <= 0) {
+        const double p = lowerTail(z);
+        x = a + (b * p - a * p);
+      } else {
+        const double q = upperTail(z);
+        x = b - (b * q - a * q);
+      }
+      return std::clamp(x, a, b);
+    }
+    case DistributionKind::kTruncatedNormal: {
+      const double lo = parameters[2], hi = parameters[3];
+      // The probability of the untruncated normal below x is
+      // Phi(a') + Phi(z) (Phi(b') - Phi(a')). It is formed from below, or
+      // its complement from above, on the side where the numbers are small
+      // (an interval in the upper tail has Phi near 1): by the interval when
+      // it lies on one side of the mean, by the sample when it straddles it.
+      const bool fromAbove = lo > a || (hi > a && z > 0);
+      constexpr double kBelowOne = 1 - 0x1p-53;
+      double x;
+      if (!fromAbove) {
+        const double p = derived[0] + lowerTail(z) * (derived[1] - derived[0]);
+        x = a + b * normalQuantile(std::clamp(p, std::numeric_limits<double>::min(), kBelowOne));
+      } else {
+        const double q = derived[3] + upperTail(z) * (derived[2] - derived[3]);
+        x = a - b * normalQuantile(std::clamp(q, std::numeric_limits<double>::min(), kBelowOne));
+      }
+      return std::clamp(x, lo, hi);
+    }
+    case DistributionKind::kGumbel: {
+      // Largest values: F(x) = exp(-exp(-(x - location) / scale)).
+      const double location = derived[0], scale = derived[1];
+      const double minusLogP = z <= 0 ? -std::log(lowerTail(z)) : -std::log1p(-upperTail(z));
+      return location - scale * std::log(minusLogP);
+    }
+  }
+  return a;
+}
+
+bool parseDistribution(std::string_view text, Distribution& out, std::string& error) {
+  constexpr double kLeastMass = 1e-280;
+  std::string_view name;
+  std::vector<std::string_view> arguments;
+  if (!splitCall(text, name, arguments)) {
+    error = "expected DIST(PARAMETERS), as normal(32,2)";
+    return false;
+  }
+  struct Kind {
+    std::string_view name;
+    DistributionKind kind;
+    std::size_t count;
+    std::string_view parameters;
+  };
+  static constexpr Kind kKinds[] = {
+      {"normal", DistributionKind::kNormal, 2, "mean,sd"},
+      {"lognormal", DistributionKind::kLognormal, 2, "mean,sd"},
+      {"uniform", DistributionKind::kUniform, 2, "lo,hi"},
+      {"truncnormal", DistributionKind::kTruncatedNormal, 4, "mean,sd,lo,hi"},
+      {"gumbel", DistributionKind::kGumbel, 2, "mean,sd"},
+  };
+  const Kind* kind = nullptr;
+  for (const Kind& k : kKinds) {
+    if (k.name == name) kind = &k;
+  }
+  if (kind == nullptr) {
+    error = "no distribution '" + std::string(name) + "'; the distributions are normal, lognormal, uniform, " +
+            "truncnormal and gumbel";
+    return false;
+  }
+  const std::string usage = std::string(kind->name) + "(" + std::string(kind->parameters) + ")";
+  if (arguments.size() != kind->count) {
+    error = "expected " + usage;
+    return false;
+  }
+  Distribution d;
+  d.kind = kind->kind;
+  d.text = std::string(text);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string why;
+    if (!readValue(arguments[i], d.parameters[i], why)) {
+      error = usage + ": " + why;
+      return false;
+    }
+  }
+  const double a = d.parameters[0], b = d.parameters[1];
+  switch (d.kind) {
+    case DistributionKind::kNormal:
+    case DistributionKind::kGumbel:
+      if (!(b > 0)) {
+        error = usage + ": the standard deviation must be greater than zero";
+        return false;
+      }
+      if (d.kind == DistributionKind::kGumbel) {
+        // Mean = location + Euler's gamma * scale; sd = pi scale / sqrt 6.
+        d.derived[1] = b * std::sqrt(6.0) / boost::math::constants::pi<double>();
+        d.derived[0] = a - boost::math::constants::euler<double>() * d.derived[1];
+      }
+      break;
+    case DistributionKind::kLognormal: {
+      if (!(a > 0) || !(b > 0)) {
+        error = usage + ": the mean and the standard deviation must be greater than zero";
+        return false;
+      }
+      // sigma^2 = ln(1 + (sd / mean)^2), mu = ln mean - sigma^2 / 2.
+      const double ratio = b / a;
+      const double variance = std::log1p(ratio * ratio);
+      d.derived[1] = std::sqrt(variance);
+      d.derived[0] = std::log(a) - variance / 2;
+      break;
+    }
+    case DistributionKind::kUniform:
+      if (!(a < b)) {
+        error = usage + ": lo must be less than hi";
+        return false;
+      }
+      break;
+    case DistributionKind::kTruncatedNormal: {
+      const double lo = d.parameters[2], hi = d.parameters[3];
+      if (!(b > 0) || !(lo < hi)) {
+        error = usage + ": sd must be greater than zero and lo less than hi";
+        return false;
+      }
+      const double zlo = (lo - a) / b, zhi = (hi - a) / b;
+      d.derived = {lowerTail(zlo), lowerTail(zhi), upperTail(zlo), upperTail(zhi)};
+      // The side the samples are formed on must hold the interval's mass.
+      const bool fromAbove = lo > a, fromBelow = hi <= a;
+      if ((fromAbove && !(d.derived[2] - d.derived[3] > 0)) || (fromBelow && !(d.derived[1] - d.derived[0] > 0)) ||
+          (!(d.derived[1] - d.derived[0] > 0) && !(d.derived[2] - d.derived[3] > 0))) {
+        error = usage + ": the interval holds no probability of the normal distribution";
+        return false;
+      }
+      // A sample's probability is the interval's mass times a tail of the
+      // standard normal down to about 1e-17 (the generator's 53 bits). Below
+      // kLeastMass the product leaves the normal doubles, loses its digits
+      // and every sample collapses onto the bound: refused, not sampled.
+      const double mass = fromAbove ? d.derived[2] - d.derived[3] : fromBelow ? d.derived[1] - d.derived[0] : 1;
+      if (mass < kLeastMass) {
+        error = usage + ": the interval lies too far in the tail (its probability, below 1e-280, cannot be sampled "
+                        "in double precision)";
+        return false;
+      }
+      break;
+    }
+  }
+  if (!std::isfinite(d.derived[0]) || !std::isfinite(d.derived[1])) {
+    error = usage + ": the parameters are out of range";
+    return false;
+  }
+  out = std::move(d);
+  return true;
+}
+
+std::uint64_t Shard::first(std::uint64_t samples) const {
+  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(samples) * (index - 1) / count);
+}
+std::uint64_t Shard::end(std::uint64_t samples) const {
+  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(samples) * index / count);
+}
+
+bool parseShard(const std::string& text, Shard& shard, std::string& error) {
+  const std::size_t slash = text.find('/');
+  const auto whole = [](const std::string& digits, std::uint64_t& value) {
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoull(digits);
+    return true;
+  };
+  if (slash == std::string::npos || !whole(text.substr(0, slash), shard.index) ||
+      !whole(text.substr(slash + 1), shard.count) || shard.index < 1 || shard.index > shard.count) {
+    error = "expected K/N with 1 <= K <= N <= 999999";
+    return false;
+  }
+  return true;
+}
+
+std::string_view limitStateName(LimitState state) {
+  switch (state) {
+    case LimitState::kBearing: return "bearing";
+    case LimitState::kSliding: return "sliding";
+    case LimitState::kBoth: return "both";
+  }
+  return "bearing";
+}
+
+bool factorCorrelation(ReliabilityModel& model, std::string& error) {
+  const std::size_t n = model.inputs.size();
+  Eigen::MatrixXd r = Eigen::MatrixXd::Identity(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(n));
+  for (const ReliabilityModel::Correlation& c : model.correlations) {
+    r(static_cast<Eigen::Index>(c.first), static_cast<Eigen::Index>(c.second)) = c.rho;
+    r(static_cast<Eigen::Index>(c.second), static_cast<Eigen::Index>(c.first)) = c.rho;
+  }
+  const Eigen::LLT<Eigen::MatrixXd> llt(r);
+  const Eigen::MatrixXd l = llt.matrixL();
+  // A pivot that is zero to rounding is a singular matrix: one input would be
+  // a function of the others.
+  if (llt.info() != Eigen::Success || l.diagonal().minCoeff() < 1e-8) {
+    error = "the correlation matrix is not positive definite";
+    return false;
+  }
+  model.cholesky.assign(n * n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j <= i; ++j) {
+      model.cholesky[i * n + j] = l(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j));
+    }
+  }
+  return true;
+}
+
+void inputsOf(const ReliabilityModel& model, const double* w, ReliabilityPoint& point) {
+  for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+    setField(point, model.inputs[i].field, model.inputs[i].distribution.fromStandardNormal(correlated(model, w, i)));
+  }
+}
+
+SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPoint& point) {
+  SampleOutcome out;
+  BearingResults r;
+  // The drained verdict needs the engine up to its verdicts; the failure-mode
+  // check after them changes none of them.
+  const FloatFailure failure = model.analysis == Analysis::kDrained ? computeThroughVerdicts(point.input, r)
+                                                                    : computeAnalysis(model.analysis, point.input, point.cu, r);
+  out.negativeTaken = point.negativeTaken;
+  if (failure.code != 0) {
+    // Stopped with no base under the resultant, or (undrained) at ic: H
+    // beyond B" cu, or no adhesion at all (B" cu = 0). These are the footing
+    // failing, not the arithmetic; the margin has no finite value.
+    const site::Site bredSite = model.analysis == Analysis::kUndrained ? site::kUndrainedBred : site::kBred;
+    const bool noBase = isComputed(bredSite, failure) && !(r.Bred > 0);
+    const bool noEquilibrium = model.analysis == Analysis::kUndrained && failure.site == site::kUndrainedIc &&
+                               (failure.code == kCodeInvalidOperation || failure.code == kCodeDivisionByZero);
+    if (noBase || noEquilibrium) {
+      out.kind = SampleOutcome::kFailed;
+      out.margin = -std::numeric_limits<double>::infinity();
+      return out;
+    }
+    out.kind = SampleOutcome::kError;
+    out.code = failure.code;
+    return out;
+  }
+  out.qlimMin = lowestLimit(r);
+  out.qese = r.Qese;
+  // The calculator's verdict: the applied pressure reaches the lowest limit.
+  // A reduced width B - 2 ecc of zero or less leaves no base under the
+  // resultant, and a limit pressure of zero or less no bearing at all: the
+  // footing fails whatever the sign of the pressure the formulas give, and
+  // its margin is taken as minus infinity.
+  const bool noBase = r.Bred <= 0 || !(out.qlimMin > 0);
+  const bool bearing = noBase || r.Qese >= out.qlimMin;
+  const FoundationCase& in = point.input;
+  bool sliding = false;
+  if (model.limitState != LimitState::kBearing) {
+    // The base resists sliding with V tan Fi (no adhesion), as the warning
+    // H/V>tanFi of a study row.
+    const Extended resistance = static_cast<Extended>(in.V) * std::tan(radiansOf(in.Fi));
+    sliding = static_cast<Extended>(in.H) >= resistance;
+    if (model.limitState == LimitState::kSliding) {
+      out.margin = static_cast<double>(resistance - static_cast<Extended>(in.H));
+    }
+  }
+  if (model.limitState != LimitState::kSliding) {
+    out.margin = noBase ? -std::numeric_limits<double>::infinity() : out.qlimMin - out.qese;
+  }
+  const bool failed = model.limitState == LimitState::kBearing   ? bearing
+                      : model.limitState == LimitState::kSliding ? sliding
+                                                                 : bearing || sliding;
+  out.kind = failed ? SampleOutcome::kFailed : SampleOutcome::kSafe;
+  return out;
+}
+
+void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* w) {
+  using Philox = r123::Philox4x32;
+  const Philox generator;
+  const Philox::key_type key = {{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)}};
+  for (std::size_t block = 0; 2 * block < count; ++block) {
+    const Philox::ctr_type counter = {{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(index >> 32),
+                                       static_cast<std::uint32_t>(block), 0}};
+    const Philox::ctr_type bits = generator(counter, key);
+    for (std::size_t k = 0; k < 2 && 2 * block + k < count; ++k) {
+      // 53 random bits, centred in their interval: a uniform strictly inside (0, 1).
+      const std::uint64_t word = (std::uint64_t{bits[2 * k]} << 32 | bits[2 * k + 1]) >> 11;
+      w[2 * block + k] = normalQuantile(uniformOfWord(word));
+    }
+  }
+}
+
+double uniformOfWord(std::uint64_t word) {
+  // (word + 1/2) 2^-53 is exact below 2^53 - 1; the last word's 1 - 2^-54
+  // rounds to 1, whose quantile is infinite.
+  return std::min((static_cast<double>(word) + 0.5) * 0x1p-53, 1 - 0x1p-53);
+}
+
+std::size_t failureCodeSlot(int code) {
+  for (std::size_t i = 0; i < std::size(kFailureCodes); ++i) {
+    if (kFailureCodes[i] == code) return i;
+  }
+  return std::size(kFailureCodes);
+}
+
+SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t index,
+                             ReliabilityPoint& drawn) {
+  double w[kStudyFieldCount];
+  standardNormalsOf(model.seed, index, model.inputs.size(), w);
+  drawn = fixed;
+  inputsOf(model, w, drawn);
+  return evaluateOutcome(model, drawn);
+}
+
+Estimate estimateOf(const SampleCounts& counts) {
+  return estimateOf(counts.failures, counts.samples - counts.computationFailures);
+}
+
+Estimate upperEstimateOf(const SampleCounts& counts) {
+  return estimateOf(counts.failures + counts.computationFailures, counts.samples);
+}
+
+Estimate estimateOf(std::uint64_t k, std::uint64_t n) {
+  Estimate e;
+  if (n == 0) return e;
+  e.defined = true;
+  e.noFailure = k == 0;
+  e.pf = static_cast<double>(k) / static_cast<double>(n);
+  // Clopper-Pearson: each bound leaves 2.5% of the binomial beyond it.
+  using Binomial = boost::math::binomial_distribution<double>;
+  e.pfLow = k == 0 ? 0.0 : Binomial::find_lower_bound_on_p(static_cast<double>(n), static_cast<double>(k), 0.025);
+  e.pfHigh = k == n ? 1.0 : Binomial::find_upper_bound_on_p(static_cast<double>(n), static_cast<double>(k), 0.025);
+  e.beta = betaOfProbability(e.pf);
+  e.betaLow = betaOfProbability(e.pfHigh);
+  e.betaHigh = betaOfProbability(e.pfLow);
+  // CoV of the mean of n Bernoulli trials: sqrt((1 - Pf) / (n Pf)).
+  e.cov = k == 0 ? std::numeric_limits<double>::infinity()
+                 : std::sqrt((1 - e.pf) / (static_cast<double>(n) * e.pf));
+  return e;
+}
+
+FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed) {
+  using Eigen::VectorXd;
+  FormResult result;
+  const Eigen::Index n = static_cast<Eigen::Index>(model.inputs.size());
+  // Central differences in standard normal space: a step of 1e-5 balances the
+  // truncation error (h^2) against the engine's rounding (1e-16 / h).
+  constexpr double kStep = 1e-5;
+  constexpr double kMaxStep = 0.1;
+  constexpr double kResolvable = 1e-9;
+  constexpr int kMaxIterations = 100;
+  constexpr int kMaxHalvings = 40;
+  // Converged: g is zero to 1e-9 of its value at the mean, and the point lies
+  // on the gradient's line through the origin to 1e-7.
+  constexpr double kLimitTolerance = 1e-9;
+  constexpr double kDirectionTolerance = 1e-7;
+
+  const auto limit = [&](const VectorXd& w, double& value) {
+    ++result.evaluations;
+    ReliabilityPoint point = fixed;
+    inputsOf(model, w.data(), point);
+    const SampleOutcome out = evaluateOutcome(model, point);
+    if (out.kind == SampleOutcome::kError) {
+      result.reason = "the computation fails (code " + std::to_string(out.code) + ") at an iterate";
+      return false;
+    }
+    value = out.margin;
+    return true;
+  };
+  // Whether the physical inputs at `a` and `b` differ by more than the
+  // engine's arithmetic can miss: an input whose standard deviation is tiny
+  // beside its value moves by less than that over kStep.
+  const auto moved = [&](const VectorXd& a, const VectorXd& b) {
+    ReliabilityPoint pa = fixed, pb = fixed;
+    inputsOf(model, a.data(), pa);
+    inputsOf(model, b.data(), pb);
+    for (const RandomInput& input : model.inputs) {
+      const double xa = fieldValue(pa, input.field), xb = fieldValue(pb, input.field);
+      if (std::abs(xa - xb) > kResolvable * std::max(std::abs(xa), std::abs(xb))) return true;
+    }
+    return false;
+  };
+  const auto gradient = [&](const VectorXd& w, VectorXd& grad) {
+    grad.resize(n);
+    for (Eigen::Index j = 0; j < n; ++j) {
+      // The step grows tenfold, up to kMaxStep, until the inputs move.
+      double step = kStep;
+      VectorXd up = w, down = w;
+      for (;;) {
+        up[j] = w[j] + step;
+        down[j] = w[j] - step;
+        if (step >= kMaxStep || moved(up, down)) break;
+        step *= 10;
+      }
+      double gUp = 0, gDown = 0;
+      if (!limit(up, gUp) || !limit(down, gDown)) return false;
+      if (!std::isfinite(gUp) || !std::isfinite(gDown)) {
+        result.reason = "the footing has no finite margin beside an iterate (no base under the resultant, or no "
+                        "equilibrium)";
+        return false;
+      }
+      grad[j] = (gUp - gDown) / (2 * step);
+    }
+    return true;
+  };
+  // A gradient of zero at `w`: failure out of reach of a bounded input held at
+  // its bound, or a limit state that does not depend on the inputs at all.
+  const auto flatReason = [&](const VectorXd& w) {
+    ReliabilityPoint point = fixed;
+    inputsOf(model, w.data(), point);
+    for (const RandomInput& input : model.inputs) {
+      const Distribution& d = input.distribution;
+      const bool bounded = d.kind == DistributionKind::kUniform || d.kind == DistributionKind::kTruncatedNormal;
+      if (!bounded) continue;
+      const double lo = d.kind == DistributionKind::kUniform ? d.parameters[0] : d.parameters[2];
+      const double hi = d.kind == DistributionKind::kUniform ? d.parameters[1] : d.parameters[3];
+      const double x = fieldValue(point, input.field);
+      if (x <= lo || x >= hi) {
+        return "failure cannot be reached within the bounds of the inputs: " +
+               std::string(studyFieldName(input.field)) + " (" + d.text + ") reaches its bound and the limit state " +
+               "is still safe";
+      }
+    }
+    return std::string("the limit state does not change with the random inputs");
+  };
+
+  VectorXd w = VectorXd::Zero(n), grad;
+  double g = 0;
+  bool ok = limit(w, g) && gradient(w, grad);
+  const double scale = std::max(std::abs(g), std::numeric_limits<double>::min());
+  while (ok) {
+    const double norm = grad.norm();
+    if (!std::isfinite(norm)) {
+      result.reason = "the gradient of the limit state is not finite";
+      ok = false;
+      break;
+    }
+    if (!(norm > 0)) {
+      result.reason = flatReason(w);
+      ok = false;
+      break;
+    }
+    const VectorXd alpha = -grad / norm;
+    if (std::abs(g) <= kLimitTolerance * scale &&
+        (w - alpha.dot(w) * alpha).norm() <= kDirectionTolerance * std::max(1.0, w.norm())) {
+      result.converged = true;
+      break;
+    }
+    if (result.iterations == kMaxIterations) {
+      result.reason = "no convergence in " + std::to_string(kMaxIterations) + " iterations";
+      break;
+    }
+    // HL-RF direction, then a step that lowers the merit function
+    // m = |w|^2 / 2 + c |g|, with c > |w| / |grad g| (iHLRF).
+    const VectorXd d = ((grad.dot(w) - g) / (norm * norm)) * grad - w;
+    const double c = 2 * std::max(w.norm(), 1.0) / norm;
+    const double merit = w.dot(w) / 2 + c * std::abs(g);
+    const double slope = (w + c * (g > 0 ? 1.0 : g < 0 ? -1.0 : 0.0) * grad).dot(d);
+    double step = 1;
+    VectorXd next;
+    double gNext = 0;
+    for (int halving = 0;; ++halving) {
+      next = w + step * d;
+      if (!limit(next, gNext)) {
+        ok = false;
+        break;
+      }
+      // A step beyond the base (no reduced width) is too long.
+      const bool accepted =
+          std::isfinite(gNext) && next.dot(next) / 2 + c * std::abs(gNext) - merit <= 0.5 * step * slope;
+      if (accepted || halving == kMaxHalvings) break;
+      step /= 2;
+    }
+    if (!ok) break;
+    if (!std::isfinite(gNext)) {
+      result.reason = "the footing has no finite margin along the search direction (no base under the resultant, "
+                      "or no equilibrium)";
+      break;
+    }
+    w = next;
+    g = gNext;
+    ++result.iterations;
+    ok = gradient(w, grad);
+  }
+  if (grad.size() == n && grad.norm() > 0) {
+    const VectorXd alpha = -grad / grad.norm();
+    result.beta = alpha.dot(w);
+  } else {
+    result.beta = w.norm();
+  }
+  // The importance of each input: its share of the squared distance of the
+  // design point in the space of the correlated standard normals z = L w.
+  // Without correlation z = w = beta alpha, and these are the classic alpha
+  // squared; with it they stay one per input whatever the order of the
+  // inputs (OpenTURNS calls them the elliptical importance factors).
+  VectorXd z(n);
+  for (Eigen::Index i = 0; i < n; ++i) z[i] = correlated(model, w.data(), static_cast<std::size_t>(i));
+  const double squared = z.squaredNorm();
+  for (Eigen::Index i = 0; i < n; ++i) result.importance.push_back(squared > 0 ? z[i] * z[i] / squared : 0.0);
+  result.pf = probabilityOfBeta(result.beta);
+  ReliabilityPoint point = fixed;
+  inputsOf(model, w.data(), point);
+  for (const RandomInput& input : model.inputs) result.designPoint.push_back(fieldValue(point, input.field));
+  return result;
+}
+
+}  // namespace korvanel::study

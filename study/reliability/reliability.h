@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: Apache-2.0
+// Reliability of one point of a study: some inputs are random variables, and
+// the probability that the footing fails is estimated by Monte Carlo (with a
+// counter-based generator, so any split of the samples gives the same counts)
+// and by FORM (the design point in standard normal space).
+//
+// The random inputs are joined by a Gaussian copula: each input is
+// x = F^-1(Phi(z)) of a standard normal z, and the z are correlated with the
+// matrix of --correlation, z = L w with L its Cholesky factor and w
+// independent standard normals. FORM finds the design point in w; the
+// importance of each input is its share of the squared design point in z
+// (the classic alpha squared when the inputs are independent).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/bearing_results.h"
+#include "model/foundation_case.h"
+#include "study/core/evaluate.h"
+#include "study/core/fields.h"
+
+namespace korvanel::study {
+
+enum class DistributionKind { kNormal, kLognormal, kUniform, kTruncatedNormal, kGumbel };
+
+// A marginal distribution, with the parameters as the user gives them.
+struct Distribution {
+  DistributionKind kind = DistributionKind::kNormal;
+  std::array<double, 4> parameters{};  // mean, sd (lo, hi) or lo, hi
+  std::string text;                    // as given: "normal(32,2)"
+  // Derived once: lognormal mu and sigma of ln x; Gumbel location and scale;
+  // the truncated normal's Phi at its standardised bounds, and Phi of their
+  // negatives (the upper tail without cancellation).
+  std::array<double, 4> derived{};
+
+  // x = F^-1(Phi(z)), computed where the tail is kept to full precision.
+  double fromStandardNormal(double z) const;
+};
+
+// Reads "normal(32,2)" and the like. Returns false with `error` set.
+bool parseDistribution(std::string_view text, Distribution& out, std::string& error);
+
+// Which event is a failure of a sample.
+enum class LimitState {
+  kBearing,  // Qese >= QlimMin: the calculator's verdict, equality unfavourable
+  kSliding,  // H >= V tan Fi
+  kBoth,     // either of them
+};
+std::string_view limitStateName(LimitState state);
+
+struct RandomInput {
+  std::size_t field = 0;  // a study field (an input, or cu)
+  Distribution distribution;
+};
+
+// A shard: the K-th of N slices of the sample indices 0 .. samples-1,
+// [samples*(K-1)/N, samples*K/N).
+struct Shard {
+  std::uint64_t index = 1, count = 1;  // K and N, 1 <= K <= N
+  std::uint64_t first(std::uint64_t samples) const;
+  std::uint64_t end(std::uint64_t samples) const;
+};
+bool parseShard(const std::string& text, Shard& shard, std::string& error);
+
+struct ReliabilityModel {
+  std::vector<RandomInput> inputs;
+  // Pairs of inputs (indices into `inputs`) with the correlation of their
+  // standard normals; the rest are independent.
+  struct Correlation {
+    std::size_t first = 0, second = 0;
+    double rho = 0;
+    std::string text;  // as given: "Fi,C=-0.5"
+  };
+  std::vector<Correlation> correlations;
+  std::vector<double> cholesky;  // lower factor, row-major, inputs.size() squared
+  LimitState limitState = LimitState::kBearing;
+  Analysis analysis = Analysis::kDrained;
+  std::uint64_t samples = 1'000'000;
+  std::uint64_t seed = 0;
+  bool form = false;
+  std::optional<double> targetBeta;
+  std::string targetBetaText;  // as given
+  std::optional<Shard> shard;  // --shard: this run's slice of the samples
+};
+
+// Builds the Cholesky factor of the correlation matrix; false with `error`
+// when the matrix is not positive definite.
+bool factorCorrelation(ReliabilityModel& model, std::string& error);
+
+// The outcome of one set of inputs. A computation that stops for a physical
+// reason is a failure of the footing (kFailed, margin minus infinity): no
+// base under the resultant (B - 2 ecc <= 0), or no equilibrium (undrained,
+// H > B" cu). One that stops for a numerical reason (an overflow, an input
+// outside the model's domain) is kError, counted apart and, in the
+// conservative bound, as a failure.
+struct SampleOutcome {
+  enum Kind { kSafe, kFailed, kError } kind = kSafe;
+  int code = 0;  // the engine's failure code when kError
+  double qlimMin = 0, qese = 0;
+  double margin = 0;  // of the limit state charted: QlimMin - Qese, or V tan Fi - H for sliding
+  bool negativeTaken = false;  // a sampled H or ecc was negative, taken by its magnitude
+};
+
+// The fixed part of a point: its case with the sets and the grid values.
+struct ReliabilityPoint : StudyPoint {
+  bool negativeTaken = false;  // inputsOf took a negative H or ecc by its magnitude
+};
+
+// The physical inputs of independent standard normals `w` (size inputs.size()).
+// A strip resists H and the eccentricity alike on either side: a negative
+// sample of either is taken by its magnitude.
+void inputsOf(const ReliabilityModel& model, const double* w, ReliabilityPoint& point);
+// Computes a point and classifies it.
+SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPoint& point);
+// Sample `index`: its standard normals w from Philox-4x32-10 with counter
+// (index, block) and key `seed`, then its inputs and outcome.
+SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t index,
+                             ReliabilityPoint& drawn);
+// The independent standard normals of sample `index` (the first step above).
+void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* w);
+// The uniform of a 53-bit word, centred in its interval and strictly inside
+// (0, 1): the last word would round to 1 and is kept just below it.
+double uniformOfWord(std::uint64_t word);
+
+// The engine's failure codes of the samples that could not be computed,
+// counted each apart (and any other code in the last).
+inline constexpr int kFailureCodes[] = {200, 205, 207};
+inline constexpr std::size_t kFailureCodeSlots = std::size(kFailureCodes) + 1;
+std::size_t failureCodeSlot(int code);
+
+// Counts of a set of samples; sums of shards are the counts of the whole.
+struct SampleCounts {
+  std::uint64_t samples = 0, failures = 0, computationFailures = 0;
+  std::array<std::uint64_t, kFailureCodeSlots> byCode{};  // computationFailures by code
+  std::uint64_t negativeTaken = 0;  // samples with a negative H or ecc, taken by magnitude
+  void add(const SampleOutcome& out) {
+    ++samples;
+    if (out.kind == SampleOutcome::kError) {
+      ++computationFailures;
+      ++byCode[failureCodeSlot(out.code)];
+    }
+    if (out.kind == SampleOutcome::kFailed) ++failures;
+    if (out.negativeTaken) ++negativeTaken;
+  }
+  void add(const SampleCounts& other) {
+    samples += other.samples;
+    failures += other.failures;
+    computationFailures += other.computationFailures;
+    for (std::size_t i = 0; i < byCode.size(); ++i) byCode[i] += other.byCode[i];
+    negativeTaken += other.negativeTaken;
+  }
+};
+
+// The estimate from k failures in n samples: Pf = k / n, its 95%
+// Clopper-Pearson interval, beta = -Phi^-1(Pf) with the interval mapped, and
+// the coefficient of variation of the estimator. With no failure, beta and
+// the CoV are infinite and only the one-sided bounds Pf <= pfHigh and beta >=
+// betaLow have meaning (`noFailure`).
+struct Estimate {
+  bool defined = false;  // n > 0
+  bool noFailure = false;  // k == 0
+  double pf = 0, pfLow = 0, pfHigh = 0;
+  double beta = 0, betaLow = 0, betaHigh = 0;
+  double cov = 0;
+};
+Estimate estimateOf(std::uint64_t failures, std::uint64_t samples);
+// Pf among the samples that could be computed.
+Estimate estimateOf(const SampleCounts& counts);
+// The conservative bound: every sample that could not be computed counted as
+// a failure, Pf_upper = (failures + computation failures) / samples. The
+// verdict on a target beta is taken on it.
+Estimate upperEstimateOf(const SampleCounts& counts);
+
+// FORM by the improved HL-RF iteration (Zhang and Der Kiureghian, 1995).
+struct FormResult {
+  bool converged = false;
+  std::string reason;  // why not, when not converged
+  double beta = 0, pf = 0;  // of the last iterate: meaningful only when converged
+  int iterations = 0, evaluations = 0;
+  std::vector<double> designPoint;  // physical units, per random input
+  std::vector<double> importance;   // alpha squared, per random input, summing to 1
+};
+FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed);
+
+// -Phi^-1(p) and Phi(-b), accurate in the far tail.
+double betaOfProbability(double p);
+double probabilityOfBeta(double beta);
+
+}  // namespace korvanel::study

@@ -1,0 +1,527 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/reliability/reliability_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "study/core/json_input.h"
+#include "study/core/grid.h"
+#include "study/core/values.h"
+
+namespace korvanel::study {
+namespace {
+
+constexpr const char* kPartialMarker = "korvanel-study partial reliability counts";
+
+std::string format(const char* pattern, double value) {
+  if (std::isnan(value)) return "-";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+std::string probability(double p) { return format("%.4e", p); }
+std::string index(double beta) { return format("%.4f", beta); }
+
+// A finite double, or null: JSON has no infinity.
+Json number(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
+
+std::string line(const std::string& label, const std::string& monteCarlo, const std::string& form = "") {
+  char text[256];
+  std::snprintf(text, sizeof text, "  %-22s %-28s %s", label.c_str(), monteCarlo.c_str(), form.c_str());
+  std::string out = text;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out + "\n";
+}
+
+Json formJson(const ReliabilitySummary& s) {
+  const FormResult& f = *s.form;
+  Json form;
+  // The last iterate of a search that did not converge is no estimate.
+  form["beta"] = f.converged ? number(f.beta) : Json(nullptr);
+  form["pf"] = f.converged ? number(f.pf) : Json(nullptr);
+  form["converged"] = f.converged;
+  form["iterations"] = f.iterations;
+  form["evaluations"] = f.evaluations;
+  Json point = Json::object(), importance = Json::object();
+  for (std::size_t i = 0; i < s.variables.size(); ++i) {
+    point[s.variables[i].name] = number(f.designPoint[i]);
+    importance[s.variables[i].name] = number(f.importance[i]);
+  }
+  form["design_point"] = point;
+  form["importance"] = importance;
+  if (!f.converged) form["reason"] = f.reason;
+  return form;
+}
+
+// A whole number of a partial file. nlohmann converts any number to an
+// integer type with a plain cast, which for a fraction or a value out of
+// range is undefined; so the type is checked first.
+struct NotWhole {
+  std::string key;
+};
+std::uint64_t whole(const Json& object, const char* key) {
+  const Json& value = object.at(key);
+  if (!value.is_number_unsigned()) throw NotWhole{key};
+  return value.get<std::uint64_t>();
+}
+int smallCount(const Json& object, const char* key) {
+  const std::uint64_t value = whole(object, key);
+  if (value > 1'000'000'000) throw NotWhole{key};
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+ReliabilitySummary describe(const ReliabilityModel& model, const std::string& caseName) {
+  ReliabilitySummary s;
+  s.caseName = caseName;
+  s.analysis = model.analysis == Analysis::kUndrained ? "undrained" : "drained";
+  s.limitState = std::string(limitStateName(model.limitState));
+  for (const RandomInput& input : model.inputs) {
+    s.variables.push_back({std::string(studyFieldName(input.field)), std::string(studyFieldUnit(input.field)),
+                           input.distribution.text});
+  }
+  for (const ReliabilityModel::Correlation& c : model.correlations) s.correlations.push_back(c.text);
+  s.seed = model.seed;
+  s.counts.samples = model.samples;
+  s.targetBeta = model.targetBeta;
+  s.targetBetaText = model.targetBetaText;
+  return s;
+}
+
+std::string failureCodesText(const SampleCounts& counts) {
+  std::string text;
+  for (std::size_t i = 0; i < counts.byCode.size(); ++i) {
+    if (counts.byCode[i] == 0) continue;
+    const std::string code = i < std::size(kFailureCodes) ? std::to_string(kFailureCodes[i]) : "other";
+    text += (text.empty() ? "" : ", ") + code + ": " + std::to_string(counts.byCode[i]);
+  }
+  return text;
+}
+
+TargetVerdict targetVerdict(const ReliabilitySummary& s) {
+  TargetVerdict v;
+  if (!s.targetBeta) return v;
+  const double target = *s.targetBeta;
+  bool met = true, any = false;
+  if (s.counts.samples > 0) {
+    const Estimate upper = upperEstimateOf(s.counts);
+    any = true;
+    std::string verdict;
+    if (upper.betaLow >= target) {
+      verdict = "met";
+    } else if (upper.betaHigh < target) {
+      verdict = "not met";
+      met = false;
+    } else {
+      verdict = "undecided: the 95% interval of beta contains it (more samples)";
+      met = false;
+    }
+    v.text = "Monte Carlo " + verdict;
+  }
+  if (s.form) {
+    any = true;
+    const bool formMet = s.form->converged && s.form->beta >= target;
+    met = met && formMet;
+    v.text += std::string(v.text.empty() ? "" : "; ") + "FORM " +
+              (!s.form->converged ? "no result (not converged)" : formMet ? "met" : "not met");
+  }
+  v.met = any && met;
+  return v;
+}
+
+std::string computationFailureWarning(const SampleCounts& counts) {
+  // More than 0.1% of the samples: integer arithmetic, 1000 e > n.
+  if (counts.computationFailures == 0 || counts.computationFailures * 1000 <= counts.samples) return "";
+  return std::to_string(counts.computationFailures) + " of " + std::to_string(counts.samples) +
+         " samples could not be computed (more than 0.1%; " + failureCodesText(counts) +
+         "): Pf is of the samples that could, Pf_upper counts them as failures; see --samples-csv";
+}
+
+std::string summaryText(const ReliabilitySummary& s) {
+  std::string out = "Reliability of " + s.caseName + ", " + s.analysis + " analysis\n";
+  const std::string failure = s.limitState == "bearing"   ? "Qese >= QlimMin (bearing)"
+                              : s.limitState == "sliding" ? "H >= V tan Fi (sliding)"
+                                                          : "Qese >= QlimMin or H >= V tan Fi (bearing or sliding)";
+  out += "Failure: " + failure + "\n";
+  out += "Random inputs (every other input: its characteristic value, as in the case)\n";
+  std::size_t nameWidth = 4, unitWidth = 1;
+  for (const auto& v : s.variables) {
+    nameWidth = std::max(nameWidth, v.name.size());
+    unitWidth = std::max(unitWidth, v.unit.size());
+  }
+  for (const auto& v : s.variables) {
+    out += "  " + v.name + std::string(nameWidth - v.name.size() + 1, ' ') + (v.unit.empty() ? "-" : v.unit) +
+           std::string(unitWidth - (v.unit.empty() ? 1 : v.unit.size()) + 1, ' ') + v.distribution + "\n";
+  }
+  if (!s.correlations.empty()) {
+    out += "Correlation of the inputs' standard normals (Gaussian copula)\n";
+    for (const std::string& c : s.correlations) out += "  " + c + "\n";
+  }
+  const bool sampled = s.counts.samples > 0;
+  const Estimate e = estimateOf(s.counts);
+  const bool withForm = s.form.has_value();
+  const bool formResult = withForm && s.form->converged;
+  out += line("", sampled ? "Monte Carlo" : "", withForm ? "FORM" : "");
+  if (sampled) {
+    out += line("samples", std::to_string(s.counts.samples));
+    out += line("failures", std::to_string(s.counts.failures));
+    const std::string codes = failureCodesText(s.counts);
+    out += line("computation failures",
+                std::to_string(s.counts.computationFailures) + (codes.empty() ? "" : " (" + codes + ")"));
+    out += line("seed", std::to_string(s.seed));
+  }
+  const std::string formPf = !withForm ? "" : formResult ? probability(s.form->pf) : "-";
+  const std::string formBeta = !withForm ? "" : formResult ? index(s.form->beta) : "-";
+  if (sampled && e.defined && e.noFailure) {
+    // No failure: only the one-sided bounds of the interval have meaning.
+    out += line("Pf", "<= " + probability(e.pfHigh), formPf);
+    out += line("beta", ">= " + index(e.betaLow), formBeta);
+    out += line("", "no failure in " + std::to_string(s.counts.samples - s.counts.computationFailures) +
+                        " samples (95% bounds)");
+  } else {
+    out += line("Pf", sampled && e.defined ? probability(e.pf) : sampled ? "-" : "", formPf);
+    if (sampled && e.defined) {
+      out += line("Pf 95% interval", "[" + probability(e.pfLow) + ", " + probability(e.pfHigh) + "]");
+    }
+    out += line("beta", sampled && e.defined ? index(e.beta) : sampled ? "-" : "", formBeta);
+    if (sampled && e.defined) {
+      out += line("beta 95% interval", "[" + index(e.betaLow) + ", " + index(e.betaHigh) + "]");
+      out += line("CoV of Pf", format("%.4f", e.cov));
+    }
+  }
+  if (sampled && s.counts.computationFailures > 0) {
+    // Every sample that could not be computed taken as a failure.
+    const Estimate u = upperEstimateOf(s.counts);
+    out += line("Pf_upper", probability(u.pf) + " [" + probability(u.pfLow) + ", " + probability(u.pfHigh) + "]");
+    out += line("beta from Pf_upper", index(u.beta) + " [" + index(u.betaLow) + ", " + index(u.betaHigh) + "]");
+  }
+  if (withForm) {
+    const FormResult& f = *s.form;
+    out += "FORM: " +
+           (f.converged ? "converged in " + std::to_string(f.iterations) + " iterations"
+                        : "NOT CONVERGED (" + f.reason + "); the last iterate after " +
+                              std::to_string(f.iterations) + " iterations") +
+           ", " + std::to_string(f.evaluations) + " evaluations\n";
+    out += "  design point (most probable failure point)      alpha^2\n";
+    for (std::size_t i = 0; i < s.variables.size(); ++i) {
+      const auto& v = s.variables[i];
+      std::string value = format("%.6g", f.designPoint[i]) + " " + (v.unit.empty() ? "" : v.unit);
+      char text[160];
+      std::snprintf(text, sizeof text, "  %-*s %-40s %.4f\n", static_cast<int>(nameWidth), v.name.c_str(),
+                    value.c_str(), f.importance[i]);
+      out += text;
+    }
+  }
+  if (s.counts.negativeTaken > 0) {
+    out += "Note: " + std::to_string(s.counts.negativeTaken) +
+           " samples drew a negative H or ecc, taken by its magnitude (a strip resists either side alike)\n";
+  }
+  if (!s.warnings.empty()) out += "Warnings of the case: " + s.warnings + "\n";
+  if (s.targetBeta) {
+    const TargetVerdict v = targetVerdict(s);
+    out += "Target beta " + s.targetBetaText + ": " + (v.text.empty() ? "no estimate" : v.text) + "\n";
+  }
+  return out;
+}
+
+std::string summaryJson(const ReliabilitySummary& s) {
+  const Estimate e = estimateOf(s.counts);
+  const Estimate u = upperEstimateOf(s.counts);
+  Json j;
+  j["samples"] = s.counts.samples;
+  j["failures"] = s.counts.failures;
+  j["computation_failures"] = s.counts.computationFailures;
+  Json codes = Json::object();
+  for (std::size_t i = 0; i < s.counts.byCode.size(); ++i) {
+    if (s.counts.byCode[i] == 0) continue;
+    codes[i < std::size(kFailureCodes) ? std::to_string(kFailureCodes[i]) : "other"] = s.counts.byCode[i];
+  }
+  j["computation_failures_by_code"] = codes;
+  // Pf and beta with their intervals, null where nothing was computed. With
+  // no failure beta (and the CoV) are infinite: null, beside beta_low.
+  const auto estimate = [&](const std::string& pf, const std::string& beta, const Estimate& x) {
+    const auto value = [&](double v) { return x.defined ? number(v) : Json(nullptr); };
+    j[pf] = value(x.pf);
+    j[pf + "_low"] = value(x.pfLow);
+    j[pf + "_high"] = value(x.pfHigh);
+    j[beta] = value(x.beta);
+    j[beta + "_low"] = value(x.betaLow);
+    j[beta + "_high"] = value(x.betaHigh);
+  };
+  estimate("pf", "beta", e);
+  j["cov"] = e.defined ? number(e.cov) : Json(nullptr);
+  estimate("pf_upper", "beta_upper", u);
+  j["seed"] = s.seed;
+  j["form"] = s.form ? formJson(s) : Json(nullptr);
+  j["case"] = s.caseName;
+  j["analysis"] = s.analysis;
+  j["limit_state"] = s.limitState;
+  Json random = Json::object();
+  for (const auto& v : s.variables) random[v.name] = v.distribution;
+  j["random"] = random;
+  j["correlation"] = s.correlations;
+  j["negative_taken"] = s.counts.negativeTaken;
+  Json warnings = Json::array();
+  for (std::size_t start = 0; start < s.warnings.size();) {
+    const std::size_t end = std::min(s.warnings.find(';', start), s.warnings.size());
+    warnings.push_back(s.warnings.substr(start, end - start));
+    start = end + 1;
+  }
+  j["warnings"] = warnings;
+  j["target_beta"] = s.targetBeta ? Json(*s.targetBeta) : Json(nullptr);
+  if (s.targetBeta) {
+    const TargetVerdict v = targetVerdict(s);
+    j["target_met"] = v.met;
+  }
+  return dumpJson(j);
+}
+
+namespace {
+
+// The run's settings in a partial file: all but the counts.
+Json runJson(const ReliabilitySummary& s) {
+  Json run;
+  run["case"] = s.caseName;
+  run["analysis"] = s.analysis;
+  run["limit_state"] = s.limitState;
+  Json variables = Json::array();
+  for (const auto& v : s.variables) variables.push_back({{"name", v.name}, {"unit", v.unit}, {"distribution", v.distribution}});
+  run["variables"] = variables;
+  run["correlation"] = s.correlations;
+  run["seed"] = s.seed;
+  run["samples"] = s.counts.samples;
+  run["target_beta"] = s.targetBeta ? Json(s.targetBetaText) : Json(nullptr);
+  run["warnings"] = s.warnings;
+  if (s.form) {
+    const FormResult& f = *s.form;
+    Json form;
+    form["converged"] = f.converged;
+    form["reason"] = f.reason;
+    // Exact doubles: a merge prints what the unsharded run prints.
+    form["beta"] = f.beta;
+    form["pf"] = f.pf;
+    form["iterations"] = f.iterations;
+    form["evaluations"] = f.evaluations;
+    form["design_point"] = f.designPoint;
+    form["importance"] = f.importance;
+    run["form"] = form;
+  } else {
+    run["form"] = nullptr;
+  }
+  return run;
+}
+
+// The digest that seals a partial file: of everything in it but the digest,
+// as written (compact), so that an edit of any count or setting is seen.
+std::string sealOf(const Json& part) {
+  Json unsealed = part;
+  unsealed.erase("digest");
+  return platform::sha256Hex(unsealed.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// The most samples a run may have, as the run itself allows.
+constexpr std::uint64_t kMaxRunSamples = kMaxStudyPoints;
+constexpr std::uint64_t kMaxShards = 999'999;
+
+bool addChecked(std::uint64_t& sum, std::uint64_t value) { return !__builtin_add_overflow(sum, value, &sum); }
+
+}  // namespace
+
+std::string partialJson(const ReliabilitySummary& s, const Shard& shard, const SampleCounts& part,
+                        const std::string& model) {
+  Json j;
+  j["format"] = kPartialMarker;
+  j["model"] = model;
+  j["shard"] = shard.index;
+  j["shards"] = shard.count;
+  j["first"] = shard.first(s.counts.samples);
+  j["samples"] = part.samples;
+  j["failures"] = part.failures;
+  j["computation_failures"] = part.computationFailures;
+  j["computation_failures_by_code"] = part.byCode;
+  j["negative_taken"] = part.negativeTaken;
+  j["run"] = runJson(s);
+  j["digest"] = sealOf(j);
+  return dumpJson(j);
+}
+
+bool resealPartial(std::string& text) {
+  Json j;
+  std::string error;
+  if (!parseJsonInput(text, j, error) || !j.is_object()) return false;
+  j["digest"] = sealOf(j);
+  text = dumpJson(j);
+  return true;
+}
+
+bool PartialMerger::add(const std::string& name, const std::string& text, std::string& error) {
+  try {
+    Json j;
+    if (!parseJsonInput(text, j, error)) {
+      error = name + ": " + error;
+      return false;
+    }
+    if (!j.is_object() || !j.contains("format") || j["format"] != kPartialMarker) {
+      error = name + ": not a partial file of korvanel-study --shard";
+      return false;
+    }
+    if (!j.contains("digest") || !j["digest"].is_string() || j["digest"].get<std::string>() != sealOf(j)) {
+      error = name + ": the part was changed after it was written (its digest does not match its counts and "
+                     "settings)";
+      return false;
+    }
+    const std::uint64_t shard = whole(j, "shard"), count = whole(j, "shards");
+    Json run = j.at("run");
+    if (!run.is_object()) throw NotWhole{"run"};
+    const std::uint64_t samples = whole(run, "samples");
+    if (count < 1 || count > kMaxShards || shard < 1 || shard > count || samples > kMaxRunSamples) {
+      error = name + ": shard " + std::to_string(shard) + "/" + std::to_string(count) + " of " +
+              std::to_string(samples) + " samples is outside what a run can be (at most " +
+              std::to_string(kMaxShards) + " shards and " + std::to_string(kMaxRunSamples) + " samples)";
+      return false;
+    }
+    const std::string model = j.at("model").get<std::string>();
+    const std::string caseName = run.at("case").get<std::string>();
+    // The case by its name is no part of the run's identity: the same file
+    // given by another path is the same case (the model digest holds its
+    // bytes).
+    run.erase("case");
+    const std::string runText = run.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (!started_) {
+      started_ = true;
+      model_ = model;
+      runText_ = runText;
+      firstName_ = name;
+      shards_ = count;
+      total_ = samples;
+      seen_.assign(static_cast<std::size_t>(count), false);
+      summary_ = ReliabilitySummary{};
+      summary_.caseName = caseName;
+      summary_.analysis = run.at("analysis").get<std::string>();
+      summary_.limitState = run.at("limit_state").get<std::string>();
+      for (const Json& v : run.at("variables")) {
+        summary_.variables.push_back({v.at("name").get<std::string>(), v.at("unit").get<std::string>(),
+                                      v.at("distribution").get<std::string>()});
+      }
+      summary_.correlations = run.at("correlation").get<std::vector<std::string>>();
+      summary_.seed = whole(run, "seed");
+      summary_.warnings = run.at("warnings").get<std::string>();
+      if (!run.at("target_beta").is_null()) {
+        summary_.targetBetaText = run.at("target_beta").get<std::string>();
+        double target = 0;
+        std::string why;
+        if (!readValue(summary_.targetBetaText, target, why)) throw NotWhole{"target_beta"};
+        summary_.targetBeta = target;
+      }
+      if (!run.at("form").is_null()) {
+        const Json& f = run.at("form");
+        FormResult form;
+        form.converged = f.at("converged").get<bool>();
+        form.reason = f.at("reason").get<std::string>();
+        form.beta = f.at("beta").get<double>();
+        form.pf = f.at("pf").get<double>();
+        form.iterations = smallCount(f, "iterations");
+        form.evaluations = smallCount(f, "evaluations");
+        form.designPoint = f.at("design_point").get<std::vector<double>>();
+        form.importance = f.at("importance").get<std::vector<double>>();
+        if (form.designPoint.size() != summary_.variables.size() || form.importance.size() != summary_.variables.size()) {
+          error = name + ": malformed partial file (the FORM result does not match the inputs)";
+          return false;
+        }
+        summary_.form = std::move(form);
+      }
+    } else if (model != model_) {
+      error = name + ": a shard of another run than " + firstName_ +
+              " (the case's content, the inputs, the seed or the number of samples differ)";
+      return false;
+    } else if (count != shards_ || runText != runText_) {
+      error = name + ": the same model as " + firstName_ + " but other settings (the number of shards, the target "
+              "or FORM differ)";
+      return false;
+    }
+    const Shard slice{shard, count};
+    if (whole(j, "first") != slice.first(total_) || whole(j, "samples") != slice.end(total_) - slice.first(total_)) {
+      error = name + ": the shard's slice of the samples is not " + std::to_string(shard) + "/" + std::to_string(count);
+      return false;
+    }
+    if (seen_[static_cast<std::size_t>(shard - 1)]) {
+      error = name + ": shard " + std::to_string(shard) + "/" + std::to_string(count) + " is given twice";
+      return false;
+    }
+    seen_[static_cast<std::size_t>(shard - 1)] = true;
+    SampleCounts part;
+    part.samples = whole(j, "samples");
+    part.failures = whole(j, "failures");
+    part.computationFailures = whole(j, "computation_failures");
+    part.negativeTaken = whole(j, "negative_taken");
+    const Json& codes = j.at("computation_failures_by_code");
+    if (!codes.is_array() || codes.size() != part.byCode.size()) throw NotWhole{"computation_failures_by_code"};
+    std::uint64_t byCode = 0;
+    for (std::size_t i = 0; i < part.byCode.size(); ++i) {
+      if (!codes[i].is_number_unsigned()) throw NotWhole{"computation_failures_by_code"};
+      part.byCode[i] = codes[i].get<std::uint64_t>();
+      if (!addChecked(byCode, part.byCode[i])) throw NotWhole{"computation_failures_by_code"};
+    }
+    std::uint64_t failed = part.failures;
+    if (!addChecked(failed, part.computationFailures) || failed > part.samples || byCode != part.computationFailures ||
+        part.negativeTaken > part.samples) {
+      error = name + ": inconsistent counts (more failures than samples, or codes that do not add up)";
+      return false;
+    }
+    SampleCounts sum = sum_;
+    if (!addChecked(sum.samples, part.samples) || !addChecked(sum.failures, part.failures) ||
+        !addChecked(sum.computationFailures, part.computationFailures) ||
+        !addChecked(sum.negativeTaken, part.negativeTaken) || sum.samples > total_) {
+      error = name + ": the shards hold more samples than the run";
+      return false;
+    }
+    for (std::size_t i = 0; i < part.byCode.size(); ++i) sum.byCode[i] += part.byCode[i];
+    sum_ = sum;
+  } catch (const Json::exception& e) {
+    error = name + ": malformed partial file (" + e.what() + ")";
+    return false;
+  } catch (const NotWhole& e) {
+    error = name + ": malformed partial file ('" + e.key + "' is not a whole number)";
+    return false;
+  }
+  return true;
+}
+
+bool PartialMerger::finish(ReliabilitySummary& summary, std::string& error) {
+  if (!started_) {
+    error = "no partial file";
+    return false;
+  }
+  std::string missing;
+  std::uint64_t absent = 0;
+  for (std::uint64_t k = 1; k <= shards_; ++k) {
+    if (seen_[static_cast<std::size_t>(k - 1)]) continue;
+    if (++absent <= 20) missing += (missing.empty() ? "" : ", ") + std::to_string(k) + "/" + std::to_string(shards_);
+  }
+  if (absent > 0) {
+    error = "missing shards: " + missing + (absent > 20 ? " and " + std::to_string(absent - 20) + " more" : "");
+    return false;
+  }
+  if (sum_.samples != total_) {
+    error = "the shards hold " + std::to_string(sum_.samples) + " samples, not " + std::to_string(total_);
+    return false;
+  }
+  summary = summary_;
+  summary.counts = sum_;
+  return true;
+}
+
+bool mergePartials(const std::vector<std::pair<std::string, std::string>>& files, ReliabilitySummary& summary,
+                   std::string& error) {
+  PartialMerger merger;
+  for (const auto& [name, text] : files) {
+    if (!merger.add(name, text, error)) return false;
+  }
+  return merger.finish(summary, error);
+}
+
+}  // namespace korvanel::study

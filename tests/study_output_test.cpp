@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: Apache-2.0
+// The study's outputs on their own: the chart's axes and text, and the
+// margin histogram's bins.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "study/output/reliability_chart.h"
+#include "study/output/svg.h"
+
+namespace korvanel::study {
+namespace {
+
+std::vector<std::string> tickLabels(const std::string& svg, const std::string& kind) {
+  std::vector<std::string> labels;
+  const std::string mark = "<text class=\"" + kind + "\"";
+  for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+    const std::size_t start = svg.find('>', at) + 1;
+    labels.push_back(svg.substr(start, svg.find('<', start) - start));
+  }
+  return labels;
+}
+
+TEST(Chart, AxesOfAnySpanHaveAFewTicksAndReadableLabels) {
+  struct Row {
+    const char* name;
+    double x0, x1, y0, y1;
+  };
+  const Row rows[] = {
+      // Before: t += step below one ulp never ended.
+      {"x values one ulp apart", 1.5, 1.5000000000000002, 10, 20},
+      {"equal x values", 2, 2, 10, 20},
+      {"x from 0 to the largest doubles", 0, 1e308, 0, 1},
+      {"y spanning the whole double range", 0, 1, -1.7e308, 1.7e308},
+      {"tiny values", 1e-300, 2e-300, 0, 1},
+  };
+  for (const Row& row : rows) {
+    Chart chart;
+    chart.series.push_back({"s", "#000000", false, false, {{row.x0, row.y0}, {row.x1, row.y1}}});
+    const std::string svg = renderChart(chart);
+    for (const char* kind : {"xtick", "ytick"}) {
+      const std::vector<std::string> labels = tickLabels(svg, kind);
+      EXPECT_GE(labels.size(), 2u) << row.name << " " << kind;
+      EXPECT_LE(labels.size(), 13u) << row.name << " " << kind;
+      for (const std::string& label : labels) {
+        EXPECT_LE(label.size(), 20u) << row.name << " " << kind << ": " << label;
+        EXPECT_EQ(label.find_first_not_of("0123456789.-+e"), std::string::npos) << row.name << ": " << label;
+      }
+    }
+  }
+}
+
+TEST(Chart, TextIsEscapedAndValidUtf8) {
+  struct Row {
+    std::string in, out;
+  };
+  const Row rows[] = {
+      {"a<b & \"c\">", "a&lt;b &amp; &quot;c&quot;&gt;"},
+      {"kN/m\xC2\xB2", "kN/m\xC2\xB2"},                           // kept
+      {"caso\xE8.txt", "caso\xEF\xBF\xBD.txt"},                   // Latin-1 byte
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                   // overlong form
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // surrogate
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                   // four bytes, kept
+      {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},             // truncated at the end
+      {std::string("a\x01", 2) + "b", "a\xEF\xBF\xBD" "b"},       // not allowed in XML
+  };
+  for (const Row& row : rows) EXPECT_EQ(xmlText(row.in), row.out) << row.in;
+}
+
+TEST(ReliabilityHistogram, EdgesAreMultiplesOfTheWidthAndZeroIsOne) {
+  const MarginHistogram h = histogramOver({-13.7, 250.2, 412.9});
+  ASSERT_FALSE(h.bins.empty());
+  EXPECT_EQ(std::fmod(h.low, h.width), 0.0);
+  MarginHistogram a = h, b = h;
+  a.add(-0.0001);
+  b.add(0.0);
+  a.add(b);
+  std::uint64_t total = 0;
+  for (const std::uint64_t n : a.bins) total += n;
+  EXPECT_EQ(total, 2u);
+  const std::size_t zeroBin = static_cast<std::size_t>(-h.low / h.width);
+  EXPECT_EQ(a.bins[zeroBin - 1], 1u);  // below zero: the failure side
+  EXPECT_EQ(a.bins[zeroBin], 1u);
+  a.add(-1e300);
+  a.add(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(a.below, 1u);
+  EXPECT_EQ(a.above, 1u);
+}
+
+}  // namespace
+}  // namespace korvanel::study

@@ -26,13 +26,13 @@
 #include <string_view>
 #include <vector>
 
-#include "model/fields.h"
-#include "model/foundation_case.h"
 #include "engine/compute.h"
 #include "engine/engine.h"
 #include "engine/power.h"
 #include "engine/water.h"
 #include "failuremode/rigidity_check.h"
+#include "model/fields.h"
+#include "model/foundation_case.h"
 #include "runtime/checked.h"
 #include "tests/support/extended_reference.h"
 #include "tests/support/result_fields.h"

@@ -10,12 +10,11 @@
 
 #include "model/fields.h"
 #include "platform/files.h"
-#include "study/output/chart_model.h"
-#include "study/design/design_code.h"
-#include "study/output/output_file.h"
-#include "study/core/values.h"
 #include "study/app/version.h"
-
+#include "study/core/values.h"
+#include "study/design/design_code.h"
+#include "study/output/chart_model.h"
+#include "study/output/output_file.h"
 
 namespace korvanel::study {
 namespace {
@@ -110,9 +109,9 @@ bool readCount(const std::string& text, std::uint64_t& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-// The random inputs and what goes with them; `used` marks their fields.
-void planReliability(const Options& options, Plan& plan) {
-  ReliabilityModel& model = *plan.reliability;
+// --correlation: the correlations of the random inputs' standard normals,
+// and their Cholesky factor.
+void planCorrelations(const Options& options, ReliabilityModel& model) {
   std::string why;
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
   for (const std::string& given : options.correlationTexts) {
@@ -142,7 +141,11 @@ void planReliability(const Options& options, Plan& plan) {
     model.correlations.push_back(std::move(c));
   }
   if (!factorCorrelation(model, why)) usageFail("--correlation: " + why);
+}
 
+// What a sample fails by, how many are drawn, FORM and the target beta.
+void planSampling(const Options& options, ReliabilityModel& model) {
+  std::string why;
   if (options.limitState == "sliding") {
     model.limitState = LimitState::kSliding;
   } else if (options.limitState == "both") {
@@ -167,7 +170,15 @@ void planReliability(const Options& options, Plan& plan) {
     model.targetBetaText = options.targetBeta;
   }
   if (model.samples == 0 && !model.form) usageFail("--samples 0: nothing to compute without --form");
+}
 
+// The random inputs and what goes with them: the analysis, the size of the
+// run, the outputs of one point or of a grid, the shard.
+void planReliability(const Options& options, Plan& plan) {
+  ReliabilityModel& model = *plan.reliability;
+  planCorrelations(options, model);
+  planSampling(options, model);
+  std::string why;
   if (plan.analyses.size() != 1) usageFail("--random: one analysis at a time (--analysis drained or undrained)");
   model.analysis = plan.analyses.front();
   if (model.analysis == Analysis::kUndrained && model.limitState != LimitState::kBearing) {
@@ -184,12 +195,8 @@ void planReliability(const Options& options, Plan& plan) {
     usageFail("--samples " + std::to_string(model.samples) + ": at most " + std::to_string(kMaxStudyPoints) +
               " samples over all the points of the study");
   }
-  if (plan.varies.empty()) {
-    if (options.csvGiven) usageFail("--csv: a reliability study of one point writes its summary (and --json)");
-  } else {
-    if (!options.chartPath.empty() && plan.varies.size() != 1) usageFail("--chart with --random: beta against one --vary");
-    if (!options.reportPath.empty()) usageFail("--report with --random: the reliability of one point, without --vary");
-  }
+  // Beta is charted against one field.
+  if (!options.chartPath.empty() && plan.varies.size() > 1) usageFail("--chart: beta is drawn against one --vary");
   constexpr std::uint64_t kMaxSampleRows = 1'000'000;
   if (!options.samplesCsvPath.empty() && model.samples > kMaxSampleRows) {
     usageFail("--samples-csv: at most " + std::to_string(kMaxSampleRows) + " samples are listed (--samples)");
@@ -403,6 +410,9 @@ void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
                                                     "write each Monte Carlo sample to FILE (CSV)")
                                 ->type_name("FILE")
                                 ->excludes(vary);
+  // A grid writes a CSV row a point; one point writes its summary and report.
+  reliability->get_option("--csv")->needs(vary);
+  reliability->get_option("--report")->excludes(vary);
   reliability
       ->add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
       ->type_name("K/N")
@@ -531,141 +541,185 @@ std::optional<Status> parseCommandLine(int argc, char** argv, Options& options) 
   return std::nullopt;
 }
 
+namespace {
+
+// The fields a command line gives values to: each once, by --set, --vary or
+// --random.
+class FieldClaims {
+ public:
+  void claim(std::size_t field, const std::string& option, const std::string& given) {
+    if (used_[field]) usageFail(option + " " + given + ": " + std::string(studyFieldName(field)) + " is given twice");
+    used_[field] = true;
+  }
+  bool used(std::size_t field) const { return used_[field]; }
+
+ private:
+  std::vector<bool> used_ = std::vector<bool>(kStudyFieldCount, false);
+};
+
+// The undrained strength is a strength: a value of zero or less has no meaning.
+void checkCu(std::size_t field, const std::string& option, const std::string& given, double value) {
+  if (field == kFieldCu && !(value > 0)) usageFail(option + " " + given + ": cu must be greater than zero");
+}
+
+// --set, --vary and --random into the plan.
+void planFields(const Options& options, Plan& plan, std::vector<std::string>& notes, FieldClaims& claims) {
+  for (const std::string& given : options.setTexts) {
+    const auto [field, text] = fieldAssignment("--set", given);
+    claims.claim(field, "--set", given);
+    double value = 0;
+    std::string why;
+    if (!readValue(text, value, why)) usageFail("--set " + given + ": " + why);
+    checkCu(field, "--set", given, value);
+    plan.sets.emplace_back(field, value);
+  }
+  if (options.varyTexts.size() > 2) usageFail("--vary: at most two fields can vary");
+  for (const std::string& given : options.varyTexts) {
+    const auto [field, text] = fieldAssignment("--vary", given);
+    claims.claim(field, "--vary", given);
+    Vary vary;
+    vary.field = field;
+    std::string why;
+    const bool ok = text.find(':') != std::string::npos ? expandRange(text, kMaxValuesPerVary, vary.values, why)
+                                                        : expandList(text, kMaxValuesPerVary, vary.values, why);
+    if (!ok) usageFail("--vary " + given + ": " + why);
+    for (const double v : vary.values.values) checkCu(field, "--vary", given, v);
+    if (!vary.values.stopsShortAt.empty()) {
+      notes.push_back("--vary " + given + ": the steps stop at " + vary.values.stopsShortAt);
+    }
+    plan.varies.push_back(std::move(vary));
+  }
+  for (const std::string& given : options.randomTexts) {
+    const auto [field, text] = fieldAssignment("--random", given);
+    claims.claim(field, "--random", given);
+    RandomInput input;
+    input.field = field;
+    std::string why;
+    if (!parseDistribution(text, input.distribution, why)) usageFail("--random " + given + ": " + why);
+    if (!plan.reliability) plan.reliability.emplace();
+    plan.reliability->inputs.push_back(std::move(input));
+  }
+}
+
+// --safety-factor, --required-width and --width-range.
+void planWidthSearch(const Options& options, Plan& plan, const FieldClaims& claims) {
+  std::string why;
+  if (!readPositive(options.safetyFactor, plan.search.safetyFactor, why)) usageFail("--safety-factor: " + why);
+  plan.search.enabled = options.requiredWidth;
+  if (!options.requiredWidth) return;
+  if (claims.used(*findInputField("B"))) usageFail("--required-width: B is the unknown; it cannot be set or varied");
+  ValueList widths;
+  if (!expandRange(options.widthRange, kMaxValuesPerVary, widths, why)) {
+    usageFail("--width-range " + options.widthRange + ": " + why);
+  }
+  for (std::size_t i = 0; i < widths.values.size(); ++i) {
+    if (!(widths.values[i] > 0)) {
+      usageFail("--width-range " + options.widthRange + ": the widths must be greater than zero (" + widths.texts[i] +
+                ")");
+    }
+  }
+  // The search looks for the smallest width, whichever way the range runs.
+  plan.search.widths = std::move(widths.values);
+  std::sort(plan.search.widths.begin(), plan.search.widths.end());
+}
+
+// --code or --factors, with --actions, --base-friction and --no-interface-gap.
+void planLimitStates(const Options& options, Plan& plan) {
+  if (options.code.empty() && options.factorsPath.empty()) return;
+  LimitStateOptions limit;
+  std::string why;
+  if (!options.code.empty()) {
+    const DesignCode* code = findCode(options.code);
+    if (code == nullptr) usageFail("--code " + options.code + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+    limit.code = *code;
+  } else {
+    std::string text;
+    if (const int failed = platform::readWholeFile(options.factorsPath, 1u << 20, text); failed != 0) {
+      usageFail("--factors " + options.factorsPath + ": cannot read: " + platform::errorText(failed));
+    }
+    if (!codeFromJson(text, limit.code, why)) usageFail("--factors " + options.factorsPath + ": " + why);
+    plan.factorsBytes = std::move(text);
+  }
+  for (const std::string& given : options.actions) {
+    if (!parseActions(given, limit, why)) usageFail("--actions " + given + ": " + why);
+  }
+  if (!parseBaseFriction(options.baseFriction, limit.baseFriction, why)) {
+    usageFail("--base-friction " + options.baseFriction + ": " + why);
+  }
+  limit.interfaceGap = !options.noInterfaceGap;
+  plan.limitStates = std::move(limit);
+}
+
+// --analysis, and cu given exactly when the undrained analysis reads it.
+void planAnalyses(const Options& options, Plan& plan, const FieldClaims& claims) {
+  if (options.analysis == "undrained") {
+    plan.analyses = {Analysis::kUndrained};
+  } else if (options.analysis == "both") {
+    plan.analyses = {Analysis::kDrained, Analysis::kUndrained};
+  } else if (!options.analysis.empty() && options.analysis != "drained") {
+    usageFail("--analysis " + options.analysis + ": drained, undrained or both");
+  }
+  plan.analysisColumns = !options.analysis.empty();
+  const bool undrained = plan.analyses.back() == Analysis::kUndrained;
+  if (undrained && !claims.used(kFieldCu)) {
+    usageFail("--analysis " + options.analysis + ": the undrained analysis needs cu (--set cu=... or --vary cu=...)");
+  }
+  if (!undrained && claims.used(kFieldCu)) usageFail("cu is the undrained strength: give --analysis undrained or both");
+}
+
+// What the outputs can show: one analysis a chart, one case a report.
+void checkOutputs(const Options& options, const Plan& plan) {
+  if (!options.chartPath.empty() && plan.analyses.size() > 1) {
+    usageFail("--chart: a chart shows one analysis; give --analysis drained or undrained");
+  }
+  if (!options.reportPath.empty()) {
+    if (options.casePaths.size() != 1) usageFail("--report: a report is of one case file");
+    if (options.language != "it" && options.language != "en") usageFail("--lang " + options.language + ": it or en");
+  }
+}
+
+// The size of the study, the chart's limits, and standard input read once.
+void checkStudySize(const Options& options, const Plan& plan) {
+  std::vector<std::size_t> sizes;
+  for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
+  std::uint64_t points = 0;
+  if (!countPoints(options.casePaths.size(), sizes, kMaxStudyPoints, points)) {
+    std::string count = "more than 18446744073709551615";
+    long double exact = static_cast<long double>(options.casePaths.size());
+    for (const std::size_t n : sizes) exact *= static_cast<long double>(n);
+    if (exact < 1.8e19L) count = std::to_string(static_cast<unsigned long long>(exact));
+    usageFail("the study has " + count + " points; at most " + std::to_string(kMaxStudyPoints) +
+              " are computed: use fewer or coarser --vary values");
+  }
+  // A reliability study of one point charts the histogram of its margin.
+  if (!options.chartPath.empty() && !(plan.reliability && plan.varies.empty())) {
+    if (const std::string refusal = chartRefusal(plan.varies, options.casePaths.size()); !refusal.empty()) {
+      usageFail("--chart: " + refusal);
+    }
+    if (plan.limitStates && !plan.search.enabled) {
+      if (plan.varies.size() != 1) usageFail("--chart with --code: the utilisations against one --vary");
+      if (plan.limitStates->code.combinations.size() > kMaxChartCombinations) {
+        usageFail("--chart: at most " + std::to_string(kMaxChartCombinations) + " combinations in a chart");
+      }
+    }
+  }
+  if (std::count(options.casePaths.begin(), options.casePaths.end(), "-") > 1) {
+    usageFail("standard input ('-') can be read only once");
+  }
+}
+
+}  // namespace
+
 Status planFromOptions(const Options& options, Plan& plan, std::vector<std::string>& notes) {
   try {
-    std::vector<bool> used(kStudyFieldCount, false);
-    const auto claim = [&](std::size_t field, const std::string& option, const std::string& given) {
-      if (used[field]) usageFail(option + " " + given + ": " + std::string(studyFieldName(field)) + " is given twice");
-      used[field] = true;
-    };
-    // The undrained strength is a strength: a value of zero or less has no meaning.
-    const auto checkCu = [&](std::size_t field, const std::string& option, const std::string& given, double value) {
-      if (field == kFieldCu && !(value > 0)) usageFail(option + " " + given + ": cu must be greater than zero");
-    };
-    for (const std::string& given : options.setTexts) {
-      const auto [field, text] = fieldAssignment("--set", given);
-      claim(field, "--set", given);
-      double value = 0;
-      std::string why;
-      if (!readValue(text, value, why)) usageFail("--set " + given + ": " + why);
-      checkCu(field, "--set", given, value);
-      plan.sets.emplace_back(field, value);
-    }
-    if (options.varyTexts.size() > 2) usageFail("--vary: at most two fields can vary");
-    for (const std::string& given : options.varyTexts) {
-      const auto [field, text] = fieldAssignment("--vary", given);
-      claim(field, "--vary", given);
-      Vary vary;
-      vary.field = field;
-      std::string why;
-      const bool ok = text.find(':') != std::string::npos ? expandRange(text, kMaxValuesPerVary, vary.values, why)
-                                                          : expandList(text, kMaxValuesPerVary, vary.values, why);
-      if (!ok) usageFail("--vary " + given + ": " + why);
-      for (const double v : vary.values.values) checkCu(field, "--vary", given, v);
-      if (!vary.values.stopsShortAt.empty()) {
-        notes.push_back("--vary " + given + ": the steps stop at " + vary.values.stopsShortAt);
-      }
-      plan.varies.push_back(std::move(vary));
-    }
-    for (const std::string& given : options.randomTexts) {
-      const auto [field, text] = fieldAssignment("--random", given);
-      claim(field, "--random", given);
-      RandomInput input;
-      input.field = field;
-      std::string why;
-      if (!parseDistribution(text, input.distribution, why)) usageFail("--random " + given + ": " + why);
-      if (!plan.reliability) plan.reliability.emplace();
-      plan.reliability->inputs.push_back(std::move(input));
-    }
-    std::string why;
-    if (!readPositive(options.safetyFactor, plan.search.safetyFactor, why)) usageFail("--safety-factor: " + why);
-    plan.search.enabled = options.requiredWidth;
-    if (options.requiredWidth) {
-      if (used[*findInputField("B")]) usageFail("--required-width: B is the unknown; it cannot be set or varied");
-      ValueList widths;
-      if (!expandRange(options.widthRange, kMaxValuesPerVary, widths, why)) {
-        usageFail("--width-range " + options.widthRange + ": " + why);
-      }
-      for (std::size_t i = 0; i < widths.values.size(); ++i) {
-        if (!(widths.values[i] > 0)) {
-          usageFail("--width-range " + options.widthRange + ": the widths must be greater than zero (" +
-                    widths.texts[i] + ")");
-        }
-      }
-      // The search looks for the smallest width, whichever way the range runs.
-      plan.search.widths = std::move(widths.values);
-      std::sort(plan.search.widths.begin(), plan.search.widths.end());
-    }
-    if (!options.code.empty() || !options.factorsPath.empty()) {
-      LimitStateOptions limit;
-      if (!options.code.empty()) {
-        const DesignCode* code = findCode(options.code);
-        if (code == nullptr) usageFail("--code " + options.code + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
-        limit.code = *code;
-      } else {
-        std::string text;
-        if (const int failed = platform::readWholeFile(options.factorsPath, 1u << 20, text); failed != 0) {
-          usageFail("--factors " + options.factorsPath + ": cannot read: " + platform::errorText(failed));
-        }
-        if (!codeFromJson(text, limit.code, why)) usageFail("--factors " + options.factorsPath + ": " + why);
-        plan.factorsBytes = std::move(text);
-      }
-      for (const std::string& given : options.actions) {
-        if (!parseActions(given, limit, why)) usageFail("--actions " + given + ": " + why);
-      }
-      if (!parseBaseFriction(options.baseFriction, limit.baseFriction, why)) {
-        usageFail("--base-friction " + options.baseFriction + ": " + why);
-      }
-      limit.interfaceGap = !options.noInterfaceGap;
-      plan.limitStates = std::move(limit);
-    }
-    if (options.analysis == "undrained") {
-      plan.analyses = {Analysis::kUndrained};
-    } else if (options.analysis == "both") {
-      plan.analyses = {Analysis::kDrained, Analysis::kUndrained};
-    } else if (!options.analysis.empty() && options.analysis != "drained") {
-      usageFail("--analysis " + options.analysis + ": drained, undrained or both");
-    }
-    plan.analysisColumns = !options.analysis.empty();
-    const bool undrained = plan.analyses.back() == Analysis::kUndrained;
-    if (undrained && !used[kFieldCu]) {
-      usageFail("--analysis " + options.analysis + ": the undrained analysis needs cu (--set cu=... or --vary cu=...)");
-    }
-    if (!undrained && used[kFieldCu]) usageFail("cu is the undrained strength: give --analysis undrained or both");
-    if (!options.chartPath.empty() && plan.analyses.size() > 1) {
-      usageFail("--chart: a chart shows one analysis; give --analysis drained or undrained");
-    }
-    if (!options.reportPath.empty()) {
-      if (options.casePaths.size() != 1) usageFail("--report: a report is of one case file");
-      if (options.language != "it" && options.language != "en") usageFail("--lang " + options.language + ": it or en");
-    }
+    FieldClaims claims;
+    planFields(options, plan, notes, claims);
+    planWidthSearch(options, plan, claims);
+    planLimitStates(options, plan);
+    planAnalyses(options, plan, claims);
+    checkOutputs(options, plan);
     if (plan.reliability) planReliability(options, plan);
-    std::vector<std::size_t> sizes;
-    for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
-    std::uint64_t points = 0;
-    if (!countPoints(options.casePaths.size(), sizes, kMaxStudyPoints, points)) {
-      std::string count = "more than 18446744073709551615";
-      long double exact = static_cast<long double>(options.casePaths.size());
-      for (const std::size_t n : sizes) exact *= static_cast<long double>(n);
-      if (exact < 1.8e19L) count = std::to_string(static_cast<unsigned long long>(exact));
-      usageFail("the study has " + count + " points; at most " + std::to_string(kMaxStudyPoints) +
-                " are computed: use fewer or coarser --vary values");
-    }
-    // A reliability study of one point charts the histogram of its margin.
-    if (!options.chartPath.empty() && !(plan.reliability && plan.varies.empty())) {
-      if (const std::string refusal = chartRefusal(plan.varies, options.casePaths.size()); !refusal.empty()) {
-        usageFail("--chart: " + refusal);
-      }
-      if (plan.limitStates && !plan.search.enabled) {
-        if (plan.varies.size() != 1) usageFail("--chart with --code: the utilisations against one --vary");
-        if (plan.limitStates->code.combinations.size() > kMaxChartCombinations) {
-          usageFail("--chart: at most " + std::to_string(kMaxChartCombinations) + " combinations in a chart");
-        }
-      }
-    }
-    if (std::count(options.casePaths.begin(), options.casePaths.end(), "-") > 1) {
-      usageFail("standard input ('-') can be read only once");
-    }
+    checkStudySize(options, plan);
   } catch (const UsageError& e) {
     return Status::usage(e.message);
   }

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <vector>
 
+#include "study/app/diagnostics.h"
+#include "study/app/version.h"
 #include "study/output/chart_model.h"
 #include "study/output/csv.h"
 #include "study/output/output_file.h"
-#include "study/run/progress.h"
 #include "study/output/reliability_chart.h"
+#include "study/run/progress.h"
 #include "study/run/runner.h"
-#include "study/app/diagnostics.h"
-#include "study/app/version.h"
 
 namespace korvanel::study {
 namespace {

@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "study/design/design_code.h"
 #include "study/core/evaluate.h"
+#include "study/design/design_code.h"
 
 namespace korvanel::study {
 

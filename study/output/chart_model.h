@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "study/core/evaluate.h"
-#include "study/design/limit_state.h"
 #include "study/core/grid.h"
+#include "study/design/limit_state.h"
 #include "study/output/svg.h"
 
 namespace korvanel::study {

@@ -8,9 +8,9 @@
 
 #include "console/format_real.h"
 #include "model/fields.h"
+#include "study/core/warnings.h"
 #include "study/output/csv.h"
 #include "study/output/svg.h"
-#include "study/core/warnings.h"
 
 namespace korvanel::study {
 namespace {

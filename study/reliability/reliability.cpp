@@ -134,43 +134,115 @@ double Distribution::fromStandardNormal(double z) const {
   return a;
 }
 
-bool parseDistribution(std::string_view text, Distribution& out, std::string& error) {
+namespace {
+
+// Each kind's check of its parameters and the parameters it derives from
+// them, given `usage` ("normal(mean,sd)") for its messages.
+bool prepareNormal(Distribution& d, const std::string& usage, std::string& error) {
+  if (d.parameters[1] > 0) return true;
+  error = usage + ": the standard deviation must be greater than zero";
+  return false;
+}
+
+bool prepareGumbel(Distribution& d, const std::string& usage, std::string& error) {
+  if (!prepareNormal(d, usage, error)) return false;
+  // Mean = location + Euler's gamma * scale; sd = pi scale / sqrt 6.
+  d.derived[1] = d.parameters[1] * std::sqrt(6.0) / boost::math::constants::pi<double>();
+  d.derived[0] = d.parameters[0] - boost::math::constants::euler<double>() * d.derived[1];
+  return true;
+}
+
+bool prepareLognormal(Distribution& d, const std::string& usage, std::string& error) {
+  const double a = d.parameters[0], b = d.parameters[1];
+  if (!(a > 0) || !(b > 0)) {
+    error = usage + ": the mean and the standard deviation must be greater than zero";
+    return false;
+  }
+  // sigma^2 = ln(1 + (sd / mean)^2), mu = ln mean - sigma^2 / 2.
+  const double ratio = b / a;
+  const double variance = std::log1p(ratio * ratio);
+  d.derived[1] = std::sqrt(variance);
+  d.derived[0] = std::log(a) - variance / 2;
+  return true;
+}
+
+bool prepareUniform(Distribution& d, const std::string& usage, std::string& error) {
+  if (d.parameters[0] < d.parameters[1]) return true;
+  error = usage + ": lo must be less than hi";
+  return false;
+}
+
+bool prepareTruncatedNormal(Distribution& d, const std::string& usage, std::string& error) {
   constexpr double kLeastMass = 1e-280;
+  const double a = d.parameters[0], b = d.parameters[1], lo = d.parameters[2], hi = d.parameters[3];
+  if (!(b > 0) || !(lo < hi)) {
+    error = usage + ": sd must be greater than zero and lo less than hi";
+    return false;
+  }
+  const double zlo = (lo - a) / b, zhi = (hi - a) / b;
+  d.derived = {lowerTail(zlo), lowerTail(zhi), upperTail(zlo), upperTail(zhi)};
+  // The side the samples are formed on must hold the interval's mass.
+  const bool fromAbove = lo > a, fromBelow = hi <= a;
+  if ((fromAbove && !(d.derived[2] - d.derived[3] > 0)) || (fromBelow && !(d.derived[1] - d.derived[0] > 0)) ||
+      (!(d.derived[1] - d.derived[0] > 0) && !(d.derived[2] - d.derived[3] > 0))) {
+    error = usage + ": the interval holds no probability of the normal distribution";
+    return false;
+  }
+  // A sample's probability is the interval's mass times a tail of the
+  // standard normal down to about 1e-17 (the generator's 53 bits). Below
+  // kLeastMass the product leaves the normal doubles, loses its digits and
+  // every sample collapses onto the bound: refused, not sampled.
+  const double mass = fromAbove ? d.derived[2] - d.derived[3] : fromBelow ? d.derived[1] - d.derived[0] : 1;
+  if (mass < kLeastMass) {
+    error = usage + ": the interval lies too far in the tail (its probability, below 1e-280, cannot be sampled "
+                    "in double precision)";
+    return false;
+  }
+  return true;
+}
+
+// The distributions: name, parameters, and their preparation.
+struct DistributionEntry {
+  std::string_view name;
+  DistributionKind kind;
+  std::size_t count;
+  std::string_view parameters;
+  bool (*prepare)(Distribution&, const std::string&, std::string&);
+};
+
+constexpr DistributionEntry kDistributions[] = {
+    {"normal", DistributionKind::kNormal, 2, "mean,sd", prepareNormal},
+    {"lognormal", DistributionKind::kLognormal, 2, "mean,sd", prepareLognormal},
+    {"uniform", DistributionKind::kUniform, 2, "lo,hi", prepareUniform},
+    {"truncnormal", DistributionKind::kTruncatedNormal, 4, "mean,sd,lo,hi", prepareTruncatedNormal},
+    {"gumbel", DistributionKind::kGumbel, 2, "mean,sd", prepareGumbel},
+};
+
+}  // namespace
+
+bool parseDistribution(std::string_view text, Distribution& out, std::string& error) {
   std::string_view name;
   std::vector<std::string_view> arguments;
   if (!splitCall(text, name, arguments)) {
     error = "expected DIST(PARAMETERS), as normal(32,2)";
     return false;
   }
-  struct Kind {
-    std::string_view name;
-    DistributionKind kind;
-    std::size_t count;
-    std::string_view parameters;
-  };
-  static constexpr Kind kKinds[] = {
-      {"normal", DistributionKind::kNormal, 2, "mean,sd"},
-      {"lognormal", DistributionKind::kLognormal, 2, "mean,sd"},
-      {"uniform", DistributionKind::kUniform, 2, "lo,hi"},
-      {"truncnormal", DistributionKind::kTruncatedNormal, 4, "mean,sd,lo,hi"},
-      {"gumbel", DistributionKind::kGumbel, 2, "mean,sd"},
-  };
-  const Kind* kind = nullptr;
-  for (const Kind& k : kKinds) {
-    if (k.name == name) kind = &k;
+  const DistributionEntry* entry = nullptr;
+  for (const DistributionEntry& e : kDistributions) {
+    if (e.name == name) entry = &e;
   }
-  if (kind == nullptr) {
+  if (entry == nullptr) {
     error = "no distribution '" + std::string(name) + "'; the distributions are normal, lognormal, uniform, " +
             "truncnormal and gumbel";
     return false;
   }
-  const std::string usage = std::string(kind->name) + "(" + std::string(kind->parameters) + ")";
-  if (arguments.size() != kind->count) {
+  const std::string usage = std::string(entry->name) + "(" + std::string(entry->parameters) + ")";
+  if (arguments.size() != entry->count) {
     error = "expected " + usage;
     return false;
   }
   Distribution d;
-  d.kind = kind->kind;
+  d.kind = entry->kind;
   d.text = std::string(text);
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string why;
@@ -179,66 +251,7 @@ bool parseDistribution(std::string_view text, Distribution& out, std::string& er
       return false;
     }
   }
-  const double a = d.parameters[0], b = d.parameters[1];
-  switch (d.kind) {
-    case DistributionKind::kNormal:
-    case DistributionKind::kGumbel:
-      if (!(b > 0)) {
-        error = usage + ": the standard deviation must be greater than zero";
-        return false;
-      }
-      if (d.kind == DistributionKind::kGumbel) {
-        // Mean = location + Euler's gamma * scale; sd = pi scale / sqrt 6.
-        d.derived[1] = b * std::sqrt(6.0) / boost::math::constants::pi<double>();
-        d.derived[0] = a - boost::math::constants::euler<double>() * d.derived[1];
-      }
-      break;
-    case DistributionKind::kLognormal: {
-      if (!(a > 0) || !(b > 0)) {
-        error = usage + ": the mean and the standard deviation must be greater than zero";
-        return false;
-      }
-      // sigma^2 = ln(1 + (sd / mean)^2), mu = ln mean - sigma^2 / 2.
-      const double ratio = b / a;
-      const double variance = std::log1p(ratio * ratio);
-      d.derived[1] = std::sqrt(variance);
-      d.derived[0] = std::log(a) - variance / 2;
-      break;
-    }
-    case DistributionKind::kUniform:
-      if (!(a < b)) {
-        error = usage + ": lo must be less than hi";
-        return false;
-      }
-      break;
-    case DistributionKind::kTruncatedNormal: {
-      const double lo = d.parameters[2], hi = d.parameters[3];
-      if (!(b > 0) || !(lo < hi)) {
-        error = usage + ": sd must be greater than zero and lo less than hi";
-        return false;
-      }
-      const double zlo = (lo - a) / b, zhi = (hi - a) / b;
-      d.derived = {lowerTail(zlo), lowerTail(zhi), upperTail(zlo), upperTail(zhi)};
-      // The side the samples are formed on must hold the interval's mass.
-      const bool fromAbove = lo > a, fromBelow = hi <= a;
-      if ((fromAbove && !(d.derived[2] - d.derived[3] > 0)) || (fromBelow && !(d.derived[1] - d.derived[0] > 0)) ||
-          (!(d.derived[1] - d.derived[0] > 0) && !(d.derived[2] - d.derived[3] > 0))) {
-        error = usage + ": the interval holds no probability of the normal distribution";
-        return false;
-      }
-      // A sample's probability is the interval's mass times a tail of the
-      // standard normal down to about 1e-17 (the generator's 53 bits). Below
-      // kLeastMass the product leaves the normal doubles, loses its digits
-      // and every sample collapses onto the bound: refused, not sampled.
-      const double mass = fromAbove ? d.derived[2] - d.derived[3] : fromBelow ? d.derived[1] - d.derived[0] : 1;
-      if (mass < kLeastMass) {
-        error = usage + ": the interval lies too far in the tail (its probability, below 1e-280, cannot be sampled "
-                        "in double precision)";
-        return false;
-      }
-      break;
-    }
-  }
+  if (!entry->prepare(d, usage, error)) return false;
   if (!std::isfinite(d.derived[0]) || !std::isfinite(d.derived[1])) {
     error = usage + ": the parameters are out of range";
     return false;
@@ -428,50 +441,37 @@ Estimate estimateOf(std::uint64_t k, std::uint64_t n) {
   return e;
 }
 
-FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed) {
-  using Eigen::VectorXd;
-  FormResult result;
-  const Eigen::Index n = static_cast<Eigen::Index>(model.inputs.size());
-  // Central differences in standard normal space: a step of 1e-5 balances the
-  // truncation error (h^2) against the engine's rounding (1e-16 / h).
-  constexpr double kStep = 1e-5;
-  constexpr double kMaxStep = 0.1;
-  constexpr double kResolvable = 1e-9;
-  constexpr int kMaxIterations = 100;
-  constexpr int kMaxHalvings = 40;
-  // Converged: g is zero to 1e-9 of its value at the mean, and the point lies
-  // on the gradient's line through the origin to 1e-7.
-  constexpr double kLimitTolerance = 1e-9;
-  constexpr double kDirectionTolerance = 1e-7;
+namespace {
 
-  const auto limit = [&](const VectorXd& w, double& value) {
-    ++result.evaluations;
-    ReliabilityPoint point = fixed;
-    inputsOf(model, w.data(), point);
-    const SampleOutcome out = evaluateOutcome(model, point);
+using Eigen::VectorXd;
+
+// FORM by the improved HL-RF iteration (Zhang and Kiureghian, 1995) in the
+// space of independent standard normals w: the limit state and its gradient
+// by central differences, a step along the HL-RF direction shortened until
+// a merit function falls, and the importance factors at the design point.
+class FormSolver {
+ public:
+  FormSolver(const ReliabilityModel& model, const ReliabilityPoint& fixed, FormResult& result)
+      : model_(model), fixed_(fixed), result_(result), n_(static_cast<Eigen::Index>(model.inputs.size())) {}
+
+  // The margin at `w`; false, with the reason, when the engine fails there.
+  bool limit(const VectorXd& w, double& value) {
+    ++result_.evaluations;
+    ReliabilityPoint point = fixed_;
+    inputsOf(model_, w.data(), point);
+    const SampleOutcome out = evaluateOutcome(model_, point);
     if (out.kind == SampleOutcome::kError) {
-      result.reason = "the computation fails (code " + std::to_string(out.code) + ") at an iterate";
+      result_.reason = "the computation fails (code " + std::to_string(out.code) + ") at an iterate";
       return false;
     }
     value = out.margin;
     return true;
-  };
-  // Whether the physical inputs at `a` and `b` differ by more than the
-  // engine's arithmetic can miss: an input whose standard deviation is tiny
-  // beside its value moves by less than that over kStep.
-  const auto moved = [&](const VectorXd& a, const VectorXd& b) {
-    ReliabilityPoint pa = fixed, pb = fixed;
-    inputsOf(model, a.data(), pa);
-    inputsOf(model, b.data(), pb);
-    for (const RandomInput& input : model.inputs) {
-      const double xa = fieldValue(pa, input.field), xb = fieldValue(pb, input.field);
-      if (std::abs(xa - xb) > kResolvable * std::max(std::abs(xa), std::abs(xb))) return true;
-    }
-    return false;
-  };
-  const auto gradient = [&](const VectorXd& w, VectorXd& grad) {
-    grad.resize(n);
-    for (Eigen::Index j = 0; j < n; ++j) {
+  }
+
+  // The gradient at `w` by central differences.
+  bool gradient(const VectorXd& w, VectorXd& grad) {
+    grad.setZero(n_);  // a gradient cut short by a failure is never read as numbers
+    for (Eigen::Index j = 0; j < n_; ++j) {
       // The step grows tenfold, up to kMaxStep, until the inputs move.
       double step = kStep;
       VectorXd up = w, down = w;
@@ -484,20 +484,21 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
       double gUp = 0, gDown = 0;
       if (!limit(up, gUp) || !limit(down, gDown)) return false;
       if (!std::isfinite(gUp) || !std::isfinite(gDown)) {
-        result.reason = "the footing has no finite margin beside an iterate (no base under the resultant, or no "
-                        "equilibrium)";
+        result_.reason = "the footing has no finite margin beside an iterate (no base under the resultant, or no "
+                         "equilibrium)";
         return false;
       }
       grad[j] = (gUp - gDown) / (2 * step);
     }
     return true;
-  };
-  // A gradient of zero at `w`: failure out of reach of a bounded input held at
-  // its bound, or a limit state that does not depend on the inputs at all.
-  const auto flatReason = [&](const VectorXd& w) {
-    ReliabilityPoint point = fixed;
-    inputsOf(model, w.data(), point);
-    for (const RandomInput& input : model.inputs) {
+  }
+
+  // A gradient of zero at `w`: failure out of reach of a bounded input held
+  // at its bound, or a limit state that does not depend on the inputs at all.
+  std::string flatReason(const VectorXd& w) const {
+    ReliabilityPoint point = fixed_;
+    inputsOf(model_, w.data(), point);
+    for (const RandomInput& input : model_.inputs) {
       const Distribution& d = input.distribution;
       const bool bounded = d.kind == DistributionKind::kUniform || d.kind == DistributionKind::kTruncatedNormal;
       if (!bounded) continue;
@@ -510,86 +511,137 @@ FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed)
                "is still safe";
       }
     }
-    return std::string("the limit state does not change with the random inputs");
-  };
+    return "the limit state does not change with the random inputs";
+  }
 
-  VectorXd w = VectorXd::Zero(n), grad;
-  double g = 0;
-  bool ok = limit(w, g) && gradient(w, grad);
-  const double scale = std::max(std::abs(g), std::numeric_limits<double>::min());
-  while (ok) {
-    const double norm = grad.norm();
-    if (!std::isfinite(norm)) {
-      result.reason = "the gradient of the limit state is not finite";
-      ok = false;
-      break;
-    }
-    if (!(norm > 0)) {
-      result.reason = flatReason(w);
-      ok = false;
-      break;
-    }
-    const VectorXd alpha = -grad / norm;
-    if (std::abs(g) <= kLimitTolerance * scale &&
-        (w - alpha.dot(w) * alpha).norm() <= kDirectionTolerance * std::max(1.0, w.norm())) {
-      result.converged = true;
-      break;
-    }
-    if (result.iterations == kMaxIterations) {
-      result.reason = "no convergence in " + std::to_string(kMaxIterations) + " iterations";
-      break;
-    }
-    // HL-RF direction, then a step that lowers the merit function
-    // m = |w|^2 / 2 + c |g|, with c > |w| / |grad g| (iHLRF).
+  // One iHLRF step from `w` (margin `g`, gradient `grad` of norm `norm`):
+  // the HL-RF direction, then a step that lowers the merit function
+  // m = |w|^2 / 2 + c |g|, with c > |w| / |grad g|. False when the engine
+  // fails or the margin along the direction is not finite.
+  bool step(VectorXd& w, double& g, const VectorXd& grad, double norm) {
     const VectorXd d = ((grad.dot(w) - g) / (norm * norm)) * grad - w;
     const double c = 2 * std::max(w.norm(), 1.0) / norm;
     const double merit = w.dot(w) / 2 + c * std::abs(g);
     const double slope = (w + c * (g > 0 ? 1.0 : g < 0 ? -1.0 : 0.0) * grad).dot(d);
-    double step = 1;
+    double length = 1;
     VectorXd next;
     double gNext = 0;
     for (int halving = 0;; ++halving) {
-      next = w + step * d;
-      if (!limit(next, gNext)) {
-        ok = false;
-        break;
-      }
+      next = w + length * d;
+      if (!limit(next, gNext)) return false;
       // A step beyond the base (no reduced width) is too long.
       const bool accepted =
-          std::isfinite(gNext) && next.dot(next) / 2 + c * std::abs(gNext) - merit <= 0.5 * step * slope;
+          std::isfinite(gNext) && next.dot(next) / 2 + c * std::abs(gNext) - merit <= 0.5 * length * slope;
       if (accepted || halving == kMaxHalvings) break;
-      step /= 2;
+      length /= 2;
     }
-    if (!ok) break;
     if (!std::isfinite(gNext)) {
-      result.reason = "the footing has no finite margin along the search direction (no base under the resultant, "
-                      "or no equilibrium)";
-      break;
+      result_.reason = "the footing has no finite margin along the search direction (no base under the resultant, "
+                       "or no equilibrium)";
+      return false;
     }
     w = next;
     g = gNext;
-    ++result.iterations;
-    ok = gradient(w, grad);
+    return true;
   }
-  if (grad.size() == n && grad.norm() > 0) {
-    const VectorXd alpha = -grad / grad.norm();
-    result.beta = alpha.dot(w);
-  } else {
-    result.beta = w.norm();
+
+  // Iterates from the mean until converged or stopped; `w` and `grad` are
+  // the last iterate and its gradient (empty when it could not be formed).
+  void iterate(VectorXd& w, VectorXd& grad) {
+    w = VectorXd::Zero(n_);
+    double g = 0;
+    bool ok = limit(w, g) && gradient(w, grad);
+    const double scale = std::max(std::abs(g), std::numeric_limits<double>::min());
+    while (ok) {
+      const double norm = grad.norm();
+      if (!std::isfinite(norm)) {
+        result_.reason = "the gradient of the limit state is not finite";
+        return;
+      }
+      if (!(norm > 0)) {
+        result_.reason = flatReason(w);
+        return;
+      }
+      // Converged: g is zero to 1e-9 of its value at the mean, and the point
+      // lies on the gradient's line through the origin to 1e-7.
+      const VectorXd alpha = -grad / norm;
+      if (std::abs(g) <= kLimitTolerance * scale &&
+          (w - alpha.dot(w) * alpha).norm() <= kDirectionTolerance * std::max(1.0, w.norm())) {
+        result_.converged = true;
+        return;
+      }
+      if (result_.iterations == kMaxIterations) {
+        result_.reason = "no convergence in " + std::to_string(kMaxIterations) + " iterations";
+        return;
+      }
+      if (!step(w, g, grad, norm)) return;
+      ++result_.iterations;
+      ok = gradient(w, grad);
+    }
   }
-  // The importance of each input: its share of the squared distance of the
-  // design point in the space of the correlated standard normals z = L w.
-  // Without correlation z = w = beta alpha, and these are the classic alpha
-  // squared; with it they stay one per input whatever the order of the
-  // inputs (OpenTURNS calls them the elliptical importance factors).
-  VectorXd z(n);
-  for (Eigen::Index i = 0; i < n; ++i) z[i] = correlated(model, w.data(), static_cast<std::size_t>(i));
-  const double squared = z.squaredNorm();
-  for (Eigen::Index i = 0; i < n; ++i) result.importance.push_back(squared > 0 ? z[i] * z[i] / squared : 0.0);
-  result.pf = probabilityOfBeta(result.beta);
-  ReliabilityPoint point = fixed;
-  inputsOf(model, w.data(), point);
-  for (const RandomInput& input : model.inputs) result.designPoint.push_back(fieldValue(point, input.field));
+
+  // Beta, Pf, the importance factors and the design point of iterate `w`.
+  void finish(const VectorXd& w, const VectorXd& grad) {
+    if (grad.size() == n_ && grad.norm() > 0) {
+      const VectorXd alpha = -grad / grad.norm();
+      result_.beta = alpha.dot(w);
+    } else {
+      result_.beta = w.norm();
+    }
+    // The importance of each input: its share of the squared distance of the
+    // design point in the space of the correlated standard normals z = L w.
+    // Without correlation z = w = beta alpha, and these are the classic alpha
+    // squared; with it they stay one per input whatever the order of the
+    // inputs (OpenTURNS calls them the elliptical importance factors).
+    VectorXd z(n_);
+    for (Eigen::Index i = 0; i < n_; ++i) z[i] = correlated(model_, w.data(), static_cast<std::size_t>(i));
+    const double squared = z.squaredNorm();
+    for (Eigen::Index i = 0; i < n_; ++i) result_.importance.push_back(squared > 0 ? z[i] * z[i] / squared : 0.0);
+    result_.pf = probabilityOfBeta(result_.beta);
+    ReliabilityPoint point = fixed_;
+    inputsOf(model_, w.data(), point);
+    for (const RandomInput& input : model_.inputs) result_.designPoint.push_back(fieldValue(point, input.field));
+  }
+
+ private:
+  // Central differences in standard normal space: a step of 1e-5 balances the
+  // truncation error (h^2) against the engine's rounding (1e-16 / h).
+  static constexpr double kStep = 1e-5;
+  static constexpr double kMaxStep = 0.1;
+  static constexpr double kResolvable = 1e-9;
+  static constexpr int kMaxIterations = 100;
+  static constexpr int kMaxHalvings = 40;
+  static constexpr double kLimitTolerance = 1e-9;
+  static constexpr double kDirectionTolerance = 1e-7;
+
+  // Whether the physical inputs at `a` and `b` differ by more than the
+  // engine's arithmetic can miss: an input whose standard deviation is tiny
+  // beside its value moves by less than that over kStep.
+  bool moved(const VectorXd& a, const VectorXd& b) const {
+    ReliabilityPoint pa = fixed_, pb = fixed_;
+    inputsOf(model_, a.data(), pa);
+    inputsOf(model_, b.data(), pb);
+    for (const RandomInput& input : model_.inputs) {
+      const double xa = fieldValue(pa, input.field), xb = fieldValue(pb, input.field);
+      if (std::abs(xa - xb) > kResolvable * std::max(std::abs(xa), std::abs(xb))) return true;
+    }
+    return false;
+  }
+
+  const ReliabilityModel& model_;
+  const ReliabilityPoint& fixed_;
+  FormResult& result_;
+  Eigen::Index n_;
+};
+
+}  // namespace
+
+FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed) {
+  FormResult result;
+  FormSolver solver(model, fixed, result);
+  VectorXd w, grad;
+  solver.iterate(w, grad);
+  solver.finish(w, grad);
   return result;
 }
 

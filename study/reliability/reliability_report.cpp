@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "study/core/json_input.h"
 #include "study/core/grid.h"
+#include "study/core/json_input.h"
 #include "study/core/values.h"
 
 namespace korvanel::study {

@@ -340,9 +340,8 @@ class Report {
         given(in_.input.D) + " = " + pressure(r.QlimIdeal) + " kN/m\u00b2");
   }
 
-  void checks() {
-    section({"Verifiche agli stati limite", "Limit-state checks"});
-    const LimitStateOptions& o = *in_.limitStates;
+  // The code and where its partial factors come from.
+  void checksSource(const LimitStateOptions& o) {
     w_.raw("<p>").tr({"Codice: ", "Code: "}).text(o.code.name).text(". ");
     // The factors are cited from where they came: a file given by the user is
     // its own source, not the tables of a code.
@@ -358,6 +357,10 @@ class Report {
     w_.tr({"Valori di progetto (d) accanto ai caratteristici (k); per le azioni, fattore sfavorevole / favorevole.",
            "Design values (d) beside the characteristic ones (k); for the actions, unfavourable / favourable factor."})
         .raw("</p>\n<table>\n");
+  }
+
+  // The partial factors of each combination.
+  void factorsTable(const LimitStateOptions& o) {
     headRow({{"Combinazione", "Combination"}, {"\u03b3G1", "\u03b3G1"}, {"\u03b3G2", "\u03b3G2"}, {"\u03b3Q", "\u03b3Q"},
              {"\u03b3\u03c6", "\u03b3\u03c6"}, {"\u03b3c", "\u03b3c"}, {"\u03b3cu", "\u03b3cu"},
              {"\u03b3\u03b3", "\u03b3\u03b3"}, {"\u03b3R,v", "\u03b3R,v"}, {"\u03b3R,h", "\u03b3R,h"}});
@@ -368,7 +371,10 @@ class Report {
            given(c.soil.cu), given(c.soil.gamma), given(c.resistance.bearing), given(c.resistance.sliding)},
           {false, true, true, true, true, true, true, true, true, true});
     }
-    w_.raw("</table>\n<table>\n");
+  }
+
+  // The design values of each combination beside the characteristic ones.
+  void designValuesTable() {
     headRow({{"Combinazione", "Combination"}, {"Fi k / d", "Fi k / d"}, {"C k / d", "C k / d"},
              {"V k / d [kN/m]", "V k / d [kN/m]"}, {"H k / d [kN/m]", "H k / d [kN/m]"},
              {"V fav,d [kN/m]", "V fav,d [kN/m]"}});
@@ -378,7 +384,10 @@ class Report {
            pressure(r.VfavD)},
           {false, true, true, true, true, true});
     }
-    w_.raw("</table>\n<table>\n");
+  }
+
+  // Resistance, action and utilisation of each combination; true when all pass.
+  bool resultsTable() {
     headRow({{"Combinazione", "Combination"}, {"R v,d", "R v,d"}, {"E v,d", "E v,d"}, {"U v", "U v"},
              {"R h,d", "R h,d"}, {"E h,d", "E h,d"}, {"U h", "U h"}, {"Esito", "Outcome"}});
     const std::size_t governing = governingIndex(in_.combinations);
@@ -398,7 +407,12 @@ class Report {
            r.passes ? w_.t({"verificata", "passes"}) : w_.t({"non verificata", "fails"})},
           {false, true, true, true, true, true, true, false});
     }
-    w_.raw("</table>\n<p>").markup({"* combinazione che governa (utilizzo massimo). R<sub>v,d</sub> = Q<sub>lim,min,d</sub> "
+    return all;
+  }
+
+  // The formulas of the resistances, and the conclusion.
+  void checksNotes(const LimitStateOptions& o, bool all) {
+    w_.raw("<p>").markup({"* combinazione che governa (utilizzo massimo). R<sub>v,d</sub> = Q<sub>lim,min,d</sub> "
                                  "B\u2033 / \u03b3<sub>R,v</sub>; R<sub>h,d</sub> = V<sub>fav,d</sub> tan(k "
                                  "\u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub>, EN 1997-1 \u00a76.5.3(10) (k = ",
                                  "* governing combination (highest utilisation). R<sub>v,d</sub> = "
@@ -433,6 +447,19 @@ class Report {
         .raw("</p>\n");
   }
 
+  void checks() {
+    section({"Verifiche agli stati limite", "Limit-state checks"});
+    const LimitStateOptions& o = *in_.limitStates;
+    checksSource(o);
+    factorsTable(o);
+    w_.raw("</table>\n<table>\n");
+    designValuesTable();
+    w_.raw("</table>\n<table>\n");
+    const bool all = resultsTable();
+    w_.raw("</table>\n");
+    checksNotes(o, all);
+  }
+
   static std::string scientific(double v) {
     if (!std::isfinite(v)) return v > 0 ? "\u221e" : v < 0 ? "\u2212\u221e" : "\u2013";
     char text[40];
@@ -446,9 +473,8 @@ class Report {
     return text;
   }
 
-  void reliability() {
-    section({"Affidabilit\u00e0", "Reliability"});
-    const ReliabilitySummary& s = *in_.reliability;
+  // The random inputs and their correlations.
+  void randomInputs(const ReliabilitySummary& s) {
     w_.raw("<p>").tr({"Variabili aleatorie; gli altri dati restano ai valori caratteristici. La dipendenza \u00e8 una "
                       "copula gaussiana: le correlazioni sono quelle delle normali standard associate.",
                       "Random inputs; the other inputs keep their characteristic values. The dependence is a "
@@ -462,6 +488,10 @@ class Report {
       for (std::size_t i = 0; i < s.correlations.size(); ++i) w_.text((i ? "; " : "") + s.correlations[i]);
       w_.raw("</p>\n");
     }
+  }
+
+  // The failure event, and Monte Carlo's counts and estimates beside FORM's.
+  void estimatesTable(const ReliabilitySummary& s) {
     const std::string failure =
         s.limitState == "bearing" ? "Qese \u2265 QlimMin"
         : s.limitState == "sliding" ? "H \u2265 V tan \u03c6"
@@ -505,25 +535,35 @@ class Report {
           {false, true, true});
     }
     w_.raw("</table>\n");
-    if (s.form) {
-      const FormResult& f = *s.form;
-      w_.raw("<p>")
-          .text(f.converged ? w_.t({"FORM convergente in ", "FORM converged in "}) + std::to_string(f.iterations) +
-                                  w_.t({" iterazioni (", " iterations ("}) + std::to_string(f.evaluations) +
-                                  w_.t({" valutazioni).", " evaluations)."})
-                            : w_.t({"FORM NON convergente: ", "FORM DID NOT CONVERGE: "}) + f.reason + ".")
-          .raw("</p>\n<table>\n");
-      headRow({{"Variabile", "Input"},
-               {"Punto di progetto (punto di rottura pi\u00f9 probabile)", "Design point (most probable failure point)"},
-               {"\u03b1\u00b2", "\u03b1\u00b2"}});
-      for (std::size_t i = 0; i < s.variables.size(); ++i) {
-        char value[40];
-        std::snprintf(value, sizeof value, "%.6g", f.designPoint[i]);
-        row({s.variables[i].name, std::string(value) + " " + unitText(s.variables[i].unit), fixed4(f.importance[i])},
-            {false, true, true});
-      }
-      w_.raw("</table>\n");
+  }
+
+  // FORM's convergence, design point and importance factors.
+  void formTable(const FormResult& f, const ReliabilitySummary& s) {
+    w_.raw("<p>")
+        .text(f.converged ? w_.t({"FORM convergente in ", "FORM converged in "}) + std::to_string(f.iterations) +
+                                w_.t({" iterazioni (", " iterations ("}) + std::to_string(f.evaluations) +
+                                w_.t({" valutazioni).", " evaluations)."})
+                          : w_.t({"FORM NON convergente: ", "FORM DID NOT CONVERGE: "}) + f.reason + ".")
+        .raw("</p>\n<table>\n");
+    headRow({{"Variabile", "Input"},
+             {"Punto di progetto (punto di rottura pi\u00f9 probabile)", "Design point (most probable failure point)"},
+             {"\u03b1\u00b2", "\u03b1\u00b2"}});
+    for (std::size_t i = 0; i < s.variables.size(); ++i) {
+      char value[40];
+      std::snprintf(value, sizeof value, "%.6g", f.designPoint[i]);
+      row({s.variables[i].name, std::string(value) + " " + unitText(s.variables[i].unit), fixed4(f.importance[i])},
+          {false, true, true});
     }
+    w_.raw("</table>\n");
+  }
+
+  void reliability() {
+    section({"Affidabilit\u00e0", "Reliability"});
+    const ReliabilitySummary& s = *in_.reliability;
+    randomInputs(s);
+    estimatesTable(s);
+    if (s.form) formTable(*s.form, s);
+    const bool sampled = s.counts.samples > 0 && estimateOf(s.counts).defined;
     if (s.targetBeta) {
       // The same verdict as the summary's: on Pf_upper, every method run.
       const bool met = targetVerdict(s).met;

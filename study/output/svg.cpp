@@ -155,7 +155,11 @@ std::string xmlText(const std::string& text) {
   return out;
 }
 
-std::string renderChart(const Chart& chart) {
+namespace {
+
+// The axes that hold every finite point; the y axis reads from zero
+// (pressures and widths).
+void axesOf(const Chart& chart, Axis& xAxis, Axis& yAxis) {
   double xLow = std::numeric_limits<double>::infinity(), xHigh = -xLow;
   double yLow = xLow, yHigh = -xLow;
   for (const ChartSeries& s : chart.series) {
@@ -172,21 +176,13 @@ std::string renderChart(const Chart& chart) {
   if (!std::isfinite(xLow)) xLow = xHigh = 0;
   if (!std::isfinite(yLow)) yLow = yHigh = 0;
   yLow = std::min(yLow, 0.0);  // pressures and widths read from zero
-  const Axis xAxis = makeAxis(xLow, xHigh, kMaxXTicks);
-  const Axis yAxis = makeAxis(yLow, yHigh, kMaxYTicks);
+  xAxis = makeAxis(xLow, xHigh, kMaxXTicks);
+  yAxis = makeAxis(yLow, yHigh, kMaxYTicks);
+}
 
-  std::string svg;
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"800\" height=\"500\" "
-         "viewBox=\"0 0 800 500\" font-family=\"sans-serif\" font-size=\"12\">\n";
-  svg += "<title>" + xmlText(chart.title) + "</title>\n";
-  svg += "<rect x=\"0\" y=\"0\" width=\"800\" height=\"500\" fill=\"#ffffff\"/>\n";
-  svg += "<text x=\"" + number(kLeft) + "\" y=\"28\" font-size=\"16\" font-weight=\"bold\">" + xmlText(chart.title) +
-         "</text>\n";
-  svg += "<text x=\"" + number(kLeft) + "\" y=\"48\" font-size=\"11\" fill=\"#444444\">" + xmlText(chart.subtitle) +
-         "</text>\n";
-
-  // Grid and ticks, each tick computed from its index.
+// The grid, the frame, the ticks and the axis titles.
+void appendAxes(std::string& svg, const Chart& chart, const Axis& xAxis, const Axis& yAxis) {
+  // Each tick computed from its index.
   const int xDecimals = tickDecimals(xAxis.step);
   const int yDecimals = tickDecimals(yAxis.step);
   svg += "<g stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
@@ -220,8 +216,10 @@ std::string renderChart(const Chart& chart) {
          "\" text-anchor=\"middle\" font-size=\"13\">" + xmlText(chart.xLabel) + "</text>\n";
   svg += "<text x=\"22\" y=\"" + number((kTop + kBottom) / 2) + "\" text-anchor=\"middle\" font-size=\"13\" "
          "transform=\"rotate(-90 22 " + number((kTop + kBottom) / 2) + ")\">" + xmlText(chart.yLabel) + "</text>\n";
+}
 
-  // Curves: a gap wherever a point failed.
+// The curves: a gap wherever a point failed.
+void appendCurves(std::string& svg, const Chart& chart, const Axis& xAxis, const Axis& yAxis) {
   for (const ChartSeries& s : chart.series) {
     std::string path;
     bool drawing = false;
@@ -238,10 +236,12 @@ std::string renderChart(const Chart& chart) {
     svg += "<path class=\"series\" d=\"" + path + "\" fill=\"none\" stroke=\"" + s.colour + "\" stroke-width=\"2\"" +
            dash(s) + "><title>" + xmlText(s.label) + "</title></path>\n";
   }
+}
 
-  // Legend: 20 px a line, closer when there are many, so the last stays on
-  // the canvas. A series without a label (the second line of a band) has no
-  // entry.
+// Legend: 20 px a line, closer when there are many, so the last stays on
+// the canvas. A series without a label (the second line of a band) has no
+// entry.
+void appendLegend(std::string& svg, const Chart& chart) {
   const std::size_t entries = static_cast<std::size_t>(
       std::count_if(chart.series.begin(), chart.series.end(), [](const ChartSeries& s) { return !s.label.empty(); }));
   const double spacing = std::min(20.0, (kHeight - kTop - 20) / static_cast<double>(std::max<std::size_t>(1, entries)));
@@ -253,6 +253,26 @@ std::string renderChart(const Chart& chart) {
            "\" dominant-baseline=\"middle\">" + xmlText(s.label) + "</text>\n";
     ly += spacing;
   }
+}
+
+}  // namespace
+
+std::string renderChart(const Chart& chart) {
+  Axis xAxis, yAxis;
+  axesOf(chart, xAxis, yAxis);
+  std::string svg;
+  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"800\" height=\"500\" "
+         "viewBox=\"0 0 800 500\" font-family=\"sans-serif\" font-size=\"12\">\n";
+  svg += "<title>" + xmlText(chart.title) + "</title>\n";
+  svg += "<rect x=\"0\" y=\"0\" width=\"800\" height=\"500\" fill=\"#ffffff\"/>\n";
+  svg += "<text x=\"" + number(kLeft) + "\" y=\"28\" font-size=\"16\" font-weight=\"bold\">" + xmlText(chart.title) +
+         "</text>\n";
+  svg += "<text x=\"" + number(kLeft) + "\" y=\"48\" font-size=\"11\" fill=\"#444444\">" + xmlText(chart.subtitle) +
+         "</text>\n";
+  appendAxes(svg, chart, xAxis, yAxis);
+  appendCurves(svg, chart, xAxis, yAxis);
+  appendLegend(svg, chart);
   svg += "</svg>\n";
   return svg;
 }

@@ -141,18 +141,25 @@ std::string computationFailureWarning(const SampleCounts& counts) {
          "): Pf is of the samples that could, Pf_upper counts them as failures; see --samples-csv";
 }
 
-std::string summaryText(const ReliabilitySummary& s) {
-  std::string out = "Reliability of " + s.caseName + ", " + s.analysis + " analysis\n";
+namespace {
+
+// The widest name of the random inputs (at least "name"), for the columns.
+std::size_t nameWidthOf(const ReliabilitySummary& s) {
+  std::size_t width = 4;
+  for (const auto& v : s.variables) width = std::max(width, v.name.size());
+  return width;
+}
+
+// The failure event, the random inputs and their correlations.
+std::string inputsText(const ReliabilitySummary& s) {
   const std::string failure = s.limitState == "bearing"   ? "Qese >= QlimMin (bearing)"
                               : s.limitState == "sliding" ? "H >= V tan Fi (sliding)"
                                                           : "Qese >= QlimMin or H >= V tan Fi (bearing or sliding)";
-  out += "Failure: " + failure + "\n";
+  std::string out = "Failure: " + failure + "\n";
   out += "Random inputs (every other input: its characteristic value, as in the case)\n";
-  std::size_t nameWidth = 4, unitWidth = 1;
-  for (const auto& v : s.variables) {
-    nameWidth = std::max(nameWidth, v.name.size());
-    unitWidth = std::max(unitWidth, v.unit.size());
-  }
+  const std::size_t nameWidth = nameWidthOf(s);
+  std::size_t unitWidth = 1;
+  for (const auto& v : s.variables) unitWidth = std::max(unitWidth, v.unit.size());
   for (const auto& v : s.variables) {
     out += "  " + v.name + std::string(nameWidth - v.name.size() + 1, ' ') + (v.unit.empty() ? "-" : v.unit) +
            std::string(unitWidth - (v.unit.empty() ? 1 : v.unit.size()) + 1, ' ') + v.distribution + "\n";
@@ -161,11 +168,16 @@ std::string summaryText(const ReliabilitySummary& s) {
     out += "Correlation of the inputs' standard normals (Gaussian copula)\n";
     for (const std::string& c : s.correlations) out += "  " + c + "\n";
   }
+  return out;
+}
+
+// The table of Monte Carlo's counts and estimates beside FORM's.
+std::string estimatesText(const ReliabilitySummary& s) {
   const bool sampled = s.counts.samples > 0;
   const Estimate e = estimateOf(s.counts);
   const bool withForm = s.form.has_value();
   const bool formResult = withForm && s.form->converged;
-  out += line("", sampled ? "Monte Carlo" : "", withForm ? "FORM" : "");
+  std::string out = line("", sampled ? "Monte Carlo" : "", withForm ? "FORM" : "");
   if (sampled) {
     out += line("samples", std::to_string(s.counts.samples));
     out += line("failures", std::to_string(s.counts.failures));
@@ -199,23 +211,37 @@ std::string summaryText(const ReliabilitySummary& s) {
     out += line("Pf_upper", probability(u.pf) + " [" + probability(u.pfLow) + ", " + probability(u.pfHigh) + "]");
     out += line("beta from Pf_upper", index(u.beta) + " [" + index(u.betaLow) + ", " + index(u.betaHigh) + "]");
   }
-  if (withForm) {
-    const FormResult& f = *s.form;
-    out += "FORM: " +
-           (f.converged ? "converged in " + std::to_string(f.iterations) + " iterations"
-                        : "NOT CONVERGED (" + f.reason + "); the last iterate after " +
-                              std::to_string(f.iterations) + " iterations") +
-           ", " + std::to_string(f.evaluations) + " evaluations\n";
-    out += "  design point (most probable failure point)      alpha^2\n";
-    for (std::size_t i = 0; i < s.variables.size(); ++i) {
-      const auto& v = s.variables[i];
-      std::string value = format("%.6g", f.designPoint[i]) + " " + (v.unit.empty() ? "" : v.unit);
-      char text[160];
-      std::snprintf(text, sizeof text, "  %-*s %-40s %.4f\n", static_cast<int>(nameWidth), v.name.c_str(),
-                    value.c_str(), f.importance[i]);
-      out += text;
-    }
+  return out;
+}
+
+// FORM's iterations, design point and importance factors.
+std::string formText(const ReliabilitySummary& s) {
+  const FormResult& f = *s.form;
+  std::string out = "FORM: " +
+                    (f.converged ? "converged in " + std::to_string(f.iterations) + " iterations"
+                                 : "NOT CONVERGED (" + f.reason + "); the last iterate after " +
+                                       std::to_string(f.iterations) + " iterations") +
+                    ", " + std::to_string(f.evaluations) + " evaluations\n";
+  out += "  design point (most probable failure point)      alpha^2\n";
+  const std::size_t nameWidth = nameWidthOf(s);
+  for (std::size_t i = 0; i < s.variables.size(); ++i) {
+    const auto& v = s.variables[i];
+    std::string value = format("%.6g", f.designPoint[i]) + " " + (v.unit.empty() ? "" : v.unit);
+    char text[160];
+    std::snprintf(text, sizeof text, "  %-*s %-40s %.4f\n", static_cast<int>(nameWidth), v.name.c_str(),
+                  value.c_str(), f.importance[i]);
+    out += text;
   }
+  return out;
+}
+
+}  // namespace
+
+std::string summaryText(const ReliabilitySummary& s) {
+  std::string out = "Reliability of " + s.caseName + ", " + s.analysis + " analysis\n";
+  out += inputsText(s);
+  out += estimatesText(s);
+  if (s.form) out += formText(s);
   if (s.counts.negativeTaken > 0) {
     out += "Note: " + std::to_string(s.counts.negativeTaken) +
            " samples drew a negative H or ecc, taken by its magnitude (a strip resists either side alike)\n";
@@ -358,22 +384,98 @@ bool resealPartial(std::string& text) {
   return true;
 }
 
+namespace {
+
+// `text` as a partial file whose digest matches its contents; false with
+// `error` set otherwise.
+bool readSealed(const std::string& name, const std::string& text, Json& j, std::string& error) {
+  if (!parseJsonInput(text, j, error)) {
+    error = name + ": " + error;
+    return false;
+  }
+  if (!j.is_object() || !j.contains("format") || j["format"] != kPartialMarker) {
+    error = name + ": not a partial file of korvanel-study --shard";
+    return false;
+  }
+  if (!j.contains("digest") || !j["digest"].is_string() || j["digest"].get<std::string>() != sealOf(j)) {
+    error = name + ": the part was changed after it was written (its digest does not match its counts and "
+                   "settings)";
+    return false;
+  }
+  return true;
+}
+
+// The run's description in the first part: the summary's settings, and
+// FORM's result (every shard computes the same).
+bool summaryOfRun(const std::string& name, const Json& run, const std::string& caseName, ReliabilitySummary& summary,
+                  std::string& error) {
+  summary = ReliabilitySummary{};
+  summary.caseName = caseName;
+  summary.analysis = run.at("analysis").get<std::string>();
+  summary.limitState = run.at("limit_state").get<std::string>();
+  for (const Json& v : run.at("variables")) {
+    summary.variables.push_back({v.at("name").get<std::string>(), v.at("unit").get<std::string>(),
+                                 v.at("distribution").get<std::string>()});
+  }
+  summary.correlations = run.at("correlation").get<std::vector<std::string>>();
+  summary.seed = whole(run, "seed");
+  summary.warnings = run.at("warnings").get<std::string>();
+  if (!run.at("target_beta").is_null()) {
+    summary.targetBetaText = run.at("target_beta").get<std::string>();
+    double target = 0;
+    std::string why;
+    if (!readValue(summary.targetBetaText, target, why)) throw NotWhole{"target_beta"};
+    summary.targetBeta = target;
+  }
+  if (run.at("form").is_null()) return true;
+  const Json& f = run.at("form");
+  FormResult form;
+  form.converged = f.at("converged").get<bool>();
+  form.reason = f.at("reason").get<std::string>();
+  form.beta = f.at("beta").get<double>();
+  form.pf = f.at("pf").get<double>();
+  form.iterations = smallCount(f, "iterations");
+  form.evaluations = smallCount(f, "evaluations");
+  form.designPoint = f.at("design_point").get<std::vector<double>>();
+  form.importance = f.at("importance").get<std::vector<double>>();
+  if (form.designPoint.size() != summary.variables.size() || form.importance.size() != summary.variables.size()) {
+    error = name + ": malformed partial file (the FORM result does not match the inputs)";
+    return false;
+  }
+  summary.form = std::move(form);
+  return true;
+}
+
+// A part's counts, checked to add up: no more failures than samples, and
+// the failures by code summing to the computation failures.
+bool countsOfPart(const std::string& name, const Json& j, SampleCounts& part, std::string& error) {
+  part.samples = whole(j, "samples");
+  part.failures = whole(j, "failures");
+  part.computationFailures = whole(j, "computation_failures");
+  part.negativeTaken = whole(j, "negative_taken");
+  const Json& codes = j.at("computation_failures_by_code");
+  if (!codes.is_array() || codes.size() != part.byCode.size()) throw NotWhole{"computation_failures_by_code"};
+  std::uint64_t byCode = 0;
+  for (std::size_t i = 0; i < part.byCode.size(); ++i) {
+    if (!codes[i].is_number_unsigned()) throw NotWhole{"computation_failures_by_code"};
+    part.byCode[i] = codes[i].get<std::uint64_t>();
+    if (!addChecked(byCode, part.byCode[i])) throw NotWhole{"computation_failures_by_code"};
+  }
+  std::uint64_t failed = part.failures;
+  if (!addChecked(failed, part.computationFailures) || failed > part.samples || byCode != part.computationFailures ||
+      part.negativeTaken > part.samples) {
+    error = name + ": inconsistent counts (more failures than samples, or codes that do not add up)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool PartialMerger::add(const std::string& name, const std::string& text, std::string& error) {
   try {
     Json j;
-    if (!parseJsonInput(text, j, error)) {
-      error = name + ": " + error;
-      return false;
-    }
-    if (!j.is_object() || !j.contains("format") || j["format"] != kPartialMarker) {
-      error = name + ": not a partial file of korvanel-study --shard";
-      return false;
-    }
-    if (!j.contains("digest") || !j["digest"].is_string() || j["digest"].get<std::string>() != sealOf(j)) {
-      error = name + ": the part was changed after it was written (its digest does not match its counts and "
-                     "settings)";
-      return false;
-    }
+    if (!readSealed(name, text, j, error)) return false;
     const std::uint64_t shard = whole(j, "shard"), count = whole(j, "shards");
     Json run = j.at("run");
     if (!run.is_object()) throw NotWhole{"run"};
@@ -399,41 +501,7 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
       shards_ = count;
       total_ = samples;
       seen_.assign(static_cast<std::size_t>(count), false);
-      summary_ = ReliabilitySummary{};
-      summary_.caseName = caseName;
-      summary_.analysis = run.at("analysis").get<std::string>();
-      summary_.limitState = run.at("limit_state").get<std::string>();
-      for (const Json& v : run.at("variables")) {
-        summary_.variables.push_back({v.at("name").get<std::string>(), v.at("unit").get<std::string>(),
-                                      v.at("distribution").get<std::string>()});
-      }
-      summary_.correlations = run.at("correlation").get<std::vector<std::string>>();
-      summary_.seed = whole(run, "seed");
-      summary_.warnings = run.at("warnings").get<std::string>();
-      if (!run.at("target_beta").is_null()) {
-        summary_.targetBetaText = run.at("target_beta").get<std::string>();
-        double target = 0;
-        std::string why;
-        if (!readValue(summary_.targetBetaText, target, why)) throw NotWhole{"target_beta"};
-        summary_.targetBeta = target;
-      }
-      if (!run.at("form").is_null()) {
-        const Json& f = run.at("form");
-        FormResult form;
-        form.converged = f.at("converged").get<bool>();
-        form.reason = f.at("reason").get<std::string>();
-        form.beta = f.at("beta").get<double>();
-        form.pf = f.at("pf").get<double>();
-        form.iterations = smallCount(f, "iterations");
-        form.evaluations = smallCount(f, "evaluations");
-        form.designPoint = f.at("design_point").get<std::vector<double>>();
-        form.importance = f.at("importance").get<std::vector<double>>();
-        if (form.designPoint.size() != summary_.variables.size() || form.importance.size() != summary_.variables.size()) {
-          error = name + ": malformed partial file (the FORM result does not match the inputs)";
-          return false;
-        }
-        summary_.form = std::move(form);
-      }
+      if (!summaryOfRun(name, run, caseName, summary_, error)) return false;
     } else if (model != model_) {
       error = name + ": a shard of another run than " + firstName_ +
               " (the case's content, the inputs, the seed or the number of samples differ)";
@@ -454,24 +522,7 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
     }
     seen_[static_cast<std::size_t>(shard - 1)] = true;
     SampleCounts part;
-    part.samples = whole(j, "samples");
-    part.failures = whole(j, "failures");
-    part.computationFailures = whole(j, "computation_failures");
-    part.negativeTaken = whole(j, "negative_taken");
-    const Json& codes = j.at("computation_failures_by_code");
-    if (!codes.is_array() || codes.size() != part.byCode.size()) throw NotWhole{"computation_failures_by_code"};
-    std::uint64_t byCode = 0;
-    for (std::size_t i = 0; i < part.byCode.size(); ++i) {
-      if (!codes[i].is_number_unsigned()) throw NotWhole{"computation_failures_by_code"};
-      part.byCode[i] = codes[i].get<std::uint64_t>();
-      if (!addChecked(byCode, part.byCode[i])) throw NotWhole{"computation_failures_by_code"};
-    }
-    std::uint64_t failed = part.failures;
-    if (!addChecked(failed, part.computationFailures) || failed > part.samples || byCode != part.computationFailures ||
-        part.negativeTaken > part.samples) {
-      error = name + ": inconsistent counts (more failures than samples, or codes that do not add up)";
-      return false;
-    }
+    if (!countsOfPart(name, j, part, error)) return false;
     SampleCounts sum = sum_;
     if (!addChecked(sum.samples, part.samples) || !addChecked(sum.failures, part.failures) ||
         !addChecked(sum.computationFailures, part.computationFailures) ||

@@ -119,7 +119,16 @@ TEST(StudyAgreement, EveryRowIsTheCalculatorsReportAndStatus) {
   args.push_back("--jobs");
   args.push_back("2");
   const CommandResult run = study(args);
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  // The case whose V (1e400) is too large to store is a row with the
+  // calculator's status, and makes the run's status 1. (D = 1e6000 is read,
+  // as the prompt reads it, and fails in the computation.)
+  ASSERT_EQ(run.exitStatus, 1) << run.err;
+  std::size_t unstorable = 0;
+  for (std::size_t at = run.err.find("could not be stored"); at != std::string::npos;
+       at = run.err.find("could not be stored", at + 1)) {
+    ++unstorable;
+  }
+  EXPECT_EQ(unstorable, 1u) << run.err;
   const Table t = parseTable(run.out);
   ASSERT_EQ(t.rows.size(), cases.size());
   const std::string dialogue = std::string(kHeading) + allPrompts();
@@ -151,6 +160,7 @@ TEST(StudyAgreement, FailedAtNamesTheQuantityAndKeepsWhatCameBefore) {
     const char* failedAt;
     const char* lastComputed;  // a column that holds a value, or ""
     const char* firstEmpty;
+    int exitStatus = 0;  // 1: the case itself could not be read whole
   };
   const Failure rows[] = {
       {"B 0", 11, "0", "200", "Qese", "QlimGround", "VerdictIdeal"},
@@ -161,7 +171,7 @@ TEST(StudyAgreement, FailedAtNamesTheQuantityAndKeepsWhatCameBefore) {
       {"BsuL -1", 14, "-1", "200", "m", "Bred", "TanT"},
       {"Fi 89.5", 9, "89.5", "205", "IrCrit", "Qese", "Ir"},
       // A value too large for a double fails at its own line, as at the prompt.
-      {"V 1e400", 7, "1e400", "205", "V", "", "Kp"},
+      {"V 1e400", 7, "1e400", "205", "V", "", "Kp", 1},
   };
   ScratchDir dir;
   for (const Failure& f : rows) {
@@ -171,7 +181,7 @@ TEST(StudyAgreement, FailedAtNamesTheQuantityAndKeepsWhatCameBefore) {
     std::string text;
     for (const std::string& a : answers) text += a + "\n";
     const CommandResult run = study({dir.write("case.txt", text)});
-    ASSERT_EQ(run.exitStatus, 0) << f.change << run.err;
+    ASSERT_EQ(run.exitStatus, f.exitStatus) << f.change << run.err;
     const Table t = parseTable(run.out);
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_EQ(t.at(0, "status"), f.status) << f.change;

@@ -97,6 +97,48 @@ TEST(StudyVerdicts, ANegativeHOrEccentricityIsRefusedByAVerdictAndFailsItsGridRo
   EXPECT_EQ(plain.at(0, "warnings"), "ecc>B/6;ecc>B/3");
 }
 
+// A case whose V is too large for a double fails at that line, as at the
+// prompt. Every command says so on one line and ends with status 1: the grid
+// keeps the failed row as its record, with no design value made up from the
+// inputs that were never read, and the reliability run computes nothing.
+TEST(StudyVerdicts, ACaseValueTooLargeToStoreIsTheSameFailureInEveryCommand) {
+  ScratchDir dir;
+  std::string text;
+  for (const char* v : {"18", "19", "10", "0", "0", "0", "0", "1e400", "0", "30", "10", "2", "1.5", "0", "0"}) {
+    text += std::string(v) + "\n";
+  }
+  const std::string big = dir.write("big.txt", text);
+  const struct {
+    std::vector<std::string> args;
+    std::size_t rows;
+  } kCommands[] = {
+      {{"sweep", big}, 1},
+      {{"sweep", big, "--required-width"}, 1},
+      {{"check", big, "--code", "ntc2018"}, 1},
+      {{"reliability", big, "--random", "Fi=normal(30,2)", "--samples", "100"}, 0},
+  };
+  for (const auto& c : kCommands) {
+    const CommandResult r = study(c.args);
+    EXPECT_EQ(r.exitStatus, 1) << c.args[0] << r.err;
+    EXPECT_NE(r.err.find("big.txt: a value of the case could not be stored (code 205)"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (c.rows == 0) {
+      EXPECT_EQ(r.out, "") << c.args[0];
+      continue;
+    }
+    const Table t = parseTable(r.out);
+    ASSERT_EQ(t.rows.size(), c.rows) << c.args[0];
+    EXPECT_EQ(t.at(0, "status"), "205") << c.args[0];
+    EXPECT_EQ(t.at(0, "failed_at"), "V") << c.args[0];
+    if (c.args[0] == "check") {
+      EXPECT_EQ(t.at(0, "check"), "fail");
+      for (const char* column : {"Fi_d", "V_d", "Vfav_d", "Rv_d", "Ev_d", "Uv", "Rh_d", "Eh_d", "Uh"}) {
+        EXPECT_EQ(t.at(0, column), "") << column;
+      }
+    }
+  }
+}
+
 TEST(StudyVerdicts, UpliftAndResistancesWithoutSignFailTheCheck) {
   struct Row {
     std::vector<std::string> sets;

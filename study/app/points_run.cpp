@@ -110,8 +110,9 @@ Status openOutputs(const Options& options, const Plan& plan, PointOutputs& out) 
   return Status::done();
 }
 
-// Reads every case file into the plan. One that cannot be read is a line,
-// and the run goes on with the others; returns 1 when any could not be.
+// Reads every case file into the plan. One that cannot be read, or holds a
+// value that cannot be stored, is a line, and the run goes on with the
+// others; returns 1 when any could not be read whole.
 int readCases(const Options& options, Plan& plan) {
   int status = 0;
   for (const std::string& path : options.casePaths) {
@@ -121,6 +122,14 @@ int readCases(const Options& options, Plan& plan) {
       say(message);
       status = 1;
       continue;
+    }
+    // A value the calculator cannot store (too large for a double) stops
+    // the case at its line, as at the prompt: its rows record the failure,
+    // and the run, like one whose case file cannot be read, is no result.
+    if (c.readFailure.code != 0) {
+      say(c.name + ": a value of the case could not be stored (code " + std::to_string(c.readFailure.code) +
+          "): its rows record the failure");
+      status = 1;
     }
     plan.cases.push_back(std::move(c));
   }

@@ -233,18 +233,24 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
     out += analysisName(c.analysis);
   }
   appendInputs(out, characteristic, c.point.inputsRead, layout, cu);
+  // A case not read whole has no design values: its inputs were never set.
+  const bool read = c.point.inputsRead == static_cast<int>(kInputFields.size());
   for (const double v : {c.FiD, c.CD, c.VD, c.HD, c.VfavD}) {
     out += ',';
-    appendNumber(out, v);
+    if (read) appendNumber(out, v);
   }
   if (layout.analysis) appendOptional(out, c.cuD);
   appendResults(out, c.point);
-  appendOptional(out, c.RvD);
-  appendOptional(out, c.EvD);
-  appendOptional(out, c.Uv);
-  appendOptional(out, c.RhD);
-  appendOptional(out, c.EhD);
-  appendOptional(out, c.Uh);
+  if (read) {
+    appendOptional(out, c.RvD);
+    appendOptional(out, c.EvD);
+    appendOptional(out, c.Uv);
+    appendOptional(out, c.RhD);
+    appendOptional(out, c.EhD);
+    appendOptional(out, c.Uh);
+  } else {
+    out += ",,,,,,";
+  }
   out += c.passes ? ",pass," : ",fail,";
   out += governing ? '1' : '0';
   appendTail(out, c.point, requiredB, layout, c.failedAt);

@@ -95,7 +95,7 @@ Status openPointOutputs(const Options& options, const Plan& plan, PointOutputs& 
   OutputTargets outputs;
   outputs.addInput("the case file " + plan.cases.front().name, plan.cases.front().name);
   struct Named {
-    const std::string& path;
+    std::string path;
     std::string label;
     EarlyOutput* early;  // null: streamed (the samples)
     platform::OutputTarget target;

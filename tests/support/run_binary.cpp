@@ -13,11 +13,28 @@
 
 namespace korvanel::testing {
 
-const char* korvanelPath() { return KORVANEL_BINARY; }
+namespace {
 
-const char* korvanelLauncher() { return KORVANEL_LAUNCHER; }
+// A setting of the environment, or "" when it is unset.
+const char* setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
 
-const char* referencePath() { return KORVANEL_REFERENCE_BINARY; }
+}  // namespace
+
+// This build's korvanel, unless KORVANEL_TEST_PROGRAM names another: the
+// Windows build, started by KORVANEL_TEST_LAUNCHER, compared with this one.
+const char* korvanelPath() {
+  const char* other = setting("KORVANEL_TEST_PROGRAM");
+  return *other != '\0' ? other : KORVANEL_BINARY;
+}
+
+const char* korvanelLauncher() {
+  return *setting("KORVANEL_TEST_PROGRAM") != '\0' ? setting("KORVANEL_TEST_LAUNCHER") : "";
+}
+
+const char* referencePath() { return *setting("KORVANEL_TEST_PROGRAM") != '\0' ? KORVANEL_BINARY : ""; }
 
 namespace {
 

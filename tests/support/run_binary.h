@@ -25,10 +25,11 @@ struct RunResult {
   int signal = 0;
 };
 
-// Path of the binary under test, fixed at build time.
+// Path of the binary under test: this build's korvanel, or the program that
+// the environment's KORVANEL_TEST_PROGRAM names (the Windows build).
 const char* korvanelPath();
-// The program that starts it ("" to start it directly; "wine" for a Windows
-// build under test on Linux).
+// The program that starts it, KORVANEL_TEST_LAUNCHER ("" to start it
+// directly; "wine" for a Windows build under test on Linux).
 const char* korvanelLauncher();
 // A second build to compare with, started directly ("" when there is none):
 // the Linux build when the binary under test is the Windows one.

@@ -481,6 +481,35 @@ TEST(StudyCommands, ARunWhoseResultsGoToANamedFilePrintsNoCsvItWasNotAskedFor) {
   EXPECT_EQ(flat.out, both.out);
 }
 
+TEST(StudyCommands, AReliabilityRunOrMergePrintsItsSummaryBesideANamedOutputOnlyWhenAsked) {
+  ScratchDir dir;
+  const std::vector<std::string> run = {"reliability", kWorked, "--random", "Fi=normal(32,2)", "--samples", "2000"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return study(args);
+  };
+  const CommandResult plain = with({});
+  ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+  EXPECT_EQ(plain.out.rfind("Reliability of ", 0), 0u);
+  const CommandResult json = with({"--json", dir / "r.json"});
+  EXPECT_EQ(json.exitStatus, 0) << json.err;
+  EXPECT_EQ(json.out, "");
+  const CommandResult asked = with({"--json", dir / "r.json", "--summary"});
+  EXPECT_EQ(asked.out, plain.out);
+  // The JSON alone on standard output, no longer "the same destination".
+  const CommandResult toOutput = with({"--json", "-"});
+  EXPECT_EQ(toOutput.exitStatus, 0) << toOutput.err;
+  EXPECT_EQ(toOutput.out, readFile(dir / "r.json"));
+  // A merge likewise; the flat form keeps printing the summary.
+  ASSERT_EQ(with({"--shard", "1/1", "--json", dir / "part.json"}).exitStatus, 0);
+  EXPECT_EQ(study({"merge", dir / "part.json", "--json", dir / "all.json"}).out, "");
+  EXPECT_EQ(study({"merge", dir / "part.json", "--json", dir / "all.json", "--summary"}).out, plain.out);
+  EXPECT_EQ(study({"--merge", dir / "part.json", "--json", dir / "all.json"}).out, plain.out);
+  EXPECT_EQ(readFile(dir / "all.json"), readFile(dir / "r.json"));
+  EXPECT_EQ(with({"--vary", "B=1,2", "--summary"}).exitStatus, 2);
+}
+
 }  // namespace
 }  // namespace korvanel::testing
 
@@ -541,9 +570,12 @@ TEST(StudyCommands, EveryReadmeExampleRunsAsWrittenAndItsFlatFormWritesTheSameFi
       EXPECT_EQ(readFile(spelled / name), readFile(old / name)) << command << ": " << name;
     }
     // The same standard output, but where the new spelling prints no CSV
-    // that a chart or a report made unasked.
-    const bool named = (word == "sweep" || word == "check") && command.find("--csv") == std::string::npos &&
-                       (command.find("--chart") != std::string::npos || command.find("--report") != std::string::npos);
+    // that a chart or a report made unasked, and no summary beside a named
+    // output of a reliability run or a merge.
+    const auto has = [&](const char* option) { return command.find(option) != std::string::npos; };
+    const bool named = ((word == "sweep" || word == "check") && !has("--csv") && (has("--chart") || has("--report"))) ||
+                       ((word == "reliability" || word == "merge") && !has("--vary") && !has("--summary") &&
+                        (has("--json") || has("--chart") || has("--samples-csv") || has("--report")));
     if (named) {
       EXPECT_EQ(a.out, "") << command;
     } else {

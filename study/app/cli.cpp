@@ -64,10 +64,11 @@ std::string helpFooter() {
       "verdict is taken on Pf_upper, and a target not shown to be met is status 1.\n"
       "With no failure only the one-sided bounds are given (Pf <=, beta >=).\n"
       "Correlations are of the inputs' standard normals (a Gaussian copula). The\n"
-      "summary goes to standard output; without --vary: --json, --samples-csv, --chart\n"
-      "(histogram of the margin), --report; with --vary: a CSV row per point and\n"
-      "--chart of beta. Sample i uses Philox-4x32-10 with counter i and key --seed:\n"
-      "the same bytes for any --jobs, and --shard K/N parts --merge into the whole run.\n"
+      "summary goes to standard output, but not beside a named output unless --summary\n"
+      "is given; without --vary: --json, --samples-csv, --chart (histogram of the\n"
+      "margin), --report; with --vary: a CSV row per point and --chart of beta.\n"
+      "Sample i uses Philox-4x32-10 with counter i and key --seed: the same bytes for\n"
+      "any --jobs, and --shard K/N parts --merge into the whole run.\n"
       + warningsHelp(WarningScope::kReliability) +
       "\nOutputs: a regular file (or a new name) is written to a temporary file beside it\n"
       "and renamed over it when complete, keeping its mode; a symbolic link is followed.\n"
@@ -415,13 +416,18 @@ void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
   reliability->get_option("--csv")->needs(vary);
   reliability->get_option("--report")->excludes(vary);
   reliability
+      ->add_flag("--summary", options.summaryAsked,
+                 "print the summary on standard output beside a named output (without one it is printed anyway)")
+      ->excludes(vary);
+  reliability
       ->add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
       ->type_name("K/N")
       ->excludes(vary)
       ->needs(json)
       ->excludes(samplesCsv)
       ->excludes(reliability->get_option("--chart"))
-      ->excludes(reliability->get_option("--report"));
+      ->excludes(reliability->get_option("--report"))
+      ->excludes(reliability->get_option("--summary"));
   reliability->footer(help.fields + help.reliability + help.outputs + help.exitStatus +
                       "\nExample:\n  korvanel-study reliability examples/worked-example.txt --random 'Fi=normal(32,2)' "
                       "--random 'V=normal(550,55)' --form --target-beta 3.8\n");
@@ -431,6 +437,7 @@ void addMergeAndFactors(CLI::App& app, Options& options, const HelpSections& hel
   CLI::App* merge = app.add_subcommand("merge", "the parts of the shards of one reliability run into its result");
   merge->add_option("parts", options.mergePaths, "the --json files of the N shards")->required();
   merge->add_option("--json", options.jsonPath, "write the run's result as JSON to FILE")->type_name("FILE.json");
+  merge->add_flag("--summary", options.summaryAsked, "print the summary on standard output beside --json");
   merge->footer(help.outputs + help.exitStatus);
 
   CLI::App* print = app.add_subcommand("factors", "print the partial factors of a code as JSON, the form --factors reads");
@@ -535,6 +542,11 @@ std::optional<Status> parseCommandLine(int argc, char** argv, Options& options) 
       (!options.reportPath.empty() || !options.chartPath.empty())) {
     options.csvPath.clear();
   }
+  // Nor does a reliability run or a merge print its summary beside a named
+  // output unless asked.
+  const bool namedOutput = !options.jsonPath.empty() || !options.chartPath.empty() ||
+                           !options.samplesCsvPath.empty() || !options.reportPath.empty();
+  options.summary = flat || !namedOutput || options.summaryAsked;
   if (flat) {
     options.flatSpelling = kProgram;
     for (const std::string& a : args) options.flatSpelling += " " + shellQuoted(a);

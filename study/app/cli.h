@@ -47,6 +47,11 @@ struct Options {
   std::string shard;                    // K/N
   std::vector<std::string> mergePaths;  // --merge: the partial files of the shards
   bool csvGiven = false;
+  // reliability and merge: the summary on standard output. Not beside a
+  // named output (--json, --chart, --samples-csv, --report) unless --summary
+  // asks for it; the flat form keeps it.
+  bool summary = true;
+  bool summaryAsked = false;
   std::string command;  // sweep, check, reliability, merge or factors
   std::string flatSpelling;  // the command line in the new spelling, when given in the flat form
   unsigned jobs = 1;

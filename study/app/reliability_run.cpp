@@ -101,7 +101,7 @@ Status openPointOutputs(const Options& options, const Plan& plan, PointOutputs& 
     platform::OutputTarget target;
   };
   std::vector<Named> named;
-  if (!sharded) named.push_back({"-", "the summary (standard output)", &out.summary, {}});
+  if (!sharded && options.summary) named.push_back({"-", "the summary (standard output)", &out.summary, {}});
   named.push_back({options.jsonPath, "--json " + options.jsonPath, &out.json, {}});
   named.push_back({options.chartPath, "--chart " + options.chartPath, &out.chart, {}});
   named.push_back({options.samplesCsvPath, "--samples-csv " + options.samplesCsvPath, nullptr, {}});
@@ -252,7 +252,9 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
     return formStatus(summary);
   }
   summary.counts = part;
-  if (Status s = out.summary.write(summaryText(summary)); !s.ok()) return s;
+  if (out.summary.isOpen()) {
+    if (Status s = out.summary.write(summaryText(summary)); !s.ok()) return s;
+  }
   if (out.json.isOpen()) {
     if (Status s = out.json.write(summaryJson(summary)); !s.ok()) return s;
   }
@@ -417,7 +419,9 @@ Status runMerge(const Options& options) {
   OutputTargets outputs;
   for (const std::string& path : options.mergePaths) outputs.addInput("the part " + path, path);
   platform::OutputTarget summaryTarget, jsonTarget;
-  if (Status s = outputs.add("the summary (standard output)", "-", summaryTarget); !s.ok()) return s;
+  if (options.summary) {
+    if (Status s = outputs.add("the summary (standard output)", "-", summaryTarget); !s.ok()) return s;
+  }
   if (!options.jsonPath.empty()) {
     if (Status s = outputs.add("--json " + options.jsonPath, options.jsonPath, jsonTarget); !s.ok()) return s;
   }
@@ -435,7 +439,9 @@ Status runMerge(const Options& options) {
   }
   ReliabilitySummary summary;
   if (!merger.finish(summary, error)) return Status::failed("--merge: " + error);
-  if (Status s = writeOutput(summaryTarget, "-", summaryText(summary)); !s.ok()) return s;
+  if (options.summary) {
+    if (Status s = writeOutput(summaryTarget, "-", summaryText(summary)); !s.ok()) return s;
+  }
   if (!options.jsonPath.empty()) {
     if (Status s = writeOutput(jsonTarget, options.jsonPath, summaryJson(summary)); !s.ok()) return s;
   }

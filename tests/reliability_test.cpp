@@ -259,8 +259,8 @@ SampleCounts partCounts(std::uint64_t samples, std::uint64_t failures, std::uint
 ReliabilitySummary tenSamples() {
   ReliabilitySummary s;
   s.caseName = "c";
-  s.analysis = "drained";
-  s.limitState = "bearing";
+  s.analysis = Analysis::kDrained;
+  s.limitState = LimitState::kBearing;
   s.variables = {{"V", "kN/m", "normal(550,55)"}};
   s.counts.samples = 10;
   return s;

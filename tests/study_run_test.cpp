@@ -308,7 +308,7 @@ TEST(StudyUsage, MistakesAreOneLineAndStatusTwo) {
       {{"check", worked}, "check: --code CODE or --factors FILE gives the partial factors"},
       {{"sweep", worked, "--random", "Fi=normal(32,2)"}, "sweep: --random is not used by this command"},
       {{"reliability", worked}, "--random is required"},
-      {{worked, "--width-range", "1:2:0.5"}, "--width-range: the range of --required-width"},
+      {{worked, "--width-range", "1:2:0.5"}, "--width-range requires --required-width"},
       {{worked, "--no-interface-gap"}, "sweep: --no-interface-gap is not used by this command"},
       {{worked, "--random", "Fi=normal(32,2)", "--target-beta", "1e100"}, "beta lies above 0, at most 10"},
       {{worked, "--random", "Fi=normal(32,2)", "--target-beta", "-1"}, "beta lies above 0, at most 10"},

@@ -75,12 +75,12 @@ std::string helpFooter() {
       "A device, FIFO, '-' or /dev/stdout is written directly.\n"
       "\nExit status: 0 done; 1 a case file could not be read, holds a malformed number, or\n"
       "one too large to store (its rows record the failure; the other cases are still\n"
-      "computed and written), or an output could not be\n"
-      "written, or memory ran out, or FORM did not converge, or the target beta is not\n"
-      "shown to be met, or a --report's computation stopped, or --merge was given parts\n"
-      "that are not the shards of one run or were edited; 2 usage error (an empty value,\n"
-      "an option of another job, an output that would replace an input); killed by\n"
-      "SIGPIPE (141 in a shell) when the reader of the output went away.\n";
+      "computed and written), or an output could not be written, or memory ran out, or\n"
+      "FORM did not converge, or the target beta is not shown to be met, or a --report's\n"
+      "computation stopped, or --merge was given parts that are not the shards of one\n"
+      "run or were edited; 2 usage error (an empty value, an option of another job, an\n"
+      "output that would replace an input); killed by SIGPIPE (141 in a shell) when the\n"
+      "reader of the output went away.\n";
   return text;
 }
 
@@ -324,10 +324,11 @@ void addStudyOutputs(CLI::App* command, Options& o) {
 }
 
 void addWidthSearch(CLI::App* command, Options& o, const char* rule) {
-  command->add_flag("--required-width", o.requiredWidth, rule);
+  CLI::Option* search = command->add_flag("--required-width", o.requiredWidth, rule);
   command
       ->add_option("--width-range", o.widthRange, "FROM:TO:STEP of the width search, widths > 0 (default 0.25:10:0.05)")
-      ->type_name("RANGE");
+      ->type_name("RANGE")
+      ->needs(search);
 }
 
 }  // namespace
@@ -466,8 +467,7 @@ Status notUsedByCommand(const std::string& command, const CLI::ExtrasError& e) {
 }
 
 // What the declarations cannot say: a value must not be empty, check needs
-// its factors, --width-range needs --required-width, a point command needs
-// a case.
+// its factors, a point command needs a case.
 std::optional<Status> checkParsed(const CLI::App& app, Options& options) {
   // An empty value is never "not given": --json '' would write nothing and
   // --code '' check nothing, each without a word.
@@ -487,9 +487,6 @@ std::optional<Status> checkParsed(const CLI::App& app, Options& options) {
   options.csvGiven = given("--csv");
   if (options.command == "check" && options.code.empty() && options.factorsPath.empty()) {
     return usage("check: --code CODE or --factors FILE gives the partial factors");
-  }
-  if (given("--width-range") && !options.requiredWidth) {
-    return usage("--width-range: the range of --required-width, which is not given");
   }
   if (options.command != "merge" && options.command != "factors" && options.casePaths.empty()) {
     return usage("cases: at least one case file is required");

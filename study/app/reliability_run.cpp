@@ -31,7 +31,7 @@ constexpr std::uint64_t kPilotSamples = 10'000;
 std::string modelIdentity(const Plan& plan, const ReliabilitySummary& s) {
   std::string text = std::string(kVersion) + '\n' + plan.cases.front().bytes + '\n';
   for (const auto& [field, value] : plan.sets) text += std::string(studyFieldName(field)) + '=' + shortestText(value) + '\n';
-  text += s.analysis + '\n' + s.limitState + '\n';
+  text += std::string(analysisName(s.analysis)) + '\n' + std::string(limitStateName(s.limitState)) + '\n';
   for (const auto& v : s.variables) text += v.name + '=' + v.distribution + '\n';
   for (const std::string& c : s.correlations) text += c + '\n';
   text += std::to_string(s.seed) + '\n' + std::to_string(s.counts.samples) + '\n' + (s.form ? "form" : "") + '\n';

@@ -11,6 +11,16 @@
 #include "runtime/sites.h"
 
 namespace korvanel::study {
+
+std::string_view analysisName(Analysis analysis) {
+  return analysis == Analysis::kUndrained ? "undrained" : "drained";
+}
+
+std::optional<Analysis> analysisNamed(std::string_view name) {
+  if (name == "drained") return Analysis::kDrained;
+  if (name == "undrained") return Analysis::kUndrained;
+  return std::nullopt;
+}
 namespace {
 
 // Conditions the calculator accepts without a word but an engineer must see,

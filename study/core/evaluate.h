@@ -25,6 +25,10 @@ struct WidthSearch {
 // Which analysis computes a point: the calculator's drained (effective-stress)
 // one, or the undrained (total-stress, phi = 0) one with cu.
 enum class Analysis { kDrained, kUndrained };
+// "drained" or "undrained", as the CSV, the JSON and the command line write it.
+std::string_view analysisName(Analysis analysis);
+// The analysis of that name, or nothing.
+std::optional<Analysis> analysisNamed(std::string_view name);
 
 struct PointResult {
   FoundationCase input;

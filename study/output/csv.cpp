@@ -96,7 +96,6 @@ void appendInputs(std::string& out, const FoundationCase& input, int inputsRead,
   }
 }
 
-const char* analysisName(Analysis a) { return a == Analysis::kUndrained ? "undrained" : "drained"; }
 
 // The site that writes a column in the undrained analysis; 0 for the drained
 // factors it leaves empty (Kp, Nq, Ng, GamM, m, TanT, Iq, Ig, Bq, Bg).

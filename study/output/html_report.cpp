@@ -493,8 +493,8 @@ class Report {
   // The failure event, and Monte Carlo's counts and estimates beside FORM's.
   void estimatesTable(const ReliabilitySummary& s) {
     const std::string failure =
-        s.limitState == "bearing" ? "Qese \u2265 QlimMin"
-        : s.limitState == "sliding" ? "H \u2265 V tan \u03c6"
+        s.limitState == LimitState::kBearing   ? "Qese \u2265 QlimMin"
+        : s.limitState == LimitState::kSliding ? "H \u2265 V tan \u03c6"
                                     : std::string("Qese \u2265 QlimMin ") + w_.t({"oppure", "or"}) + " H \u2265 V tan \u03c6";
     w_.raw("<p>").tr({"Rottura di un campione: ", "Failure of a sample: "}).text(failure + ".").raw("</p>\n<table>\n");
     headRow({{"Grandezza", "Quantity"}, {"Monte Carlo", "Monte Carlo"}, {"FORM", "FORM"}});

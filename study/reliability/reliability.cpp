@@ -282,6 +282,13 @@ bool parseShard(const std::string& text, Shard& shard, std::string& error) {
   return true;
 }
 
+std::optional<LimitState> limitStateNamed(std::string_view name) {
+  for (const LimitState state : {LimitState::kBearing, LimitState::kSliding, LimitState::kBoth}) {
+    if (limitStateName(state) == name) return state;
+  }
+  return std::nullopt;
+}
+
 std::string_view limitStateName(LimitState state) {
   switch (state) {
     case LimitState::kBearing: return "bearing";

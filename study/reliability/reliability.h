@@ -53,6 +53,8 @@ enum class LimitState {
   kBoth,     // either of them
 };
 std::string_view limitStateName(LimitState state);
+// The limit state of that name (bearing, sliding or both), or nothing.
+std::optional<LimitState> limitStateNamed(std::string_view name);
 
 struct RandomInput {
   std::size_t field = 0;  // a study field (an input, or cu)

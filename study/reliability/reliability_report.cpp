@@ -78,8 +78,8 @@ int smallCount(const Json& object, const char* key) {
 ReliabilitySummary describe(const ReliabilityModel& model, const std::string& caseName) {
   ReliabilitySummary s;
   s.caseName = caseName;
-  s.analysis = model.analysis == Analysis::kUndrained ? "undrained" : "drained";
-  s.limitState = std::string(limitStateName(model.limitState));
+  s.analysis = model.analysis;
+  s.limitState = model.limitState;
   for (const RandomInput& input : model.inputs) {
     s.variables.push_back({std::string(studyFieldName(input.field)), std::string(studyFieldUnit(input.field)),
                            input.distribution.text});
@@ -152,8 +152,8 @@ std::size_t nameWidthOf(const ReliabilitySummary& s) {
 
 // The failure event, the random inputs and their correlations.
 std::string inputsText(const ReliabilitySummary& s) {
-  const std::string failure = s.limitState == "bearing"   ? "Qese >= QlimMin (bearing)"
-                              : s.limitState == "sliding" ? "H >= V tan Fi (sliding)"
+  const std::string failure = s.limitState == LimitState::kBearing   ? "Qese >= QlimMin (bearing)"
+                              : s.limitState == LimitState::kSliding ? "H >= V tan Fi (sliding)"
                                                           : "Qese >= QlimMin or H >= V tan Fi (bearing or sliding)";
   std::string out = "Failure: " + failure + "\n";
   out += "Random inputs (every other input: its characteristic value, as in the case)\n";
@@ -238,7 +238,7 @@ std::string formText(const ReliabilitySummary& s) {
 }  // namespace
 
 std::string summaryText(const ReliabilitySummary& s) {
-  std::string out = "Reliability of " + s.caseName + ", " + s.analysis + " analysis\n";
+  std::string out = "Reliability of " + s.caseName + ", " + std::string(analysisName(s.analysis)) + " analysis\n";
   out += inputsText(s);
   out += estimatesText(s);
   if (s.form) out += formText(s);
@@ -284,8 +284,8 @@ std::string summaryJson(const ReliabilitySummary& s) {
   j["seed"] = s.seed;
   j["form"] = s.form ? formJson(s) : Json(nullptr);
   j["case"] = s.caseName;
-  j["analysis"] = s.analysis;
-  j["limit_state"] = s.limitState;
+  j["analysis"] = analysisName(s.analysis);
+  j["limit_state"] = limitStateName(s.limitState);
   Json random = Json::object();
   for (const auto& v : s.variables) random[v.name] = v.distribution;
   j["random"] = random;
@@ -312,8 +312,8 @@ namespace {
 Json runJson(const ReliabilitySummary& s) {
   Json run;
   run["case"] = s.caseName;
-  run["analysis"] = s.analysis;
-  run["limit_state"] = s.limitState;
+  run["analysis"] = analysisName(s.analysis);
+  run["limit_state"] = limitStateName(s.limitState);
   Json variables = Json::array();
   for (const auto& v : s.variables) variables.push_back({{"name", v.name}, {"unit", v.unit}, {"distribution", v.distribution}});
   run["variables"] = variables;
@@ -411,8 +411,14 @@ bool summaryOfRun(const std::string& name, const Json& run, const std::string& c
                   std::string& error) {
   summary = ReliabilitySummary{};
   summary.caseName = caseName;
-  summary.analysis = run.at("analysis").get<std::string>();
-  summary.limitState = run.at("limit_state").get<std::string>();
+  const std::optional<Analysis> analysis = analysisNamed(run.at("analysis").get<std::string>());
+  const std::optional<LimitState> limitState = limitStateNamed(run.at("limit_state").get<std::string>());
+  if (!analysis || !limitState) {
+    error = name + ": malformed partial file (no such analysis or limit state)";
+    return false;
+  }
+  summary.analysis = *analysis;
+  summary.limitState = *limitState;
   for (const Json& v : run.at("variables")) {
     summary.variables.push_back({v.at("name").get<std::string>(), v.at("unit").get<std::string>(),
                                  v.at("distribution").get<std::string>()});

@@ -16,8 +16,8 @@ namespace korvanel::study {
 // Everything the summary shows; a partial file carries all of it.
 struct ReliabilitySummary {
   std::string caseName;
-  std::string analysis;    // drained or undrained
-  std::string limitState;  // bearing, sliding or both
+  Analysis analysis = Analysis::kDrained;
+  LimitState limitState = LimitState::kBearing;
   struct Variable {
     std::string name, unit, distribution;
   };

@@ -558,9 +558,15 @@ TEST(StudyCommands, EveryReadmeExampleRunsAsWrittenAndItsFlatFormWritesTheSameFi
     if (word == "factors") flat = " --print-factors" + flat;
     ScratchDir spelled, old;
     const CommandResult a = runCommand({"sh", "-c", "cd " + spelled.path().string() + " && " + kStudy + " " + command});
-    const CommandResult b = runCommand({"sh", "-c", "cd " + old.path().string() + " && " + kStudy + flat});
     ++ran;
     EXPECT_EQ(a.exitStatus, 0) << command << "\n" << a.err;
+#if KORVANEL_SANITIZED
+    // Under a sanitizer each example runs once: the flat form reads the same
+    // options into the same code, and its million samples would double the
+    // slowest test of the sanitizer builds without reaching any other code.
+    continue;
+#endif
+    const CommandResult b = runCommand({"sh", "-c", "cd " + old.path().string() + " && " + kStudy + flat});
     EXPECT_EQ(b.exitStatus, a.exitStatus) << flat << "\n" << b.err;
     EXPECT_NE(b.err.find("korvanel-study: note: read as 'korvanel-study " + word), std::string::npos) << b.err;
     // The same files; a report records the command line as typed.

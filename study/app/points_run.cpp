@@ -34,8 +34,9 @@ struct Chunk {
 // search the governing combination at the width found.
 void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
   const CaseFile& c = plan.caseOf(i);
-  FoundationCase characteristic = plan.inputOf(i);
-  const std::optional<double> cu = plan.cuOf(i);
+  const StudyPoint point = plan.pointOf(i);
+  FoundationCase characteristic = point.input;
+  const std::optional<double> cu = point.cu;
   std::vector<CombinationResult> combinations;
   std::optional<double> width;
   if (plan.search.enabled) {

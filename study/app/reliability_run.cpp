@@ -76,6 +76,13 @@ Status resultStatus(const ReliabilitySummary& summary) {
   return Status::failed(failures.back());
 }
 
+// The case file could not be read into numbers: nothing to sample.
+Status caseComputable(const CaseFile& c) {
+  if (c.readFailure.code == 0) return Status::done();
+  return Status::failed(c.name + ": a value of the case could not be stored (code " +
+                        std::to_string(c.readFailure.code) + "): nothing computed");
+}
+
 struct SampleChunk {
   SampleCounts counts;
   MarginHistogram histogram;
@@ -111,10 +118,7 @@ Status openPointOutputs(const Options& options, const Plan& plan, PointOutputs& 
     if (Status s = outputs.add(n.label, n.path, n.target); !s.ok()) return s;
   }
   const CaseFile& c = plan.cases.front();
-  if (c.readFailure.code != 0) {
-    return Status::failed(c.name + ": a value of the case could not be stored (code " +
-                          std::to_string(c.readFailure.code) + "): nothing computed");
-  }
+  if (Status s = caseComputable(c); !s.ok()) return s;
   for (Named& n : named) {
     if (n.path.empty()) continue;
     if (n.early == nullptr) {
@@ -346,10 +350,7 @@ Status runGrid(const Options& options, const Plan& plan) {
     if (Status s = outputs.add("--chart " + options.chartPath, options.chartPath, chartTarget); !s.ok()) return s;
   }
   const CaseFile& c = plan.cases.front();
-  if (c.readFailure.code != 0) {
-    return Status::failed(c.name + ": a value of the case could not be stored (code " +
-                          std::to_string(c.readFailure.code) + "): nothing computed");
-  }
+  if (Status s = caseComputable(c); !s.ok()) return s;
   std::string error;
   OutputFile csv;
   if (!csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);

@@ -127,6 +127,16 @@ constexpr std::string_view siteName(site::Site where) {
     case site::kUndrainedQlimIdeal: return "QlimIdeal";
     case site::kUndrainedQlimLoad: return "QlimLoad";
     case site::kUndrainedQlimGround: return "QlimGround";
+    // The kinematic step of the seismic check, drained and undrained.
+    case site::kKinematicZq: return "z_q";
+    case site::kKinematicZc:
+    case site::kUndrainedKinematicZc: return "z_c";
+    case site::kKinematicQlimIdeal:
+    case site::kUndrainedKinematicQlimIdeal: return "QlimIdeal_E";
+    case site::kKinematicQlimLoad:
+    case site::kUndrainedKinematicQlimLoad: return "QlimLoad_E";
+    case site::kKinematicQlimGround:
+    case site::kUndrainedKinematicQlimGround: return "QlimGround_E";
     default: break;
   }
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {

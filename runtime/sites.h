@@ -12,6 +12,8 @@
 //   0x0000_1snn  engine step s (1 to 6), field nn in the order the step writes it
 //   0x0000_148n  the undrained analysis of the study tool, which takes the place
 //                of steps 1 to 4 (so its sites order before steps 5 and 6)
+//   0x0000_17nn  the study tool's seismic (kinematic) step, after the six; its
+//                undrained form at 0x0000_178n
 #pragma once
 
 #include <cstdint>
@@ -76,5 +78,15 @@ inline constexpr Site kSigPm = 0x1604;
 inline constexpr Site kE = 0x1605;
 inline constexpr Site kG = 0x1606;
 inline constexpr Site kIr = 0x1607;
+// The kinematic factors of an earthquake (the study tool's seismic check).
+inline constexpr Site kKinematicZq = 0x1701;
+inline constexpr Site kKinematicZc = 0x1702;
+inline constexpr Site kKinematicQlimIdeal = 0x1703;
+inline constexpr Site kKinematicQlimLoad = 0x1704;
+inline constexpr Site kKinematicQlimGround = 0x1705;
+inline constexpr Site kUndrainedKinematicZc = 0x1781;
+inline constexpr Site kUndrainedKinematicQlimIdeal = 0x1782;
+inline constexpr Site kUndrainedKinematicQlimLoad = 0x1783;
+inline constexpr Site kUndrainedKinematicQlimGround = 0x1784;
 
 }  // namespace korvanel::site

@@ -15,6 +15,7 @@
 #include "study/design/design_code.h"
 #include "study/output/chart_model.h"
 #include "study/output/output_file.h"
+#include "study/project/project.h"
 
 namespace korvanel::study {
 namespace {
@@ -253,7 +254,7 @@ HelpSections helpSections() {
 }
 
 // The commands, and how the flat form of earlier versions maps onto them.
-constexpr const char* kCommands[] = {"sweep", "check", "reliability", "merge", "factors"};
+constexpr const char* kCommands[] = {"sweep", "check", "reliability", "merge", "factors", "project"};
 
 bool isCommand(const std::string& word) {
   for (const char* c : kCommands) {
@@ -363,6 +364,9 @@ void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
   check->add_option("--actions", options.actions,
                     "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, summing to 1 (default: all G1)")
       ->type_name("V:G1=0.7,Q=0.3");
+  check->add_flag("--list-combinations", options.listCombinations,
+                  "print the combinations of a project file's load cases (name, kind, factors, V_d, H_d, M_d, e_d) "
+                  "as CSV and stop");
   check->add_option("--base-friction", options.baseFriction,
                     "k in delta_d = k Fi_d for sliding, EN 1997-1 6.5.3(10) (default 1, cast in place; 2/3 smooth "
                     "precast)")
@@ -443,6 +447,19 @@ void addMergeAndFactors(CLI::App& app, Options& options, const HelpSections& hel
 
   CLI::App* print = app.add_subcommand("factors", "print the partial factors of a code as JSON, the form --factors reads");
   print->add_option("code", options.printFactors, "ntc2018, ec7-da1, ec7-da2 or ec7-da3")->required();
+
+  CLI::App* project = app.add_subcommand("project", "write the project file (TOML) of a case file, to add its load "
+                                                    "cases and check it");
+  project->add_option("case", options.casePaths, "the case file ('-' for standard input)")->required()->expected(1);
+  project->add_option("--actions", options.actions,
+                      "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, written to [actions]")
+      ->type_name("V:G1=0.7,Q=0.3");
+  project->add_option("--code", options.code, "the code written to [check]: ntc2018, ec7-da1, ec7-da2 or ec7-da3")
+      ->type_name("CODE");
+  project->add_option("--output", options.outputPath, "write the project file to FILE ('-': standard output, the default)")
+      ->type_name("FILE.toml");
+  project->footer(help.exitStatus + "\nExample:\n  korvanel-study project examples/worked-example.txt --actions "
+                  "V:G1=0.7,Q=0.3 --output footing.toml\n");
 }
 
 Status usage(const std::string& message) { return Status::usage(message + " (see --help)"); }
@@ -485,8 +502,18 @@ std::optional<Status> checkParsed(const CLI::App& app, Options& options) {
   };
   options.safetyFactorGiven = given("--safety-factor");
   options.csvGiven = given("--csv");
-  if (options.command == "check" && options.code.empty() && options.factorsPath.empty()) {
+  options.baseFrictionGiven = given("--base-friction");
+  // A project file may name its code; it is read later.
+  bool project = false;
+  for (const std::string& path : options.casePaths) project = project || isProjectPath(path);
+  if (project && options.command != "check") {
+    return usage(options.command + ": a project file (.toml) is read by check");
+  }
+  if (options.command == "check" && !project && options.code.empty() && options.factorsPath.empty()) {
     return usage("check: --code CODE or --factors FILE gives the partial factors");
+  }
+  if (options.listCombinations && !project) {
+    return usage("--list-combinations: the combinations are generated from a project file's load cases");
   }
   if (options.command != "merge" && options.command != "factors" && options.casePaths.empty()) {
     return usage("cases: at least one case file is required");
@@ -671,7 +698,7 @@ void planAnalyses(const Options& options, Plan& plan, const FieldClaims& claims)
   }
   plan.analysisColumns = !options.analysis.empty();
   const bool undrained = plan.analyses.back() == Analysis::kUndrained;
-  if (undrained && !claims.used(kFieldCu)) {
+  if (undrained && !claims.used(kFieldCu) && !options.projectGivesCu) {
     usageFail("--analysis " + options.analysis + ": the undrained analysis needs cu (--set cu=... or --vary cu=...)");
   }
   if (!undrained && claims.used(kFieldCu)) usageFail("cu is the undrained strength: give --analysis undrained or both");

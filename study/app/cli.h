@@ -52,7 +52,15 @@ struct Options {
   // asks for it; the flat form keeps it.
   bool summary = true;
   bool summaryAsked = false;
-  std::string command;  // sweep, check, reliability, merge or factors
+  // check: print the combinations of a project file's load cases and stop.
+  bool listCombinations = false;
+  // A project file gives cu in its [soil]; --base-friction given on the
+  // command line (which then wins over the project's).
+  bool projectGivesCu = false;
+  bool baseFrictionGiven = false;
+  // project: the file to write ('-': standard output).
+  std::string outputPath = "-";
+  std::string command;  // sweep, check, reliability, merge, factors or project
   std::string flatSpelling;  // the command line in the new spelling, when given in the flat form
   unsigned jobs = 1;
 };

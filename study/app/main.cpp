@@ -17,6 +17,7 @@
 #include "study/app/plan.h"
 #include "study/app/points_run.h"
 #include "study/app/reliability_run.h"
+#include "study/app/project_run.h"
 #include "study/app/report_input.h"
 #include "study/design/design_code.h"
 #include "study/output/html_report.h"
@@ -59,10 +60,20 @@ Status runStudy(int argc, char** argv, Options& options) {
   if (std::optional<Status> parsed = parseCommandLine(argc, argv, options)) return std::move(*parsed);
   if (options.command == "factors") return runFactors(options);
   if (options.command == "merge") return runMerge(options);
+  if (options.command == "project") return runProjectCommand(options);
 
+  std::optional<Project> project;
+  if (options.command == "check" && isProjectPath(options.casePaths.front())) {
+    project.emplace();
+    if (Status s = loadProject(options, *project); !s.ok()) return s;
+  }
   Plan plan;
   std::vector<std::string> notes;
   if (Status s = planFromOptions(options, plan, notes); !s.ok()) return s;
+  if (project) {
+    if (Status s = planProject(options, *project, plan); !s.ok()) return s;
+    if (options.listCombinations) return listCombinations(options, plan);
+  }
   for (const std::string& note : notes) say("note: " + note);
   const std::string line = commandLine(argc, argv);
   return plan.reliability ? runReliability(options, plan, line) : runPoints(options, plan, line);

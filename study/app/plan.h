@@ -9,10 +9,21 @@
 
 #include "study/core/evaluate.h"
 #include "study/core/grid.h"
+#include "study/design/combinations.h"
 #include "study/design/limit_state.h"
+#include "study/design/seismic.h"
 #include "study/reliability/reliability.h"
 
 namespace korvanel::study {
+
+// A project file's load cases and the combinations generated from them.
+struct ProjectPlan {
+  std::vector<LoadCase> loads;
+  std::vector<ActionCombination> combinations;
+  std::vector<std::string> factors;  // the text of each combination's load factors
+  std::optional<SeismicCoefficients> seismic;
+  double kh() const { return seismic ? seismic->kh : 0.0; }
+};
 
 struct Plan : Grid {
   WidthSearch search;
@@ -26,6 +37,10 @@ struct Plan : Grid {
   std::string factorsBytes;
   // --random: a reliability study of each grid point.
   std::optional<ReliabilityModel> reliability;
+  // A project file: its case is in `cases` before the run; with load cases,
+  // their combinations are checked instead of the code's on one resultant.
+  bool casesRead = false;
+  std::optional<ProjectPlan> project;
 };
 
 }  // namespace korvanel::study

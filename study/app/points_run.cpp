@@ -54,6 +54,32 @@ void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layo
   if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), combinations, width));
 }
 
+// Point `i` of a project with load cases: a row per combination (SLU, SLV,
+// SLE), or with a width search the governing one at the width found.
+void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk) {
+  const CaseFile& c = plan.caseOf(i);
+  const StudyPoint point = plan.pointOf(i);
+  const ProjectPlan& project = *plan.project;
+  FoundationCase characteristic = point.input;
+  std::vector<CombinationResult> results;
+  std::optional<double> width;
+  if (plan.search.enabled) {
+    width = requiredWidthForCombinations(characteristic, c, *plan.limitStates, project.combinations,
+                                         plan.search.widths, results, plan.analyses, point.cu, project.kh());
+    if (width) characteristic.B = *width;
+  } else {
+    results = checkCombinations(characteristic, c, *plan.limitStates, project.combinations, plan.analyses, point.cu,
+                                project.kh());
+  }
+  const std::size_t governing = governingIndex(results);
+  const std::size_t perAnalysis = project.combinations.size();
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    if (plan.search.enabled && k != governing) continue;
+    appendProjectRow(chunk.csv, c.name, characteristic, point.cu, results[k], project.factors[k % perAnalysis],
+                     k == governing, width, layout);
+  }
+}
+
 // Point `i` without a code: a row per analysis.
 void computePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
   const CaseFile& c = plan.caseOf(i);
@@ -142,7 +168,9 @@ int readCases(const Options& options, Plan& plan) {
 Status computePoints(const Options& options, const Plan& plan, PointOutputs& out, bool collectChart,
                      std::vector<ChartPoint>& chartPoints) {
   const CsvLayout layout{plan.search.enabled, plan.analysisColumns};
-  std::string pending = plan.limitStates ? csvDesignHeader(layout) : csvHeader(layout);
+  std::string pending = plan.project       ? csvProjectHeader(layout)
+                        : plan.limitStates ? csvDesignHeader(layout)
+                                           : csvHeader(layout);
   std::string error;
   const auto flush = [&](bool force) {
     if (!force && pending.size() < kFlushBytes) return true;
@@ -162,7 +190,9 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
         const std::uint64_t begin = static_cast<std::uint64_t>(index) * kChunkPoints;
         const std::uint64_t end = std::min<std::uint64_t>(total, begin + kChunkPoints);
         for (std::uint64_t i = begin; i < end; ++i) {
-          if (plan.limitStates) {
+          if (plan.project) {
+            computeProjectPoint(plan, i, layout, chunk);
+          } else if (plan.limitStates) {
             computeDesignPoint(plan, i, layout, chunk, collectChart);
           } else {
             computePoint(plan, i, layout, chunk, collectChart);
@@ -224,7 +254,7 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
                               !(plan.limitStates && !plan.search.enabled && plan.varies.size() != 1);
   const bool collectChart = out.wantChart || chartForReport;
 
-  int status = readCases(options, plan);
+  int status = plan.casesRead ? 0 : readCases(options, plan);
   if (Status s = refuseSignedLoads(plan); !s.ok()) return s;
   if (out.wantChart && plan.cases.empty()) return Status::failed("no chart: the case could not be read");
 

@@ -6,6 +6,7 @@
 #include "study/core/warnings.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct CaseFile {
   // its first 64 bytes). ';'-separated.
   std::string warnings;
   std::string bytes;  // the file as read, for the calculation report
+  // The undrained strength, which a project file's [soil] may give and a
+  // case file never holds.
+  std::optional<double> cu;
 };
 
 // Reads `path` ("-": standard input) with the calculator's number reader:

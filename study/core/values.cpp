@@ -2,6 +2,7 @@
 #include "study/core/values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "console/console_error.h"
@@ -178,6 +179,30 @@ bool expandList(std::string_view list, std::size_t maxValues, ValueList& out, st
     if (comma == std::string_view::npos) return true;
     start = comma + 1;
   }
+}
+
+void appendNumber(std::string& out, double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  out.append(buffer, end);
+}
+
+double decimalProduct(double a, double b) {
+  Decimal x, y;
+  __int128 units = 0;
+  if (parseDecimal(shortestText(a), x) && parseDecimal(shortestText(b), y) &&
+      !__builtin_mul_overflow(x.units, y.units, &units)) {
+    double value = 0;
+    std::string error;
+    if (readValue(decimalText(units, x.scale + y.scale), value, error)) return value;
+  }
+  return static_cast<double>(static_cast<long double>(a) * b);
+}
+
+std::string shortestText(double value) {
+  std::string text;
+  appendNumber(text, value);
+  return text;
 }
 
 }  // namespace korvanel::study

@@ -10,6 +10,19 @@
 
 namespace korvanel::study {
 
+// The shortest text of a double that reads back to it ("-0", "inf", "nan" as
+// std::to_chars writes them).
+void appendNumber(std::string& out, double value);
+// The same text on its own: the shortest that reads back to the same double.
+std::string shortestText(double value);
+
+// The product of two table values as decimals: the double nearest to the
+// exact product of their shortest texts (1.5 and 0.7 give 1.05, where the
+// binary product would be 1.0499999999999998). Values whose texts are not
+// plain decimals, or whose product has more than 38 digits, are multiplied
+// in extended and rounded.
+double decimalProduct(double a, double b);
+
 // A value as the calculator would store it when `text` is typed at a prompt
 // (digits, '.', sign and exponent only: no NaN, infinity or hexadecimal).
 // Returns false with `error` set when the text is not one number or the

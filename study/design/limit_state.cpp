@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/angles.h"
+#include "engine/kinematic.h"
 #include "study/core/values.h"
 
 namespace korvanel::study {
@@ -37,15 +38,36 @@ double divided(double x, double factor) {
   return factor == 1 ? x : static_cast<double>(static_cast<Extended>(x) / factor);
 }
 
-// The bearing check of one design case with vertical load `v`.
+// The bearing check of one design case with vertical load `v`; with `kh`,
+// on the limit pressures the earthquake's kinematic effect reduces.
 struct Bearing {
   PointResult point;
-  std::optional<double> Rv, Uv;
+  std::optional<double> Rv, Uv, Qlim;
+  KinematicResults kinematic;
   std::string failedAt;
 };
 
+// The kinematic step on a computed point: its failure, or the reason it has
+// no meaning, recorded in `b`.
+void applyKinematic(Bearing& b, const FoundationCase& design, Analysis analysis, std::optional<double> cuD,
+                    double kh) {
+  if (analysis == Analysis::kDrained && kh != 0) {
+    // (1 - k_h / tan phi)^0.35 has no real value once k_h reaches tan phi:
+    // the earthquake alone would carry the soil wedge away.
+    const Extended tanPhi = tanl(radiansOf(design.Fi));
+    if (!(static_cast<Extended>(kh) < tanPhi)) {
+      b.failedAt = "kh>=tanFi";
+      return;
+    }
+  }
+  const FloatFailure f = analysis == Analysis::kDrained
+                             ? computeKinematicLimits(design, b.point.results, kh, b.kinematic)
+                             : computeUndrainedKinematicLimits(design, *cuD, b.point.results, kh, b.kinematic);
+  if (f.code != 0) b.point.failure = f;
+}
+
 Bearing bearingAt(FoundationCase design, double v, bool favourable, const CaseFile& caseFile, Analysis analysis,
-                  std::optional<double> cuD, double gammaRv) {
+                  std::optional<double> cuD, double gammaRv, std::optional<double> kh) {
   Bearing b;
   design.V = v;
   b.point = evaluatePoint(design, caseFile, WidthSearch{}, analysis, cuD);
@@ -59,7 +81,14 @@ Bearing bearingAt(FoundationCase design, double v, bool favourable, const CaseFi
   } else if (!(r.Bred > 0)) {
     b.failedAt = "Bred<=0";
   } else {
-    Extended rv = static_cast<Extended>(lowestLimit(r)) * r.Bred;
+    double lowest = lowestLimit(r);
+    if (kh) {
+      applyKinematic(b, b.point.input, analysis, cuD, *kh);
+      if (!b.failedAt.empty() || b.point.failure.code != 0) return b;
+      lowest = std::min({b.kinematic.QlimIdeal, b.kinematic.QlimLoad, b.kinematic.QlimGround});
+    }
+    b.Qlim = lowest;
+    Extended rv = static_cast<Extended>(lowest) * r.Bred;
     rv = rv / gammaRv;
     b.Rv = static_cast<double>(rv);
     if (!(*b.Rv > 0)) {
@@ -76,11 +105,9 @@ double bearingUtilisation(const Bearing& b) {
   return b.Uv && b.failedAt.empty() && b.point.failure.code == 0 ? *b.Uv : kInfinity;
 }
 
-// One combination of one analysis for the characteristic case `input`.
-CombinationResult checkCombination(const FoundationCase& input, const CaseFile& caseFile,
-                                   const LimitStateOptions& options, Analysis analysis, const Combination& c,
-                                   std::optional<double> cu) {
-  CombinationResult r;
+// The design soil of combination `c` into `r` and `design`.
+void setDesignSoil(const FoundationCase& input, const Combination& c, Analysis analysis, std::optional<double> cu,
+                   CombinationResult& r, FoundationCase& design) {
   r.combination = c;
   r.analysis = analysis;
   if (analysis == Analysis::kUndrained && cu) r.cuD = divided(*cu, c.soil.cu);
@@ -88,22 +115,25 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
   r.CD = divided(input.C, c.soil.c);
   r.Gam1D = divided(input.Gam1, c.soil.gamma);
   r.Gam2D = divided(input.Gam2, c.soil.gamma);
-  r.VD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, false));
-  r.HD = static_cast<double>(static_cast<Extended>(input.H) * loadFactor(options.H, c.actions, false));
-  r.VfavD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, true));
-  FoundationCase design = input;
+  design = input;
   design.Fi = r.FiD;
   design.C = r.CD;
   design.Gam1 = r.Gam1D;
   design.Gam2 = r.Gam2D;
-  design.H = r.HD;
+}
 
-  Bearing bearing = bearingAt(design, r.VD, false, caseFile, analysis, r.cuD, c.resistance.bearing);
+// Bearing and sliding of the design case `design` (its soil set, H = H_d)
+// with r.VD, r.VfavD and r.HD formed.
+void checkResistances(const FoundationCase& design, const CaseFile& caseFile, const LimitStateOptions& options,
+                      CombinationResult& r, std::optional<double> kh) {
+  const Combination& c = r.combination;
+  const Analysis analysis = r.analysis;
+  Bearing bearing = bearingAt(design, r.VD, false, caseFile, analysis, r.cuD, c.resistance.bearing, kh);
   r.EvD = r.VD;
   // The favourable V with the unfavourable H; nothing to carry when both
   // vanish.
   if (r.VfavD != r.VD && (r.VfavD > 0 || r.HD != 0)) {
-    Bearing favourable = bearingAt(design, r.VfavD, true, caseFile, analysis, r.cuD, c.resistance.bearing);
+    Bearing favourable = bearingAt(design, r.VfavD, true, caseFile, analysis, r.cuD, c.resistance.bearing, kh);
     if (bearingUtilisation(favourable) > bearingUtilisation(bearing)) {
       bearing = std::move(favourable);
       r.bearingFavourable = true;
@@ -113,8 +143,9 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
   r.point = std::move(bearing.point);
   r.RvD = bearing.Rv;
   r.Uv = bearing.Uv;
+  r.QlimD = bearing.Qlim;
+  r.kinematic = bearing.kinematic;
   r.failedAt = bearing.failedAt;
-  if (!options.V.given || !options.H.given) appendWarning(r.point.warnings, Warning::kActionsAllG1);
   r.EhD = r.HD;
 
   const BearingResults& b = r.point.results;
@@ -146,16 +177,36 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
       r.failedAt = "Rh_d<=0";
     }
   }
+}
+
+bool passes(const CombinationResult& r) {
+  return r.failedAt.empty() && r.point.failure.code == 0 && r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
+}
+
+// One combination of one analysis for the characteristic case `input`.
+CombinationResult checkCombination(const FoundationCase& input, const CaseFile& caseFile,
+                                   const LimitStateOptions& options, Analysis analysis, const Combination& c,
+                                   std::optional<double> cu) {
+  CombinationResult r;
+  FoundationCase design;
+  setDesignSoil(input, c, analysis, cu, r, design);
+  r.VD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, false));
+  r.HD = static_cast<double>(static_cast<Extended>(input.H) * loadFactor(options.H, c.actions, false));
+  r.VfavD = static_cast<double>(static_cast<Extended>(input.V) * loadFactor(options.V, c.actions, true));
+  design.H = r.HD;
+  checkResistances(design, caseFile, options, r, std::nullopt);
+  if (!options.V.given || !options.H.given) appendWarning(r.point.warnings, Warning::kActionsAllG1);
   // A strip resists the magnitudes of H and of the eccentricity; a sign is a
   // mistake in the input, refused before the rest.
   if (const std::string_view sign = refusedSign(input); !sign.empty()) r.failedAt = std::string(sign);
-  r.passes = r.failedAt.empty() && r.point.failure.code == 0 && r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
+  r.passes = passes(r);
   return r;
 }
 
 }  // namespace
 
 double CombinationResult::utilisation() const {
+  if (!checked) return -kInfinity;
   if (!Uv || !Uh || !failedAt.empty()) return kInfinity;
   return std::max(*Uv, *Uh);
 }
@@ -265,6 +316,84 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
   });
   if (width) return width;
   results = checkLimitStates(input, caseFile, options, analyses, cu);
+  for (CombinationResult& r : results) appendWarning(r.point.warnings, Warning::kNoWidthInRange);
+  return std::nullopt;
+}
+
+CombinationResult checkActionCombination(const FoundationCase& input, const CaseFile& caseFile,
+                                         const LimitStateOptions& options, Analysis analysis,
+                                         const ActionCombination& a, std::optional<double> cu, double kh) {
+  CombinationResult r;
+  FoundationCase design;
+  setDesignSoil(input, a.factors, analysis, cu, r, design);
+  r.combination.name = a.name;
+  r.kind = a.kind;
+  r.VD = a.VD;
+  r.VfavD = a.VD;  // the combinations hold the favourable permanent actions as their own
+  r.HD = a.HD;
+  r.MD = a.MD;
+  r.eD = a.eD;
+  // The strip is symmetric: the engine takes the magnitudes of H and of the
+  // eccentricity, whichever way each points.
+  design.H = std::fabs(a.HD);
+  design.ecc = a.eD ? std::fabs(*a.eD) : 0.0;
+  if (a.kind == CombinationKind::kSle) {
+    // Serviceability: the actions and the effective width, for the
+    // settlement; no resistance is checked.
+    r.checked = false;
+    r.point.input = design;
+    r.point.input.V = a.VD;
+    r.point.analysis = analysis;
+    r.point.cu = r.cuD;
+    const Extended twiceEcc = 2.0L * design.ecc;
+    r.point.results.Bred = static_cast<double>(static_cast<Extended>(design.B) - twiceEcc);
+    return r;
+  }
+  std::optional<double> seismic;
+  if (a.kind == CombinationKind::kSlv) {
+    seismic = kh;
+    r.kh = kh;
+  }
+  checkResistances(design, caseFile, options, r, seismic);
+  r.EhD = design.H;
+  if (r.RhD && *r.RhD > 0) r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
+  r.passes = passes(r);
+  return r;
+}
+
+std::vector<CombinationResult> checkCombinations(const FoundationCase& input, const CaseFile& caseFile,
+                                                 const LimitStateOptions& options,
+                                                 const std::vector<ActionCombination>& combinations,
+                                                 const std::vector<Analysis>& analyses, std::optional<double> cu,
+                                                 double kh) {
+  std::vector<CombinationResult> out;
+  for (const Analysis analysis : analyses) {
+    for (const ActionCombination& a : combinations) {
+      out.push_back(checkActionCombination(input, caseFile, options, analysis, a, cu, kh));
+    }
+  }
+  return out;
+}
+
+std::optional<double> requiredWidthForCombinations(const FoundationCase& input, const CaseFile& caseFile,
+                                                   const LimitStateOptions& options,
+                                                   const std::vector<ActionCombination>& combinations,
+                                                   const std::vector<double>& widths,
+                                                   std::vector<CombinationResult>& results,
+                                                   const std::vector<Analysis>& analyses, std::optional<double> cu,
+                                                   double kh) {
+  const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
+    FoundationCase trial = input;
+    trial.B = trialWidth;
+    std::vector<CombinationResult> atWidth = checkCombinations(trial, caseFile, options, combinations, analyses, cu, kh);
+    for (const CombinationResult& r : atWidth) {
+      if (r.checked && !r.passes) return false;
+    }
+    results = std::move(atWidth);
+    return true;
+  });
+  if (width) return width;
+  results = checkCombinations(input, caseFile, options, combinations, analyses, cu, kh);
   for (CombinationResult& r : results) appendWarning(r.point.warnings, Warning::kNoWidthInRange);
   return std::nullopt;
 }

@@ -35,6 +35,8 @@
 #include <vector>
 
 #include "study/core/evaluate.h"
+#include "engine/kinematic.h"
+#include "study/design/combinations.h"
 #include "study/design/design_code.h"
 
 namespace korvanel::study {
@@ -77,8 +79,21 @@ struct CombinationResult {
   bool slidingCapped = false;  // R_h,d is 0.4 V_fav,d (undrained, interface gap)
   std::string failedAt;        // why the check fails without an engine failure
   bool passes = false;
-  // The highest utilisation, infinite without a sound resistance: the
-  // measure of the governing combination.
+  // The combinations of a project's load cases: their kind, M_d and e_d
+  // (V_d, H_d and M_d signed as the loads give them); the engine takes |H_d|
+  // and |e_d|.
+  CombinationKind kind = CombinationKind::kSlu;
+  double MD = 0;
+  std::optional<double> eD;
+  bool checked = true;  // false for SLE: actions only, no resistance
+  // SLV: the seismic coefficient and the kinematic factors of the bearing
+  // check that governs.
+  std::optional<double> kh;
+  KinematicResults kinematic;
+  std::optional<double> QlimD;  // the limit pressure R_v,d is formed from
+  // The highest utilisation, infinite without a sound resistance (minus
+  // infinity for a combination not checked): the measure of the governing
+  // combination.
   double utilisation() const;
 };
 
@@ -101,5 +116,30 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
                                              std::vector<CombinationResult>& results,
                                              const std::vector<Analysis>& analyses = {Analysis::kDrained},
                                              std::optional<double> cu = std::nullopt);
+
+// One combination of a project's load cases for the characteristic soil and
+// geometry of `input` (its V, H and ecc are not read): SLU with the code's
+// soil and resistance factors, SLV with the kinematic factors of `kh` and
+// the resistances of NTC 2018 Tab. 7.11.II, SLE the actions alone.
+CombinationResult checkActionCombination(const FoundationCase& input, const CaseFile& caseFile,
+                                         const LimitStateOptions& options, Analysis analysis,
+                                         const ActionCombination& a, std::optional<double> cu, double kh);
+
+// Every combination, for each of `analyses` in turn.
+std::vector<CombinationResult> checkCombinations(const FoundationCase& input, const CaseFile& caseFile,
+                                                 const LimitStateOptions& options,
+                                                 const std::vector<ActionCombination>& combinations,
+                                                 const std::vector<Analysis>& analyses, std::optional<double> cu,
+                                                 double kh);
+
+// The smallest width of `widths` at which every SLU and SLV combination
+// passes, as requiredWidthUnderCode.
+std::optional<double> requiredWidthForCombinations(const FoundationCase& input, const CaseFile& caseFile,
+                                                   const LimitStateOptions& options,
+                                                   const std::vector<ActionCombination>& combinations,
+                                                   const std::vector<double>& widths,
+                                                   std::vector<CombinationResult>& results,
+                                                   const std::vector<Analysis>& analyses, std::optional<double> cu,
+                                                   double kh);
 
 }  // namespace korvanel::study

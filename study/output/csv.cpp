@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "model/fields.h"
 #include "runtime/sites.h"
@@ -68,18 +69,6 @@ void appendField(std::string& out, std::string_view text) {
     out += c;
   }
   out += '"';
-}
-
-void appendNumber(std::string& out, double value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  out.append(buffer, end);
-}
-
-std::string shortestText(double value) {
-  std::string text;
-  appendNumber(text, value);
-  return text;
 }
 
 namespace {
@@ -253,6 +242,96 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
   out += c.passes ? ",pass," : ",fail,";
   out += governing ? '1' : '0';
   appendTail(out, c.point, requiredB, layout, c.failedAt);
+}
+
+namespace {
+
+// The inputs a project's row shows: every one but the loads.
+bool isLoadInput(std::string_view name) { return name == "V" || name == "H" || name == "ecc"; }
+
+}  // namespace
+
+std::string csvProjectHeader(const CsvLayout& layout) {
+  std::string header = "case,combination,kind,analysis,factors";
+  for (const InputField& f : kInputFields) {
+    if (isLoadInput(f.name)) continue;
+    header += ',';
+    header += f.name;
+  }
+  header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d,Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,U,check,governing,"
+            "status,failed_at,warnings";
+  if (layout.requiredWidth) header += ",RequiredB";
+  return header + '\n';
+}
+
+void appendProjectRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
+                      std::optional<double> cu, const CombinationResult& c, std::string_view factors, bool governing,
+                      const std::optional<double>& requiredB, const CsvLayout& layout) {
+  appendField(out, caseName);
+  out += ',';
+  appendField(out, c.combination.name);
+  out += ',';
+  out += combinationKindName(c.kind);
+  out += ',';
+  out += analysisName(c.analysis);
+  out += ',';
+  appendField(out, factors);
+  for (const InputField& f : kInputFields) {
+    if (isLoadInput(f.name)) continue;
+    out += ',';
+    appendNumber(out, characteristic.*f.member);
+  }
+  appendOptional(out, cu);
+  for (const double v : {c.FiD, c.CD}) {
+    out += ',';
+    appendNumber(out, v);
+  }
+  appendOptional(out, c.cuD);
+  for (const double v : {c.VD, c.HD, c.MD}) {
+    out += ',';
+    appendNumber(out, v);
+  }
+  appendOptional(out, c.eD);
+  // The effective width once the engine (or, for SLE, the actions) formed it.
+  const bool widthKnown = !c.checked || isComputed(site::kBred, c.point.failure);
+  appendOptional(out, widthKnown ? std::optional<double>(c.point.results.Bred) : std::nullopt);
+  appendOptional(out, c.kh);
+  const bool kinematic = c.kh && c.failedAt != "kh>=tanFi" && c.QlimD;
+  for (const double z : {c.kinematic.zq, c.kinematic.zg, c.kinematic.zc}) {
+    appendOptional(out, kinematic ? std::optional<double>(z) : std::nullopt);
+  }
+  appendOptional(out, c.QlimD);
+  if (c.checked) {
+    appendOptional(out, c.RvD);
+    appendOptional(out, std::optional<double>(c.EvD));
+    appendOptional(out, c.Uv);
+    appendOptional(out, c.RhD);
+    appendOptional(out, std::optional<double>(c.EhD));
+    appendOptional(out, c.Uh);
+    const double u = c.utilisation();
+    appendOptional(out, std::isfinite(u) ? std::optional<double>(u) : std::nullopt);
+    out += c.passes ? ",pass," : ",fail,";
+  } else {
+    out += ",,,,,,,,,";
+  }
+  out += governing ? '1' : '0';
+  appendTail(out, c.point, requiredB, layout, c.failedAt);
+}
+
+std::string csvCombinationsHeader() { return "combination,kind,factors,V_d,H_d,M_d,e_d\n"; }
+
+void appendCombinationRow(std::string& out, const ActionCombination& c, std::string_view factors) {
+  appendField(out, c.name);
+  out += ',';
+  out += combinationKindName(c.kind);
+  out += ',';
+  appendField(out, factors);
+  for (const double v : {c.VD, c.HD, c.MD}) {
+    out += ',';
+    appendNumber(out, v);
+  }
+  appendOptional(out, c.eD);
+  out += '\n';
 }
 
 }  // namespace korvanel::study

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "study/core/evaluate.h"
+#include "study/core/values.h"
 #include "study/design/limit_state.h"
 
 namespace korvanel::study {
@@ -34,14 +35,22 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
                      std::optional<double> cu, const CombinationResult& combination, bool governing,
                      const std::optional<double>& requiredB, const CsvLayout& layout);
 
+// A project's combinations: the header, and the row of one combination of a
+// point: its name, kind and load factors, the soil and foundation (not the
+// loads, which the combination gives), the design actions and the engine's
+// design values, the kinematic factors (SLV) and the checks. An SLE
+// combination has its actions and effective width, and no check.
+std::string csvProjectHeader(const CsvLayout& layout);
+void appendProjectRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
+                      std::optional<double> cu, const CombinationResult& c, std::string_view factors, bool governing,
+                      const std::optional<double>& requiredB, const CsvLayout& layout);
+// The combinations alone (--list-combinations): name, kind, factors, V_d,
+// H_d, M_d, e_d.
+std::string csvCombinationsHeader();
+void appendCombinationRow(std::string& out, const ActionCombination& c, std::string_view factors);
+
 // Appends a text field: RFC 4180 quotes a field with a comma, a quote or a
 // line break, and doubles its quotes.
 void appendField(std::string& out, std::string_view text);
-
-// The shortest text of a double that reads back to it ("-0", "inf", "nan" as
-// std::to_chars writes them).
-void appendNumber(std::string& out, double value);
-// The same text on its own: the shortest that reads back to the same double.
-std::string shortestText(double value);
 
 }  // namespace korvanel::study

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/app/project_run.h"
+
+#include <algorithm>
+
+#include "model/fields.h"
+#include "platform/files.h"
+#include "study/design/limit_state.h"
+#include "study/output/csv.h"
+#include "study/output/output_file.h"
+
+namespace korvanel::study {
+namespace {
+
+// The table of psi a project's variable actions take by default: the
+// EN 1990 values under the EN 1997-1 codes, NTC 2018's otherwise.
+PsiTable defaultPsiTable(const Options& options) {
+  return options.code.rfind("ec7-", 0) == 0 ? PsiTable::kEn1990 : PsiTable::kNtc2018;
+}
+
+}  // namespace
+
+Status loadProject(Options& options, Project& project) {
+  if (options.casePaths.size() != 1) {
+    return Status::usage("a project file is checked alone: give one project file and no case file");
+  }
+  std::string message;
+  if (!readProjectFile(options.casePaths.front(), project, message)) return Status::usage(message);
+  const ProjectCheck& c = project.check;
+  // The command line wins over the project's [check].
+  if (options.code.empty() && options.factorsPath.empty()) {
+    options.code = c.code;
+    options.factorsPath = c.factors;
+  }
+  if (options.code.empty() && options.factorsPath.empty()) {
+    return Status::usage(options.casePaths.front() +
+                         ": no code: give code (or factors) in [check], or --code CODE or --factors FILE");
+  }
+  if (!options.baseFrictionGiven && !c.baseFriction.empty()) options.baseFriction = c.baseFriction;
+  if (options.analysis.empty()) options.analysis = c.analysis;
+  if (c.interfaceGap && !*c.interfaceGap) options.noInterfaceGap = true;
+  options.projectGivesCu = project.caseFile.cu.has_value();
+  if (project.hasActions) {
+    if (!options.actions.empty() && !project.actions.empty()) {
+      return Status::usage("--actions: " + options.casePaths.front() + " gives the shares in [actions]");
+    }
+    if (options.actions.empty()) options.actions = project.actions;
+  } else if (!options.actions.empty()) {
+    return Status::usage("--actions: the loads of " + options.casePaths.front() + " are its [[load]] tables");
+  }
+  if (options.listCombinations && project.hasActions) {
+    return Status::usage("--list-combinations: the combinations are generated from [[load]] tables, and " +
+                         options.casePaths.front() + " gives [actions]");
+  }
+  return Status::done();
+}
+
+Status planProject(const Options& options, Project& project, Plan& plan) {
+  plan.cases.push_back(project.caseFile);
+  plan.casesRead = true;
+  if (project.hasActions) return Status::done();
+  // The load cases give V, H and the eccentricity of every combination.
+  for (const char* name : {"V", "H", "ecc"}) {
+    const std::size_t field = *findInputField(name);
+    bool claimed = false;
+    for (const auto& [f, value] : plan.sets) claimed = claimed || f == field;
+    for (const Vary& v : plan.varies) claimed = claimed || v.field == field;
+    if (claimed) {
+      return Status::usage(std::string(name) + ": the loads of " + options.casePaths.front() +
+                           " are its [[load]] tables; it cannot be set or varied");
+    }
+  }
+  // The report and the chart draw a case's one resultant; a project's
+  // combinations are in the CSV.
+  if (!options.reportPath.empty() || !options.chartPath.empty()) {
+    return Status::usage(std::string(options.reportPath.empty() ? "--chart" : "--report") + ": " +
+                         options.casePaths.front() +
+                         " has load cases; their combinations are written to the CSV, not yet to a report or chart");
+  }
+  const DesignCode& code = plan.limitStates->code;
+  std::string message;
+  if (!resolvePsi(project, project.check.psi.value_or(defaultPsiTable(options)), message)) {
+    return Status::usage(message);
+  }
+  ProjectPlan p;
+  p.loads = project.loads;
+  if (project.seismic) {
+    // EN 1998-5 has its own seismic bearing check (Annex F), which this
+    // program does not make: refused rather than checked under other rules.
+    if (options.code.rfind("ec7-", 0) == 0) {
+      return Status::usage(options.casePaths.front() + ": the seismic check is made under NTC 2018 (code ntc2018 "
+                           "or a factors file); EN 1998-5 Annex F is not available for " + options.code);
+    }
+    p.seismic = seismicCoefficients(*project.seismic);
+  }
+  p.combinations = generateCombinations(p.loads, code);
+  for (const ActionCombination& c : p.combinations) p.factors.push_back(factorsText(c, p.loads));
+  plan.project = std::move(p);
+  return Status::done();
+}
+
+Status listCombinations(const Options& options, const Plan& plan) {
+  std::string text = csvCombinationsHeader();
+  for (std::size_t i = 0; i < plan.project->combinations.size(); ++i) {
+    appendCombinationRow(text, plan.project->combinations[i], plan.project->factors[i]);
+  }
+  const std::string path = options.csvPath.empty() ? std::string("-") : options.csvPath;
+  OutputTargets outputs;
+  outputs.addInput("the project file " + options.casePaths.front(), options.casePaths.front());
+  platform::OutputTarget target;
+  if (Status s = outputs.add(path == "-" ? std::string("standard output") : "--csv " + path, path, target); !s.ok()) {
+    return s;
+  }
+  return writeOutput(target, path, text);
+}
+
+Status runProjectCommand(const Options& options) {
+  const std::string& path = options.casePaths.front();
+  CaseFile c;
+  std::string message;
+  if (!readCaseFile(path, c, message)) return Status::failed(message);
+  if (c.readFailure.code != 0) {
+    return Status::failed(path + ": a value of the case could not be stored (code " +
+                          std::to_string(c.readFailure.code) + "): no project file");
+  }
+  LimitStateOptions shares;
+  for (const std::string& given : options.actions) {
+    if (!parseActions(given, shares, message)) return Status::usage("--actions " + given + ": " + message);
+  }
+  if (!options.code.empty() && findCode(options.code) == nullptr) {
+    return Status::usage("--code " + options.code + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+  }
+  OutputTargets outputs;
+  outputs.addInput("the case file " + path, path);
+  platform::OutputTarget target;
+  const std::string name = options.outputPath == "-" ? std::string("standard output") : "--output " + options.outputPath;
+  if (Status s = outputs.add(name, options.outputPath, target); !s.ok()) return s;
+  return writeOutput(target, options.outputPath, projectToml(c, options.actions, options.code));
+}
+
+}  // namespace korvanel::study

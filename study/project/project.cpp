@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/project/project.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+// Header-only (the build defines TOML_HEADER_ONLY): the same parser on
+// every system, the Windows build included.
+#include <toml++/toml.h>
+
+#include "model/fields.h"
+#include "platform/files.h"
+#include "study/core/values.h"
+
+namespace korvanel::study {
+namespace {
+
+// One refusal: "FILE:LINE: text".
+struct Refusal {
+  long line = 0;
+  std::string text;
+};
+
+long lineOf(const toml::node& node) { return static_cast<long>(node.source().begin.line); }
+
+class Reader {
+ public:
+  explicit Reader(std::string path) : path_(std::move(path)) {}
+
+  bool failed() const { return refusal_.has_value(); }
+  std::string message() const {
+    return path_ + (refusal_->line > 0 ? ":" + std::to_string(refusal_->line) : std::string()) + ": " +
+           refusal_->text;
+  }
+  void refuse(long line, std::string text) {
+    if (!refusal_) refusal_ = Refusal{line, std::move(text)};
+  }
+
+  // The keys of `table` must be among `allowed`.
+  void onlyKeys(const toml::table& table, const std::string& where, const std::set<std::string>& allowed) {
+    for (const auto& [key, node] : table) {
+      if (allowed.count(std::string(key.str())) == 0) {
+        refuse(lineOf(node), "unknown key '" + std::string(key.str()) + "' in " + where);
+        return;
+      }
+    }
+  }
+
+  // A number (integer or float), finite; nothing when absent.
+  std::optional<double> number(const toml::table& table, const std::string& where, const std::string& key,
+                               bool required) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) {
+      if (required) refuse(lineOf(table), where + ": missing " + key);
+      return std::nullopt;
+    }
+    double value = 0;
+    if (const auto* f = node->as_floating_point()) {
+      value = f->get();
+    } else if (const auto* i = node->as_integer()) {
+      // Integers beyond 2^53 would not convert exactly.
+      if (std::llabs(i->get()) > (1LL << 53)) {
+        refuse(lineOf(*node), where + "." + key + ": " + std::to_string(i->get()) + " is too large");
+        return std::nullopt;
+      }
+      value = static_cast<double>(i->get());
+    } else {
+      refuse(lineOf(*node), where + "." + key + ": a number is expected");
+      return std::nullopt;
+    }
+    if (!std::isfinite(value)) {
+      refuse(lineOf(*node), where + "." + key + ": a finite number is expected");
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  std::optional<std::string> text(const toml::table& table, const std::string& where, const std::string& key,
+                                  bool required) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) {
+      if (required) refuse(lineOf(table), where + ": missing " + key);
+      return std::nullopt;
+    }
+    const auto* s = node->as_string();
+    if (s == nullptr) {
+      refuse(lineOf(*node), where + "." + key + ": a string is expected");
+      return std::nullopt;
+    }
+    if (s->get().empty()) {
+      refuse(lineOf(*node), where + "." + key + ": an empty value");
+      return std::nullopt;
+    }
+    return s->get();
+  }
+
+  // A table at the top level; nothing when absent.
+  const toml::table* table(const toml::table& root, const std::string& key) {
+    const toml::node* node = root.get(key);
+    if (node == nullptr) return nullptr;
+    const auto* t = node->as_table();
+    if (t == nullptr) refuse(lineOf(*node), key + ": a table [" + key + "] is expected");
+    return t;
+  }
+
+  long line(const toml::node& node) const { return lineOf(node); }
+
+ private:
+  std::string path_;
+  std::optional<Refusal> refusal_;
+};
+
+bool isLoadName(const std::string& name) {
+  for (const char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return !name.empty() && name.size() <= 32;
+}
+
+void setInput(CaseFile& c, const char* name, double value) {
+  c.input.*kInputFields[*findInputField(name)].member = value;
+}
+
+void readSoil(Reader& r, const toml::table& root, Project& p) {
+  const toml::table* soil = r.table(root, "soil");
+  if (r.failed()) return;
+  if (soil == nullptr) return r.refuse(0, "missing [soil]");
+  static const std::vector<std::string> kKeys = {"Gam1", "Gam2", "GamW", "omega", "ko", "ni", "Fi", "C", "Zw"};
+  std::set<std::string> allowed(kKeys.begin(), kKeys.end());
+  allowed.insert("cu");
+  r.onlyKeys(*soil, "[soil]", allowed);
+  for (const std::string& key : kKeys) {
+    if (const std::optional<double> v = r.number(*soil, "soil", key, true)) setInput(p.caseFile, key.c_str(), *v);
+  }
+  if (const std::optional<double> cu = r.number(*soil, "soil", "cu", false)) {
+    if (!(*cu > 0)) return r.refuse(r.line(*soil->get("cu")), "soil.cu: the undrained strength is greater than 0");
+    p.caseFile.cu = cu;
+  }
+}
+
+void readFoundation(Reader& r, const toml::table& root, Project& p) {
+  const toml::table* foundation = r.table(root, "foundation");
+  if (r.failed()) return;
+  if (foundation == nullptr) return r.refuse(0, "missing [foundation]");
+  r.onlyKeys(*foundation, "[foundation]", {"B", "D", "BsuL"});
+  for (const char* key : {"B", "D"}) {
+    if (const std::optional<double> v = r.number(*foundation, "foundation", key, true)) setInput(p.caseFile, key, *v);
+  }
+  setInput(p.caseFile, "BsuL", r.number(*foundation, "foundation", "BsuL", false).value_or(0.0));
+}
+
+void readLoads(Reader& r, const toml::table& root, Project& p) {
+  const toml::node* node = root.get("load");
+  if (node == nullptr) return;
+  const auto* array = node->as_array();
+  if (array == nullptr || !array->is_array_of_tables()) {
+    return r.refuse(r.line(*node), "load: [[load]] tables are expected");
+  }
+  std::set<std::string> names;
+  bool seismic = false;
+  for (const toml::node& element : *array) {
+    const toml::table& t = *element.as_table();
+    r.onlyKeys(t, "[[load]]", {"name", "kind", "category", "V", "H", "M", "h", "psi0", "psi1", "psi2"});
+    LoadCase l;
+    const std::optional<std::string> name = r.text(t, "[[load]]", "name", true);
+    if (r.failed()) return;
+    l.name = *name;
+    const std::string where = "load '" + l.name + "'";
+    if (!isLoadName(l.name)) {
+      return r.refuse(r.line(*t.get("name")),
+                      where + ": a name is 1 to 32 letters, digits, '-', '_' or '.'");
+    }
+    if (!names.insert(l.name).second) return r.refuse(r.line(*t.get("name")), where + ": the name is given twice");
+    const std::optional<std::string> kind = r.text(t, where, "kind", true);
+    if (r.failed()) return;
+    const std::optional<LoadKind> k = loadKindNamed(*kind);
+    if (!k) return r.refuse(r.line(*t.get("kind")), where + ".kind: '" + *kind + "' is not G1, G2, Q or E");
+    l.kind = *k;
+    if (l.kind == LoadKind::kE) {
+      if (seismic) return r.refuse(r.line(t), where + ": one load of kind E, the seismic action at the base");
+      seismic = true;
+    }
+    const std::optional<std::string> category = r.text(t, where, "category", l.kind == LoadKind::kQ);
+    if (r.failed()) return;
+    if (category && l.kind != LoadKind::kQ) {
+      return r.refuse(r.line(*t.get("category")), where + ".category: only a variable action (Q) has a category");
+    }
+    if (category) l.category = *category;
+    const std::optional<double> v = r.number(t, where, "V", true);
+    const std::optional<double> h = r.number(t, where, "H", false);
+    const std::optional<double> m = r.number(t, where, "M", false);
+    const std::optional<double> arm = r.number(t, where, "h", false);
+    if (r.failed()) return;
+    if (m && arm) return r.refuse(r.line(*t.get("h")), where + ": M or h (M = H h), not both");
+    l.V = *v;
+    l.H = h.value_or(0.0);
+    l.M = m.value_or(0.0);
+    // H applied at height h above the base turns about the base centre line.
+    if (arm) l.M = static_cast<double>(static_cast<long double>(l.H) * *arm);
+    bool psiGiven = false;
+    double* psi[] = {&l.psi.psi0, &l.psi.psi1, &l.psi.psi2};
+    const char* psiKeys[] = {"psi0", "psi1", "psi2"};
+    int given = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (const std::optional<double> value = r.number(t, where, psiKeys[i], false)) {
+        if (l.kind != LoadKind::kQ) {
+          return r.refuse(r.line(*t.get(psiKeys[i])), where + "." + psiKeys[i] + ": only a variable action (Q) has psi");
+        }
+        if (*value < 0 || *value > 1) {
+          return r.refuse(r.line(*t.get(psiKeys[i])), where + "." + psiKeys[i] + ": psi lies between 0 and 1");
+        }
+        *psi[i] = *value;
+        ++given;
+      }
+    }
+    if (r.failed()) return;
+    if (given != 0 && given != 3) return r.refuse(r.line(t), where + ": give psi0, psi1 and psi2 together, or none");
+    psiGiven = given == 3;
+    p.loads.push_back(std::move(l));
+    p.loadLines.push_back(r.line(t));
+    p.psiGiven.push_back(psiGiven);
+  }
+}
+
+void readActions(Reader& r, const toml::table& root, Project& p) {
+  const toml::table* actions = r.table(root, "actions");
+  if (r.failed() || actions == nullptr) return;
+  p.hasActions = true;
+  r.onlyKeys(*actions, "[actions]", {"V", "H", "ecc", "V_shares", "H_shares"});
+  if (const std::optional<double> v = r.number(*actions, "actions", "V", true)) setInput(p.caseFile, "V", *v);
+  setInput(p.caseFile, "H", r.number(*actions, "actions", "H", false).value_or(0.0));
+  setInput(p.caseFile, "ecc", r.number(*actions, "actions", "ecc", false).value_or(0.0));
+  for (const char* key : {"V_shares", "H_shares"}) {
+    if (const std::optional<std::string> shares = r.text(*actions, "actions", key, false)) {
+      p.actions.push_back(std::string(1, key[0]) + ":" + *shares);
+    }
+  }
+}
+
+void readSeismic(Reader& r, const toml::table& root, Project& p) {
+  const toml::table* seismic = r.table(root, "seismic");
+  if (r.failed() || seismic == nullptr) return;
+  r.onlyKeys(*seismic, "[seismic]", {"ag", "F0", "Tc_star", "subsoil", "topography", "beta_s", "kh", "kv"});
+  SeismicSite s;
+  s.kh = r.number(*seismic, "seismic", "kh", false);
+  s.kv = r.number(*seismic, "seismic", "kv", false);
+  if (r.failed()) return;
+  if (s.kh) {
+    for (const char* key : {"ag", "F0", "Tc_star", "subsoil", "topography", "beta_s"}) {
+      if (seismic->get(key) != nullptr) {
+        return r.refuse(r.line(*seismic->get(key)),
+                        std::string("seismic.") + key + ": give kh (and kv), or the site (ag, F0, Tc_star, subsoil, "
+                                                        "topography), not both");
+      }
+    }
+    if (!(*s.kh >= 0) || *s.kh >= 1) return r.refuse(r.line(*seismic->get("kh")), "seismic.kh: 0 <= kh < 1");
+  } else {
+    s.ag = r.number(*seismic, "seismic", "ag", true);
+    s.F0 = r.number(*seismic, "seismic", "F0", true);
+    s.TcStar = r.number(*seismic, "seismic", "Tc_star", true);
+    const std::optional<std::string> subsoil = r.text(*seismic, "seismic", "subsoil", true);
+    const std::optional<std::string> topography = r.text(*seismic, "seismic", "topography", true);
+    s.betaS = r.number(*seismic, "seismic", "beta_s", false);
+    if (r.failed()) return;
+    s.subsoil = *subsoil;
+    s.topography = *topography;
+    if (!(*s.ag >= 0) || *s.ag > 2) {
+      return r.refuse(r.line(*seismic->get("ag")), "seismic.ag: a_g in units of g, 0 <= ag <= 2");
+    }
+    if (!(*s.F0 > 0)) return r.refuse(r.line(*seismic->get("F0")), "seismic.F0: F0 is greater than 0");
+    if (!(*s.TcStar > 0)) return r.refuse(r.line(*seismic->get("Tc_star")), "seismic.Tc_star: T*c is greater than 0");
+    if (!stratigraphicAmplification(s.subsoil, 1, 0)) {
+      return r.refuse(r.line(*seismic->get("subsoil")),
+                      "seismic.subsoil: '" + s.subsoil + "' is not a subsoil category (A, B, C, D or E)");
+    }
+    if (!topographicAmplification(s.topography)) {
+      return r.refuse(r.line(*seismic->get("topography")),
+                      "seismic.topography: '" + s.topography + "' is not a topographic category (T1, T2, T3 or T4)");
+    }
+    if (s.betaS && (!(*s.betaS > 0) || *s.betaS > 1)) {
+      return r.refuse(r.line(*seismic->get("beta_s")), "seismic.beta_s: 0 < beta_s <= 1");
+    }
+  }
+  if (s.kv && (!(*s.kv >= 0) || *s.kv >= 1)) return r.refuse(r.line(*seismic->get("kv")), "seismic.kv: 0 <= kv < 1");
+  p.seismic = s;
+}
+
+void readCheck(Reader& r, const toml::table& root, Project& p) {
+  const toml::table* check = r.table(root, "check");
+  if (r.failed() || check == nullptr) return;
+  r.onlyKeys(*check, "[check]", {"code", "factors", "base_friction", "analysis", "interface_gap", "psi"});
+  if (r.failed()) return;
+  p.check.code = r.text(*check, "check", "code", false).value_or("");
+  p.check.factors = r.text(*check, "check", "factors", false).value_or("");
+  if (!p.check.code.empty() && !p.check.factors.empty()) {
+    return r.refuse(r.line(*check->get("factors")), "check: code or factors, not both");
+  }
+  p.check.analysis = r.text(*check, "check", "analysis", false).value_or("");
+  if (const toml::node* k = check->get("base_friction")) {
+    // A number (0.667) or a fraction in a string ("2/3").
+    if (k->is_string()) {
+      p.check.baseFriction = r.text(*check, "check", "base_friction", false).value_or("");
+    } else if (const std::optional<double> v = r.number(*check, "check", "base_friction", false)) {
+      p.check.baseFriction = shortestText(*v);
+    }
+  }
+  if (const toml::node* gap = check->get("interface_gap")) {
+    if (!gap->is_boolean()) return r.refuse(r.line(*gap), "check.interface_gap: true or false is expected");
+    p.check.interfaceGap = gap->as_boolean()->get();
+  }
+  if (const std::optional<std::string> psi = r.text(*check, "check", "psi", false)) {
+    p.check.psi = psiTableNamed(*psi);
+    if (!p.check.psi) return r.refuse(r.line(*check->get("psi")), "check.psi: '" + *psi + "' is not ntc2018 or en1990");
+  }
+}
+
+}  // namespace
+
+bool isProjectPath(std::string_view path) {
+  constexpr std::string_view kSuffix = ".toml";
+  return path.size() > kSuffix.size() && path.substr(path.size() - kSuffix.size()) == kSuffix;
+}
+
+bool readProjectText(const std::string& path, const std::string& bytes, Project& out, std::string& message) {
+  out = Project{};
+  out.path = path;
+  out.caseFile.name = path;
+  out.caseFile.bytes = bytes;
+  toml::table root;
+  try {
+    root = toml::parse(bytes, path);
+  } catch (const toml::parse_error& e) {
+    message = path + ":" + std::to_string(e.source().begin.line) + ": malformed TOML: " + std::string(e.description());
+    return false;
+  }
+  Reader r(path);
+  r.onlyKeys(root, "the project file", {"project", "soil", "foundation", "load", "actions", "seismic", "check"});
+  if (const toml::table* project = r.table(root, "project"); project != nullptr && !r.failed()) {
+    r.onlyKeys(*project, "[project]", {"name"});
+    if (const std::optional<std::string> name = r.text(*project, "project", "name", false)) out.caseFile.name = *name;
+  }
+  readSoil(r, root, out);
+  readFoundation(r, root, out);
+  readLoads(r, root, out);
+  readActions(r, root, out);
+  readSeismic(r, root, out);
+  readCheck(r, root, out);
+  if (!r.failed()) {
+    if (out.hasActions && !out.loads.empty()) {
+      r.refuse(out.loadLines.front(), "[[load]] and [actions]: give the loads one way");
+    } else if (!out.hasActions && out.loads.empty()) {
+      r.refuse(0, "no loads: give [[load]] tables (or the resultant in [actions])");
+    } else if (!out.hasActions) {
+      bool earthquake = false;
+      for (std::size_t i = 0; i < out.loads.size(); ++i) {
+        if (out.loads[i].kind != LoadKind::kE) continue;
+        earthquake = true;
+        if (!out.seismic) {
+          r.refuse(out.loadLines[i], "load '" + out.loads[i].name + "' of kind E needs [seismic] (its kh)");
+        }
+      }
+      if (out.seismic && !earthquake) {
+        r.refuse(lineOf(*root.get("seismic")), "[seismic] needs a load of kind E, the seismic action at the base");
+      }
+    } else if (out.seismic) {
+      r.refuse(lineOf(*root.get("seismic")), "[seismic] needs [[load]] tables with a load of kind E");
+    }
+  }
+  if (r.failed()) {
+    message = r.message();
+    return false;
+  }
+  return true;
+}
+
+bool readProjectFile(const std::string& path, Project& out, std::string& message) {
+  std::string bytes;
+  if (const int failed = platform::readWholeFile(path, kLargestCaseFile, bytes); failed != 0) {
+    message = path + ": cannot read: " +
+              (failed == EFBIG ? std::string("larger than 1 MiB, not a project file") : platform::errorText(failed));
+    return false;
+  }
+  return readProjectText(path, bytes, out, message);
+}
+
+bool resolvePsi(Project& project, PsiTable table, std::string& message) {
+  for (std::size_t i = 0; i < project.loads.size(); ++i) {
+    LoadCase& l = project.loads[i];
+    if (l.kind != LoadKind::kQ || project.psiGiven[i]) continue;
+    const std::string at = project.path + ":" + std::to_string(project.loadLines[i]) + ": load '" + l.name + "'";
+    if (table == PsiTable::kNtc2018 && (l.category == "I" || l.category == "K")) {
+      message = at + ": category " + l.category + " has no psi in NTC 2018 Tab. 2.5.I (case by case): give psi0, "
+                "psi1 and psi2";
+      return false;
+    }
+    const std::optional<Psi> psi = tablePsi(table, l.category);
+    if (!psi) {
+      message = at + ".category: '" + l.category + "' is not a category of " +
+                (table == PsiTable::kNtc2018 ? "NTC 2018 Tab. 2.5.I" : "EN 1990 Tab. A1.1") + " (" +
+                psiCategories(table) + "); or give psi0, psi1 and psi2";
+      return false;
+    }
+    l.psi = *psi;
+  }
+  return true;
+}
+
+std::string projectToml(const CaseFile& c, const std::vector<std::string>& actions, const std::string& code) {
+  std::string out;
+  const auto line = [&](std::string_view key, double value) {
+    out += std::string(key) + " = " + shortestText(value) + "\n";
+  };
+  const auto value = [&](const char* name) { return c.input.*kInputFields[*findInputField(name)].member; };
+  std::string quotedName;
+  for (const char ch : c.name) {
+    if (ch == '"' || ch == '\\') quotedName += '\\';
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(ch)));
+      quotedName += buffer;
+      continue;
+    }
+    quotedName += ch;
+  }
+  out += "# The case file " + std::string("\"") + quotedName + "\" as a project file. Replace [actions] with [[load]]\n"
+         "# tables (G1, G2, Q, E) to have the combinations of the code generated.\n\n";
+  out += "[project]\nname = \"" + quotedName + "\"\n\n[soil]\n";
+  for (const char* key : {"Gam1", "Gam2", "GamW", "omega", "ko", "ni", "Fi", "C", "Zw"}) line(key, value(key));
+  out += "\n[foundation]\n";
+  for (const char* key : {"B", "D", "BsuL"}) line(key, value(key));
+  out += "\n[actions]\n";
+  for (const char* key : {"V", "H", "ecc"}) line(key, value(key));
+  for (const std::string& a : actions) {
+    const std::string shares = a.substr(a.find(':') + 1);
+    out += a.substr(0, 1) + "_shares = \"" + shares + "\"\n";
+  }
+  if (!code.empty()) out += "\n[check]\ncode = \"" + code + "\"\n";
+  return out;
+}
+
+}  // namespace korvanel::study

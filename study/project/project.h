@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: Apache-2.0
+// Project files: the design as the engineer has it, in TOML. The soil and
+// the foundation, the load cases at the base (G1, G2, variable Q with their
+// category, seismic E), the seismic site, and the choices of the check.
+//
+//   [project]     name                        (optional: the rows' case name)
+//   [soil]        Gam1 Gam2 GamW omega ko ni Fi C Zw, cu (optional)
+//   [foundation]  B D, BsuL (optional, 0: a strip)
+//   [[load]]      name kind (G1|G2|Q|E), V, H and M (or h: M = H h),
+//                 category (Q), psi0 psi1 psi2 (Q, optional)
+//   [actions]     V H ecc, V_shares H_shares: the calculator's resultant with
+//                 the shares of G1, G2 and Q, instead of [[load]] (the form a
+//                 case file converts to)
+//   [seismic]     ag F0 Tc_star subsoil topography, beta_s (optional); or
+//                 kh, kv (optional)
+//   [check]       code or factors, base_friction, analysis, interface_gap, psi
+//
+// Every key, its unit and its default are in the manual page.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "study/core/case_file.h"
+#include "study/design/combinations.h"
+#include "study/design/seismic.h"
+
+namespace korvanel::study {
+
+struct ProjectCheck {
+  std::string code;     // a built-in code
+  std::string factors;  // or a factors file, relative to the working directory
+  std::string baseFriction;
+  std::string analysis;
+  std::optional<bool> interfaceGap;
+  std::optional<PsiTable> psi;
+};
+
+struct Project {
+  std::string path;  // as given on the command line
+  // The soil and foundation as a case (V, H and ecc from [actions], else 0),
+  // with cu; its name is the project's name, and its bytes the file's.
+  CaseFile caseFile;
+  std::vector<LoadCase> loads;
+  std::vector<long> loadLines;  // the line of each [[load]] table, for messages
+  std::vector<bool> psiGiven;   // whether each load gives its own psi
+  bool hasActions = false;  // [actions] instead of [[load]]
+  std::vector<std::string> actions;  // "V:G1=0.7,Q=0.3", as --actions reads them
+  std::optional<SeismicSite> seismic;
+  ProjectCheck check;
+};
+
+// Whether `path` names a project file rather than a case file: its name
+// ends in ".toml".
+bool isProjectPath(std::string_view path);
+
+// Reads the project file at `path`. Returns false with `message` set, one
+// line naming the file, the line and the key: a file that cannot be read,
+// malformed TOML, an unknown key, a value of the wrong type or out of its
+// range, a missing required value.
+bool readProjectFile(const std::string& path, Project& out, std::string& message);
+bool readProjectText(const std::string& path, const std::string& bytes, Project& out, std::string& message);
+
+// The psi of each variable action, from its category in `table` unless the
+// load gives its own. Returns false with `message` for a category not in the
+// table, or one it leaves to the designer without psi given.
+bool resolvePsi(Project& project, PsiTable table, std::string& message);
+
+// The project file equivalent to the case file `c` (read whole): its soil,
+// foundation and resultant, the shares of `actions` and the code, if given.
+std::string projectToml(const CaseFile& c, const std::vector<std::string>& actions, const std::string& code);
+
+}  // namespace korvanel::study

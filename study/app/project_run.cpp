@@ -2,8 +2,10 @@
 #include "study/app/project_run.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/fields.h"
+#include "engine/angles.h"
 #include "platform/files.h"
 #include "study/design/limit_state.h"
 #include "study/output/csv.h"
@@ -92,6 +94,21 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
                            "or a factors file); EN 1998-5 Annex F is not available for " + options.code);
     }
     p.seismic = seismicCoefficients(*project.seismic);
+    // With the friction angle fixed, a k_h that reaches tan phi makes the
+    // kinematic factor (1 - k_h / tan phi)^0.35 undefined for every
+    // combination: said once, before anything is computed. Over a grid of
+    // Fi, the points where it happens fail with that reason.
+    const std::size_t fi = *findInputField("Fi");
+    bool varied = false;
+    for (const Vary& v : plan.varies) varied = varied || v.field == fi;
+    const double phi = plan.baseInputOf(0).Fi;
+    const bool drained = std::find(plan.analyses.begin(), plan.analyses.end(), Analysis::kDrained) != plan.analyses.end();
+    if (drained && !varied && p.seismic->kh > 0 &&
+        !(static_cast<long double>(p.seismic->kh) < tanl(radiansOf(phi)))) {
+      return Status::usage(options.casePaths.front() + ": kh = " + shortestText(p.seismic->kh) +
+                           " reaches tan Fi (Fi = " + shortestText(phi) +
+                           "): the kinematic factor (1 - kh/tan Fi)^0.35 is undefined, and no seismic check can be made");
+    }
   }
   p.combinations = generateCombinations(p.loads, code);
   for (const ActionCombination& c : p.combinations) p.factors.push_back(factorsText(c, p.loads));

@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: Apache-2.0
+// The combinations of actions generated from load cases, the psi tables, the
+// seismic coefficients of a site, and the kinematic factors of the seismic
+// check: hand calculations, the codes' tables, and an independent MPFR
+// computation of the factors.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/compute.h"
+#include "engine/kinematic.h"
+#include "study/design/combinations.h"
+#include "study/design/design_code.h"
+#include "study/design/seismic.h"
+#include "tests/support/mp.h"
+
+namespace korvanel::study {
+namespace {
+
+using korvanel::testing::Mp;
+
+LoadCase load(const char* name, LoadKind kind, double V, double H = 0, double M = 0, const char* category = "") {
+  LoadCase l;
+  l.name = name;
+  l.kind = kind;
+  l.V = V;
+  l.H = H;
+  l.M = M;
+  l.category = category;
+  if (kind == LoadKind::kQ) l.psi = *tablePsi(PsiTable::kNtc2018, category);
+  return l;
+}
+
+// A footing's loads: G1, G2, an office floor (category B) and wind with
+// its moment (H at 1.5 m above the base).
+std::vector<LoadCase> footingLoads() {
+  return {load("G1", LoadKind::kG1, 200), load("G2", LoadKind::kG2, 60), load("office", LoadKind::kQ, 80, 0, 0, "B"),
+          load("wind", LoadKind::kQ, 0, 40, 60, "wind")};
+}
+
+const ActionCombination& named(const std::vector<ActionCombination>& all, const std::string& name) {
+  for (const ActionCombination& c : all) {
+    if (c.name == name) return c;
+  }
+  ADD_FAILURE() << "no combination " << name;
+  return all.front();
+}
+
+TEST(PsiTables, TheRowsOfNtc2018AndEn1990) {
+  struct Row {
+    PsiTable table;
+    const char* category;
+    double psi0, psi1, psi2;
+  };
+  // NTC 2018 Tab. 2.5.I and EN 1990 Tab. A1.1, as printed.
+  const Row rows[] = {
+      {PsiTable::kNtc2018, "A", 0.7, 0.5, 0.3},   {PsiTable::kNtc2018, "B", 0.7, 0.5, 0.3},
+      {PsiTable::kNtc2018, "C", 0.7, 0.7, 0.6},   {PsiTable::kNtc2018, "D", 0.7, 0.7, 0.6},
+      {PsiTable::kNtc2018, "E", 1.0, 0.9, 0.8},   {PsiTable::kNtc2018, "F", 0.7, 0.7, 0.6},
+      {PsiTable::kNtc2018, "G", 0.7, 0.5, 0.3},   {PsiTable::kNtc2018, "H", 0.0, 0.0, 0.0},
+      {PsiTable::kNtc2018, "wind", 0.6, 0.2, 0.0}, {PsiTable::kNtc2018, "snow", 0.5, 0.2, 0.0},
+      {PsiTable::kNtc2018, "snow-high", 0.7, 0.5, 0.2}, {PsiTable::kNtc2018, "thermal", 0.6, 0.5, 0.0},
+      {PsiTable::kEn1990, "B", 0.7, 0.5, 0.3},    {PsiTable::kEn1990, "E", 1.0, 0.9, 0.8},
+      {PsiTable::kEn1990, "wind", 0.6, 0.2, 0.0},  {PsiTable::kEn1990, "snow-high", 0.7, 0.5, 0.2},
+  };
+  for (const Row& r : rows) {
+    const std::optional<Psi> psi = tablePsi(r.table, r.category);
+    ASSERT_TRUE(psi) << r.category;
+    EXPECT_EQ(psi->psi0, r.psi0) << r.category;
+    EXPECT_EQ(psi->psi1, r.psi1) << r.category;
+    EXPECT_EQ(psi->psi2, r.psi2) << r.category;
+  }
+  // Left to the designer (NTC categories I and K), or not in the table.
+  EXPECT_FALSE(tablePsi(PsiTable::kNtc2018, "I"));
+  EXPECT_FALSE(tablePsi(PsiTable::kNtc2018, "K"));
+  EXPECT_FALSE(tablePsi(PsiTable::kEn1990, "I"));
+  EXPECT_FALSE(tablePsi(PsiTable::kNtc2018, "office"));
+}
+
+TEST(Combinations, NtcSluEachVariableLeadingWithPermanentActionsBothWays) {
+  const std::vector<LoadCase> loads = footingLoads();
+  const std::vector<ActionCombination> all = generateCombinations(loads, *findCode("ntc2018"));
+  std::vector<std::string> names;
+  for (const ActionCombination& c : all) names.push_back(c.name);
+  const std::vector<std::string> expected = {
+      "NTC2018-A1M1R3/G-unf/lead-office", "NTC2018-A1M1R3/G-unf/lead-wind", "NTC2018-A1M1R3/G-unf/no-Q",
+      "NTC2018-A1M1R3/G-fav/lead-office", "NTC2018-A1M1R3/G-fav/lead-wind", "NTC2018-A1M1R3/G-fav/no-Q",
+      "SLE-characteristic/lead-office",   "SLE-characteristic/lead-wind",   "SLE-frequent/lead-office",
+      "SLE-frequent/lead-wind",           "SLE-quasi-permanent"};
+  EXPECT_EQ(names, expected);
+
+  // Tab. 2.6.I (A1): G1 1.3/1.0, G2 1.5/0.8, Q 1.5/0; psi_0 of the others.
+  struct Hand {
+    const char* name;
+    std::vector<double> factors;
+    double V, H, M;
+  };
+  const Hand hand[] = {
+      // 1.3 200 + 1.5 60 + 1.5 80 + 1.5 0.6 0 = 470; H = 0.9 40 = 36; M = 0.9 60 = 54.
+      {"NTC2018-A1M1R3/G-unf/lead-office", {1.3, 1.5, 1.5, 0.9}, 470, 36, 54},
+      // 260 + 90 + 1.05 80 = 434; H = 1.5 40 = 60; M = 90.
+      {"NTC2018-A1M1R3/G-unf/lead-wind", {1.3, 1.5, 1.05, 1.5}, 434, 60, 90},
+      // 200 + 0.8 60 + 84 = 332.
+      {"NTC2018-A1M1R3/G-fav/lead-wind", {1.0, 0.8, 1.05, 1.5}, 332, 60, 90},
+      {"NTC2018-A1M1R3/G-fav/no-Q", {1.0, 0.8, 0, 0}, 248, 0, 0},
+      // SLE (eqs. 2.5.2-2.5.4).
+      {"SLE-characteristic/lead-wind", {1, 1, 0.7, 1}, 316, 40, 60},
+      {"SLE-frequent/lead-office", {1, 1, 0.5, 0}, 300, 0, 0},
+      {"SLE-frequent/lead-wind", {1, 1, 0.3, 0.2}, 284, 8, 12},
+      {"SLE-quasi-permanent", {1, 1, 0.3, 0}, 284, 0, 0},
+  };
+  for (const Hand& h : hand) {
+    const ActionCombination& c = named(all, h.name);
+    EXPECT_EQ(c.loadFactors, h.factors) << h.name;
+    EXPECT_EQ(c.VD, h.V) << h.name;
+    EXPECT_EQ(c.HD, h.H) << h.name;
+    EXPECT_EQ(c.MD, h.M) << h.name;
+  }
+  const ActionCombination& wind = named(all, "NTC2018-A1M1R3/G-unf/lead-wind");
+  EXPECT_EQ(*wind.eD, 90.0 / 434.0);
+  EXPECT_EQ(wind.kind, CombinationKind::kSlu);
+  EXPECT_EQ(wind.factors.resistance.bearing, 2.3);
+  EXPECT_EQ(factorsText(wind, loads), "G1=1.3 G2=1.5 office=1.05 wind=1.5");
+}
+
+TEST(Combinations, En1997DesignApproachOneHasBothActionSets) {
+  const std::vector<LoadCase> loads = {load("G", LoadKind::kG1, 100), load("snow", LoadKind::kQ, 50, 0, 0, "snow")};
+  const std::vector<ActionCombination> all = generateCombinations(loads, *findCode("ec7-da1"));
+  // EN 1990 Tab. A1.2(B) and EN 1997-1 Tab. A.3: A1 1.35/1.0 on G, 1.5 on
+  // Q; A2 1.0/1.0 and 1.3.
+  EXPECT_EQ(named(all, "DA1-1/G-unf/lead-snow").VD, 1.35 * 100 + 1.5 * 50);
+  EXPECT_EQ(named(all, "DA1-2/G-unf/lead-snow").VD, 100 + 1.3 * 50);
+  EXPECT_EQ(named(all, "DA1-2/G-unf/lead-snow").factors.soil.phi, 1.25);
+  EXPECT_EQ(named(all, "DA1-1/G-fav/no-Q").VD, 100);
+}
+
+TEST(Combinations, SeismicTakesEInBothSensesWithPsi2) {
+  std::vector<LoadCase> loads = footingLoads();
+  loads.push_back(load("E", LoadKind::kE, 10, 30, 45));
+  const std::vector<ActionCombination> all = generateCombinations(loads, *findCode("ntc2018"));
+  // NTC 2018 eq. 2.5.5: E + G1 + G2 + psi_2 Q (0.3 for offices, 0 for wind).
+  const ActionCombination& plus = named(all, "SLV/E+");
+  const ActionCombination& minus = named(all, "SLV/E-");
+  EXPECT_EQ(plus.loadFactors, (std::vector<double>{1, 1, 0.3, 0, 1}));
+  EXPECT_EQ(minus.loadFactors, (std::vector<double>{1, 1, 0.3, 0, -1}));
+  EXPECT_EQ(plus.VD, 200 + 60 + 24 + 10);
+  EXPECT_EQ(minus.VD, 200 + 60 + 24 - 10);
+  EXPECT_EQ(plus.HD, 30);
+  EXPECT_EQ(minus.HD, -30);
+  EXPECT_EQ(minus.MD, -45);
+  // NTC 2018 Tab. 7.11.II on the characteristic parameters (M1).
+  EXPECT_EQ(plus.factors.resistance.bearing, 2.3);
+  EXPECT_EQ(plus.factors.resistance.sliding, 1.1);
+  EXPECT_EQ(plus.factors.soil.phi, 1);
+  // E enters no SLU or SLE combination.
+  for (const ActionCombination& c : all) {
+    if (c.kind != CombinationKind::kSlv) {
+      EXPECT_EQ(c.loadFactors.back(), 0) << c.name;
+    }
+  }
+}
+
+TEST(Seismic, AmplificationOfTheSubsoilAndTopographicCategories) {
+  // NTC 2018 Tab. 3.2.IV with F0 = 2.4: C at a_g = 0.25 g is 1.70 - 0.60
+  // 2.4 0.25 = 1.34; D at 0.05 g reaches its upper bound 1.80 (2.40 - 0.18
+  // = 2.22); B at 0.5 g its lower 1.00 (1.40 - 0.48 = 0.92), at 0.1 g its
+  // upper 1.20 (1.304).
+  struct Case {
+    const char* subsoil;
+    double ag, SS;
+  };
+  const Case cases[] = {{"A", 0.3, 1.0}, {"C", 0.25, 1.34}, {"D", 0.05, 1.8}, {"B", 0.5, 1.0},
+                        {"B", 0.1, 1.2}, {"B", 0.3, 1.112}, {"E", 0.2, 1.472}, {"D", 0.4, 0.96}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(*stratigraphicAmplification(c.subsoil, 2.4, c.ag), c.SS, 1e-15) << c.subsoil << " " << c.ag;
+  }
+  EXPECT_FALSE(stratigraphicAmplification("S1", 2.4, 0.25));
+  // Tab. 3.2.V.
+  EXPECT_EQ(*topographicAmplification("T1"), 1.0);
+  EXPECT_EQ(*topographicAmplification("T2"), 1.2);
+  EXPECT_EQ(*topographicAmplification("T3"), 1.2);
+  EXPECT_EQ(*topographicAmplification("T4"), 1.4);
+  EXPECT_FALSE(topographicAmplification("T5"));
+}
+
+TEST(Seismic, CoefficientsOfTheWorkedSite) {
+  // a_g = 0.25 g, F0 = 2.4, subsoil C, T1: S_S = 1.34, a_max = 0.335 g,
+  // k_h = 0.38 0.335 = 0.1273, k_v = 0.06365.
+  SeismicSite site;
+  site.ag = 0.25;
+  site.F0 = 2.4;
+  site.TcStar = 0.35;
+  site.subsoil = "C";
+  site.topography = "T1";
+  const SeismicCoefficients c = seismicCoefficients(site);
+  EXPECT_NEAR(c.SS, 1.34, 1e-15);
+  EXPECT_EQ(c.ST, 1.0);
+  EXPECT_NEAR(c.amax, 0.335, 1e-15);
+  EXPECT_EQ(c.betaS, 0.38);
+  EXPECT_NEAR(c.kh, 0.1273, 1e-15);
+  EXPECT_NEAR(c.kv, 0.06365, 1e-15);
+  // Given directly.
+  SeismicSite given;
+  given.kh = 0.2;
+  EXPECT_EQ(seismicCoefficients(given).kh, 0.2);
+  EXPECT_EQ(seismicCoefficients(given).kv, 0.1);
+}
+
+FoundationCase sand(double fi) {
+  FoundationCase in;
+  in.Gam1 = 18;
+  in.Gam2 = 19;
+  in.GamW = 9.81;
+  in.ko = 0.5;
+  in.ni = 0.3;
+  in.V = 400;
+  in.H = 40;
+  in.ecc = 0.1;
+  in.Fi = fi;
+  in.Zw = 1.5;
+  in.B = 2;
+  in.D = 1;
+  in.C = 5;
+  in.omega = 5;
+  return in;
+}
+
+// (1 - kh / tan phi)^0.35 and 1 - 0.32 kh at 256 bits, to double.
+double exactZq(double kh, double fi) {
+  constexpr mpfr_prec_t kBits = 256;
+  Mp pi(0, kBits);
+  mpfr_const_pi(pi.get(), MPFR_RNDN);
+  Mp angle = pi * Mp(fi, kBits) / Mp(180, kBits);
+  mpfr_tan(angle.get(), angle.get(), MPFR_RNDN);
+  Mp base = Mp(1, kBits) - Mp(kh, kBits) / angle;
+  Mp exponent(0, kBits);
+  mpfr_set_str(exponent.get(), "0.35", 10, MPFR_RNDN);
+  mpfr_pow(base.get(), base.get(), exponent.get(), MPFR_RNDN);
+  return base.toDouble();
+}
+
+double exactZc(double kh) {
+  constexpr mpfr_prec_t kBits = 256;
+  Mp factor(0, kBits);
+  mpfr_set_str(factor.get(), "0.32", 10, MPFR_RNDN);
+  return (Mp(1, kBits) - factor * Mp(kh, kBits)).toDouble();
+}
+
+TEST(KinematicFactors, AgainstMpfrToTheLastBitOrOne) {
+  // Paolucci and Pecker (1997): the worked site's k_h on 30 degrees gives
+  // z_q = (1 - 0.1273 / tan 30)^0.35 = 0.91651..., z_c = 0.959264.
+  struct Case {
+    double kh, fi;
+  };
+  const Case cases[] = {{0.1273, 30}, {0.05, 20}, {0.3, 35}, {0.2, 12}, {0.01, 40}, {0.45, 25}};
+  for (const Case& c : cases) {
+    const FoundationCase in = sand(c.fi);
+    BearingResults r;
+    ASSERT_EQ(computeResults(in, r).code, 0);
+    KinematicResults k;
+    ASSERT_EQ(computeKinematicLimits(in, r, c.kh, k).code, 0) << c.kh << " " << c.fi;
+    // Extended arithmetic (tanl, logl, expl), then one rounding to double:
+    // within one unit in the last place of the exact value.
+    EXPECT_LE(std::fabs(k.zq - exactZq(c.kh, c.fi)), std::nextafter(k.zq, 2.0) - k.zq) << c.kh << " " << c.fi;
+    EXPECT_EQ(k.zg, k.zq);
+    EXPECT_LE(std::fabs(k.zc - exactZc(c.kh)), std::nextafter(k.zc, 2.0) - k.zc) << c.kh;
+    // Each term is reduced: the limit pressures fall.
+    EXPECT_LT(k.QlimLoad, r.QlimLoad);
+    EXPECT_LT(k.QlimGround, r.QlimGround);
+  }
+  KinematicResults k;
+  BearingResults r;
+  ASSERT_EQ(computeResults(sand(30), r).code, 0);
+  ASSERT_EQ(computeKinematicLimits(sand(30), r, 0.1273, k).code, 0);
+  EXPECT_NEAR(k.zq, 0.916510782, 1e-9);
+  EXPECT_EQ(k.zc, 0.959264);
+}
+
+TEST(KinematicFactors, NoEarthquakeLeavesTheEnginesLimitPressuresToTheBit) {
+  // k_h = 0: every z is 1 and each product by it exact, so the step repeats
+  // the engine's three limit pressures bit for bit, water table and slope
+  // included.
+  for (const double zw : {0.5, 1.5, 10.0}) {
+    for (const double fi : {15.0, 28.0, 37.0}) {
+      FoundationCase in = sand(fi);
+      in.Zw = zw;
+      BearingResults r;
+      ASSERT_EQ(computeResults(in, r).code, 0);
+      KinematicResults k;
+      ASSERT_EQ(computeKinematicLimits(in, r, 0, k).code, 0);
+      EXPECT_EQ(k.QlimIdeal, r.QlimIdeal) << zw << " " << fi;
+      EXPECT_EQ(k.QlimLoad, r.QlimLoad) << zw << " " << fi;
+      EXPECT_EQ(k.QlimGround, r.QlimGround) << zw << " " << fi;
+    }
+  }
+}
+
+TEST(KinematicFactors, ABaseAtOrBelowZeroFailsAtItsSite) {
+  // k_h >= tan phi: (1 - k_h / tan phi)^0.35 has no real value; the check
+  // refuses such a case before, and the step itself fails rather than
+  // returning a NaN.
+  const FoundationCase in = sand(10);
+  BearingResults r;
+  ASSERT_EQ(computeResults(in, r).code, 0);
+  KinematicResults k;
+  const FloatFailure f = computeKinematicLimits(in, r, 0.5, k);
+  EXPECT_EQ(f.code, kCodeInvalidOperation);
+  EXPECT_EQ(f.site, site::kKinematicZq);
+}
+
+}  // namespace
+}  // namespace korvanel::study

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: Apache-2.0
+// korvanel-study on project files, as an engineer runs it: the combinations
+// of the load cases, the checks of each against hand calculations, the
+// seismic check, the refusals, and a case file's project file read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/csv_table.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/scratch_dir.h"
+
+namespace korvanel::testing {
+namespace {
+
+const std::string kStudy = KORVANEL_STUDY_BINARY;
+const std::string kExamples = KORVANEL_EXAMPLES_DIR;
+
+CommandResult study(std::vector<std::string> args, std::string_view input = {}) {
+  args.insert(args.begin(), kStudy);
+  return runCommand(args, input);
+}
+
+std::size_t rowNamed(const Table& t, const std::string& combination) {
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "combination") == combination) return i;
+  }
+  ADD_FAILURE() << "no row " << combination;
+  return 0;
+}
+
+TEST(ProjectRun, ListsTheCombinationsOfTheLoadCasesWithoutComputing) {
+  const CommandResult r = study({"check", kExamples + "/footing-wind.toml", "--list-combinations"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.err, "");
+  // NTC 2018 eq. 2.5.1 with Tab. 2.6.I (A1) and Tab. 2.5.I (psi_0 0.7 for
+  // offices, 0.6 for wind), then eqs. 2.5.2-2.5.4; by hand in the README.
+  EXPECT_EQ(r.out,
+            "combination,kind,factors,V_d,H_d,M_d,e_d\n"
+            "NTC2018-A1M1R3/G-unf/lead-office,SLU,G1=1.3 G2=1.5 office=1.5 wind=0.9,470,36,54,0.1148936170212766\n"
+            "NTC2018-A1M1R3/G-unf/lead-wind,SLU,G1=1.3 G2=1.5 office=1.05 wind=1.5,434,60,90,0.2073732718894009\n"
+            "NTC2018-A1M1R3/G-unf/no-Q,SLU,G1=1.3 G2=1.5 office=0 wind=0,350,0,0,0\n"
+            "NTC2018-A1M1R3/G-fav/lead-office,SLU,G1=1 G2=0.8 office=1.5 wind=0.9,368,36,54,0.14673913043478262\n"
+            "NTC2018-A1M1R3/G-fav/lead-wind,SLU,G1=1 G2=0.8 office=1.05 wind=1.5,332,60,90,0.2710843373493976\n"
+            "NTC2018-A1M1R3/G-fav/no-Q,SLU,G1=1 G2=0.8 office=0 wind=0,248,0,0,0\n"
+            "SLE-characteristic/lead-office,SLE,G1=1 G2=1 office=1 wind=0.6,340,24,36,0.10588235294117647\n"
+            "SLE-characteristic/lead-wind,SLE,G1=1 G2=1 office=0.7 wind=1,316,40,60,0.189873417721519\n"
+            "SLE-frequent/lead-office,SLE,G1=1 G2=1 office=0.5 wind=0,300,0,0,0\n"
+            "SLE-frequent/lead-wind,SLE,G1=1 G2=1 office=0.3 wind=0.2,284,8,12,0.04225352112676056\n"
+            "SLE-quasi-permanent,SLE,G1=1 G2=1 office=0.3 wind=0,284,0,0,0\n");
+}
+
+TEST(ProjectRun, WindLeadsBearingAndFavourablePermanentActionsLeadSliding) {
+  const CommandResult r = study({"check", kExamples + "/footing-wind.toml"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  ASSERT_EQ(t.rows.size(), 11u);
+  std::size_t bearing = 0, sliding = 0;
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "kind") != "SLU") {
+      EXPECT_EQ(t.at(i, "check"), "") << "SLE has no resistance check";
+      continue;
+    }
+    EXPECT_EQ(t.at(i, "check"), "pass");
+    if (number(t.at(i, "Uv")) > number(t.at(bearing, "Uv"))) bearing = i;
+    if (number(t.at(i, "Uh")) > number(t.at(sliding, "Uh"))) sliding = i;
+  }
+  EXPECT_EQ(t.at(bearing, "combination"), "NTC2018-A1M1R3/G-unf/lead-wind");
+  EXPECT_EQ(t.at(sliding, "combination"), "NTC2018-A1M1R3/G-fav/lead-wind");
+  EXPECT_EQ(t.at(bearing, "governing"), "1");
+
+  // By hand (README): V_d = 434, H_d = 60, e_d = 90/434 = 0.20737,
+  // B" = 2.5 - 2 e_d = 2.08525; Iq = (1 - 60/434)^2 = 0.742615, Ig =
+  // 0.639946; Qlim = 18 18.4011 0.742615 + 0.5 2.08525 19 22.4023 0.639946
+  // = 529.97; R_v,d = 529.97 2.08525 / 2.3 = 480.49; U_v = 0.90324.
+  const std::size_t w = rowNamed(t, "NTC2018-A1M1R3/G-unf/lead-wind");
+  EXPECT_NEAR(number(t.at(w, "Bred")), 2.08525, 1e-5);
+  EXPECT_NEAR(number(t.at(w, "Qlim_d")), 529.97, 0.01);
+  EXPECT_NEAR(number(t.at(w, "Rv_d")), 480.49, 0.01);
+  EXPECT_NEAR(number(t.at(w, "Uv")), 0.90324, 1e-5);
+  // Sliding with G favourable: R_h,d = 332 tan 30 / 1.1 = 174.255; U_h =
+  // 60 / 174.255 = 0.34432.
+  const std::size_t f = rowNamed(t, "NTC2018-A1M1R3/G-fav/lead-wind");
+  EXPECT_NEAR(number(t.at(f, "Rh_d")), 174.255, 0.001);
+  EXPECT_NEAR(number(t.at(f, "Uh")), 0.34432, 1e-5);
+}
+
+TEST(ProjectRun, SeismicCheckWithTheKinematicFactors) {
+  const CommandResult r = study({"check", kExamples + "/footing-seismic.toml"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  // a_max = 1.34 0.25 = 0.335 g, k_h = 0.38 0.335 = 0.1273; z_q = z_g =
+  // (1 - 0.1273 / tan 30)^0.35 = 0.916511, z_c = 0.959264. V = 200 + 60 +
+  // 0.3 80 = 284, H = 30, e = 45/284, B" = 2.18310; Qlim,E = 18 18.4011
+  // 0.916511 0.799891 + 0.5 2.18310 19 22.4023 0.916511 0.715395 = 547.45;
+  // R_v,d = 547.45 2.18310 / 2.3 = 519.63 (Tab. 7.11.II), U_v = 0.54654;
+  // R_h,d = 284 tan 30 / 1.1 = 149.061, U_h = 0.20126.
+  for (const char* name : {"SLV/E+", "SLV/E-"}) {
+    const std::size_t i = rowNamed(t, name);
+    EXPECT_EQ(t.at(i, "kind"), "SLV");
+    EXPECT_EQ(t.at(i, "factors"), std::string("G1=1 G2=1 office=0.3 wind=0 E=") + (name[5] == '+' ? "1" : "-1"));
+    EXPECT_NEAR(number(t.at(i, "k_h")), 0.1273, 1e-15);
+    EXPECT_NEAR(number(t.at(i, "z_q")), 0.916511, 1e-6);
+    EXPECT_EQ(t.at(i, "z_g"), t.at(i, "z_q"));
+    EXPECT_EQ(number(t.at(i, "z_c")), 0.959264);
+    EXPECT_NEAR(number(t.at(i, "Bred")), 2.18310, 1e-5);
+    EXPECT_NEAR(number(t.at(i, "Qlim_d")), 547.45, 0.01);
+    EXPECT_NEAR(number(t.at(i, "Rv_d")), 519.63, 0.01);
+    EXPECT_NEAR(number(t.at(i, "Uh")), 0.20126, 1e-5);
+    EXPECT_EQ(t.at(i, "check"), "pass");
+  }
+  EXPECT_EQ(t.at(rowNamed(t, "SLV/E-"), "H_d"), "-30");
+}
+
+TEST(ProjectRun, RequiredWidthIsTheSmallestAtWhichEverySluAndSlvCombinationPasses) {
+  const CommandResult r = study({"check", kExamples + "/footing-seismic.toml", "--required-width"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  ASSERT_EQ(t.rows.size(), 1u);
+  const double width = number(t.at(0, "RequiredB"));
+  // At the width found every check passes; one step narrower one fails.
+  char narrower[32];
+  std::snprintf(narrower, sizeof narrower, "B=%.2f", width - 0.05);
+  const Table below = parseTable(study({"check", kExamples + "/footing-seismic.toml", "--set", narrower}).out);
+  bool fails = false;
+  for (std::size_t i = 0; i < below.rows.size(); ++i) fails = fails || below.at(i, "check") == "fail";
+  EXPECT_TRUE(fails) << width;
+  const Table at = parseTable(study({"check", kExamples + "/footing-seismic.toml", "--set",
+                                     "B=" + t.at(0, "RequiredB")}).out);
+  for (std::size_t i = 0; i < at.rows.size(); ++i) EXPECT_NE(at.at(i, "check"), "fail") << at.at(i, "combination");
+}
+
+TEST(ProjectRun, RefusesAFileItCannotUseWithOneLineNamingTheKeyAndItsLine) {
+  ScratchDir dir;
+  const std::string base = readFile(kExamples + "/footing-seismic.toml");
+  const auto edited = [&](const std::string& from, const std::string& to) {
+    std::string text = base;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const std::size_t seismicStart = base.find("[seismic]");
+  const std::size_t seismicEnd = base.find("[check]");
+  const Case cases[] = {
+      {"unknown key", edited("Zw = 10", "Zw = 10\nZ = 3"), "p.toml:20: unknown key 'Z' in [soil]"},
+      {"missing V", edited("kind = \"G2\"\nV = 60", "kind = \"G2\""), "p.toml:31: load 'G2': missing V"},
+      {"Q without category", edited("category = \"B\"\n", ""), "p.toml:36: load 'office': missing category"},
+      {"wrong type", edited("Fi = 30", "Fi = \"30\""), "p.toml:17: soil.Fi: a number is expected"},
+      {"E without [seismic]", base.substr(0, seismicStart) + base.substr(seismicEnd),
+       "p.toml:50: load 'E' of kind E needs [seismic] (its kh)"},
+      {"k_h at tan phi", edited("Fi = 30", "Fi = 5"),
+       "p.toml: kh = 0.1273 reaches tan Fi (Fi = 5): the kinematic factor (1 - kh/tan Fi)^0.35 is undefined, and no "
+       "seismic check can be made"},
+      {"unknown category", edited("category = \"B\"", "category = \"office\""),
+       "p.toml:36: load 'office'.category: 'office' is not a category of NTC 2018 Tab. 2.5.I (A, B, C, D, E, F, G, H, "
+       "wind, snow, snow-high, thermal); or give psi0, psi1 and psi2"},
+      {"M and h", edited("h = 1.5 ", "M = 60\nh = 1.5 "), "p.toml:49: load 'wind': M or h (M = H h), not both"},
+      {"malformed", edited("[soil]", "[soil"), "p.toml:10: malformed TOML: Error while parsing table header: expected "
+                                               "']', saw '\\n'"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.write("p.toml", c.text);
+    const CommandResult r = study({"check", path});
+    EXPECT_EQ(r.exitStatus, 2) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(r.err, "korvanel-study: " + dir / "" + c.message + "\n") << c.what;
+  }
+}
+
+TEST(ProjectRun, ACaseFilesProjectFileChecksToTheSameRows) {
+  ScratchDir dir;
+  const std::string caseFile = kExamples + "/worked-example.txt";
+  for (const std::vector<std::string>& actions :
+       {std::vector<std::string>{}, std::vector<std::string>{"--actions", "V:G1=0.6,G2=0.1,Q=0.3", "--actions",
+                                                             "H:Q=1"}}) {
+    std::vector<std::string> convert = {"project", caseFile, "--output", dir / "p.toml"};
+    convert.insert(convert.end(), actions.begin(), actions.end());
+    const CommandResult written = study(convert);
+    ASSERT_EQ(written.exitStatus, 0) << written.err;
+    std::vector<std::string> direct = {"check", caseFile, "--code", "ec7-da1"};
+    direct.insert(direct.end(), actions.begin(), actions.end());
+    const CommandResult expected = study(direct);
+    const CommandResult fromProject = study({"check", dir / "p.toml", "--code", "ec7-da1"});
+    ASSERT_EQ(fromProject.exitStatus, 0) << fromProject.err;
+    EXPECT_EQ(fromProject.out, expected.out);
+    EXPECT_EQ(fromProject.err, expected.err);
+  }
+}
+
+}  // namespace
+}  // namespace korvanel::testing

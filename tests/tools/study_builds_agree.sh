@@ -47,6 +47,11 @@ check sweep cohesive-soil.txt dry-sand.txt inclined-ground.txt water-above-base.
 check sweep dry-sand.txt --vary V=200:1200:100 --required-width --safety-factor 3
 check sweep worked-example.txt --vary Fi=0:90:7.5 --vary BsuL=-1,0,1
 check sweep worked-example.txt --vary B=1:x:1
+# Project files: the combinations of load cases, the seismic step over a grid
+# of Fi whose first points fail (k_h >= tan Fi), the width search.
+check check footing-wind.toml
+check check footing-seismic.toml --vary Fi=5:35:5
+check check footing-seismic.toml --required-width
 # Reliability: every distribution, a correlation and FORM; the CSV of a grid,
 # then the summary and JSON of one point (the same generator, quantiles and
 # engine bits on both systems).

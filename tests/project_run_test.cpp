@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,48 @@ TEST(ProjectRun, ACaseFilesProjectFileChecksToTheSameRows) {
     EXPECT_EQ(fromProject.out, expected.out);
     EXPECT_EQ(fromProject.err, expected.err);
   }
+}
+
+TEST(ProjectRun, TheReportHasTheLoadCasesTheCombinationsAndTheSeismicSection) {
+  ScratchDir dir;
+  const std::string project = kExamples + "/footing-seismic.toml";
+  const Table t = parseTable(study({"check", project}).out);
+  for (const char* language : {"it", "en"}) {
+    const std::string html = dir / (std::string(language) + ".html");
+    const CommandResult r = study({"check", project, "--report", html, "--lang", language});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string report = readFile(html);
+    const bool it = std::string(language) == "it";
+    for (const char* heading : {it ? "Azioni e combinazioni" : "Actions and combinations",
+                                it ? "Verifica sismica (SLV)" : "Seismic check (SLV)",
+                                it ? "Verifiche agli stati limite ultimi (SLU e SLV)"
+                                   : "Ultimate limit-state checks (SLU and SLV)"}) {
+      EXPECT_NE(report.find(heading), std::string::npos) << language << ": " << heading;
+    }
+    // The load cases, every combination with its factors, and the site's
+    // coefficients.
+    for (const char* text : {"<td>office</td><td>Q</td><td>B</td>", "G1=1.3 G2=1.5 office=1.05 wind=1.5 E=0",
+                             "S_S (NTC 2018 Tab. 3.2.IV)</td><td class=\"n\">1.340", "0.1273", "0.9165"}) {
+      EXPECT_NE(report.find(text), std::string::npos) << language << ": " << text;
+    }
+    // Each checked combination's utilisations, as the CSV has them, to three
+    // decimals; the SLE ones are listed, not checked.
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      EXPECT_NE(report.find("<td>" + t.at(i, "combination")), std::string::npos) << t.at(i, "combination");
+      if (t.at(i, "kind") == "SLE") continue;
+      char uv[32];
+      std::snprintf(uv, sizeof uv, "%.3f", number(t.at(i, "Uv")));
+      EXPECT_NE(report.find(std::string("<td class=\"n\">") + uv + "</td>"), std::string::npos)
+          << t.at(i, "combination") << " " << uv;
+    }
+    EXPECT_NE(report.find(it ? "la fondazione \u00e8 verificata" : "the foundation passes"), std::string::npos);
+    // The project file read is named and hashed, not the project's name.
+    EXPECT_NE(report.find("SHA-256 " + project), std::string::npos);
+  }
+  // A chart of a project's combinations is refused.
+  const CommandResult chart = study({"check", project, "--chart", dir / "c.svg"});
+  EXPECT_EQ(chart.exitStatus, 2);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ struct Plan : Grid {
   // their combinations are checked instead of the code's on one resultant.
   bool casesRead = false;
   std::optional<ProjectPlan> project;
+  std::optional<SeismicSite> seismicSite;  // the project's [seismic], for the report
 };
 
 }  // namespace korvanel::study

@@ -249,7 +249,7 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
   PointOutputs out;
   if (Status s = inspectOutputs(options, out); !s.ok()) return s;
   // The report shows the study chart when there is one to draw.
-  const bool chartForReport = out.wantReport && !plan.varies.empty() && plan.analyses.size() == 1 &&
+  const bool chartForReport = out.wantReport && !plan.project && !plan.varies.empty() && plan.analyses.size() == 1 &&
                               chartRefusal(plan.varies, 1).empty() &&
                               !(plan.limitStates && !plan.search.enabled && plan.varies.size() != 1);
   const bool collectChart = out.wantChart || chartForReport;

@@ -72,12 +72,11 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
                            " are its [[load]] tables; it cannot be set or varied");
     }
   }
-  // The report and the chart draw a case's one resultant; a project's
-  // combinations are in the CSV.
-  if (!options.reportPath.empty() || !options.chartPath.empty()) {
-    return Status::usage(std::string(options.reportPath.empty() ? "--chart" : "--report") + ": " +
-                         options.casePaths.front() +
-                         " has load cases; their combinations are written to the CSV, not yet to a report or chart");
+  // The chart draws one resultant's utilisation against a varied field;
+  // a project's combinations are in the CSV and the report.
+  if (!options.chartPath.empty()) {
+    return Status::usage("--chart: " + options.casePaths.front() +
+                         " has load cases; their combinations are written to the CSV and the report, not to a chart");
   }
   const DesignCode& code = plan.limitStates->code;
   std::string message;
@@ -94,6 +93,7 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
                            "or a factors file); EN 1998-5 Annex F is not available for " + options.code);
     }
     p.seismic = seismicCoefficients(*project.seismic);
+    plan.seismicSite = project.seismic;
     // With the friction angle fixed, a k_h that reaches tan phi makes the
     // kinematic factor (1 - k_h / tan phi)^0.35 undefined for every
     // combination: said once, before anything is computed. Over a grid of

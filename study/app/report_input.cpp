@@ -67,22 +67,47 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   in.engineer = options.engineer;
   in.site = options.site;
   in.date = runDate();
-  in.caseName = c.name;
+  // A project is named in its rows by its [project] name; the report names
+  // the file it read.
+  in.caseName = plan.project || options.casePaths.empty() ? options.casePaths.front() : c.name;
   in.caseBytes = c.bytes;
   in.input = plan.baseInputOf(0);
-  const PointResult point = evaluatePoint(in.input, c, WidthSearch{});
-  in.results = point.results;
-  in.failure = point.failure;
-  in.warnings = point.warnings;
   // The undrained strength: as set, or the first value of its --vary.
   const std::optional<double> cu = plan.cuOf(0);
-  if (plan.analyses.back() == Analysis::kUndrained && cu) {
+  if (plan.project) {
+    // A project's load cases: each combination checked, no resultant of
+    // its own to compute.
+    const ProjectPlan& p = *plan.project;
+    in.project = ReportInput::Project{p.loads, p.combinations, p.factors, std::nullopt, p.seismic, cu};
+    in.project->site = plan.seismicSite;
+    in.limitStates = plan.limitStates;
+    in.drained = plan.analyses.front() == Analysis::kDrained;
+    in.combinations = checkCombinations(in.input, c, *plan.limitStates, p.combinations, plan.analyses, cu, p.kh());
+    for (const CombinationResult& r : in.combinations) {
+      std::size_t start = 0;
+      while (start < r.point.warnings.size()) {
+        const std::size_t end = r.point.warnings.find(';', start);
+        const std::string code = r.point.warnings.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (const WarningInfo* known = findWarning(code); known != nullptr && !hasWarning(in.warnings, known->warning)) {
+          appendWarning(in.warnings, known->warning);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
+  } else {
+    const PointResult point = evaluatePoint(in.input, c, WidthSearch{});
+    in.results = point.results;
+    in.failure = point.failure;
+    in.warnings = point.warnings;
+  }
+  if (!plan.project && plan.analyses.back() == Analysis::kUndrained && cu) {
     ReportInput::Undrained u;
     u.cu = *cu;
     u.failure = computeUndrainedResults(in.input, *cu, u.results);
     in.undrained = u;
   }
-  if (plan.limitStates) {
+  if (plan.limitStates && !plan.project) {
     in.limitStates = plan.limitStates;
     in.combinations = checkLimitStates(in.input, c, *plan.limitStates, plan.analyses, cu);
     for (const CombinationResult& r : in.combinations) {
@@ -100,7 +125,7 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   in.platform = "Linux x86-64, g++ " __VERSION__;
 #endif
   in.commandLine = commandLine;
-  in.fileHashes.emplace_back(c.name, platform::sha256Hex(c.bytes));
+  in.fileHashes.emplace_back(in.caseName, platform::sha256Hex(c.bytes));
   // The factors file as it was read and used, not read again.
   if (!options.factorsPath.empty()) {
     in.factorsFile = options.factorsPath;

@@ -109,9 +109,15 @@ class Report {
     heading();
     inputs();
     method();
-    results();
-    if (in_.undrained) undrainedResults();
-    if (in_.limitStates) checks();
+    if (in_.project) {
+      actions();
+      if (in_.project->seismic) seismic();
+      projectChecks();
+    } else {
+      results();
+      if (in_.undrained) undrainedResults();
+      if (in_.limitStates) checks();
+    }
     if (in_.reliability) reliability();
     if (in_.chartSvg) chart();
     program();
@@ -173,8 +179,15 @@ class Report {
     headRow({{"Simbolo", "Symbol"}, {"Significato", "Meaning"}, {"Unit\u00e0", "Unit"}, {"Valore (k)", "Value (k)"}});
     for (std::size_t i = 0; i < kInputFields.size(); ++i) {
       const InputField& f = kInputFields[i];
+      // A project's loads are its load cases (next section).
+      if (in_.project && (f.name == "V" || f.name == "H" || f.name == "ecc")) continue;
       row({std::string(f.name), w_.italian() ? kMeaningsIt[i] : std::string(f.meaning),
            unitText(f.unit), given(in_.input.*f.member)},
+          {false, false, false, true});
+    }
+    if (in_.project && in_.project->cu) {
+      row({"cu", w_.t({"resistenza al taglio non drenata", "undrained shear strength"}), unitText("kN/m2"),
+           given(*in_.project->cu)},
           {false, false, false, true});
     }
     w_.raw("</table>\n<h3>").tr({"Il file di ingresso, come letto", "The input file, as read"}).raw("</h3>\n<pre>")
@@ -458,6 +471,167 @@ class Report {
     const bool all = resultsTable();
     w_.raw("</table>\n");
     checksNotes(o, all);
+  }
+
+  void actions() {
+    const ReportInput::Project& p = *in_.project;
+    section({"Azioni e combinazioni", "Actions and combinations"});
+    w_.raw("<p>").tr({"Azioni caratteristiche alla base della fondazione, per metro: V verso il basso, M attorno "
+                      "all'asse della base.",
+                      "Characteristic actions at the base of the foundation, per metre: V downwards, M about the "
+                      "base centre line."})
+        .raw("</p>\n<table>\n");
+    headRow({{"Azione", "Action"}, {"Tipo", "Kind"}, {"Categoria", "Category"}, {"V [kN/m]", "V [kN/m]"},
+             {"H [kN/m]", "H [kN/m]"}, {"M [kNm/m]", "M [kNm/m]"}, {"\u03c80 / \u03c81 / \u03c82",
+             "\u03c80 / \u03c81 / \u03c82"}});
+    for (const LoadCase& l : p.loads) {
+      const bool variable = l.kind == LoadKind::kQ;
+      row({l.name, std::string(loadKindName(l.kind)), variable ? l.category : "\u2013", given(l.V), given(l.H),
+           given(l.M),
+           variable ? given(l.psi.psi0) + " / " + given(l.psi.psi1) + " / " + given(l.psi.psi2) : "\u2013"},
+          {false, false, false, true, true, true, false});
+    }
+    w_.raw("</table>\n<p>")
+        .tr({"Combinazioni (NTC 2018 \u00a72.5.3): SLU eq. 2.5.1 con i coefficienti della Tab. 2.6.I, le azioni "
+             "permanenti tutte sfavorevoli (G-unf) e tutte favorevoli (G-fav), ciascuna azione variabile a turno "
+             "principale (lead-) e le altre con \u03c80, o nessuna (no-Q); SLV eq. 2.5.5 con E nei due versi; "
+             "SLE eq. 2.5.2\u20132.5.4 (caratteristica, frequente, quasi permanente). Valori di \u03c8 dalla "
+             "Tab. 2.5.I (EN 1990 Tab. A1.1 con i codici EN 1997-1) se l'azione non li d\u00e0.",
+             "Combinations (NTC 2018 \u00a72.5.3; EN 1990 \u00a76.4.3.2): SLU (ULS) eq. 2.5.1 (EN 1990 eq. 6.10) "
+             "with the factors of Tab. 2.6.I, the permanent actions all unfavourable (G-unf) and all favourable "
+             "(G-fav), each variable action leading in turn (lead-) and the others with \u03c80, or none (no-Q); "
+             "SLV (seismic) eq. 2.5.5 with E in both senses; SLE (serviceability) eqs. 2.5.2\u20132.5.4. "
+             "\u03c8 from NTC 2018 Tab. 2.5.I (EN 1990 Tab. A1.1 under the EN 1997-1 codes) unless the action gives "
+             "its own."})
+        .raw("</p>\n<table>\n");
+    headRow({{"Combinazione", "Combination"}, {"Tipo", "Kind"}, {"Coefficienti", "Factors"},
+             {"V d [kN/m]", "V d [kN/m]"}, {"H d [kN/m]", "H d [kN/m]"}, {"M d [kNm/m]", "M d [kNm/m]"},
+             {"e d [m]", "e d [m]"}});
+    for (std::size_t i = 0; i < p.combinations.size(); ++i) {
+      const ActionCombination& c = p.combinations[i];
+      row({c.name, std::string(combinationKindName(c.kind)), p.factors[i], pressure(c.VD), pressure(c.HD),
+           pressure(c.MD), c.eD ? factor(*c.eD) : std::string("\u2013")},
+          {false, false, false, true, true, true, true});
+    }
+    w_.raw("</table>\n");
+  }
+
+  void seismic() {
+    const ReportInput::Project& p = *in_.project;
+    const SeismicCoefficients& k = *p.seismic;
+    section({"Verifica sismica (SLV)", "Seismic check (SLV)"});
+    w_.raw("<table>\n");
+    if (k.fromSite) {
+      const SeismicSite& s = *p.site;
+      row({w_.t({"a_g / g (SLV)", "a_g / g (SLV)"}), given(*s.ag)}, {false, true});
+      row({"F0", given(*s.F0)}, {false, true});
+      row({"T*c [s]", given(*s.TcStar)}, {false, true});
+      row({w_.t({"Categoria di sottosuolo", "Subsoil category"}), s.subsoil});
+      row({w_.t({"Categoria topografica", "Topographic category"}), s.topography});
+      row({"S_S (NTC 2018 Tab. 3.2.IV)", factor(k.SS)}, {false, true});
+      row({"S_T (NTC 2018 Tab. 3.2.V)", factor(k.ST)}, {false, true});
+      row({"a_max / g = S_S \u00b7 S_T \u00b7 a_g / g", factor(k.amax)}, {false, true});
+      row({w_.t({"\u03b2_s (NTC 2018 Tab. 7.11.I, SLV)", "\u03b2_s (NTC 2018 Tab. 7.11.I, SLV)"}), given(k.betaS)},
+          {false, true});
+    }
+    row({w_.t({"k_h = \u03b2_s \u00b7 a_max / g", "k_h = \u03b2_s \u00b7 a_max / g"}), given(k.kh)}, {false, true});
+    row({"k_v", given(k.kv)}, {false, true});
+    w_.raw("</table>\n<p>")
+        .markup({"Effetto inerziale: l'inclinazione e l'eccentricit\u00e0 del carico della combinazione sismica. "
+                 "Effetto cinematico (Paolucci e Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 "
+                 "C7.11.5.3.1): fattori z sui termini N<sub>q</sub>, N<sub>\u03b3</sub> e N<sub>c</sub> del carico "
+                 "limite (in condizioni non drenate solo z<sub>c</sub>). Resistenze con \u03b3<sub>R</sub> = 2,3 "
+                 "(carico limite) e 1,1 (scorrimento), NTC 2018 Tab. 7.11.II, sui parametri caratteristici.",
+                 "Inertial effect: the inclination and eccentricity of the seismic combination's load. Kinematic "
+                 "effect (Paolucci and Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 C7.11.5.3.1): "
+                 "factors z on the N<sub>q</sub>, N<sub>\u03b3</sub> and N<sub>c</sub> terms of the limit pressure "
+                 "(undrained: z<sub>c</sub> alone). Resistances with \u03b3<sub>R</sub> = 2.3 (bearing) and 1.1 "
+                 "(sliding), NTC 2018 Tab. 7.11.II, on the characteristic parameters."})
+        .raw("</p>\n");
+    const std::string kh = given(k.kh);
+    const std::string fi = given(in_.input.Fi);
+    for (const CombinationResult& r : in_.combinations) {
+      if (r.kind != CombinationKind::kSlv || !r.QlimD) continue;
+      if (r.analysis == Analysis::kDrained) {
+        formula("z<sub>q</sub> = z<sub>\u03b3</sub> = (1 \u2212 " + kh + " / tan " + fi + "\u00b0)<sup>0.35</sup> = " +
+                formatReal(r.kinematic.zq, 0, 4));
+      }
+      formula("z<sub>c</sub> = 1 \u2212 0.32 \u00b7 " + kh + " = " + formatReal(r.kinematic.zc, 0, 4));
+      break;
+    }
+  }
+
+  // The checks of each SLU and SLV combination: design actions, effective
+  // width, limit pressure, resistances and utilisations.
+  void projectChecks() {
+    section({"Verifiche agli stati limite ultimi (SLU e SLV)", "Ultimate limit-state checks (SLU and SLV)"});
+    const LimitStateOptions& o = *in_.limitStates;
+    checksSource(o);
+    factorsTable(o);
+    w_.raw("</table>\n<table>\n");
+    headRow({{"Combinazione", "Combination"}, {"V d", "V d"}, {"|H d|", "|H d|"}, {"|e d| [m]", "|e d| [m]"},
+             {"B\u2033 [m]", "B\u2033 [m]"}, {"Q lim,d", "Q lim,d"}, {"R v,d", "R v,d"}, {"U v", "U v"},
+             {"R h,d", "R h,d"}, {"U h", "U h"}, {"Esito", "Outcome"}});
+    const std::size_t governing = governingIndex(in_.combinations);
+    const auto opt = [](const std::optional<double>& v, bool ratio) {
+      return v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013");
+    };
+    const bool both = in_.combinations.size() > in_.project->combinations.size();
+    bool all = true;
+    for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
+      const CombinationResult& r = in_.combinations[i];
+      if (!r.checked) continue;
+      all = all && r.passes;
+      const std::string label =
+          r.combination.name + (both ? (r.analysis == Analysis::kUndrained ? w_.t({" (non drenata)", " (undrained)"})
+                                                                          : w_.t({" (drenata)", " (drained)"}))
+                                     : "");
+      const bool width = isComputed(site::kBred, r.point.failure);
+      row({label + (i == governing ? " *" : ""), pressure(r.VD), pressure(std::fabs(r.HD)),
+           r.eD ? factor(std::fabs(*r.eD)) : std::string("\u2013"),
+           width ? factor(r.point.results.Bred) : std::string("\u2013"), opt(r.QlimD, false), opt(r.RvD, false),
+           opt(r.Uv, true), opt(r.RhD, false), opt(r.Uh, true),
+           r.passes ? w_.t({"verificata", "passes"})
+                    : w_.t({"non verificata", "fails"}) + (r.failedAt.empty() ? "" : " (" + r.failedAt + ")")},
+          {false, true, true, true, true, true, true, true, true, true, false});
+    }
+    w_.raw("</table>\n<p>")
+        .markup({"* combinazione che governa (coefficiente di sfruttamento massimo). Forze in kN/m, pressioni in "
+                 "kN/m\u00b2. Ogni combinazione \u00e8 calcolata con i propri V<sub>d</sub>, |H<sub>d</sub>| ed "
+                 "eccentricit\u00e0 |e<sub>d</sub>| = |M<sub>d</sub>| / V<sub>d</sub>; B\u2033 = B \u2212 2 "
+                 "|e<sub>d</sub>|; R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub>, "
+                 "U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>; R<sub>h,d</sub> = V<sub>d</sub> tan(k "
+                 "\u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub>, U<sub>h</sub> = |H<sub>d</sub>| / R<sub>h,d</sub> (k = ",
+                 "* governing combination (highest utilisation). Forces in kN/m, pressures in kN/m\u00b2. Each "
+                 "combination is computed with its own V<sub>d</sub>, |H<sub>d</sub>| and eccentricity "
+                 "|e<sub>d</sub>| = |M<sub>d</sub>| / V<sub>d</sub>; B\u2033 = B \u2212 2 |e<sub>d</sub>|; "
+                 "R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub>, U<sub>v</sub> = "
+                 "V<sub>d</sub> / R<sub>v,d</sub>; R<sub>h,d</sub> = V<sub>d</sub> tan(k \u03c6<sub>d</sub>) / "
+                 "\u03b3<sub>R,h</sub>, U<sub>h</sub> = |H<sub>d</sub>| / R<sub>h,d</sub> (k = "})
+        .text(given(o.baseFriction) + ").");
+    if (!in_.drained || both) {
+      w_.markup(o.interfaceGap
+                    ? Text{" In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / "
+                           "\u03b3<sub>R,h</sub>, al pi\u00f9 0,4 V<sub>d</sub> (EN 1997-1 \u00a76.5.3(8), (12)).",
+                           " Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, at most "
+                           "0.4 V<sub>d</sub> (EN 1997-1 \u00a76.5.3(8), (12))."}
+                    : Text{" In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / "
+                           "\u03b3<sub>R,h</sub> (EN 1997-1 \u00a76.5.3(8)).",
+                           " Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub> "
+                           "(EN 1997-1 \u00a76.5.3(8))."});
+    }
+    w_.raw("</p>\n<p class=\"")
+        .raw(all ? "pass" : "fail")
+        .raw("\">")
+        .markup(all ? Text{"Conclusione: E<sub>d</sub> \u2264 R<sub>d</sub> in ogni combinazione SLU e SLV: la "
+                           "fondazione \u00e8 verificata.",
+                           "Conclusion: E<sub>d</sub> \u2264 R<sub>d</sub> in every SLU and SLV combination: the "
+                           "foundation passes."}
+                    : Text{"Conclusione: in almeno una combinazione E<sub>d</sub> &gt; R<sub>d</sub>, o la verifica "
+                           "non si pu\u00f2 eseguire: la fondazione non \u00e8 verificata.",
+                           "Conclusion: E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check "
+                           "cannot be made: the foundation fails."})
+        .raw("</p>\n");
   }
 
   static std::string scientific(double v) {

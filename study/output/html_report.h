@@ -15,8 +15,10 @@
 #include "model/bearing_results.h"
 #include "model/foundation_case.h"
 #include "runtime/checked.h"
+#include "study/design/combinations.h"
 #include "study/design/design_code.h"
 #include "study/design/limit_state.h"
+#include "study/design/seismic.h"
 #include "study/reliability/reliability_report.h"
 
 namespace korvanel::study {
@@ -37,6 +39,18 @@ struct ReportInput {
   std::string factorsFile, factorsDigest;  // --factors: the file and its SHA-256
   std::vector<CombinationResult> combinations;
   std::optional<std::string> chartSvg;  // with --vary: the study chart
+  // A project file with load cases: the loads, their combinations (in
+  // `combinations` once checked), the seismic site and its coefficients.
+  // The report then has no characteristic computation of one resultant.
+  struct Project {
+    std::vector<LoadCase> loads;
+    std::vector<ActionCombination> combinations;
+    std::vector<std::string> factors;
+    std::optional<SeismicSite> site;
+    std::optional<SeismicCoefficients> seismic;
+    std::optional<double> cu;
+  };
+  std::optional<Project> project;
   // With --analysis undrained or both: the undrained analysis of the case.
   struct Undrained {
     double cu = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // What a study reads from outside, on arbitrary bytes: the distribution of a
-// --random option, the partial files given to --merge and a --factors file.
+// --random option, the partial files given to --merge, a --factors file and a
+// project file.
 //
 // The input's first byte picks the reader. A distribution that is accepted
 // must give a finite value inside its bounds for every standard normal,
@@ -8,6 +9,8 @@
 // consistent counts and print a summary and JSON without failing; each part
 // is sealed again first, so that the checks behind its digest are what the
 // fuzzer meets. A factors file that is accepted holds only positive factors.
+// A project file that is accepted holds finite inputs and loads, and its
+// combinations and seismic coefficients can be formed; one refused says why.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +20,10 @@
 #include <utility>
 #include <vector>
 
+#include "study/design/combinations.h"
 #include "study/design/design_code.h"
+#include "study/design/seismic.h"
+#include "study/project/project.h"
 #include "study/reliability/reliability.h"
 #include "study/reliability/reliability_report.h"
 
@@ -84,6 +90,36 @@ void checkFactors(std::string_view bytes) {
   if (korvanel::study::codeToJson(code).empty()) std::abort();
 }
 
+void checkProject(std::string_view bytes) {
+  korvanel::study::Project project;
+  std::string error;
+  if (!korvanel::study::readProjectText("p.toml", std::string(bytes), project, error) ||
+      !korvanel::study::resolvePsi(project, korvanel::study::PsiTable::kNtc2018, error)) {
+    if (error.empty()) std::abort();
+    return;
+  }
+  const korvanel::FoundationCase& in = project.caseFile.input;
+  for (const double v : {in.Gam1, in.Gam2, in.GamW, in.omega, in.ko, in.ni, in.ecc, in.V, in.H, in.Fi, in.Zw, in.B,
+                         in.D, in.C, in.BsuL}) {
+    if (!std::isfinite(v)) std::abort();
+  }
+  for (const korvanel::study::LoadCase& l : project.loads) {
+    if (!std::isfinite(l.V) || !std::isfinite(l.H) || l.name.empty()) std::abort();
+  }
+  if (!project.loads.empty()) {
+    const auto combinations =
+        korvanel::study::generateCombinations(project.loads, *korvanel::study::findCode("ntc2018"));
+    if (combinations.empty()) std::abort();
+    for (const auto& c : combinations) {
+      if (c.loadFactors.size() != project.loads.size()) std::abort();
+    }
+  }
+  if (project.seismic) {
+    const korvanel::study::SeismicCoefficients k = korvanel::study::seismicCoefficients(*project.seismic);
+    if (!std::isfinite(k.kh) || k.kh < 0) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -93,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkMerge(rest);
   } else if (data[0] & 2) {
     checkFactors(rest);
+  } else if (data[0] & 4) {
+    checkProject(rest);
   } else {
     checkDistribution(rest);
   }

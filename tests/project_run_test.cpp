@@ -163,6 +163,14 @@ TEST(ProjectRun, RefusesAFileItCannotUseWithOneLineNamingTheKeyAndItsLine) {
        "p.toml:36: load 'office'.category: 'office' is not a category of NTC 2018 Tab. 2.5.I (A, B, C, D, E, F, G, H, "
        "wind, snow, snow-high, thermal); or give psi0, psi1 and psi2"},
       {"M and h", edited("h = 1.5 ", "M = 60\nh = 1.5 "), "p.toml:49: load 'wind': M or h (M = H h), not both"},
+      // An accented letter where a blank may stand, and a table header that
+      // starts with a control character: the parser's own error, no more.
+      {"accented letter", edited("Fi = 30", "Fi = 30 \u00e9"),
+       "p.toml:17: malformed TOML: Error while parsing key-value pair: expected a comment or whitespace, saw "
+       "'\u00e9'"},
+      {"control character", edited("[foundation]", "[\x04" "foundation]"),
+       "p.toml:21: malformed TOML: Error while parsing key: expected bare key starting character or string "
+       "delimiter, saw '\\u0004'"},
       {"malformed", edited("[soil]", "[soil"), "p.toml:10: malformed TOML: Error while parsing table header: expected "
                                                "']', saw '\\n'"},
   };

@@ -202,7 +202,10 @@ TEST(StudyEnding, AReaderThatGoesAwayEndsTheRunAtOnceAsAFilterEnds) {
     ASSERT_GT(::read(pipeFds[0], head, sizeof head), 0);
     ::close(pipeFds[0]);  // | head -c 100
     const int status = waitFor(pid);
-    EXPECT_LT(Clock::now() - began, std::chrono::seconds(10)) << "the workers went on computing";
+    // The whole grid takes about a minute here, and ten times that under a
+    // sanitizer, whose slower start the bound allows for.
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(KORVANEL_SANITIZED ? 30 : 10))
+        << "the workers went on computing";
     if (ignored) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 141) << status;
     } else {

@@ -375,7 +375,10 @@ void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
                   "undrained sliding without the cap R_h,d <= 0.4 V_d of EN 1997-1 6.5.3(12) (no water or air can "
                   "reach the base)");
   check->footer(help.fields + help.warnings + help.checks + help.outputs + help.exitStatus +
-                "\nExample:\n  korvanel-study check examples/worked-example.txt --code ntc2018 --actions V:G1=0.7,Q=0.3\n");
+                "\nA case file named *.toml is a project file: the soil, the foundation, the load cases and the "
+                "seismic site,\nwhose combinations are generated and checked (see the manual page, Project files).\n"
+                "\nExamples:\n  korvanel-study check examples/worked-example.txt --code ntc2018 --actions V:G1=0.7,Q=0.3\n"
+                "  korvanel-study check examples/footing-seismic.toml --list-combinations\n");
 }
 
 void addReliability(CLI::App& app, Options& options, const HelpSections& help) {

@@ -41,7 +41,9 @@ std::vector<LoadCase> footingLoads() {
           load("wind", LoadKind::kQ, 0, 40, 60, "wind")};
 }
 
-const ActionCombination& named(const std::vector<ActionCombination>& all, const std::string& name) {
+// A copy: a reference into `all` found by a temporary name reads to GCC 14
+// as one that may dangle.
+ActionCombination named(const std::vector<ActionCombination>& all, const std::string& name) {
   for (const ActionCombination& c : all) {
     if (c.name == name) return c;
   }
@@ -113,13 +115,13 @@ TEST(Combinations, NtcSluEachVariableLeadingWithPermanentActionsBothWays) {
       {"SLE-quasi-permanent", {1, 1, 0.3, 0}, 284, 0, 0},
   };
   for (const Hand& h : hand) {
-    const ActionCombination& c = named(all, h.name);
+    const ActionCombination c = named(all, h.name);
     EXPECT_EQ(c.loadFactors, h.factors) << h.name;
     EXPECT_EQ(c.VD, h.V) << h.name;
     EXPECT_EQ(c.HD, h.H) << h.name;
     EXPECT_EQ(c.MD, h.M) << h.name;
   }
-  const ActionCombination& wind = named(all, "NTC2018-A1M1R3/G-unf/lead-wind");
+  const ActionCombination wind = named(all, "NTC2018-A1M1R3/G-unf/lead-wind");
   EXPECT_EQ(*wind.eD, 90.0 / 434.0);
   EXPECT_EQ(wind.kind, CombinationKind::kSlu);
   EXPECT_EQ(wind.factors.resistance.bearing, 2.3);
@@ -142,8 +144,8 @@ TEST(Combinations, SeismicTakesEInBothSensesWithPsi2) {
   loads.push_back(load("E", LoadKind::kE, 10, 30, 45));
   const std::vector<ActionCombination> all = generateCombinations(loads, *findCode("ntc2018"));
   // NTC 2018 eq. 2.5.5: E + G1 + G2 + psi_2 Q (0.3 for offices, 0 for wind).
-  const ActionCombination& plus = named(all, "SLV/E+");
-  const ActionCombination& minus = named(all, "SLV/E-");
+  const ActionCombination plus = named(all, "SLV/E+");
+  const ActionCombination minus = named(all, "SLV/E-");
   EXPECT_EQ(plus.loadFactors, (std::vector<double>{1, 1, 0.3, 0, 1}));
   EXPECT_EQ(minus.loadFactors, (std::vector<double>{1, 1, 0.3, 0, -1}));
   EXPECT_EQ(plus.VD, 200 + 60 + 24 + 10);

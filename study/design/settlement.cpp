@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/design/settlement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/extended.h"
+
+namespace korvanel::study {
+namespace {
+
+constexpr Extended kPiL = 3.14159265358979323846264338327950288L;
+
+// The antiderivatives of the strip's stresses under its centre, without q / pi.
+Extended stressZPrimitive(Extended a, Extended z) {
+  if (z == 0) return 2 * a * std::log(a * a);
+  return 2 * z * std::atan(a / z) + 2 * a * std::log(z * z + a * a);
+}
+Extended stressXPrimitive(Extended a, Extended z) { return z == 0 ? 0 : 2 * z * std::atan(a / z); }
+
+}  // namespace
+
+double columnDepth(const SoilColumn& soil) {
+  Extended depth = 0;
+  for (const Layer& l : soil.layers) depth += l.thickness;
+  return static_cast<double>(depth);
+}
+
+std::size_t layerAt(const SoilColumn& soil, double z) {
+  Extended bottom = 0;
+  for (std::size_t i = 0; i < soil.layers.size(); ++i) {
+    bottom += soil.layers[i].thickness;
+    if (z < bottom) return i;
+  }
+  return soil.layers.empty() ? 0 : soil.layers.size() - 1;
+}
+
+double effectiveOverburden(const SoilColumn& soil, double z) {
+  // Above the base: Gam1, submerged below the water table.
+  const Extended D = soil.D, Zw = soil.Zw, w = soil.GamW;
+  Extended sigma = 0;
+  const Extended dry = std::clamp<Extended>(Zw, 0, D);
+  sigma += soil.Gam1 * dry;
+  sigma += (soil.Gam1 - w) * (D - dry);
+  // The layers, each split at the water table.
+  Extended top = 0;
+  const Extended target = z;
+  for (const Layer& l : soil.layers) {
+    if (top >= target) break;
+    const Extended bottom = std::min<Extended>(top + l.thickness, target);
+    const Extended waterBelowBase = Zw - D;
+    const Extended dryBottom = std::clamp<Extended>(waterBelowBase, top, bottom);
+    sigma += l.gamma * (dryBottom - top);
+    sigma += (l.gammaSat - w) * (bottom - dryBottom);
+    top = bottom;
+  }
+  return static_cast<double>(sigma);
+}
+
+double stripStressZ(double q, double width, double z) {
+  const Extended a = static_cast<Extended>(width) / 2;
+  const Extended alpha = z == 0 ? kPiL : 2 * std::atan(a / z);
+  return static_cast<double>(q / kPiL * (alpha + std::sin(alpha)));
+}
+
+double stripStressX(double q, double width, double z) {
+  const Extended a = static_cast<Extended>(width) / 2;
+  const Extended alpha = z == 0 ? kPiL : 2 * std::atan(a / z);
+  return static_cast<double>(q / kPiL * (alpha - std::sin(alpha)));
+}
+
+double stripStressZIntegral(double q, double width, double z1, double z2) {
+  const Extended a = static_cast<Extended>(width) / 2;
+  return static_cast<double>(q / kPiL * (stressZPrimitive(a, z2) - stressZPrimitive(a, z1)));
+}
+
+double stripStressXIntegral(double q, double width, double z1, double z2) {
+  const Extended a = static_cast<Extended>(width) / 2;
+  return static_cast<double>(q / kPiL * (stressXPrimitive(a, z2) - stressXPrimitive(a, z1)));
+}
+
+double influenceDepth(const SoilColumn& soil, double q, double width, double fraction, bool& bottom) {
+  const double end = columnDepth(soil);
+  const auto excess = [&](double z) {
+    return static_cast<Extended>(stripStressZ(q, width, z)) - static_cast<Extended>(fraction) * effectiveOverburden(soil, z);
+  };
+  bottom = excess(end) > 0;
+  if (bottom) return end;
+  // dsigma_z falls and sigma'_v0 grows with depth: the first depth where
+  // the stress increment reaches the fraction, by bisection to 1e-12 of the
+  // column (the stress ratio falls monotonically with depth in one soil).
+  double lo = 0, hi = end;
+  if (!(excess(lo) > 0)) return 0;
+  for (int i = 0; i < 200 && hi - lo > 1e-12 * std::max(1.0, end); ++i) {
+    const double mid = lo + (hi - lo) / 2;
+    (excess(mid) > 0 ? lo : hi) = mid;
+  }
+  return hi;
+}
+
+double degreeOfConsolidation(double Tv) {
+  if (!(Tv > 0)) return 0;
+  Extended sum = 0;
+  for (int m = 0; m < 100000; ++m) {
+    const Extended M = kPiL * (2 * m + 1) / 2;
+    const Extended term = 2 / (M * M) * std::exp(-M * M * Tv);
+    sum += term;
+    if (term < 1e-19L) break;
+  }
+  return static_cast<double>(1 - sum);
+}
+
+Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer) {
+  Settlement out;
+  Extended top = 0, total = 0;
+  for (std::size_t i = 0; i < soil.layers.size() && top < depth; ++i) {
+    const Layer& l = soil.layers[i];
+    const Extended bottom = std::min<Extended>(top + l.thickness, depth);
+    Extended s = 0;
+    if (l.Eoed) {
+      s = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom)) / *l.Eoed;
+    } else if (l.Cc && l.Cr && l.e0 && (l.sigmaP || l.OCR)) {
+      const Extended h = bottom - top;
+      const int n = std::max(1, static_cast<int>(std::ceil(static_cast<double>(h / sublayer) - 1e-9)));
+      const Extended dh = h / n;
+      for (int k = 0; k < n; ++k) {
+        const double z = static_cast<double>(top + dh * (k + 0.5L));
+        const Extended s0 = effectiveOverburden(soil, z);
+        const Extended ds = stripStressZ(q, width, z);
+        const Extended sp = l.sigmaP ? static_cast<Extended>(*l.sigmaP) : s0 * *l.OCR;
+        const Extended sf = s0 + ds;
+        Extended strain = 0;
+        if (sf <= sp) {
+          strain = *l.Cr * std::log10(sf / s0);  // recompression only
+        } else if (s0 >= sp) {
+          strain = *l.Cc * std::log10(sf / s0);  // normally consolidated
+        } else {
+          strain = *l.Cr * std::log10(sp / s0) + *l.Cc * std::log10(sf / sp);
+        }
+        s += dh / (1 + *l.e0) * strain;
+      }
+    }
+    out.parts.push_back({i, static_cast<double>(top), static_cast<double>(bottom), static_cast<double>(s)});
+    total += s;
+    top = bottom;
+  }
+  out.s = static_cast<double>(total);
+  return out;
+}
+
+Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth) {
+  Settlement out;
+  Extended top = 0, total = 0;
+  for (std::size_t i = 0; i < soil.layers.size() && top < depth; ++i) {
+    const Layer& l = soil.layers[i];
+    const Extended bottom = std::min<Extended>(top + l.thickness, depth);
+    Extended s = 0;
+    if (l.E && l.nu) {
+      const Extended iz = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
+      const Extended ix = stripStressXIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
+      const Extended nu = *l.nu;
+      s = (1 + nu) / *l.E * ((1 - nu) * iz - nu * ix);
+    }
+    out.parts.push_back({i, static_cast<double>(top), static_cast<double>(bottom), static_cast<double>(s)});
+    total += s;
+    top = bottom;
+  }
+  out.s = static_cast<double>(total);
+  return out;
+}
+
+double schmertmannFactor(double z, double width, double peak) {
+  const Extended B = width;
+  if (z < 0 || z >= 4 * B) return 0;
+  if (z <= B) return static_cast<double>(0.2L + (peak - 0.2L) * (z / B));
+  return static_cast<double>(peak * (4 * B - z) / (3 * B));
+}
+
+Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years) {
+  Settlement out;
+  const Extended B = width;
+  const Extended sigmaBase = effectiveOverburden(soil, 0);
+  const Extended sigmaPeak = effectiveOverburden(soil, width);
+  const Extended peak = 0.5L + 0.1L * std::sqrt(dp / sigmaPeak);
+  const Extended c1 = std::max<Extended>(0.5L, 1 - 0.5L * sigmaBase / dp);
+  const Extended c2 = 1 + 0.2L * std::log10(std::max(years, 0.1) / 0.1L);
+  // I_z is linear between 0, B and 4B: its integral over a part of a layer
+  // is exact by the trapezoid rule once split at those depths.
+  const auto integral = [&](Extended z1, Extended z2) {
+    Extended sum = 0;
+    Extended points[] = {z1, B, 4 * B, z2};
+    std::sort(points, points + 4);
+    for (int k = 0; k < 3; ++k) {
+      const Extended a = std::max(points[k], z1), b = std::min(points[k + 1], z2);
+      if (b <= a) continue;
+      sum += (b - a) * (static_cast<Extended>(schmertmannFactor(static_cast<double>(a), width, static_cast<double>(peak))) +
+                        schmertmannFactor(static_cast<double>(b), width, static_cast<double>(peak))) / 2;
+    }
+    return sum;
+  };
+  Extended top = 0, total = 0;
+  for (std::size_t i = 0; i < soil.layers.size() && top < 4 * B; ++i) {
+    const Layer& l = soil.layers[i];
+    const Extended bottom = std::min<Extended>(top + l.thickness, 4 * B);
+    const std::optional<double> E = l.qc ? std::optional<double>(static_cast<double>(3.5L * *l.qc)) : l.E;
+    Extended s = 0;
+    if (E) s = c1 * c2 * dp * integral(top, bottom) / *E;
+    out.parts.push_back({i, static_cast<double>(top), static_cast<double>(bottom), static_cast<double>(s)});
+    total += s;
+    top = bottom;
+  }
+  out.s = static_cast<double>(total);
+  return out;
+}
+
+}  // namespace korvanel::study

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: Apache-2.0
+// The settlement of a strip footing on a layered soil: the stresses under its
+// centre and the methods engineers use to turn them into a settlement.
+//
+// Depths z are measured down from the foundation base; the layers lie from
+// the base down, the water table at Zw below the ground surface (the base is
+// at D).
+//
+// Stresses:
+//   sigma'_v0(z): the effective overburden, Gam1 above the base (submerged
+//     below the water table), then each layer's gamma above the water table
+//     and gamma_sat - gamma_w below it.
+//   Under the centre of a strip of width b = 2a with a uniform pressure q
+//   (Boussinesq's solution in plane strain; Poulos and Davis, "Elastic
+//   solutions for soil and rock mechanics", 1974, §3.1):
+//     alpha = 2 atan(a / z),
+//     dsigma_z = q / pi (alpha + sin alpha),  dsigma_x = q / pi (alpha - sin alpha);
+//   and their integrals over depth, in closed form:
+//     int dsigma_z dz = q / pi [2 z atan(a / z) + 2 a ln(z^2 + a^2)],
+//     int dsigma_x dz = q / pi [2 z atan(a / z)].
+// Methods:
+//   oedometric, E_oed: s = int dsigma_z dz / E_oed over the layer;
+//   oedometric, e-log sigma' (a fine-grained layer, in sub-layers):
+//     s = H / (1 + e0) [Cr log(sigma'_p / sigma'_v0) + Cc log(sigma'_f / sigma'_p)]
+//     with sigma'_f = sigma'_v0 + dsigma_z, the first term alone (to sigma'_f)
+//     while sigma'_f <= sigma'_p, the second alone when sigma'_v0 >= sigma'_p;
+//   elastic, plane strain: eps_z = (1 + nu) / E [(1 - nu) dsigma_z - nu dsigma_x],
+//     integrated in closed form over each layer;
+//   Schmertmann, Hartman and Brown (1978), strip: I_z from 0.2 at the base to
+//     I_zp = 0.5 + 0.1 sqrt(dp / sigma'_vp) at z = B, then to 0 at z = 4B;
+//     s = C1 C2 dp sum(I_z / E dz), C1 = 1 - 0.5 sigma'_v0(0) / dp >= 0.5,
+//     C2 = 1 + 0.2 log10(t / 0.1 year); E = 3.5 q_c where q_c is given;
+//   Terzaghi's one-dimensional consolidation: U(T_v) = 1 - sum over m of
+//     2 / M^2 exp(-M^2 T_v), M = pi (2m + 1) / 2; t = T_v H_dr^2 / c_v.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvanel::study {
+
+enum class LayerMaterial { kCoarse, kFine };
+
+struct Layer {
+  std::string name;
+  LayerMaterial material = LayerMaterial::kCoarse;
+  double thickness = 0;  // m
+  double gamma = 0, gammaSat = 0;  // kN/m3
+  std::optional<double> E, nu;     // drained modulus (kPa) and Poisson's ratio
+  std::optional<double> Eoed;      // oedometric modulus (kPa)
+  std::optional<double> Cc, Cr, e0, sigmaP, OCR;  // fine-grained: compressibility, preconsolidation
+  std::optional<double> cv;        // m2/year
+  std::optional<double> qc;        // kPa, CPT cone resistance
+};
+
+struct SoilColumn {
+  double Gam1 = 0;    // above the base
+  double GamW = 9.81;
+  double D = 0;       // depth of the base below the ground surface
+  double Zw = 0;      // depth of the water table below the ground surface
+  std::vector<Layer> layers;  // from the base down
+};
+
+// The depth of the bottom of the layers below the base.
+double columnDepth(const SoilColumn& soil);
+// The layer holding depth z below the base (the last one at its bottom).
+std::size_t layerAt(const SoilColumn& soil, double z);
+// sigma'_v0 at depth z below the base, kPa.
+double effectiveOverburden(const SoilColumn& soil, double z);
+
+// Under the centre of a strip of width `width` loaded by `q`.
+double stripStressZ(double q, double width, double z);
+double stripStressX(double q, double width, double z);
+// Their integrals from z1 to z2 (0 <= z1 <= z2).
+double stripStressZIntegral(double q, double width, double z1, double z2);
+double stripStressXIntegral(double q, double width, double z1, double z2);
+
+// The depth below the base where dsigma_z falls to `fraction` sigma'_v0, or
+// the bottom of the layers when it does not within them; `bottom` tells which.
+double influenceDepth(const SoilColumn& soil, double q, double width, double fraction, bool& bottom);
+
+// Terzaghi's degree of consolidation at time factor Tv (the series to 1e-15).
+double degreeOfConsolidation(double Tv);
+
+// The settlement of one layer's part that a method counts, and the total.
+struct LayerSettlement {
+  std::size_t layer = 0;
+  double top = 0, bottom = 0;  // below the base, m
+  double s = 0;                // m
+};
+struct Settlement {
+  double s = 0;  // m
+  std::vector<LayerSettlement> parts;
+};
+
+// Oedometric, from the base to `depth`: E_oed where a layer gives it, else
+// the e-log sigma' form of a fine-grained layer in sub-layers of at most
+// `sublayer` m (stresses at their mid-depth). A layer with neither is
+// skipped: the reader refuses such a profile before.
+Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer);
+// Elastic plane strain, from the base to `depth`, each layer with its E, nu.
+Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth);
+// Schmertmann, Hartman and Brown (1978), strip, to 4B; E = 3.5 q_c where a
+// layer gives q_c, else its E. `years` >= 0.1 for C2 (0.1: C2 = 1).
+Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years);
+// The factor I_z of that method at depth z, for a strip of width B.
+double schmertmannFactor(double z, double width, double peak);
+
+}  // namespace korvanel::study

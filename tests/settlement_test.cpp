@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: Apache-2.0
+// The settlement of a strip on layered soil: the strip's stresses against
+// their closed forms and a quadrature of their own, the overburden with a
+// water table, the oedometric, elastic and Schmertmann sums by hand, and
+// Terzaghi's degree of consolidation against its known values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "study/design/settlement.h"
+
+namespace korvanel::study {
+namespace {
+
+// Adaptive Simpson in long double: an integration independent of the
+// closed forms under test.
+long double simpson(const std::function<long double(long double)>& f, long double a, long double b, long double fa,
+                    long double fm, long double fb, long double whole, int depth) {
+  const long double m = (a + b) / 2, lm = (a + m) / 2, rm = (m + b) / 2;
+  const long double flm = f(lm), frm = f(rm);
+  const long double left = (m - a) / 6 * (fa + 4 * flm + fm), right = (b - m) / 6 * (fm + 4 * frm + fb);
+  if (depth <= 0 || std::fabs(left + right - whole) < 1e-15L) return left + right;
+  return simpson(f, a, m, fa, flm, fm, left, depth - 1) + simpson(f, m, b, fm, frm, fb, right, depth - 1);
+}
+long double integrate(const std::function<long double(long double)>& f, long double a, long double b) {
+  const long double fa = f(a), fb = f(b), fm = f((a + b) / 2);
+  return simpson(f, a, b, fa, fm, fb, (b - a) / 6 * (fa + 4 * fm + fb), 40);
+}
+
+Layer layer(const char* name, LayerMaterial material, double thickness, double gamma, double gammaSat) {
+  Layer l;
+  l.name = name;
+  l.material = material;
+  l.thickness = thickness;
+  l.gamma = gamma;
+  l.gammaSat = gammaSat;
+  return l;
+}
+
+SoilColumn threeLayers() {
+  SoilColumn soil;
+  soil.Gam1 = 18;
+  soil.GamW = 10;
+  soil.D = 1;
+  soil.Zw = 2;  // 1 m below the base
+  Layer sand = layer("sand", LayerMaterial::kCoarse, 2, 18, 20);
+  sand.E = 20000;
+  sand.nu = 0.3;
+  sand.Eoed = 27000;
+  Layer clay = layer("clay", LayerMaterial::kFine, 3, 17, 18);
+  clay.E = 5000;
+  clay.nu = 0.35;
+  clay.Cc = 0.3;
+  clay.Cr = 0.05;
+  clay.e0 = 0.9;
+  clay.sigmaP = 80;
+  Layer gravel = layer("gravel", LayerMaterial::kCoarse, 5, 19, 21);
+  gravel.E = 60000;
+  gravel.nu = 0.25;
+  gravel.Eoed = 75000;
+  soil.layers = {sand, clay, gravel};
+  return soil;
+}
+
+TEST(StripStresses, UnderTheCentreAgainstTheClosedFormAndItsIntegrals) {
+  // z = b/2: alpha = pi/2, dsigma_z = q (1/2 + 1/pi) = 0.81831 q, dsigma_x =
+  // q (1/2 - 1/pi) = 0.18169 q (Poulos and Davis, Table 3.1).
+  EXPECT_NEAR(stripStressZ(100, 2, 1), 100 * (0.5 + 1 / M_PI), 1e-12);
+  EXPECT_NEAR(stripStressX(100, 2, 1), 100 * (0.5 - 1 / M_PI), 1e-12);
+  // At the base the full pressure; deep down 2 q b / (pi z).
+  EXPECT_NEAR(stripStressZ(100, 2, 0), 100, 1e-12);
+  EXPECT_NEAR(stripStressZ(100, 2, 1000) / (2 * 100 * 2 / (M_PI * 1000)), 1, 1e-6);
+  // The closed-form integrals against a quadrature of the stresses.
+  for (const auto& [z1, z2] : {std::pair{0.0, 1.0}, {0.3, 2.7}, {1.0, 9.0}, {0.0, 20.0}}) {
+    const long double iz = integrate([](long double z) { return stripStressZ(150, 2.5, static_cast<double>(z)); }, z1, z2);
+    const long double ix = integrate([](long double z) { return stripStressX(150, 2.5, static_cast<double>(z)); }, z1, z2);
+    EXPECT_NEAR(stripStressZIntegral(150, 2.5, z1, z2), static_cast<double>(iz), 1e-10 * std::fabs(static_cast<double>(iz)));
+    EXPECT_NEAR(stripStressXIntegral(150, 2.5, z1, z2), static_cast<double>(ix), 1e-10 * std::fabs(static_cast<double>(ix)));
+  }
+}
+
+TEST(Overburden, LayersAndTheWaterTable) {
+  const SoilColumn soil = threeLayers();
+  // Base: 18 x 1 = 18 (water 1 m below it). At 1 m: + 18 x 1 = 36. At 2 m:
+  // + (20 - 10) x 1 = 46. At 5 m: + (18 - 10) x 3 = 70. At 10 m: + 11 x 5 = 125.
+  EXPECT_DOUBLE_EQ(effectiveOverburden(soil, 0), 18);
+  EXPECT_DOUBLE_EQ(effectiveOverburden(soil, 1), 36);
+  EXPECT_DOUBLE_EQ(effectiveOverburden(soil, 2), 46);
+  EXPECT_DOUBLE_EQ(effectiveOverburden(soil, 5), 70);
+  EXPECT_DOUBLE_EQ(effectiveOverburden(soil, 10), 125);
+  EXPECT_DOUBLE_EQ(columnDepth(soil), 10);
+  EXPECT_EQ(layerAt(soil, 0.5), 0u);
+  EXPECT_EQ(layerAt(soil, 2), 1u);
+  EXPECT_EQ(layerAt(soil, 10), 2u);
+}
+
+TEST(InfluenceDepth, WhereTheIncrementFallsToTheFractionOrTheLastLayer) {
+  const SoilColumn soil = threeLayers();
+  bool bottom = false;
+  const double z = influenceDepth(soil, 100, 2, 0.2, bottom);
+  EXPECT_FALSE(bottom);
+  EXPECT_NEAR(stripStressZ(100, 2, z), 0.2 * effectiveOverburden(soil, z), 1e-9);
+  // A load the column cannot absorb: the bottom of the layers.
+  EXPECT_EQ(influenceDepth(soil, 5000, 4, 0.2, bottom), 10);
+  EXPECT_TRUE(bottom);
+}
+
+TEST(OedometricSettlement, ModulusLayersAndAClayWhosePreconsolidationFallsInsideTheRange) {
+  const SoilColumn soil = threeLayers();
+  // E_oed layers: the integral of dsigma_z over the layer over E_oed.
+  const Settlement s = oedometricSettlement(soil, 100, 2, 10, 1.0);
+  ASSERT_EQ(s.parts.size(), 3u);
+  EXPECT_NEAR(s.parts[0].s, stripStressZIntegral(100, 2, 0, 2) / 27000, 1e-15);
+  EXPECT_NEAR(s.parts[2].s, stripStressZIntegral(100, 2, 5, 10) / 75000, 1e-15);
+  // The clay in three sub-layers of 1 m, at 2.5, 3.5 and 4.5 m below the
+  // base: sigma'_v0 = 46 + 8 (0.5, 1.5, 2.5) = 50, 58, 66; sigma'_p = 80.
+  double clay = 0;
+  for (const double z : {2.5, 3.5, 4.5}) {
+    const double s0 = effectiveOverburden(soil, z);
+    const double sf = s0 + stripStressZ(100, 2, z);
+    const double strain = sf <= 80 ? 0.05 * std::log10(sf / s0)
+                                   : 0.05 * std::log10(80 / s0) + 0.3 * std::log10(sf / 80);
+    clay += 1.0 / 1.9 * strain;
+  }
+  EXPECT_NEAR(s.parts[1].s, clay, 1e-15);
+  EXPECT_NEAR(s.s, s.parts[0].s + s.parts[1].s + s.parts[2].s, 1e-15);
+  // By hand: alpha = 2 atan(1/z) gives dsigma_z = 46.18, 34.53, 27.40 kPa;
+  // sigma'_f = 96.18, 92.53, 93.40, each past sigma'_p = 80, so each
+  // sub-layer is split: 1/1.9 [0.05 log(80/50) + 0.3 log(96.18/80)] =
+  // 0.017998 m, then 0.013654 and 0.012817: 0.04447 m.
+  EXPECT_NEAR(stripStressZ(100, 2, 2.5), 46.18, 0.01);
+  EXPECT_NEAR(s.parts[1].s, 0.04447, 0.00001);
+  // A load that leaves the clay below sigma'_p recompresses it alone: at
+  // 2.5 m, 50 + 9.24 < 80: 1/1.9 x 0.05 log10(59.24/50) = 0.001937 m for
+  // the first sub-layer.
+  const Settlement light = oedometricSettlement(soil, 20, 2, 10, 1.0);
+  double recompression = 0;
+  for (const double z : {2.5, 3.5, 4.5}) {
+    const double s0 = effectiveOverburden(soil, z);
+    recompression += 1.0 / 1.9 * 0.05 * std::log10((s0 + stripStressZ(20, 2, z)) / s0);
+  }
+  EXPECT_NEAR(light.parts[1].s, recompression, 1e-15);
+  EXPECT_NEAR(1.0 / 1.9 * 0.05 * std::log10((50 + stripStressZ(20, 2, 2.5)) / 50), 0.001937, 1e-6);
+}
+
+TEST(ElasticSettlement, PlaneStrainOverEachLayerAgainstAQuadratureOfTheStrain) {
+  const SoilColumn soil = threeLayers();
+  const Settlement s = elasticSettlement(soil, 120, 2, 7);
+  long double expected = 0;
+  long double top = 0;
+  for (const Layer& l : soil.layers) {
+    const long double bottom = std::min<long double>(top + l.thickness, 7);
+    if (bottom <= top) break;
+    const long double nu = *l.nu, E = *l.E;
+    expected += integrate(
+        [&](long double z) {
+          const long double dz = stripStressZ(120, 2, static_cast<double>(z));
+          const long double dx = stripStressX(120, 2, static_cast<double>(z));
+          return (1 + nu) / E * ((1 - nu) * dz - nu * dx);
+        },
+        top, bottom);
+    top = bottom;
+  }
+  EXPECT_NEAR(s.s, static_cast<double>(expected), 1e-10 * static_cast<double>(expected));
+  EXPECT_EQ(s.parts.back().bottom, 7);
+}
+
+TEST(SchmertmannSettlement, TheStripFactorAndTheSumByHand) {
+  SoilColumn soil;
+  soil.Gam1 = 18;
+  soil.GamW = 10;
+  soil.D = 1;
+  soil.Zw = 20;
+  Layer sand = layer("sand", LayerMaterial::kCoarse, 10, 18, 20);
+  sand.qc = 5000;  // E = 3.5 q_c = 17500 kPa
+  soil.layers = {sand};
+  // B = 2: sigma'_vp at z = B is 18 x 3 = 54; dp = 100: I_zp = 0.5 + 0.1
+  // sqrt(100/54) = 0.63608; C1 = 1 - 0.5 x 18/100 = 0.91.
+  const double peak = 0.5 + 0.1 * std::sqrt(100.0 / 54.0);
+  EXPECT_NEAR(schmertmannFactor(0, 2, peak), 0.2, 1e-15);
+  EXPECT_NEAR(schmertmannFactor(2, 2, peak), peak, 1e-15);
+  EXPECT_NEAR(schmertmannFactor(5, 2, peak), peak / 2, 1e-15);
+  EXPECT_EQ(schmertmannFactor(8, 2, peak), 0);
+  // Area of I_z: (0.2 + I_zp)/2 x 2 + I_zp x 6/2 = 0.83608 + 1.90825 = 2.74433;
+  // s = 0.91 x 1 x 100 x 2.74433 / 17500 = 0.014271 m.
+  const Settlement s = schmertmannSettlement(soil, 100, 2, 0.1);
+  const double area = (0.2 + peak) / 2 * 2 + peak * 6 / 2;
+  EXPECT_NEAR(s.s, 0.91 * 100 * area / 17500, 1e-15);
+  EXPECT_NEAR(s.s, 0.014271, 1e-6);
+  // Creep over 10 years: C2 = 1 + 0.2 log10(100) = 1.4.
+  EXPECT_NEAR(schmertmannSettlement(soil, 100, 2, 10).s, 1.4 * s.s, 1e-15);
+}
+
+TEST(Consolidation, TerzaghisSeriesAtItsKnownPoints) {
+  // U = 2 sqrt(Tv / pi) while U < 0.6 (to 1e-10 at Tv = 0.05);
+  // T_v = 0.197 for 50 %, 0.848 for 90 % (to the three digits tabulated).
+  EXPECT_NEAR(degreeOfConsolidation(0.05), 2 * std::sqrt(0.05 / M_PI), 1e-10);
+  EXPECT_NEAR(degreeOfConsolidation(0.197), 0.5, 5e-4);
+  EXPECT_NEAR(degreeOfConsolidation(0.848), 0.9, 5e-4);
+  // 1 - 8/pi^2 exp(-pi^2 Tv / 4) for large Tv.
+  EXPECT_NEAR(degreeOfConsolidation(2), 1 - 8 / (M_PI * M_PI) * std::exp(-M_PI * M_PI * 2 / 4), 1e-15);
+  EXPECT_EQ(degreeOfConsolidation(0), 0);
+}
+
+}  // namespace
+}  // namespace korvanel::study

@@ -155,7 +155,7 @@ TEST(CaseFile, WarnsOfWhatTheCalculatorReadsWithoutAWord) {
 
 TEST(StudyWarnings, OneTableGivesEachItsCodeHelpAndWords) {
   std::set<std::string_view> codes;
-  for (int i = 0; i <= static_cast<int>(Warning::kNoEstimate); ++i) {
+  for (int i = 0; i <= static_cast<int>(Warning::kWeakerLayerWithin2B); ++i) {
     const Warning w = static_cast<Warning>(i);
     const WarningInfo& info = warningInfo(w);
     EXPECT_EQ(info.warning, w);

@@ -364,6 +364,12 @@ void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
   check->add_option("--actions", options.actions,
                     "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, summing to 1 (default: all G1)")
       ->type_name("V:G1=0.7,Q=0.3");
+  check
+      ->add_option("--required-width-for", options.requiredWidthFor,
+                    "uls: every SLU and SLV combination passes (the default); sle: the settlement of a project "
+                    "with [[layer]] tables too")
+      ->type_name("uls|sle")
+      ->needs(check->get_option("--required-width"));
   check->add_flag("--list-combinations", options.listCombinations,
                   "print the combinations of a project file's load cases (name, kind, factors, V_d, H_d, M_d, e_d) "
                   "as CSV and stop");

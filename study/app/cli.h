@@ -54,6 +54,9 @@ struct Options {
   bool summaryAsked = false;
   // check: print the combinations of a project file's load cases and stop.
   bool listCombinations = false;
+  // --required-width-for: uls (SLU and SLV, the default) or sle (and the
+  // settlement too).
+  std::string requiredWidthFor;
   // A project file gives cu in its [soil]; --base-friction given on the
   // command line (which then wins over the project's).
   bool projectGivesCu = false;

@@ -65,18 +65,24 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
   std::optional<double> width;
   if (plan.search.enabled) {
     width = requiredWidthForCombinations(characteristic, c, *plan.limitStates, project.combinations,
-                                         plan.search.widths, results, plan.analyses, point.cu, project.kh());
+                                         plan.search.widths, results, plan.analyses, point.cu, project.kh(),
+                                         project.settlementSpec());
     if (width) characteristic.B = *width;
   } else {
     results = checkCombinations(characteristic, c, *plan.limitStates, project.combinations, plan.analyses, point.cu,
-                                project.kh());
+                                project.kh(), project.settlementSpec());
   }
   const std::size_t governing = governingIndex(results);
   const std::size_t perAnalysis = project.combinations.size();
   for (std::size_t k = 0; k < results.size(); ++k) {
     if (plan.search.enabled && k != governing) continue;
-    appendProjectRow(chunk.csv, c.name, characteristic, point.cu, results[k], project.factors[k % perAnalysis],
-                     k == governing, width, layout);
+    const std::string& factors = project.factors[k % perAnalysis];
+    if (results[k].settlements.empty()) {
+      appendProjectRow(chunk.csv, c.name, characteristic, point.cu, results[k], factors, k == governing, width, layout);
+    }
+    for (const SettlementCheck& s : results[k].settlements) {
+      appendProjectRow(chunk.csv, c.name, characteristic, point.cu, results[k], factors, false, width, layout, &s);
+    }
   }
 }
 

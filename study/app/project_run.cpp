@@ -60,7 +60,12 @@ Status loadProject(Options& options, Project& project) {
 Status planProject(const Options& options, Project& project, Plan& plan) {
   plan.cases.push_back(project.caseFile);
   plan.casesRead = true;
-  if (project.hasActions) return Status::done();
+  if (project.hasActions) {
+    if (!options.requiredWidthFor.empty()) {
+      return Status::usage("--required-width-for: " + options.casePaths.front() + " gives [actions], not load cases");
+    }
+    return Status::done();
+  }
   // The load cases give V, H and the eccentricity of every combination.
   for (const char* name : {"V", "H", "ecc"}) {
     const std::size_t field = *findInputField(name);
@@ -109,6 +114,16 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
                            " reaches tan Fi (Fi = " + shortestText(phi) +
                            "): the kinematic factor (1 - kh/tan Fi)^0.35 is undefined, and no seismic check can be made");
     }
+  }
+  if (project.settlement) {
+    p.settlement = SettlementSpec{project.layers, *project.settlement, options.requiredWidthFor == "sle"};
+  }
+  if (!options.requiredWidthFor.empty() && options.requiredWidthFor != "uls" && options.requiredWidthFor != "sle") {
+    return Status::usage("--required-width-for " + options.requiredWidthFor + ": uls or sle");
+  }
+  if (options.requiredWidthFor == "sle" && !project.settlement) {
+    return Status::usage("--required-width-for sle: " + options.casePaths.front() +
+                         " has no [[layer]] tables and [settlement] to check the settlement with");
   }
   p.combinations = generateCombinations(p.loads, code);
   for (const ActionCombination& c : p.combinations) p.factors.push_back(factorsText(c, p.loads));

@@ -78,11 +78,13 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
     // A project's load cases: each combination checked, no resultant of
     // its own to compute.
     const ProjectPlan& p = *plan.project;
-    in.project = ReportInput::Project{p.loads, p.combinations, p.factors, std::nullopt, p.seismic, cu};
+    in.project = ReportInput::Project{p.loads, p.combinations, p.factors, std::nullopt, p.seismic, cu, std::nullopt};
     in.project->site = plan.seismicSite;
     in.limitStates = plan.limitStates;
     in.drained = plan.analyses.front() == Analysis::kDrained;
-    in.combinations = checkCombinations(in.input, c, *plan.limitStates, p.combinations, plan.analyses, cu, p.kh());
+    in.combinations =
+        checkCombinations(in.input, c, *plan.limitStates, p.combinations, plan.analyses, cu, p.kh(), p.settlementSpec());
+    if (p.settlement) in.project->settlement = p.settlement;
     for (const CombinationResult& r : in.combinations) {
       std::size_t start = 0;
       while (start < r.point.warnings.size()) {

@@ -8,7 +8,7 @@
 namespace korvanel::study {
 namespace {
 
-constexpr std::array<WarningInfo, 15> kWarnings = {{
+constexpr std::array<WarningInfo, 16> kWarnings = {{
     {Warning::kMissingValues, "missing-values", WarningScope::kEveryRow,
      "the case file ends before its fifteenth number: the rest are 0",
      "Il file di ingresso ha meno di quindici valori: i mancanti valgono 0.",
@@ -58,6 +58,12 @@ constexpr std::array<WarningInfo, 15> kWarnings = {{
      "More than 0.1% of the samples could not be computed."},
     {Warning::kNoEstimate, "no-estimate", WarningScope::kReliability, "no sample could be computed",
      "Nessun campione si \u00e8 potuto calcolare.", "No sample could be computed."},
+    {Warning::kWeakerLayerWithin2B, "weaker-layer-within-2B", WarningScope::kCheck,
+     "a weaker layer starts within 2B below the base, which the bearing check (one soil) does not see",
+     "Uno strato pi\u00f9 debole inizia entro 2B sotto il piano di posa: la verifica del carico limite, su un "
+     "terreno omogeneo, non ne tiene conto.",
+     "A weaker layer starts within 2B below the base: the bearing check, on one soil, does not take it into "
+     "account."},
 }};
 
 constexpr bool tableInOrder() {

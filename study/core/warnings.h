@@ -27,6 +27,7 @@ enum class Warning {
   kFormNotConverged,
   kComputationFailures,
   kNoEstimate,
+  kWeakerLayerWithin2B,
 };
 
 // Where a warning can be raised, for the part of the help that lists it.

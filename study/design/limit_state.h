@@ -38,6 +38,7 @@
 #include "engine/kinematic.h"
 #include "study/design/combinations.h"
 #include "study/design/design_code.h"
+#include "study/design/settlement.h"
 
 namespace korvanel::study {
 
@@ -91,6 +92,8 @@ struct CombinationResult {
   std::optional<double> kh;
   KinematicResults kinematic;
   std::optional<double> QlimD;  // the limit pressure R_v,d is formed from
+  // SLE with a layered soil: the settlement check of each method.
+  std::vector<SettlementCheck> settlements;
   // The highest utilisation, infinite without a sound resistance (minus
   // infinity for a combination not checked): the measure of the governing
   // combination.
@@ -125,12 +128,30 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
                                          const LimitStateOptions& options, Analysis analysis,
                                          const ActionCombination& a, std::optional<double> cu, double kh);
 
-// Every combination, for each of `analyses` in turn.
+// The layered soil under the base and its serviceability check.
+struct SettlementSpec {
+  std::vector<Layer> layers;
+  SettlementOptions options;
+  bool inWidthSearch = false;  // --required-width-for sle
+};
+
+// Every combination, for each of `analyses` in turn; with `settlement`, the
+// SLE ones are checked for settlement (immediate under each, consolidation
+// under the quasi-permanent one of the same analysis).
 std::vector<CombinationResult> checkCombinations(const FoundationCase& input, const CaseFile& caseFile,
                                                  const LimitStateOptions& options,
                                                  const std::vector<ActionCombination>& combinations,
                                                  const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                 double kh);
+                                                 double kh, const SettlementSpec* settlement = nullptr);
+
+// The soil column of `input` (its Gam1, GamW, D and Zw) over `layers`.
+SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& layers);
+
+// Whether a layer below the first, starting within 2B of the base, is
+// weaker than it (a lower friction angle or modulus where both give one, or
+// fine-grained under a coarse top layer): what the homogeneous bearing model
+// does not see.
+bool weakerLayerWithin2B(const std::vector<Layer>& layers, double B);
 
 // The smallest width of `widths` at which every SLU and SLV combination
 // passes, as requiredWidthUnderCode.
@@ -140,6 +161,6 @@ std::optional<double> requiredWidthForCombinations(const FoundationCase& input, 
                                                    const std::vector<double>& widths,
                                                    std::vector<CombinationResult>& results,
                                                    const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                   double kh);
+                                                   double kh, const SettlementSpec* settlement = nullptr);
 
 }  // namespace korvanel::study

@@ -110,14 +110,17 @@ double degreeOfConsolidation(double Tv) {
   return static_cast<double>(1 - sum);
 }
 
-Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer) {
+Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer,
+                                std::optional<LayerMaterial> only) {
   Settlement out;
   Extended top = 0, total = 0;
   for (std::size_t i = 0; i < soil.layers.size() && top < depth; ++i) {
     const Layer& l = soil.layers[i];
     const Extended bottom = std::min<Extended>(top + l.thickness, depth);
     Extended s = 0;
-    if (l.Eoed) {
+    if (only && l.material != *only) {
+      // not counted by this method
+    } else if (l.Eoed) {
       s = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom)) / *l.Eoed;
     } else if (l.Cc && l.Cr && l.e0 && (l.sigmaP || l.OCR)) {
       const Extended h = bottom - top;
@@ -148,14 +151,15 @@ Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, 
   return out;
 }
 
-Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth) {
+Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth,
+                             std::optional<LayerMaterial> only) {
   Settlement out;
   Extended top = 0, total = 0;
   for (std::size_t i = 0; i < soil.layers.size() && top < depth; ++i) {
     const Layer& l = soil.layers[i];
     const Extended bottom = std::min<Extended>(top + l.thickness, depth);
     Extended s = 0;
-    if (l.E && l.nu) {
+    if (l.E && l.nu && (!only || l.material == *only)) {
       const Extended iz = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
       const Extended ix = stripStressXIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
       const Extended nu = *l.nu;
@@ -176,7 +180,8 @@ double schmertmannFactor(double z, double width, double peak) {
   return static_cast<double>(peak * (4 * B - z) / (3 * B));
 }
 
-Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years) {
+Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years,
+                                 std::optional<LayerMaterial> only) {
   Settlement out;
   const Extended B = width;
   const Extended sigmaBase = effectiveOverburden(soil, 0);
@@ -204,13 +209,109 @@ Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width
     const Extended bottom = std::min<Extended>(top + l.thickness, 4 * B);
     const std::optional<double> E = l.qc ? std::optional<double>(static_cast<double>(3.5L * *l.qc)) : l.E;
     Extended s = 0;
-    if (E) s = c1 * c2 * dp * integral(top, bottom) / *E;
+    if (E && (!only || l.material == *only)) s = c1 * c2 * dp * integral(top, bottom) / *E;
     out.parts.push_back({i, static_cast<double>(top), static_cast<double>(bottom), static_cast<double>(s)});
     total += s;
     top = bottom;
   }
   out.s = static_cast<double>(total);
   return out;
+}
+
+std::string_view settlementMethodName(SettlementMethod method) {
+  switch (method) {
+    case SettlementMethod::kOedometric: return "oedometric";
+    case SettlementMethod::kElastic: return "elastic";
+    case SettlementMethod::kSchmertmann: return "schmertmann";
+  }
+  return "";
+}
+
+std::optional<SettlementMethod> settlementMethodNamed(std::string_view name) {
+  for (const SettlementMethod m : {SettlementMethod::kOedometric, SettlementMethod::kElastic,
+                                   SettlementMethod::kSchmertmann}) {
+    if (settlementMethodName(m) == name) return m;
+  }
+  return std::nullopt;
+}
+
+StripLoad stripLoad(double V, double ecc, double B, double D, double Gam1) {
+  const Extended width = static_cast<Extended>(B) - 2 * std::fabs(static_cast<Extended>(ecc));
+  StripLoad load;
+  load.width = static_cast<double>(width);
+  if (width > 0) load.qNet = static_cast<double>(V / width - static_cast<Extended>(Gam1) * D);
+  return load;
+}
+
+SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions& options, SettlementMethod method,
+                                StripLoad immediate, StripLoad consolidation) {
+  SettlementCheck c;
+  c.method = method;
+  c.immediate = immediate;
+  c.consolidation = consolidation;
+  c.sAdm = options.sAdm;
+  if (!(immediate.width > 0) || !(consolidation.width > 0)) {
+    c.failedAt = "Bred<=0";
+    return c;
+  }
+  // A net pressure of no sign unloads the soil: nothing settles.
+  const double qi = std::max(0.0, immediate.qNet), qc = std::max(0.0, consolidation.qNet);
+  c.depth = influenceDepth(soil, qi, immediate.width, options.fraction, c.depthAtBottom);
+  switch (method) {
+    case SettlementMethod::kOedometric:
+      c.sImmediate = oedometricSettlement(soil, qi, immediate.width, c.depth, options.sublayer, LayerMaterial::kCoarse).s;
+      break;
+    case SettlementMethod::kElastic: {
+      const double depth = options.rigidBase ? columnDepth(soil) : c.depth;
+      c.depth = depth;
+      c.depthAtBottom = options.rigidBase || c.depthAtBottom;
+      c.sImmediate = elasticSettlement(soil, qi, immediate.width, depth, LayerMaterial::kCoarse).s;
+      break;
+    }
+    case SettlementMethod::kSchmertmann:
+      c.depth = std::min(4 * immediate.width, columnDepth(soil));
+      c.depthAtBottom = 4 * immediate.width >= columnDepth(soil);
+      c.sImmediate =
+          qi > 0 ? schmertmannSettlement(soil, qi, immediate.width, options.creepYears, LayerMaterial::kCoarse).s : 0;
+      break;
+  }
+  bool dummy = false;
+  const double consolidationDepth = influenceDepth(soil, qc, consolidation.width, options.fraction, dummy);
+  const Settlement fine =
+      oedometricSettlement(soil, qc, consolidation.width, consolidationDepth, options.sublayer, LayerMaterial::kFine);
+  c.sConsolidation = fine.s;
+  c.sTotal = static_cast<double>(static_cast<Extended>(c.sImmediate) + c.sConsolidation);
+  c.Us = static_cast<double>(c.sTotal / static_cast<Extended>(options.sAdm));
+  c.passes = c.sTotal <= options.sAdm;
+
+  // Consolidation in time, layer by layer: T_v = c_v t / H_dr^2 with H_dr the
+  // thickness (one drained face) or half of it (two).
+  bool everyFineLayerHasCv = true;
+  Extended slowest = 0;
+  for (const LayerSettlement& part : fine.parts) {
+    const Layer& l = soil.layers[part.layer];
+    if (l.material != LayerMaterial::kFine || part.s == 0) continue;
+    if (!l.cv) {
+      everyFineLayerHasCv = false;
+      continue;
+    }
+    const Extended drainage = static_cast<Extended>(l.thickness) / l.drainageFaces;
+    slowest = std::max(slowest, 0.848L * drainage * drainage / *l.cv);
+  }
+  if (everyFineLayerHasCv) {
+    if (c.sConsolidation > 0) c.t90 = static_cast<double>(slowest);
+    for (const double t : options.times) {
+      Extended s = c.sImmediate;
+      for (const LayerSettlement& part : fine.parts) {
+        const Layer& l = soil.layers[part.layer];
+        if (l.material != LayerMaterial::kFine || part.s == 0) continue;
+        const Extended drainage = static_cast<Extended>(l.thickness) / l.drainageFaces;
+        s += part.s * degreeOfConsolidation(static_cast<double>(*l.cv * t / (drainage * drainage)));
+      }
+      c.atTimes.push_back(static_cast<double>(s));
+    }
+  }
+  return c;
 }
 
 }  // namespace korvanel::study

@@ -36,6 +36,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvanel::study {
@@ -51,7 +52,9 @@ struct Layer {
   std::optional<double> Eoed;      // oedometric modulus (kPa)
   std::optional<double> Cc, Cr, e0, sigmaP, OCR;  // fine-grained: compressibility, preconsolidation
   std::optional<double> cv;        // m2/year
+  int drainageFaces = 2;           // 1 or 2: faces the water leaves the layer by
   std::optional<double> qc;        // kPa, CPT cone resistance
+  std::optional<double> Fi, C;     // the top layer's, which the bearing engine takes
 };
 
 struct SoilColumn {
@@ -98,13 +101,61 @@ struct Settlement {
 // the e-log sigma' form of a fine-grained layer in sub-layers of at most
 // `sublayer` m (stresses at their mid-depth). A layer with neither is
 // skipped: the reader refuses such a profile before.
-Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer);
+// With `only`, the layers of that material alone (the others count 0).
+Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer,
+                                std::optional<LayerMaterial> only = std::nullopt);
 // Elastic plane strain, from the base to `depth`, each layer with its E, nu.
-Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth);
+Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth,
+                             std::optional<LayerMaterial> only = std::nullopt);
 // Schmertmann, Hartman and Brown (1978), strip, to 4B; E = 3.5 q_c where a
 // layer gives q_c, else its E. `years` >= 0.1 for C2 (0.1: C2 = 1).
-Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years);
+Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years,
+                                 std::optional<LayerMaterial> only = std::nullopt);
 // The factor I_z of that method at depth z, for a strip of width B.
 double schmertmannFactor(double z, double width, double peak);
+
+// The serviceability check of a strip (NTC 2018 §6.4.2.2, EN 1997-1 §6.6):
+// the immediate settlement of the coarse-grained layers, by the method of
+// the row, under a combination's net pressure; the consolidation of the
+// fine-grained layers, always oedometric (E_oed or e-log sigma'), under the
+// quasi-permanent combination's; s = s_i + s_c <= s_adm.
+enum class SettlementMethod { kOedometric, kElastic, kSchmertmann };
+std::string_view settlementMethodName(SettlementMethod method);  // "oedometric", "elastic", "schmertmann"
+std::optional<SettlementMethod> settlementMethodNamed(std::string_view name);
+
+struct SettlementOptions {
+  std::vector<SettlementMethod> methods{SettlementMethod::kOedometric};
+  double sAdm = 0;          // m, the structure's limit
+  double fraction = 0.2;    // the influence depth: dsigma_z = fraction sigma'_v0
+  double sublayer = 0.25;   // m, the e-log sub-layers
+  bool rigidBase = false;   // elastic: down to the last layer, not the influence depth
+  double creepYears = 0.1;  // Schmertmann's C2 (0.1: C2 = 1)
+  std::vector<double> times;  // years, for the settlement in time
+};
+
+// A strip's load as the settlement takes it: net pressure V/B" - Gam1 D over
+// the effective width B" (the whole width without eccentricity).
+struct StripLoad {
+  double qNet = 0, width = 0;
+};
+
+struct SettlementCheck {
+  SettlementMethod method = SettlementMethod::kOedometric;
+  StripLoad immediate, consolidation;
+  double depth = 0;       // the influence depth of the immediate load (4B for Schmertmann)
+  bool depthAtBottom = false;
+  double sImmediate = 0, sConsolidation = 0, sTotal = 0, Us = 0;
+  double sAdm = 0;
+  bool passes = false;
+  std::optional<double> t90;     // years: the slowest fine layer's 90 %, when every one gives c_v
+  std::vector<double> atTimes;   // s at each of the options' times (with c_v)
+  std::string failedAt;          // Bred<=0: no base under the resultant
+};
+
+// The load of a combination: V_d, e_d and the footing's B, D and Gam1.
+StripLoad stripLoad(double V, double ecc, double B, double D, double Gam1);
+
+SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions& options, SettlementMethod method,
+                                StripLoad immediate, StripLoad consolidation);
 
 }  // namespace korvanel::study

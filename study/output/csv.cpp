@@ -258,15 +258,16 @@ std::string csvProjectHeader(const CsvLayout& layout) {
     header += ',';
     header += f.name;
   }
-  header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d,Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,U,check,governing,"
-            "status,failed_at,warnings";
+  header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d,Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,U,method,q_net,"
+            "z_influence,s_immediate,s_consolidation,s_total,s_adm,U_s,t90,check,governing,status,failed_at,warnings";
   if (layout.requiredWidth) header += ",RequiredB";
   return header + '\n';
 }
 
 void appendProjectRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
                       std::optional<double> cu, const CombinationResult& c, std::string_view factors, bool governing,
-                      const std::optional<double>& requiredB, const CsvLayout& layout) {
+                      const std::optional<double>& requiredB, const CsvLayout& layout,
+                      const SettlementCheck* settlement) {
   appendField(out, caseName);
   out += ',';
   appendField(out, c.combination.name);
@@ -310,9 +311,23 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     appendOptional(out, c.Uh);
     const double u = c.utilisation();
     appendOptional(out, std::isfinite(u) ? std::optional<double>(u) : std::nullopt);
+    out += ",,,,,,,,,";  // no settlement
     out += c.passes ? ",pass," : ",fail,";
+  } else if (settlement != nullptr) {
+    out += ",,,,,,,";  // no resistance: R_v,d to U
+    const SettlementCheck& t = *settlement;
+    out += ',';
+    out += settlementMethodName(t.method);
+    const bool computed = t.failedAt.empty();
+    for (const double v : {t.immediate.qNet, t.depth, t.sImmediate, t.sConsolidation, t.sTotal}) {
+      appendOptional(out, computed ? std::optional<double>(v) : std::nullopt);
+    }
+    appendOptional(out, std::optional<double>(t.sAdm));
+    appendOptional(out, computed ? std::optional<double>(t.Us) : std::nullopt);
+    appendOptional(out, t.t90);
+    out += t.passes ? ",pass," : ",fail,";
   } else {
-    out += ",,,,,,,,,";
+    out += ",,,,,,,,,,,,,,,,,,";
   }
   out += governing ? '1' : '0';
   appendTail(out, c.point, requiredB, layout, c.failedAt);

@@ -41,9 +41,12 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
 // design values, the kinematic factors (SLV) and the checks. An SLE
 // combination has its actions and effective width, and no check.
 std::string csvProjectHeader(const CsvLayout& layout);
+// An SLE combination checked for settlement has a row per method, `settlement`
+// that method's check.
 void appendProjectRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
                       std::optional<double> cu, const CombinationResult& c, std::string_view factors, bool governing,
-                      const std::optional<double>& requiredB, const CsvLayout& layout);
+                      const std::optional<double>& requiredB, const CsvLayout& layout,
+                      const SettlementCheck* settlement = nullptr);
 // The combinations alone (--list-combinations): name, kind, factors, V_d,
 // H_d, M_d, e_d.
 std::string csvCombinationsHeader();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/project/project.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -346,6 +347,173 @@ void readCheck(Reader& r, const toml::table& root, Project& p) {
   }
 }
 
+// A number that must be greater than zero (or, with `zero`, at least zero).
+std::optional<double> positive(Reader& r, const toml::table& t, const std::string& where, const std::string& key,
+                               bool required, bool zero = false) {
+  const std::optional<double> v = r.number(t, where, key, required);
+  if (v && (zero ? !(*v >= 0) : !(*v > 0))) {
+    r.refuse(r.line(*t.get(key)), where + "." + key + ": " + shortestText(*v) +
+                                      (zero ? " is below zero" : " is not greater than zero"));
+    return std::nullopt;
+  }
+  return v;
+}
+
+void readLayers(Reader& r, const toml::table& root, Project& p) {
+  const toml::node* node = root.get("layer");
+  if (node == nullptr) return;
+  const auto* array = node->as_array();
+  if (array == nullptr || !array->is_array_of_tables()) {
+    return r.refuse(r.line(*node), "layer: [[layer]] tables are expected");
+  }
+  for (const toml::node& element : *array) {
+    const toml::table& t = *element.as_table();
+    r.onlyKeys(t, "[[layer]]",
+               {"name", "material", "thickness", "gamma", "gamma_sat", "E", "nu", "E_oed", "Cc", "Cr", "e0",
+                "sigma_p", "OCR", "cv", "drainage", "qc", "Fi", "C"});
+    Layer l;
+    const std::optional<std::string> name = r.text(t, "[[layer]]", "name", true);
+    if (r.failed()) return;
+    l.name = *name;
+    const std::string where = "layer '" + l.name + "'";
+    const std::optional<std::string> material = r.text(t, where, "material", true);
+    if (r.failed()) return;
+    if (*material != "coarse" && *material != "fine") {
+      return r.refuse(r.line(*t.get("material")), where + ".material: '" + *material + "' is not coarse or fine");
+    }
+    l.material = *material == "fine" ? LayerMaterial::kFine : LayerMaterial::kCoarse;
+    const auto need = [&](const char* key, bool required) { return positive(r, t, where, key, required); };
+    l.thickness = need("thickness", true).value_or(0);
+    l.gamma = need("gamma", true).value_or(0);
+    l.gammaSat = need("gamma_sat", true).value_or(0);
+    l.E = need("E", false);
+    l.nu = r.number(t, where, "nu", false);
+    if (l.nu && (!(*l.nu >= 0) || !(*l.nu < 0.5))) {
+      return r.refuse(r.line(*t.get("nu")), where + ".nu: Poisson's ratio lies from 0 up to 0.5");
+    }
+    l.Eoed = need("E_oed", false);
+    l.Cc = positive(r, t, where, "Cc", false, true);
+    l.Cr = positive(r, t, where, "Cr", false, true);
+    l.e0 = need("e0", false);
+    l.sigmaP = need("sigma_p", false);
+    l.OCR = need("OCR", false);
+    if (l.OCR && *l.OCR < 1) return r.refuse(r.line(*t.get("OCR")), where + ".OCR: at least 1");
+    if (l.sigmaP && l.OCR) return r.refuse(r.line(*t.get("OCR")), where + ": sigma_p or OCR, not both");
+    l.cv = need("cv", false);
+    if (const std::optional<std::string> drainage = r.text(t, where, "drainage", false)) {
+      if (*drainage != "one" && *drainage != "two") {
+        return r.refuse(r.line(*t.get("drainage")), where + ".drainage: one or two (the faces the water leaves by)");
+      }
+      l.drainageFaces = *drainage == "one" ? 1 : 2;
+    } else if (l.cv) {
+      return r.refuse(r.line(t), where + ": missing drainage (one or two), which the time of consolidation needs");
+    }
+    l.qc = need("qc", false);
+    l.Fi = r.number(t, where, "Fi", false);
+    l.C = r.number(t, where, "C", false);
+    if (r.failed()) return;
+    p.layers.push_back(std::move(l));
+    p.layerLines.push_back(r.line(t));
+  }
+}
+
+void readSettlement(Reader& r, const toml::table& root, Project& p) {
+  const toml::table* t = r.table(root, "settlement");
+  if (r.failed() || t == nullptr) return;
+  r.onlyKeys(*t, "[settlement]",
+             {"s_adm", "methods", "influence_fraction", "sublayer", "rigid_base", "creep_years", "times"});
+  SettlementOptions o;
+  o.sAdm = positive(r, *t, "settlement", "s_adm", true).value_or(0);
+  o.fraction = positive(r, *t, "settlement", "influence_fraction", false).value_or(0.2);
+  o.sublayer = positive(r, *t, "settlement", "sublayer", false).value_or(0.25);
+  o.creepYears = positive(r, *t, "settlement", "creep_years", false).value_or(0.1);
+  if (r.failed()) return;
+  if (o.creepYears < 0.1) return r.refuse(r.line(*t->get("creep_years")), "settlement.creep_years: at least 0.1");
+  if (const toml::node* rigid = t->get("rigid_base")) {
+    if (!rigid->is_boolean()) return r.refuse(r.line(*rigid), "settlement.rigid_base: true or false is expected");
+    o.rigidBase = rigid->as_boolean()->get();
+  }
+  if (const toml::node* methods = t->get("methods")) {
+    const auto* list = methods->as_array();
+    if (list == nullptr || list->empty()) {
+      return r.refuse(r.line(*methods), "settlement.methods: a list of oedometric, elastic, schmertmann is expected");
+    }
+    o.methods.clear();
+    for (const toml::node& m : *list) {
+      const auto* text = m.as_string();
+      const std::optional<SettlementMethod> method = text ? settlementMethodNamed(text->get()) : std::nullopt;
+      if (!method) {
+        return r.refuse(r.line(*methods), "settlement.methods: each is oedometric, elastic or schmertmann");
+      }
+      if (std::find(o.methods.begin(), o.methods.end(), *method) == o.methods.end()) o.methods.push_back(*method);
+    }
+  }
+  if (const toml::node* times = t->get("times")) {
+    const auto* list = times->as_array();
+    if (list == nullptr) return r.refuse(r.line(*times), "settlement.times: a list of times in years is expected");
+    for (const toml::node& v : *list) {
+      const std::optional<double> years = v.value<double>();
+      if (!years || !(*years > 0) || !std::isfinite(*years)) {
+        return r.refuse(r.line(*times), "settlement.times: each time is a number of years greater than zero");
+      }
+      o.times.push_back(*years);
+    }
+  }
+  p.settlement = o;
+}
+
+// What each method asks of the layers, and the top layer as the bearing
+// engine's soil.
+void checkLayers(Reader& r, Project& p, long settlementLine) {
+  if (p.layers.empty() != !p.settlement.has_value()) {
+    return r.refuse(p.layers.empty() ? settlementLine : p.layerLines.front(),
+                    p.layers.empty() ? "[settlement] needs the [[layer]] tables of the soil under the base"
+                                     : "[[layer]] tables need [settlement] with s_adm, the admissible settlement");
+  }
+  if (p.layers.empty()) return;
+  const FoundationCase& in = p.caseFile.input;
+  const Layer& top = p.layers.front();
+  // The bearing engine takes one soil below the base: the top layer's.
+  if (top.gamma != in.Gam2) {
+    return r.refuse(p.layerLines.front(), "layer '" + top.name + "': gamma = " + shortestText(top.gamma) +
+                                              " differs from [soil] Gam2 = " + shortestText(in.Gam2) +
+                                              ": the top layer is the soil the bearing check takes");
+  }
+  if (top.Fi && *top.Fi != in.Fi) {
+    return r.refuse(p.layerLines.front(), "layer '" + top.name + "': Fi = " + shortestText(*top.Fi) +
+                                              " differs from [soil] Fi = " + shortestText(in.Fi) +
+                                              ": the top layer is the soil the bearing check takes");
+  }
+  if (top.C && *top.C != in.C) {
+    return r.refuse(p.layerLines.front(), "layer '" + top.name + "': C = " + shortestText(*top.C) +
+                                              " differs from [soil] C = " + shortestText(in.C) +
+                                              ": the top layer is the soil the bearing check takes");
+  }
+  for (std::size_t i = 0; i < p.layers.size(); ++i) {
+    const Layer& l = p.layers[i];
+    const std::string where = "layer '" + l.name + "'";
+    const bool oedometric = l.Eoed || (l.Cc && l.Cr && l.e0 && (l.sigmaP || l.OCR));
+    if (l.material == LayerMaterial::kFine && !oedometric) {
+      return r.refuse(p.layerLines[i], where + ": a fine-grained layer consolidates: give E_oed, or Cc, Cr, e0 and "
+                                               "sigma_p or OCR");
+    }
+    if (l.material != LayerMaterial::kCoarse) continue;
+    for (const SettlementMethod m : p.settlement->methods) {
+      const bool has = m == SettlementMethod::kOedometric ? l.Eoed.has_value()
+                       : m == SettlementMethod::kElastic  ? l.E && l.nu
+                                                          : l.qc || l.E;
+      if (!has) {
+        return r.refuse(p.layerLines[i],
+                        where + ": the " + std::string(settlementMethodName(m)) + " method needs " +
+                            (m == SettlementMethod::kOedometric ? "E_oed"
+                             : m == SettlementMethod::kElastic  ? "E and nu"
+                                                                : "qc or E") +
+                            " of a coarse-grained layer");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool isProjectPath(std::string_view path) {
@@ -366,7 +534,8 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
     return false;
   }
   Reader r(path);
-  r.onlyKeys(root, "the project file", {"project", "soil", "foundation", "load", "actions", "seismic", "check"});
+  r.onlyKeys(root, "the project file",
+             {"project", "soil", "foundation", "load", "actions", "seismic", "check", "layer", "settlement"});
   if (const toml::table* project = r.table(root, "project"); project != nullptr && !r.failed()) {
     r.onlyKeys(*project, "[project]", {"name"});
     if (const std::optional<std::string> name = r.text(*project, "project", "name", false)) out.caseFile.name = *name;
@@ -377,6 +546,12 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
   readActions(r, root, out);
   readSeismic(r, root, out);
   readCheck(r, root, out);
+  readLayers(r, root, out);
+  readSettlement(r, root, out);
+  if (!r.failed()) {
+    const toml::node* settlement = root.get("settlement");
+    checkLayers(r, out, settlement != nullptr ? lineOf(*settlement) : 0);
+  }
   if (!r.failed()) {
     if (out.hasActions && !out.loads.empty()) {
       r.refuse(out.loadLines.front(), "[[load]] and [actions]: give the loads one way");
@@ -396,6 +571,9 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
       }
     } else if (out.seismic) {
       r.refuse(lineOf(*root.get("seismic")), "[seismic] needs [[load]] tables with a load of kind E");
+    } else if (!out.layers.empty()) {
+      r.refuse(out.layerLines.front(), "[[layer]] tables need [[load]] tables: the settlement takes the SLE "
+                                       "combinations of the load cases");
     }
   }
   if (r.failed()) {

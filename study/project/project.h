@@ -14,6 +14,11 @@
 //   [seismic]     ag F0 Tc_star subsoil topography, beta_s (optional); or
 //                 kh, kv (optional)
 //   [check]       code or factors, base_friction, analysis, interface_gap, psi
+//   [[layer]]     name material (coarse|fine) thickness gamma gamma_sat, and as
+//                 the methods need: E nu, E_oed, Cc Cr e0 sigma_p|OCR, cv
+//                 drainage, qc; Fi C (the top layer: the bearing engine's)
+//   [settlement]  s_adm, methods, influence_fraction, sublayer, rigid_base,
+//                 creep_years, times
 //
 // Every key, its unit and its default are in the manual page.
 #pragma once
@@ -26,6 +31,7 @@
 #include "study/core/case_file.h"
 #include "study/design/combinations.h"
 #include "study/design/seismic.h"
+#include "study/design/settlement.h"
 
 namespace korvanel::study {
 
@@ -50,6 +56,11 @@ struct Project {
   std::vector<std::string> actions;  // "V:G1=0.7,Q=0.3", as --actions reads them
   std::optional<SeismicSite> seismic;
   ProjectCheck check;
+  // The layered soil under the base and the serviceability check, when the
+  // file gives them (the one comes with the other).
+  std::vector<Layer> layers;
+  std::vector<long> layerLines;
+  std::optional<SettlementOptions> settlement;
 };
 
 // Whether `path` names a project file rather than a case file: its name

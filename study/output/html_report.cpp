@@ -113,6 +113,7 @@ class Report {
       actions();
       if (in_.project->seismic) seismic();
       projectChecks();
+      if (in_.project->settlement) settlements();
     } else {
       results();
       if (in_.undrained) undrainedResults();
@@ -632,6 +633,141 @@ class Report {
                            "Conclusion: E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check "
                            "cannot be made: the foundation fails."})
         .raw("</p>\n");
+  }
+
+  // The serviceability check: the layers, the stresses under the centre, the
+  // settlement of each SLE combination by each method, the verdict.
+  void settlements() {
+    const SettlementSpec& spec = *in_.project->settlement;
+    section({"Verifiche agli stati limite di esercizio: cedimenti", "Serviceability checks: settlements"});
+    w_.raw("<p>").tr({"Stratigrafia sotto il piano di posa (dall'alto); lo strato superiore \u00e8 il terreno della "
+                      "verifica del carico limite.",
+                      "The layers under the base (from the top); the top layer is the soil of the bearing check."})
+        .raw("</p>\n<table>\n");
+    headRow({{"Strato", "Layer"}, {"Tipo", "Material"}, {"h [m]", "h [m]"}, {"\u03b3 / \u03b3sat", "\u03b3 / \u03b3sat"},
+             {"E / \u03bd", "E / \u03bd"}, {"E oed", "E oed"}, {"Cc / Cr / e0", "Cc / Cr / e0"},
+             {"\u03c3\u2032p / OCR", "\u03c3\u2032p / OCR"}, {"cv [m\u00b2/anno]", "cv [m\u00b2/year]"},
+             {"qc", "qc"}});
+    const auto opt = [](const std::optional<double>& v) { return v ? given(*v) : std::string("\u2013"); };
+    for (const Layer& l : spec.layers) {
+      row({l.name, l.material == LayerMaterial::kFine ? w_.t({"a grana fine", "fine-grained"})
+                                                      : w_.t({"a grana grossa", "coarse-grained"}),
+           given(l.thickness), given(l.gamma) + " / " + given(l.gammaSat), opt(l.E) + " / " + opt(l.nu), opt(l.Eoed),
+           opt(l.Cc) + " / " + opt(l.Cr) + " / " + opt(l.e0),
+           l.sigmaP ? given(*l.sigmaP) : l.OCR ? "OCR " + given(*l.OCR) : std::string("\u2013"),
+           l.cv ? given(*l.cv) + (l.drainageFaces == 1 ? w_.t({" (1 faccia)", " (1 face)"})
+                                                       : w_.t({" (2 facce)", " (2 faces)"}))
+                : std::string("\u2013"),
+           opt(l.qc)},
+          {false, false, true, true, true, true, true, true, true, true});
+    }
+    w_.raw("</table>\n<p>")
+        .markup({"Pressione netta q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D sulla larghezza "
+                 "efficace B\u2033 (la larghezza intera senza eccentricit\u00e0). Incremento di tensione sotto il "
+                 "centro della striscia (Boussinesq; Poulos e Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 "
+                 "(\u03b1 + sin \u03b1), \u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = "
+                 "2 atan(B\u2033 / 2z). Profondit\u00e0 d'influenza dove \u0394\u03c3<sub>z</sub> = ",
+                 "Net pressure q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D over the "
+                 "effective width B\u2033 (the whole width without eccentricity). Stress increment under the centre of "
+                 "the strip (Boussinesq; Poulos and Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin "
+                 "\u03b1), \u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = 2 atan(B\u2033 / "
+                 "2z). Influence depth where \u0394\u03c3<sub>z</sub> = "})
+        .text(given(spec.options.fraction))
+        .markup({" \u03c3\u2032<sub>v0</sub>, o la base degli strati. Cedimento immediato degli strati a grana "
+                 "grossa con il metodo della riga, sotto ciascuna combinazione SLE (caratteristica per la verifica); "
+                 "consolidazione degli strati a grana fine, edometrica (E<sub>oed</sub> o C<sub>c</sub>, "
+                 "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), sotto la combinazione quasi permanente; tempo di "
+                 "consolidazione secondo Terzaghi. Metodi: edometrico (\u0394\u03c3<sub>z</sub> \u0394z / "
+                 "E<sub>oed</sub>); elastico in deformazione piana; Schmertmann, Hartman e Brown (1978), striscia "
+                 "(E = 3,5 q<sub>c</sub>). NTC 2018 \u00a76.4.2.2.",
+                 " \u03c3\u2032<sub>v0</sub>, or the bottom of the layers. Immediate settlement of the "
+                 "coarse-grained layers by the method of the row, under each SLE combination (the characteristic "
+                 "ones for the check); consolidation of the fine-grained layers, oedometric (E<sub>oed</sub> or "
+                 "C<sub>c</sub>, C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), under the quasi-permanent combination; "
+                 "time of consolidation after Terzaghi. Methods: oedometric (\u0394\u03c3<sub>z</sub> \u0394z / "
+                 "E<sub>oed</sub>); elastic plane strain; Schmertmann, Hartman and Brown (1978), strip "
+                 "(E = 3.5 q<sub>c</sub>). NTC 2018 \u00a76.4.2.2, EN 1997-1 \u00a76.6."})
+        .raw("</p>\n");
+    stressProfile(spec);
+    w_.raw("<table>\n");
+    headRow({{"Combinazione", "Combination"}, {"Metodo", "Method"}, {"q net", "q net"}, {"B\u2033 [m]", "B\u2033 [m]"},
+             {"z infl. [m]", "z infl. [m]"}, {"s imm. [mm]", "s imm. [mm]"}, {"s cons. [mm]", "s cons. [mm]"},
+             {"s [mm]", "s [mm]"}, {"s amm. [mm]", "s adm. [mm]"}, {"U s", "U s"}, {"t90 [anni]", "t90 [years]"},
+             {"Esito", "Outcome"}});
+    const auto mm = [](double m) { return formatReal(m * 1000, 0, 1); };
+    bool all = true;
+    std::string times;
+    for (const CombinationResult& r : in_.combinations) {
+      for (const SettlementCheck& c : r.settlements) {
+        all = all && c.passes;
+        const bool ok = c.failedAt.empty();
+        row({r.combination.name, std::string(settlementMethodName(c.method)), ok ? pressure(c.immediate.qNet) : "\u2013",
+             factor(c.immediate.width), ok ? factor(c.depth) + (c.depthAtBottom ? " *" : "") : "\u2013",
+             ok ? mm(c.sImmediate) : "\u2013", ok ? mm(c.sConsolidation) : "\u2013", ok ? mm(c.sTotal) : "\u2013",
+             mm(c.sAdm), ok ? factor(c.Us) : "\u2013", c.t90 ? factor(*c.t90) : "\u2013",
+             c.passes ? w_.t({"verificata", "passes"}) : w_.t({"non verificata", "fails"})},
+            {false, false, true, true, true, true, true, true, true, true, true, false});
+        if (times.empty() && !c.atTimes.empty()) {
+          times = r.combination.name + ", " + std::string(settlementMethodName(c.method)) + ":";
+          for (std::size_t k = 0; k < c.atTimes.size(); ++k) {
+            times += " s(" + given(spec.options.times[k]) + w_.t({" anni", " years"}) + ") = " + mm(c.atTimes[k]) +
+                     " mm" + (k + 1 < c.atTimes.size() ? ";" : ".");
+          }
+        }
+      }
+    }
+    w_.raw("</table>\n<p>")
+        .tr({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o 4B\u2033 con Schmertmann). ",
+             "* the influence depth reaches the bottom of the layers (or 4B\u2033 with Schmertmann). "})
+        .text(times)
+        .raw("</p>\n<p class=\"")
+        .raw(all ? "pass" : "fail")
+        .raw("\">")
+        .markup(all ? Text{"Conclusione: s \u2264 s<sub>amm</sub> in ogni combinazione SLE: la verifica dei cedimenti "
+                           "\u00e8 soddisfatta.",
+                           "Conclusion: s \u2264 s<sub>adm</sub> in every SLE combination: the settlement check "
+                           "passes."}
+                    : Text{"Conclusione: in almeno una combinazione s &gt; s<sub>amm</sub>, o il cedimento non si "
+                           "pu\u00f2 calcolare: la verifica dei cedimenti non \u00e8 soddisfatta.",
+                           "Conclusion: s &gt; s<sub>adm</sub> in at least one combination, or the settlement cannot "
+                           "be computed: the settlement check fails."})
+        .raw("</p>\n");
+  }
+
+  // Delta sigma_z of the heaviest characteristic SLE combination and
+  // sigma'_v0 against the depth below the base.
+  void stressProfile(const SettlementSpec& spec) {
+    const SettlementCheck* heaviest = nullptr;
+    for (const CombinationResult& r : in_.combinations) {
+      for (const SettlementCheck& c : r.settlements) {
+        if (c.failedAt.empty() && (heaviest == nullptr || c.immediate.qNet > heaviest->immediate.qNet)) heaviest = &c;
+      }
+    }
+    if (heaviest == nullptr) return;
+    const SoilColumn soil = soilColumnOf(in_.input, spec.layers);
+    const double bottom = columnDepth(soil);
+    Chart chart;
+    chart.title = w_.t({"Tensioni sotto il centro della fondazione", "Stresses under the centre of the footing"});
+    chart.subtitle = "q net = " + pressure(heaviest->immediate.qNet) + " kN/m\u00b2, B\u2033 = " +
+                     factor(heaviest->immediate.width) + " m";
+    chart.xLabel = w_.t({"profondit\u00e0 sotto il piano di posa z [m]", "depth below the base z [m]"});
+    chart.yLabel = w_.t({"tensione [kN/m\u00b2]", "stress [kN/m\u00b2]"});
+    ChartSeries dz{"\u0394\u03c3z", "#1f77b4", false, false, {}};
+    ChartSeries v0{"\u03c3\u2032v0", "#d62728", false, false, {}};
+    ChartSeries part{given(spec.options.fraction) + " \u03c3\u2032v0", "#d62728", true, false, {}};
+    constexpr int kPoints = 200;
+    for (int i = 0; i <= kPoints; ++i) {
+      const double z = bottom * i / kPoints;
+      dz.points.emplace_back(z, stripStressZ(std::max(0.0, heaviest->immediate.qNet), heaviest->immediate.width, z));
+      const double sigma = effectiveOverburden(soil, z);
+      v0.points.emplace_back(z, sigma);
+      part.points.emplace_back(z, spec.options.fraction * sigma);
+    }
+    chart.series = {dz, v0, part};
+    std::string svg = renderChart(chart);
+    // Inline in the document: no XML declaration of its own.
+    if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
+    w_.raw("<figure>").raw(svg).raw("</figure>\n");
   }
 
   static std::string scientific(double v) {

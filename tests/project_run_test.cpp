@@ -245,5 +245,131 @@ TEST(ProjectRun, TheReportHasTheLoadCasesTheCombinationsAndTheSeismicSection) {
   EXPECT_EQ(chart.exitStatus, 2);
 }
 
+TEST(ProjectRun, SettlementOfEachSleCombinationByEachMethodWithConsolidation) {
+  const CommandResult r = study({"check", kExamples + "/footing-layers.toml"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  std::size_t sle = 0;
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    // The clay 2 m below the base is softer than the sand the bearing check takes.
+    EXPECT_NE(t.at(i, "warnings").find("weaker-layer-within-2B"), std::string::npos) << t.at(i, "combination");
+    if (t.at(i, "kind") != "SLE") {
+      EXPECT_EQ(t.at(i, "method"), "");
+      continue;
+    }
+    ++sle;
+    const std::string method = t.at(i, "method");
+    EXPECT_TRUE(method == "oedometric" || method == "schmertmann") << method;
+    const double si = number(t.at(i, "s_immediate")), sc = number(t.at(i, "s_consolidation"));
+    EXPECT_EQ(number(t.at(i, "s_total")), si + sc);
+    EXPECT_EQ(t.at(i, "s_adm"), "0.025");
+    EXPECT_EQ(number(t.at(i, "U_s")), number(t.at(i, "s_total")) / 0.025);
+    EXPECT_EQ(t.at(i, "check"), number(t.at(i, "s_total")) <= 0.025 ? "pass" : "fail");
+    // The clay, 3 m drained on both faces, c_v = 2 m2/year: t90 = 0.848 x
+    // 1.5^2 / 2 = 0.954 years.
+    EXPECT_NEAR(number(t.at(i, "t90")), 0.954, 1e-12);
+    // q_net = V_d / B" - 18 x 1 (no eccentricity under the quasi-permanent
+    // combination: 284 / 2.5 - 18 = 95.6 kPa).
+    if (t.at(i, "combination") == "SLE-quasi-permanent") {
+      EXPECT_NEAR(number(t.at(i, "q_net")), 95.6, 1e-12);
+      if (method == "schmertmann") {
+        EXPECT_EQ(t.at(i, "z_influence"), "10");
+      }
+    }
+  }
+  // Five SLE combinations, two methods each.
+  EXPECT_EQ(sle, 10u);
+  // The consolidation is the quasi-permanent combination's in every row.
+  const std::string first = t.at(rowNamed(t, "SLE-characteristic/lead-office"), "s_consolidation");
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "kind") == "SLE") {
+      EXPECT_EQ(t.at(i, "s_consolidation"), first);
+    }
+  }
+}
+
+TEST(ProjectRun, RequiredWidthForSleIncludesTheSettlement) {
+  ScratchDir dir;
+  std::string text = readFile(kExamples + "/footing-layers.toml");
+  const std::size_t at = text.find("s_adm = 0.025");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 13, "s_adm = 0.012");
+  const std::string project = dir.write("p.toml", text);
+  const auto width = [&](const char* what) {
+    const CommandResult r = study({"check", project, "--required-width", "--required-width-for", what});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    return number(parseTable(r.out).at(0, "RequiredB"));
+  };
+  // A tight admissible settlement needs a wider footing than the ULS do.
+  const double uls = width("uls"), sle = width("sle");
+  EXPECT_GT(sle, uls);
+  char narrower[32];
+  std::snprintf(narrower, sizeof narrower, "B=%.2f", sle - 0.05);
+  const Table below = parseTable(study({"check", project, "--set", narrower}).out);
+  bool fails = false;
+  for (std::size_t i = 0; i < below.rows.size(); ++i) fails = fails || below.at(i, "check") == "fail";
+  EXPECT_TRUE(fails);
+  EXPECT_EQ(study({"check", kExamples + "/footing-seismic.toml", "--required-width", "--required-width-for", "sle"})
+                .exitStatus,
+            2);
+}
+
+TEST(ProjectRun, RefusesALayeredSoilItCannotUse) {
+  ScratchDir dir;
+  const std::string base = readFile(kExamples + "/footing-layers.toml");
+  const auto edited = [&](const std::string& from, const std::string& to) {
+    std::string text = base;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a coarse layer without its method's modulus", edited("E_oed = 80000\n", ""),
+       "p.toml:95: layer 'gravel': the oedometric method needs E_oed of a coarse-grained layer"},
+      {"a clay that cannot consolidate", edited("Cc = 0.25\n", ""),
+       "p.toml:82: layer 'clay': a fine-grained layer consolidates: give E_oed, or Cc, Cr, e0 and sigma_p or OCR"},
+      {"a negative thickness", edited("thickness = 3     # m", "thickness = -3"),
+       "p.toml:74: layer 'sand'.thickness: -3 is not greater than zero"},
+      {"a negative modulus", edited("E_oed = 25000", "E_oed = -25000"),
+       "p.toml:79: layer 'sand'.E_oed: -25000 is not greater than zero"},
+      {"a profile the bearing check does not take", edited("Fi = 30\nC = 0\nE_oed", "Fi = 32\nC = 0\nE_oed"),
+       "p.toml:71: layer 'sand': Fi = 32 differs from [soil] Fi = 30: the top layer is the soil the bearing check "
+       "takes"},
+      {"no admissible settlement", edited("s_adm = 0.025               # m, the structure's limit\n", ""),
+       "p.toml:104: settlement: missing s_adm"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.write("p.toml", c.text);
+    const CommandResult r = study({"check", path});
+    EXPECT_EQ(r.exitStatus, 2) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(r.err, "korvanel-study: " + dir / "" + c.message + "\n") << c.what;
+  }
+}
+
+TEST(ProjectRun, OneRunReportsTheUltimateSeismicAndServiceabilityChecks) {
+  ScratchDir dir;
+  for (const char* language : {"it", "en"}) {
+    const std::string html = dir / (std::string(language) + ".html");
+    const CommandResult r = study({"check", kExamples + "/footing-layers.toml", "--report", html, "--lang", language});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::string report = readFile(html);
+    const bool it = std::string(language) == "it";
+    for (const char* heading :
+         {it ? "Verifiche agli stati limite ultimi (SLU e SLV)" : "Ultimate limit-state checks (SLU and SLV)",
+          it ? "Verifica sismica (SLV)" : "Seismic check (SLV)",
+          it ? "Verifiche agli stati limite di esercizio: cedimenti" : "Serviceability checks: settlements",
+          it ? "la verifica dei cedimenti \u00e8 soddisfatta" : "the settlement check passes",
+          "weaker-layer-within-2B", "<svg"}) {
+      EXPECT_NE(report.find(heading), std::string::npos) << language << ": " << heading;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvanel::testing

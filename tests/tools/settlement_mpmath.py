@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+"""The elastic settlement of korvanel-study against mpmath quadrature.
+
+A project of three coarse-grained layers checked by the elastic method: for
+each SLE row, the program's s_immediate against an mpmath integration (tanh-sinh,
+50 digits) of the plane-strain strain (1+nu)/E [(1-nu) dsigma_z - nu dsigma_x],
+with Boussinesq's stresses under the centre of the strip written again here,
+from the base to the row's z_influence, layer by layer. They agree to 1e-10
+relative. The stresses themselves are checked at a few depths against the
+program's own closed-form integral (the oedometric method, whose settlement is
+that integral over E_oed).
+
+Usage: settlement_mpmath.py KORVANEL_STUDY. Exit 77 (skipped) where mpmath is
+not installed (Debian: python3-mpmath).
+"""
+import csv
+import io
+import os
+import subprocess
+import sys
+import tempfile
+
+try:
+    import mpmath as mp
+except ImportError:
+    print("mpmath is not installed (python3-mpmath): the settlement reference test is skipped")
+    sys.exit(77)
+
+mp.mp.dps = 50
+study = sys.argv[1]
+# name, thickness, gamma, gamma_sat, E, nu, E_oed
+layers = [("sand", 2.0, 19.0, 20.0, 30000.0, 0.3, 40000.0), ("silt", 3.0, 18.0, 19.0, 12000.0, 0.35, 15000.0),
+          ("gravel", 10.0, 20.0, 21.0, 80000.0, 0.25, 95000.0)]
+project = """[soil]
+Gam1 = 18
+Gam2 = 19
+GamW = 9.81
+omega = 0
+ko = 0.5
+ni = 0.3
+Fi = 32
+C = 0
+Zw = 3
+[foundation]
+B = 2.2
+D = 1.2
+[[load]]
+name = "G1"
+kind = "G1"
+V = 350
+[[load]]
+name = "Q1"
+kind = "Q"
+category = "B"
+V = 120
+H = 20
+h = 1.0
+[check]
+code = "ntc2018"
+[settlement]
+s_adm = 0.05
+methods = ["elastic", "oedometric"]
+"""
+for name, h, g, gs, E, nu, eoed in layers:
+    project += "[[layer]]\nname = \"%s\"\nmaterial = \"coarse\"\nthickness = %r\ngamma = %r\ngamma_sat = %r\n" \
+               "E = %r\nnu = %r\nE_oed = %r\n" % (name, h, g, gs, E, nu, eoed)
+
+with tempfile.TemporaryDirectory() as tmp:
+    path = os.path.join(tmp, "p.toml")
+    with open(path, "w") as f:
+        f.write(project)
+    out = subprocess.run([study, "check", path], capture_output=True, text=True, check=True).stdout
+
+rows = [r for r in csv.DictReader(io.StringIO(out)) if r["kind"] == "SLE"]
+
+
+def dsigma(q, width, z):
+    a = mp.mpf(width) / 2
+    alpha = 2 * mp.atan(a / z) if z > 0 else mp.pi
+    return q / mp.pi * (alpha + mp.sin(alpha)), q / mp.pi * (alpha - mp.sin(alpha))
+
+
+def integral(q, width, depth, integrand):
+    total, top = mp.mpf(0), mp.mpf(0)
+    for name, h, g, gs, E, nu, eoed in layers:
+        bottom = min(top + h, mp.mpf(depth))
+        if bottom > top:
+            total += mp.quad(lambda z: integrand(z, E, nu, eoed), [top, bottom])
+        top += h
+    return total
+
+
+failed = 0
+checked = 0
+for r in rows:
+    q, width, depth = mp.mpf(r["q_net"]), mp.mpf(r["Bred"]), mp.mpf(r["z_influence"])
+    if r["method"] == "elastic":
+        def strain(z, E, nu, eoed):
+            sz, sx = dsigma(q, width, z)
+            return (1 + nu) / E * ((1 - nu) * sz - nu * sx)
+        expected = integral(q, width, depth, strain)
+    else:
+        expected = integral(q, width, depth, lambda z, E, nu, eoed: dsigma(q, width, z)[0] / eoed)
+    got = mp.mpf(r["s_immediate"])
+    error = abs(got - expected) / expected
+    checked += 1
+    if error > mp.mpf("1e-10"):
+        failed = 1
+        print("%s %s: korvanel-study %s, mpmath %s (relative %s)" % (r["combination"], r["method"], got,
+                                                                      mp.nstr(expected, 17), mp.nstr(error, 3)))
+print("%d SLE rows against mpmath quadrature" % checked)
+sys.exit(failed if checked >= 6 else 1)

@@ -141,6 +141,16 @@ TEST(OedometricSettlement, ModulusLayersAndAClayWhosePreconsolidationFallsInside
     recompression += 1.0 / 1.9 * 0.05 * std::log10((s0 + stripStressZ(20, 2, z)) / s0);
   }
   EXPECT_NEAR(light.parts[1].s, recompression, 1e-15);
+  // A normally consolidated clay (sigma'_p below sigma'_v0) takes Cc alone.
+  SoilColumn normal = soil;
+  normal.layers[1].sigmaP = 40;
+  const Settlement nc = oedometricSettlement(normal, 100, 2, 10, 1.0);
+  double virgin = 0;
+  for (const double z : {2.5, 3.5, 4.5}) {
+    const double s0 = effectiveOverburden(soil, z);
+    virgin += 1.0 / 1.9 * 0.3 * std::log10((s0 + stripStressZ(100, 2, z)) / s0);
+  }
+  EXPECT_NEAR(nc.parts[1].s, virgin, 1e-15);
   EXPECT_NEAR(1.0 / 1.9 * 0.05 * std::log10((50 + stripStressZ(20, 2, 2.5)) / 50), 0.001937, 1e-6);
 }
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: Apache-2.0
 """The elastic settlement of korvanel-study against mpmath quadrature.
 
-A project of three coarse-grained layers checked by the elastic method: for
+Projects of one and of three coarse-grained layers checked by the elastic and
+oedometric methods: for
 each SLE row, the program's s_immediate against an mpmath integration (tanh-sinh,
 50 digits) of the plane-strain strain (1+nu)/E [(1-nu) dsigma_z - nu dsigma_x],
 with Boussinesq's stresses under the centre of the strip written again here,
@@ -30,9 +31,10 @@ except ImportError:
 mp.mp.dps = 50
 study = sys.argv[1]
 # name, thickness, gamma, gamma_sat, E, nu, E_oed
-layers = [("sand", 2.0, 19.0, 20.0, 30000.0, 0.3, 40000.0), ("silt", 3.0, 18.0, 19.0, 12000.0, 0.35, 15000.0),
-          ("gravel", 10.0, 20.0, 21.0, 80000.0, 0.25, 95000.0)]
-project = """[soil]
+profiles = [[("sand", 2.0, 19.0, 20.0, 30000.0, 0.3, 40000.0), ("silt", 3.0, 18.0, 19.0, 12000.0, 0.35, 15000.0),
+             ("gravel", 10.0, 20.0, 21.0, 80000.0, 0.25, 95000.0)],
+            [("sand", 12.0, 19.0, 20.0, 25000.0, 0.3, 33000.0)]]
+base = """[soil]
 Gam1 = 18
 Gam2 = 19
 GamW = 9.81
@@ -62,17 +64,19 @@ code = "ntc2018"
 s_adm = 0.05
 methods = ["elastic", "oedometric"]
 """
-for name, h, g, gs, E, nu, eoed in layers:
-    project += "[[layer]]\nname = \"%s\"\nmaterial = \"coarse\"\nthickness = %r\ngamma = %r\ngamma_sat = %r\n" \
-               "E = %r\nnu = %r\nE_oed = %r\n" % (name, h, g, gs, E, nu, eoed)
 
-with tempfile.TemporaryDirectory() as tmp:
-    path = os.path.join(tmp, "p.toml")
-    with open(path, "w") as f:
-        f.write(project)
-    out = subprocess.run([study, "check", path], capture_output=True, text=True, check=True).stdout
 
-rows = [r for r in csv.DictReader(io.StringIO(out)) if r["kind"] == "SLE"]
+def rows_of(layers):
+    project = base
+    for name, h, g, gs, E, nu, eoed in layers:
+        project += "[[layer]]\nname = \"%s\"\nmaterial = \"coarse\"\nthickness = %r\ngamma = %r\n" \
+                   "gamma_sat = %r\nE = %r\nnu = %r\nE_oed = %r\n" % (name, h, g, gs, E, nu, eoed)
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "p.toml")
+        with open(path, "w") as f:
+            f.write(project)
+        out = subprocess.run([study, "check", path], capture_output=True, text=True, check=True).stdout
+    return [r for r in csv.DictReader(io.StringIO(out)) if r["kind"] == "SLE"]
 
 
 def dsigma(q, width, z):
@@ -81,7 +85,7 @@ def dsigma(q, width, z):
     return q / mp.pi * (alpha + mp.sin(alpha)), q / mp.pi * (alpha - mp.sin(alpha))
 
 
-def integral(q, width, depth, integrand):
+def integral(layers, q, width, depth, integrand):
     total, top = mp.mpf(0), mp.mpf(0)
     for name, h, g, gs, E, nu, eoed in layers:
         bottom = min(top + h, mp.mpf(depth))
@@ -93,21 +97,22 @@ def integral(q, width, depth, integrand):
 
 failed = 0
 checked = 0
-for r in rows:
-    q, width, depth = mp.mpf(r["q_net"]), mp.mpf(r["Bred"]), mp.mpf(r["z_influence"])
-    if r["method"] == "elastic":
-        def strain(z, E, nu, eoed):
-            sz, sx = dsigma(q, width, z)
-            return (1 + nu) / E * ((1 - nu) * sz - nu * sx)
-        expected = integral(q, width, depth, strain)
-    else:
-        expected = integral(q, width, depth, lambda z, E, nu, eoed: dsigma(q, width, z)[0] / eoed)
-    got = mp.mpf(r["s_immediate"])
-    error = abs(got - expected) / expected
-    checked += 1
-    if error > mp.mpf("1e-10"):
-        failed = 1
-        print("%s %s: korvanel-study %s, mpmath %s (relative %s)" % (r["combination"], r["method"], got,
-                                                                      mp.nstr(expected, 17), mp.nstr(error, 3)))
+for layers in profiles:
+    for r in rows_of(layers):
+        q, width, depth = mp.mpf(r["q_net"]), mp.mpf(r["Bred"]), mp.mpf(r["z_influence"])
+        if r["method"] == "elastic":
+            def strain(z, E, nu, eoed):
+                sz, sx = dsigma(q, width, z)
+                return (1 + nu) / E * ((1 - nu) * sz - nu * sx)
+            expected = integral(layers, q, width, depth, strain)
+        else:
+            expected = integral(layers, q, width, depth, lambda z, E, nu, eoed: dsigma(q, width, z)[0] / eoed)
+        got = mp.mpf(r["s_immediate"])
+        error = abs(got - expected) / expected
+        checked += 1
+        if error > mp.mpf("1e-10"):
+            failed = 1
+            print("%d layers, %s %s: korvanel-study %s, mpmath %s (relative %s)" % (
+                len(layers), r["combination"], r["method"], got, mp.nstr(expected, 17), mp.nstr(error, 3)))
 print("%d SLE rows against mpmath quadrature" % checked)
-sys.exit(failed if checked >= 6 else 1)
+sys.exit(failed if checked >= 12 else 1)

@@ -154,6 +154,27 @@ TEST(OedometricSettlement, ModulusLayersAndAClayWhosePreconsolidationFallsInside
   EXPECT_NEAR(1.0 / 1.9 * 0.05 * std::log10((50 + stripStressZ(20, 2, 2.5)) / 50), 0.001937, 1e-6);
 }
 
+TEST(SettlementCheck, ASumTooCoarseForItsLayerFailsRatherThanPassing) {
+  // Sub-layers of 1e-9 m in a 3 m clay would be three billion: at most
+  // 10,000 are summed, and a sum that coarse is no result.
+  const SoilColumn soil = threeLayers();
+  EXPECT_TRUE(oedometricSettlement(soil, 100, 2, 10, 1e-9).tooManySublayers);
+  EXPECT_FALSE(oedometricSettlement(soil, 100, 2, 10, 0.25).tooManySublayers);
+  SettlementOptions options;
+  options.sAdm = 1;  // any settlement passes it
+  options.sublayer = 1e-9;
+  const StripLoad load = stripLoad(300, 0, 2, 1, 18);
+  const SettlementCheck c = checkSettlement(soil, options, SettlementMethod::kOedometric, load, load);
+  EXPECT_EQ(c.failedAt, "sublayers>10000");
+  EXPECT_FALSE(c.passes);
+  options.sublayer = 0.25;
+  EXPECT_TRUE(checkSettlement(soil, options, SettlementMethod::kOedometric, load, load).passes);
+  // q_net = 300 / 2 - 18 x 1 = 132 kPa; an eccentricity narrows the width.
+  EXPECT_DOUBLE_EQ(load.qNet, 132);
+  EXPECT_DOUBLE_EQ(stripLoad(300, 0.25, 2, 1, 18).width, 1.5);
+  EXPECT_FALSE(checkSettlement(soil, options, SettlementMethod::kOedometric, stripLoad(300, 1, 2, 1, 18), load).passes);
+}
+
 TEST(ElasticSettlement, PlaneStrainOverEachLayerAgainstAQuadratureOfTheStrain) {
   const SoilColumn soil = threeLayers();
   const Settlement s = elasticSettlement(soil, 120, 2, 7);

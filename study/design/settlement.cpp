@@ -10,6 +10,7 @@ namespace korvanel::study {
 namespace {
 
 constexpr Extended kPiL = 3.14159265358979323846264338327950288L;
+constexpr int kMostSublayers = 10000;
 
 // The antiderivatives of the strip's stresses under its centre, without q / pi.
 Extended stressZPrimitive(Extended a, Extended z) {
@@ -124,7 +125,11 @@ Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, 
       s = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom)) / *l.Eoed;
     } else if (l.Cc && l.Cr && l.e0 && (l.sigmaP || l.OCR)) {
       const Extended h = bottom - top;
-      const int n = std::max(1, static_cast<int>(std::ceil(static_cast<double>(h / sublayer) - 1e-9)));
+      // At most kMostSublayers per layer, whatever the thickness and
+      // `sublayer` ask: the time stays bounded.
+      const Extended wanted = std::ceil(h / sublayer - 1e-9L);
+      const int n = wanted >= kMostSublayers ? kMostSublayers : std::max(1, static_cast<int>(wanted));
+      if (wanted > kMostSublayers) out.tooManySublayers = true;
       const Extended dh = h / n;
       for (int k = 0; k < n; ++k) {
         const double z = static_cast<double>(top + dh * (k + 0.5L));
@@ -280,6 +285,11 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
   const Settlement fine =
       oedometricSettlement(soil, qc, consolidation.width, consolidationDepth, options.sublayer, LayerMaterial::kFine);
   c.sConsolidation = fine.s;
+  if (fine.tooManySublayers) {
+    // Conservative: a sum that cannot stand for the integral is no result.
+    c.failedAt = "sublayers>10000";
+    return c;
+  }
   c.sTotal = static_cast<double>(static_cast<Extended>(c.sImmediate) + c.sConsolidation);
   c.Us = static_cast<double>(c.sTotal / static_cast<Extended>(options.sAdm));
   c.passes = c.sTotal <= options.sAdm;

@@ -95,11 +95,15 @@ struct LayerSettlement {
 struct Settlement {
   double s = 0;  // m
   std::vector<LayerSettlement> parts;
+  // The e-log sub-layers asked for exceeded 10,000 in a layer: the sum is
+  // too coarse to stand for the integral, and the check fails.
+  bool tooManySublayers = false;
 };
 
 // Oedometric, from the base to `depth`: E_oed where a layer gives it, else
 // the e-log sigma' form of a fine-grained layer in sub-layers of at most
-// `sublayer` m (stresses at their mid-depth). A layer with neither is
+// `sublayer` m (stresses at their mid-depth), and at most 10,000 of them in a
+// layer. A layer with neither is
 // skipped: the reader refuses such a profile before.
 // With `only`, the layers of that material alone (the others count 0).
 Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer,

@@ -330,7 +330,9 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     out += ",,,,,,,,,,,,,,,,,,";
   }
   out += governing ? '1' : '0';
-  appendTail(out, c.point, requiredB, layout, c.failedAt);
+  appendTail(out, c.point, requiredB, layout,
+             settlement != nullptr && !settlement->failedAt.empty() ? std::string_view(settlement->failedAt)
+                                                                    : std::string_view(c.failedAt));
 }
 
 std::string csvCombinationsHeader() { return "combination,kind,factors,V_d,H_d,M_d,e_d\n"; }

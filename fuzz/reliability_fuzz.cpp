@@ -23,6 +23,7 @@
 #include "study/design/combinations.h"
 #include "study/design/design_code.h"
 #include "study/design/seismic.h"
+#include "study/design/settlement.h"
 #include "study/project/project.h"
 #include "study/reliability/reliability.h"
 #include "study/reliability/reliability_report.h"
@@ -117,6 +118,21 @@ void checkProject(std::string_view bytes) {
   if (project.seismic) {
     const korvanel::study::SeismicCoefficients k = korvanel::study::seismicCoefficients(*project.seismic);
     if (!std::isfinite(k.kh) || k.kh < 0) std::abort();
+  }
+  // A layered soil's settlement, whatever its numbers: a check that fails
+  // says why, and one that passes has a settlement within the limit.
+  if (project.settlement) {
+    korvanel::study::SoilColumn soil;
+    soil.Gam1 = in.Gam1;
+    soil.GamW = in.GamW;
+    soil.D = in.D;
+    soil.Zw = in.Zw;
+    soil.layers = project.layers;
+    const korvanel::study::StripLoad load = korvanel::study::stripLoad(300, 0.1, in.B, in.D, in.Gam1);
+    for (const korvanel::study::SettlementMethod m : project.settlement->methods) {
+      const korvanel::study::SettlementCheck c = korvanel::study::checkSettlement(soil, *project.settlement, m, load, load);
+      if (c.passes && !(c.sTotal <= project.settlement->sAdm)) std::abort();
+    }
   }
 }
 

@@ -52,6 +52,8 @@ check sweep worked-example.txt --vary B=1:x:1
 check check footing-wind.toml
 check check footing-seismic.toml --vary Fi=5:35:5
 check check footing-seismic.toml --required-width
+check check footing-layers.toml
+check check footing-layers.toml --required-width --required-width-for sle
 # Reliability: every distribution, a correlation and FORM; the CSV of a grid,
 # then the summary and JSON of one point (the same generator, quantiles and
 # engine bits on both systems).

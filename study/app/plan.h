@@ -22,8 +22,8 @@ struct ProjectPlan {
   std::vector<ActionCombination> combinations;
   std::vector<std::string> factors;  // the text of each combination's load factors
   std::optional<SeismicCoefficients> seismic;
-  std::optional<SettlementSpec> settlement;  // [[layer]] and [settlement]
-  const SettlementSpec* settlementSpec() const { return settlement ? &*settlement : nullptr; }
+  std::optional<SettlementModel> settlement;  // [[layer]] and [settlement]
+  const SettlementModel* settlementModel() const { return settlement ? &*settlement : nullptr; }
   double kh() const { return seismic ? seismic->kh : 0.0; }
 };
 

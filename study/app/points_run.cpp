@@ -66,11 +66,11 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
   if (plan.search.enabled) {
     width = requiredWidthForCombinations(characteristic, c, *plan.limitStates, project.combinations,
                                          plan.search.widths, results, plan.analyses, point.cu, project.kh(),
-                                         project.settlementSpec());
+                                         project.settlementModel());
     if (width) characteristic.B = *width;
   } else {
     results = checkCombinations(characteristic, c, *plan.limitStates, project.combinations, plan.analyses, point.cu,
-                                project.kh(), project.settlementSpec());
+                                project.kh(), project.settlementModel());
   }
   const std::size_t governing = governingIndex(results);
   const std::size_t perAnalysis = project.combinations.size();

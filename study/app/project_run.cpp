@@ -116,7 +116,7 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     }
   }
   if (project.settlement) {
-    p.settlement = SettlementSpec{project.layers, *project.settlement, options.requiredWidthFor == "sle"};
+    p.settlement = SettlementModel{project.layers, *project.settlement, options.requiredWidthFor == "sle"};
   }
   if (!options.requiredWidthFor.empty() && options.requiredWidthFor != "uls" && options.requiredWidthFor != "sle") {
     return Status::usage("--required-width-for " + options.requiredWidthFor + ": uls or sle");

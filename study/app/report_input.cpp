@@ -83,7 +83,7 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
     in.limitStates = plan.limitStates;
     in.drained = plan.analyses.front() == Analysis::kDrained;
     in.combinations =
-        checkCombinations(in.input, c, *plan.limitStates, p.combinations, plan.analyses, cu, p.kh(), p.settlementSpec());
+        checkCombinations(in.input, c, *plan.limitStates, p.combinations, plan.analyses, cu, p.kh(), p.settlementModel());
     if (p.settlement) in.project->settlement = p.settlement;
     for (const CombinationResult& r : in.combinations) {
       std::size_t start = 0;

@@ -390,7 +390,7 @@ std::vector<CombinationResult> checkCombinations(const FoundationCase& input, co
                                                  const LimitStateOptions& options,
                                                  const std::vector<ActionCombination>& combinations,
                                                  const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                 double kh, const SettlementSpec* settlement) {
+                                                 double kh, const SettlementModel* settlement) {
   std::vector<CombinationResult> out;
   for (const Analysis analysis : analyses) {
     const std::size_t first = out.size();
@@ -428,7 +428,7 @@ std::optional<double> requiredWidthForCombinations(const FoundationCase& input, 
                                                    const std::vector<double>& widths,
                                                    std::vector<CombinationResult>& results,
                                                    const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                   double kh, const SettlementSpec* settlement) {
+                                                   double kh, const SettlementModel* settlement) {
   const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
     FoundationCase trial = input;
     trial.B = trialWidth;

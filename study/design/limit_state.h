@@ -129,7 +129,7 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
                                          const ActionCombination& a, std::optional<double> cu, double kh);
 
 // The layered soil under the base and its serviceability check.
-struct SettlementSpec {
+struct SettlementModel {
   std::vector<Layer> layers;
   SettlementOptions options;
   bool inWidthSearch = false;  // --required-width-for sle
@@ -142,7 +142,7 @@ std::vector<CombinationResult> checkCombinations(const FoundationCase& input, co
                                                  const LimitStateOptions& options,
                                                  const std::vector<ActionCombination>& combinations,
                                                  const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                 double kh, const SettlementSpec* settlement = nullptr);
+                                                 double kh, const SettlementModel* settlement = nullptr);
 
 // The soil column of `input` (its Gam1, GamW, D and Zw) over `layers`.
 SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& layers);
@@ -161,6 +161,6 @@ std::optional<double> requiredWidthForCombinations(const FoundationCase& input, 
                                                    const std::vector<double>& widths,
                                                    std::vector<CombinationResult>& results,
                                                    const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                   double kh, const SettlementSpec* settlement = nullptr);
+                                                   double kh, const SettlementModel* settlement = nullptr);
 
 }  // namespace korvanel::study

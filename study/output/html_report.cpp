@@ -638,7 +638,7 @@ class Report {
   // The serviceability check: the layers, the stresses under the centre, the
   // settlement of each SLE combination by each method, the verdict.
   void settlements() {
-    const SettlementSpec& spec = *in_.project->settlement;
+    const SettlementModel& model = *in_.project->settlement;
     section({"Verifiche agli stati limite di esercizio: cedimenti", "Serviceability checks: settlements"});
     w_.raw("<p>").tr({"Stratigrafia sotto il piano di posa (dall'alto); lo strato superiore \u00e8 il terreno della "
                       "verifica del carico limite.",
@@ -649,7 +649,7 @@ class Report {
              {"\u03c3\u2032p / OCR", "\u03c3\u2032p / OCR"}, {"cv [m\u00b2/anno]", "cv [m\u00b2/year]"},
              {"qc", "qc"}});
     const auto opt = [](const std::optional<double>& v) { return v ? given(*v) : std::string("\u2013"); };
-    for (const Layer& l : spec.layers) {
+    for (const Layer& l : model.layers) {
       row({l.name, l.material == LayerMaterial::kFine ? w_.t({"a grana fine", "fine-grained"})
                                                       : w_.t({"a grana grossa", "coarse-grained"}),
            given(l.thickness), given(l.gamma) + " / " + given(l.gammaSat), opt(l.E) + " / " + opt(l.nu), opt(l.Eoed),
@@ -672,7 +672,7 @@ class Report {
                  "the strip (Boussinesq; Poulos and Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin "
                  "\u03b1), \u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = 2 atan(B\u2033 / "
                  "2z). Influence depth where \u0394\u03c3<sub>z</sub> = "})
-        .text(given(spec.options.fraction))
+        .text(given(model.options.fraction))
         .markup({" \u03c3\u2032<sub>v0</sub>, o la base degli strati. Cedimento immediato degli strati a grana "
                  "grossa con il metodo della riga, sotto ciascuna combinazione SLE (caratteristica per la verifica); "
                  "consolidazione degli strati a grana fine, edometrica (E<sub>oed</sub> o C<sub>c</sub>, "
@@ -688,7 +688,7 @@ class Report {
                  "E<sub>oed</sub>); elastic plane strain; Schmertmann, Hartman and Brown (1978), strip "
                  "(E = 3.5 q<sub>c</sub>). NTC 2018 \u00a76.4.2.2, EN 1997-1 \u00a76.6."})
         .raw("</p>\n");
-    stressProfile(spec);
+    stressProfile(model);
     w_.raw("<table>\n");
     headRow({{"Combinazione", "Combination"}, {"Metodo", "Method"}, {"q net", "q net"}, {"B\u2033 [m]", "B\u2033 [m]"},
              {"z infl. [m]", "z infl. [m]"}, {"s imm. [mm]", "s imm. [mm]"}, {"s cons. [mm]", "s cons. [mm]"},
@@ -710,7 +710,7 @@ class Report {
         if (times.empty() && !c.atTimes.empty()) {
           times = r.combination.name + ", " + std::string(settlementMethodName(c.method)) + ":";
           for (std::size_t k = 0; k < c.atTimes.size(); ++k) {
-            times += " s(" + given(spec.options.times[k]) + w_.t({" anni", " years"}) + ") = " + mm(c.atTimes[k]) +
+            times += " s(" + given(model.options.times[k]) + w_.t({" anni", " years"}) + ") = " + mm(c.atTimes[k]) +
                      " mm" + (k + 1 < c.atTimes.size() ? ";" : ".");
           }
         }
@@ -736,7 +736,7 @@ class Report {
 
   // Delta sigma_z of the heaviest characteristic SLE combination and
   // sigma'_v0 against the depth below the base.
-  void stressProfile(const SettlementSpec& spec) {
+  void stressProfile(const SettlementModel& model) {
     const SettlementCheck* heaviest = nullptr;
     for (const CombinationResult& r : in_.combinations) {
       for (const SettlementCheck& c : r.settlements) {
@@ -744,7 +744,7 @@ class Report {
       }
     }
     if (heaviest == nullptr) return;
-    const SoilColumn soil = soilColumnOf(in_.input, spec.layers);
+    const SoilColumn soil = soilColumnOf(in_.input, model.layers);
     const double bottom = columnDepth(soil);
     Chart chart;
     chart.title = w_.t({"Tensioni sotto il centro della fondazione", "Stresses under the centre of the footing"});
@@ -754,14 +754,14 @@ class Report {
     chart.yLabel = w_.t({"tensione [kN/m\u00b2]", "stress [kN/m\u00b2]"});
     ChartSeries dz{"\u0394\u03c3z", "#1f77b4", false, false, {}};
     ChartSeries v0{"\u03c3\u2032v0", "#d62728", false, false, {}};
-    ChartSeries part{given(spec.options.fraction) + " \u03c3\u2032v0", "#d62728", true, false, {}};
+    ChartSeries part{given(model.options.fraction) + " \u03c3\u2032v0", "#d62728", true, false, {}};
     constexpr int kPoints = 200;
     for (int i = 0; i <= kPoints; ++i) {
       const double z = bottom * i / kPoints;
       dz.points.emplace_back(z, stripStressZ(std::max(0.0, heaviest->immediate.qNet), heaviest->immediate.width, z));
       const double sigma = effectiveOverburden(soil, z);
       v0.points.emplace_back(z, sigma);
-      part.points.emplace_back(z, spec.options.fraction * sigma);
+      part.points.emplace_back(z, model.options.fraction * sigma);
     }
     chart.series = {dz, v0, part};
     std::string svg = renderChart(chart);

@@ -49,7 +49,7 @@ struct ReportInput {
     std::optional<SeismicSite> site;
     std::optional<SeismicCoefficients> seismic;
     std::optional<double> cu;
-    std::optional<SettlementSpec> settlement;
+    std::optional<SettlementModel> settlement;
   };
   std::optional<Project> project;
   // With --analysis undrained or both: the undrained analysis of the case.

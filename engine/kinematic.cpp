@@ -3,6 +3,7 @@
 
 #include "engine/angles.h"
 #include "engine/power.h"
+#include "engine/undrained.h"
 #include "engine/water.h"
 
 namespace korvanel {
@@ -91,13 +92,7 @@ FloatFailure computeUndrainedKinematicLimits(const FoundationCase& in, double cu
   k.QlimIdeal = store(reduced + q.value());
 
   setFloatSite(site::kUndrainedKinematicQlimLoad);
-  Ext sc = 1;
-  if (!isZero(in.BsuL)) {
-    const Ext length = Ext(in.B) / in.BsuL;
-    const Ext widthOverLength = Ext(r.Bred) / length;
-    const Ext shape = Ext(0.2L) * widthOverLength;
-    sc = Ext(1) + shape;
-  }
+  const Ext sc = undrainedShapeFactor(in, r.Bred);
   const Ext shaped = reduced * sc;
   const Ext loaded = shaped * r.Ic;
   k.QlimLoad = store(loaded + q);

@@ -7,6 +7,14 @@
 
 namespace korvanel {
 
+Ext undrainedShapeFactor(const FoundationCase& in, double Bred) {
+  if (isZero(in.BsuL)) return Ext(1);
+  const Ext length = Ext(in.B) / in.BsuL;
+  const Ext widthOverLength = Ext(Bred) / length;
+  const Ext shape = Ext(0.2L) * widthOverLength;
+  return Ext(1) + shape;
+}
+
 FloatFailure computeUndrainedResults(const FoundationCase& in, double cu, BearingResults& r) {
   resetFloatState();
   r = BearingResults{};
@@ -44,13 +52,7 @@ FloatFailure computeUndrainedResults(const FoundationCase& in, double cu, Bearin
 
   // sc = 1 + 0.2 Bred / L' with L' = B / BsuL; 1 for a strip.
   setFloatSite(site::kUndrainedQlimLoad);
-  Ext sc = 1;
-  if (!isZero(in.BsuL)) {
-    const Ext length = Ext(in.B) / in.BsuL;
-    const Ext widthOverLength = Ext(r.Bred) / length;
-    const Ext shape = Ext(0.2L) * widthOverLength;
-    sc = Ext(1) + shape;
-  }
+  const Ext sc = undrainedShapeFactor(in, r.Bred);
   const Ext shaped = ncCu * sc;
   const Ext loaded = shaped * r.Ic;
   r.QlimLoad = store(loaded + q);

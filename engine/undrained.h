@@ -31,4 +31,8 @@ namespace korvanel {
 // fails at kUndrainedIc with code 207 (the square root of a negative number).
 FloatFailure computeUndrainedResults(const FoundationCase& input, double cu, BearingResults& results);
 
+// The shape factor sc = 1 + 0.2 Bred / L' with L' = B / BsuL (1 for a
+// strip), in the analysis's order of operations, at the caller's site.
+Ext undrainedShapeFactor(const FoundationCase& input, double Bred);
+
 }  // namespace korvanel

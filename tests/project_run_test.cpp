@@ -32,6 +32,33 @@ std::size_t rowNamed(const Table& t, const std::string& combination) {
   return 0;
 }
 
+// A file edited from `base`: the first `from` replaced by `to`.
+std::string edited(const std::string& base, const std::string& from, const std::string& to) {
+  std::string text = base;
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+struct Refusal {
+  const char* what;
+  std::string text;
+  std::string message;  // after the scratch folder's path
+};
+
+// Each file refused by check with status 2, nothing on standard output and
+// exactly its one line.
+void expectRefusals(const std::vector<Refusal>& cases) {
+  ScratchDir dir;
+  for (const Refusal& c : cases) {
+    const std::string path = dir.write("p.toml", c.text);
+    const CommandResult r = study({"check", path});
+    EXPECT_EQ(r.exitStatus, 2) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(r.err, "korvanel-study: " + dir / "" + c.message + "\n") << c.what;
+  }
+}
+
 TEST(ProjectRun, ListsTheCombinationsOfTheLoadCasesWithoutComputing) {
   const CommandResult r = study({"check", kExamples + "/footing-wind.toml", "--list-combinations"});
   EXPECT_EQ(r.exitStatus, 0);
@@ -134,53 +161,35 @@ TEST(ProjectRun, RequiredWidthIsTheSmallestAtWhichEverySluAndSlvCombinationPasse
 }
 
 TEST(ProjectRun, RefusesAFileItCannotUseWithOneLineNamingTheKeyAndItsLine) {
-  ScratchDir dir;
   const std::string base = readFile(kExamples + "/footing-seismic.toml");
-  const auto edited = [&](const std::string& from, const std::string& to) {
-    std::string text = base;
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-  };
-  struct Case {
-    const char* what;
-    std::string text;
-    std::string message;
-  };
+  const auto edit = [&](const std::string& from, const std::string& to) { return edited(base, from, to); };
   const std::size_t seismicStart = base.find("[seismic]");
   const std::size_t seismicEnd = base.find("[check]");
-  const Case cases[] = {
-      {"unknown key", edited("Zw = 10", "Zw = 10\nZ = 3"), "p.toml:20: unknown key 'Z' in [soil]"},
-      {"missing V", edited("kind = \"G2\"\nV = 60", "kind = \"G2\""), "p.toml:31: load 'G2': missing V"},
-      {"Q without category", edited("category = \"B\"\n", ""), "p.toml:36: load 'office': missing category"},
-      {"wrong type", edited("Fi = 30", "Fi = \"30\""), "p.toml:17: soil.Fi: a number is expected"},
+  expectRefusals({
+      {"unknown key", edit("Zw = 10", "Zw = 10\nZ = 3"), "p.toml:20: unknown key 'Z' in [soil]"},
+      {"missing V", edit("kind = \"G2\"\nV = 60", "kind = \"G2\""), "p.toml:31: load 'G2': missing V"},
+      {"Q without category", edit("category = \"B\"\n", ""), "p.toml:36: load 'office': missing category"},
+      {"wrong type", edit("Fi = 30", "Fi = \"30\""), "p.toml:17: soil.Fi: a number is expected"},
       {"E without [seismic]", base.substr(0, seismicStart) + base.substr(seismicEnd),
        "p.toml:50: load 'E' of kind E needs [seismic] (its kh)"},
-      {"k_h at tan phi", edited("Fi = 30", "Fi = 5"),
+      {"k_h at tan phi", edit("Fi = 30", "Fi = 5"),
        "p.toml: kh = 0.1273 reaches tan Fi (Fi = 5): the kinematic factor (1 - kh/tan Fi)^0.35 is undefined, and no "
        "seismic check can be made"},
-      {"unknown category", edited("category = \"B\"", "category = \"office\""),
+      {"unknown category", edit("category = \"B\"", "category = \"office\""),
        "p.toml:36: load 'office'.category: 'office' is not a category of NTC 2018 Tab. 2.5.I (A, B, C, D, E, F, G, H, "
        "wind, snow, snow-high, thermal); or give psi0, psi1 and psi2"},
-      {"M and h", edited("h = 1.5 ", "M = 60\nh = 1.5 "), "p.toml:49: load 'wind': M or h (M = H h), not both"},
+      {"M and h", edit("h = 1.5 ", "M = 60\nh = 1.5 "), "p.toml:49: load 'wind': M or h (M = H h), not both"},
       // An accented letter where a blank may stand, and a table header that
       // starts with a control character: the parser's own error, no more.
-      {"accented letter", edited("Fi = 30", "Fi = 30 \u00e9"),
+      {"accented letter", edit("Fi = 30", "Fi = 30 \u00e9"),
        "p.toml:17: malformed TOML: Error while parsing key-value pair: expected a comment or whitespace, saw "
        "'\u00e9'"},
-      {"control character", edited("[foundation]", "[\x04" "foundation]"),
+      {"control character", edit("[foundation]", "[\x04" "foundation]"),
        "p.toml:21: malformed TOML: Error while parsing key: expected bare key starting character or string "
        "delimiter, saw '\\u0004'"},
-      {"malformed", edited("[soil]", "[soil"), "p.toml:10: malformed TOML: Error while parsing table header: expected "
+      {"malformed", edit("[soil]", "[soil"), "p.toml:10: malformed TOML: Error while parsing table header: expected "
                                                "']', saw '\\n'"},
-  };
-  for (const Case& c : cases) {
-    const std::string path = dir.write("p.toml", c.text);
-    const CommandResult r = study({"check", path});
-    EXPECT_EQ(r.exitStatus, 2) << c.what;
-    EXPECT_EQ(r.out, "") << c.what;
-    EXPECT_EQ(r.err, "korvanel-study: " + dir / "" + c.message + "\n") << c.what;
-  }
+  });
 }
 
 TEST(ProjectRun, ACaseFilesProjectFileChecksToTheSameRows) {
@@ -315,41 +324,23 @@ TEST(ProjectRun, RequiredWidthForSleIncludesTheSettlement) {
 }
 
 TEST(ProjectRun, RefusesALayeredSoilItCannotUse) {
-  ScratchDir dir;
   const std::string base = readFile(kExamples + "/footing-layers.toml");
-  const auto edited = [&](const std::string& from, const std::string& to) {
-    std::string text = base;
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-  };
-  struct Case {
-    const char* what;
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"a coarse layer without its method's modulus", edited("E_oed = 80000\n", ""),
+  const auto edit = [&](const std::string& from, const std::string& to) { return edited(base, from, to); };
+  expectRefusals({
+      {"a coarse layer without its method's modulus", edit("E_oed = 80000\n", ""),
        "p.toml:95: layer 'gravel': the oedometric method needs E_oed of a coarse-grained layer"},
-      {"a clay that cannot consolidate", edited("Cc = 0.25\n", ""),
+      {"a clay that cannot consolidate", edit("Cc = 0.25\n", ""),
        "p.toml:82: layer 'clay': a fine-grained layer consolidates: give E_oed, or Cc, Cr, e0 and sigma_p or OCR"},
-      {"a negative thickness", edited("thickness = 3     # m", "thickness = -3"),
+      {"a negative thickness", edit("thickness = 3     # m", "thickness = -3"),
        "p.toml:74: layer 'sand'.thickness: -3 is not greater than zero"},
-      {"a negative modulus", edited("E_oed = 25000", "E_oed = -25000"),
+      {"a negative modulus", edit("E_oed = 25000", "E_oed = -25000"),
        "p.toml:79: layer 'sand'.E_oed: -25000 is not greater than zero"},
-      {"a profile the bearing check does not take", edited("Fi = 30\nC = 0\nE_oed", "Fi = 32\nC = 0\nE_oed"),
+      {"a profile the bearing check does not take", edit("Fi = 30\nC = 0\nE_oed", "Fi = 32\nC = 0\nE_oed"),
        "p.toml:71: layer 'sand': Fi = 32 differs from [soil] Fi = 30: the top layer is the soil the bearing check "
        "takes"},
-      {"no admissible settlement", edited("s_adm = 0.025               # m, the structure's limit\n", ""),
+      {"no admissible settlement", edit("s_adm = 0.025               # m, the structure's limit\n", ""),
        "p.toml:104: settlement: missing s_adm"},
-  };
-  for (const Case& c : cases) {
-    const std::string path = dir.write("p.toml", c.text);
-    const CommandResult r = study({"check", path});
-    EXPECT_EQ(r.exitStatus, 2) << c.what;
-    EXPECT_EQ(r.out, "") << c.what;
-    EXPECT_EQ(r.err, "korvanel-study: " + dir / "" + c.message + "\n") << c.what;
-  }
+  });
 }
 
 TEST(ProjectRun, OneRunReportsTheUltimateSeismicAndServiceabilityChecks) {

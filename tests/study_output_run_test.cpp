@@ -215,8 +215,11 @@ TEST(StudyEnding, AReaderThatGoesAwayEndsTheRunAtOnceAsAFilterEnds) {
 }
 
 // Waits until a temporary file appears beside `target`; returns its name.
+// It appears within a second here; a sanitizer's start, on a machine also
+// building the fresh roots beside the tests, can take over ten, which the
+// longer bound allows (the wait ends as soon as the file is there).
 std::string waitForTemporary(const ScratchDir& dir) {
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < (KORVANEL_SANITIZED ? 3000 : 1000); ++i) {
     for (const std::string& name : dir.names()) {
       if (name.find(".tmp-") != std::string::npos) return name;
     }

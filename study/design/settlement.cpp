@@ -87,9 +87,9 @@ double influenceDepth(const SoilColumn& soil, double q, double width, double fra
   };
   bottom = excess(end) > 0;
   if (bottom) return end;
-  // dsigma_z falls and sigma'_v0 grows with depth: the first depth where
-  // the stress increment reaches the fraction, by bisection to 1e-12 of the
-  // column (the stress ratio falls monotonically with depth in one soil).
+  // dsigma_z falls with depth and sigma'_v0 grows wherever the effective
+  // unit weight is positive: the first depth where the stress increment
+  // reaches the fraction, by bisection to 1e-12 of the column.
   double lo = 0, hi = end;
   if (!(excess(lo) > 0)) return 0;
   for (int i = 0; i < 200 && hi - lo > 1e-12 * std::max(1.0, end); ++i) {
@@ -280,8 +280,11 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
           qi > 0 ? schmertmannSettlement(soil, qi, immediate.width, options.creepYears, LayerMaterial::kCoarse).s : 0;
       break;
   }
-  bool dummy = false;
-  const double consolidationDepth = influenceDepth(soil, qc, consolidation.width, options.fraction, dummy);
+  // The consolidation's own influence depth, under the quasi-permanent load
+  // (the report marks where the immediate load's reaches the bottom).
+  bool consolidationAtBottom = false;
+  const double consolidationDepth =
+      influenceDepth(soil, qc, consolidation.width, options.fraction, consolidationAtBottom);
   const Settlement fine =
       oedometricSettlement(soil, qc, consolidation.width, consolidationDepth, options.sublayer, LayerMaterial::kFine);
   c.sConsolidation = fine.s;

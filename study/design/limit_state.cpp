@@ -146,7 +146,8 @@ void checkResistances(const FoundationCase& design, const CaseFile& caseFile, co
   r.QlimD = bearing.Qlim;
   r.kinematic = bearing.kinematic;
   r.failedAt = bearing.failedAt;
-  r.EhD = r.HD;
+  // The horizontal action the base resists: H_d as the design case carries it.
+  r.EhD = design.H;
 
   const BearingResults& b = r.point.results;
   if (analysis == Analysis::kDrained) {
@@ -345,8 +346,7 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
     r.point.input.V = a.VD;
     r.point.analysis = analysis;
     r.point.cu = r.cuD;
-    const Extended twiceEcc = 2.0L * design.ecc;
-    r.point.results.Bred = static_cast<double>(static_cast<Extended>(design.B) - twiceEcc);
+    r.point.results.Bred = stripLoad(a.VD, design.ecc, design.B, design.D, design.Gam1).width;
     return r;
   }
   std::optional<double> seismic;
@@ -355,8 +355,6 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
     r.kh = kh;
   }
   checkResistances(design, caseFile, options, r, seismic);
-  r.EhD = design.H;
-  if (r.RhD && *r.RhD > 0) r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
   r.passes = passes(r);
   return r;
 }

@@ -19,6 +19,28 @@ Extended stressZPrimitive(Extended a, Extended z) {
 }
 Extended stressXPrimitive(Extended a, Extended z) { return z == 0 ? 0 : 2 * z * std::atan(a / z); }
 
+// The walk every method makes: each layer from the base down to `depth`,
+// its part [top, bottom] settling by `settles(layer, top, bottom)`, summed.
+template <typename Settles>
+Settlement sumOverLayers(const SoilColumn& soil, Extended depth, Settles&& settles) {
+  Settlement out;
+  Extended top = 0, total = 0;
+  for (std::size_t i = 0; i < soil.layers.size() && top < depth; ++i) {
+    const Layer& l = soil.layers[i];
+    const Extended bottom = std::min<Extended>(top + l.thickness, depth);
+    const Extended s = settles(l, top, bottom, out);
+    out.parts.push_back({i, static_cast<double>(top), static_cast<double>(bottom), static_cast<double>(s)});
+    total += s;
+    top = bottom;
+  }
+  out.s = static_cast<double>(total);
+  return out;
+}
+
+// The drainage path of a fine layer: its thickness, or half of it when the
+// water leaves by both faces.
+Extended drainagePath(const Layer& l) { return static_cast<Extended>(l.thickness) / l.drainageFaces; }
+
 }  // namespace
 
 double columnDepth(const SoilColumn& soil) {
@@ -113,69 +135,49 @@ double degreeOfConsolidation(double Tv) {
 
 Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer,
                                 std::optional<LayerMaterial> only) {
-  Settlement out;
-  Extended top = 0, total = 0;
-  for (std::size_t i = 0; i < soil.layers.size() && top < depth; ++i) {
-    const Layer& l = soil.layers[i];
-    const Extended bottom = std::min<Extended>(top + l.thickness, depth);
-    Extended s = 0;
-    if (only && l.material != *only) {
-      // not counted by this method
-    } else if (l.Eoed) {
-      s = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom)) / *l.Eoed;
-    } else if (l.Cc && l.Cr && l.e0 && (l.sigmaP || l.OCR)) {
-      const Extended h = bottom - top;
-      // At most kMostSublayers per layer, whatever the thickness and
-      // `sublayer` ask: the time stays bounded.
-      const Extended wanted = std::ceil(h / sublayer - 1e-9L);
-      const int n = wanted >= kMostSublayers ? kMostSublayers : std::max(1, static_cast<int>(wanted));
-      if (wanted > kMostSublayers) out.tooManySublayers = true;
-      const Extended dh = h / n;
-      for (int k = 0; k < n; ++k) {
-        const double z = static_cast<double>(top + dh * (k + 0.5L));
-        const Extended s0 = effectiveOverburden(soil, z);
-        const Extended ds = stripStressZ(q, width, z);
-        const Extended sp = l.sigmaP ? static_cast<Extended>(*l.sigmaP) : s0 * *l.OCR;
-        const Extended sf = s0 + ds;
-        Extended strain = 0;
-        if (sf <= sp) {
-          strain = *l.Cr * std::log10(sf / s0);  // recompression only
-        } else if (s0 >= sp) {
-          strain = *l.Cc * std::log10(sf / s0);  // normally consolidated
-        } else {
-          strain = *l.Cr * std::log10(sp / s0) + *l.Cc * std::log10(sf / sp);
-        }
-        s += dh / (1 + *l.e0) * strain;
-      }
+  return sumOverLayers(soil, depth, [&](const Layer& l, Extended top, Extended bottom, Settlement& out) -> Extended {
+    if (only && l.material != *only) return 0;  // not counted by this method
+    if (l.Eoed) {
+      return stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom)) / *l.Eoed;
     }
-    out.parts.push_back({i, static_cast<double>(top), static_cast<double>(bottom), static_cast<double>(s)});
-    total += s;
-    top = bottom;
-  }
-  out.s = static_cast<double>(total);
-  return out;
+    if (!(l.Cc && l.Cr && l.e0 && (l.sigmaP || l.OCR))) return 0;
+    const Extended h = bottom - top;
+    // At most kMostSublayers per layer, whatever the thickness and
+    // `sublayer` ask: the time stays bounded.
+    const Extended wanted = std::ceil(h / sublayer - 1e-9L);
+    const int n = wanted >= kMostSublayers ? kMostSublayers : std::max(1, static_cast<int>(wanted));
+    if (wanted > kMostSublayers) out.tooManySublayers = true;
+    const Extended dh = h / n;
+    Extended s = 0;
+    for (int k = 0; k < n; ++k) {
+      const double z = static_cast<double>(top + dh * (k + 0.5L));
+      const Extended s0 = effectiveOverburden(soil, z);
+      const Extended ds = stripStressZ(q, width, z);
+      const Extended sp = l.sigmaP ? static_cast<Extended>(*l.sigmaP) : s0 * *l.OCR;
+      const Extended sf = s0 + ds;
+      Extended strain = 0;
+      if (sf <= sp) {
+        strain = *l.Cr * std::log10(sf / s0);  // recompression only
+      } else if (s0 >= sp) {
+        strain = *l.Cc * std::log10(sf / s0);  // normally consolidated
+      } else {
+        strain = *l.Cr * std::log10(sp / s0) + *l.Cc * std::log10(sf / sp);
+      }
+      s += dh / (1 + *l.e0) * strain;
+    }
+    return s;
+  });
 }
 
 Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth,
                              std::optional<LayerMaterial> only) {
-  Settlement out;
-  Extended top = 0, total = 0;
-  for (std::size_t i = 0; i < soil.layers.size() && top < depth; ++i) {
-    const Layer& l = soil.layers[i];
-    const Extended bottom = std::min<Extended>(top + l.thickness, depth);
-    Extended s = 0;
-    if (l.E && l.nu && (!only || l.material == *only)) {
-      const Extended iz = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
-      const Extended ix = stripStressXIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
-      const Extended nu = *l.nu;
-      s = (1 + nu) / *l.E * ((1 - nu) * iz - nu * ix);
-    }
-    out.parts.push_back({i, static_cast<double>(top), static_cast<double>(bottom), static_cast<double>(s)});
-    total += s;
-    top = bottom;
-  }
-  out.s = static_cast<double>(total);
-  return out;
+  return sumOverLayers(soil, depth, [&](const Layer& l, Extended top, Extended bottom, Settlement&) -> Extended {
+    if (!l.E || !l.nu || (only && l.material != *only)) return 0;
+    const Extended iz = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
+    const Extended ix = stripStressXIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
+    const Extended nu = *l.nu;
+    return (1 + nu) / *l.E * ((1 - nu) * iz - nu * ix);
+  });
 }
 
 double schmertmannFactor(double z, double width, double peak) {
@@ -208,19 +210,11 @@ Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width
     }
     return sum;
   };
-  Extended top = 0, total = 0;
-  for (std::size_t i = 0; i < soil.layers.size() && top < 4 * B; ++i) {
-    const Layer& l = soil.layers[i];
-    const Extended bottom = std::min<Extended>(top + l.thickness, 4 * B);
+  return sumOverLayers(soil, 4 * B, [&](const Layer& l, Extended top, Extended bottom, Settlement&) -> Extended {
     const std::optional<double> E = l.qc ? std::optional<double>(static_cast<double>(3.5L * *l.qc)) : l.E;
-    Extended s = 0;
-    if (E && (!only || l.material == *only)) s = c1 * c2 * dp * integral(top, bottom) / *E;
-    out.parts.push_back({i, static_cast<double>(top), static_cast<double>(bottom), static_cast<double>(s)});
-    total += s;
-    top = bottom;
-  }
-  out.s = static_cast<double>(total);
-  return out;
+    if (!E || (only && l.material != *only)) return 0;
+    return c1 * c2 * dp * integral(top, bottom) / *E;
+  });
 }
 
 std::string_view settlementMethodName(SettlementMethod method) {
@@ -308,7 +302,7 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
       everyFineLayerHasCv = false;
       continue;
     }
-    const Extended drainage = static_cast<Extended>(l.thickness) / l.drainageFaces;
+    const Extended drainage = drainagePath(l);
     slowest = std::max(slowest, 0.848L * drainage * drainage / *l.cv);
   }
   if (everyFineLayerHasCv) {
@@ -318,7 +312,7 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
       for (const LayerSettlement& part : fine.parts) {
         const Layer& l = soil.layers[part.layer];
         if (l.material != LayerMaterial::kFine || part.s == 0) continue;
-        const Extended drainage = static_cast<Extended>(l.thickness) / l.drainageFaces;
+        const Extended drainage = drainagePath(l);
         s += part.s * degreeOfConsolidation(static_cast<double>(*l.cv * t / (drainage * drainage)));
       }
       c.atTimes.push_back(static_cast<double>(s));

@@ -297,7 +297,8 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
   const bool widthKnown = !c.checked || isComputed(site::kBred, c.point.failure);
   appendOptional(out, widthKnown ? std::optional<double>(c.point.results.Bred) : std::nullopt);
   appendOptional(out, c.kh);
-  const bool kinematic = c.kh && c.failedAt != "kh>=tanFi" && c.QlimD;
+  // The z factors stand beside the limit pressure they reduced.
+  const bool kinematic = c.kh && c.QlimD;
   for (const double z : {c.kinematic.zq, c.kinematic.zg, c.kinematic.zc}) {
     appendOptional(out, kinematic ? std::optional<double>(z) : std::nullopt);
   }

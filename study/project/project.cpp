@@ -474,20 +474,16 @@ void checkLayers(Reader& r, Project& p, long settlementLine) {
   const FoundationCase& in = p.caseFile.input;
   const Layer& top = p.layers.front();
   // The bearing engine takes one soil below the base: the top layer's.
-  if (top.gamma != in.Gam2) {
-    return r.refuse(p.layerLines.front(), "layer '" + top.name + "': gamma = " + shortestText(top.gamma) +
-                                              " differs from [soil] Gam2 = " + shortestText(in.Gam2) +
-                                              ": the top layer is the soil the bearing check takes");
-  }
-  if (top.Fi && *top.Fi != in.Fi) {
-    return r.refuse(p.layerLines.front(), "layer '" + top.name + "': Fi = " + shortestText(*top.Fi) +
-                                              " differs from [soil] Fi = " + shortestText(in.Fi) +
-                                              ": the top layer is the soil the bearing check takes");
-  }
-  if (top.C && *top.C != in.C) {
-    return r.refuse(p.layerLines.front(), "layer '" + top.name + "': C = " + shortestText(*top.C) +
-                                              " differs from [soil] C = " + shortestText(in.C) +
-                                              ": the top layer is the soil the bearing check takes");
+  const auto agrees = [&](const char* key, std::optional<double> layer, const char* field, double soil) {
+    if (!layer || *layer == soil) return true;
+    r.refuse(p.layerLines.front(), "layer '" + top.name + "': " + key + " = " + shortestText(*layer) +
+                                       " differs from [soil] " + field + " = " + shortestText(soil) +
+                                       ": the top layer is the soil the bearing check takes");
+    return false;
+  };
+  if (!agrees("gamma", top.gamma, "Gam2", in.Gam2) || !agrees("Fi", top.Fi, "Fi", in.Fi) ||
+      !agrees("C", top.C, "C", in.C)) {
+    return;
   }
   for (std::size_t i = 0; i < p.layers.size(); ++i) {
     const Layer& l = p.layers[i];

@@ -12,6 +12,7 @@
 #include "study/design/combinations.h"
 #include "study/design/limit_state.h"
 #include "study/design/seismic.h"
+#include "study/project/project.h"
 #include "study/reliability/reliability.h"
 
 namespace korvanel::study {
@@ -44,6 +45,9 @@ struct Plan : Grid {
   bool casesRead = false;
   std::optional<ProjectPlan> project;
   std::optional<SeismicSite> seismicSite;  // the project's [seismic], for the report
+  // The project's [project] site and designer and its [model] texts, for the report.
+  std::string projectSite, projectDesigner;
+  ProjectModel projectModel;
 };
 
 }  // namespace korvanel::study

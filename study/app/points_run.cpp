@@ -278,7 +278,15 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
     if (Status s = out.chart.write(svg); !s.ok()) return s;
   }
   if (out.report.isOpen()) {
-    const ReportInput in = reportInput(plan, options, commandLine, chartForReport ? svg : "");
+    // The report's chart speaks the report's language.
+    const Language language = options.language == "en" ? Language::kEnglish : Language::kItalian;
+    const std::string reportSvg =
+        !chartForReport || plan.cases.empty() ? std::string()
+        : language == Language::kEnglish      ? svg
+                                              : renderChart(buildChart(plan, plan.search,
+                                                                       plan.limitStates ? &*plan.limitStates : nullptr,
+                                                                       chartPoints, options.safetyFactorGiven, language));
+    const ReportInput in = reportInput(plan, options, commandLine, reportSvg);
     if (Status s = out.report.write(renderReport(in)); !s.ok()) return s;
     // A report of a computation that stopped is written, with the failure
     // named in its warnings, but is no result.

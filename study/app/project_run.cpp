@@ -60,6 +60,9 @@ Status loadProject(Options& options, Project& project) {
 Status planProject(const Options& options, Project& project, Plan& plan) {
   plan.cases.push_back(project.caseFile);
   plan.casesRead = true;
+  plan.projectSite = project.site;
+  plan.projectDesigner = project.designer;
+  plan.projectModel = project.model;
   if (project.hasActions) {
     if (!options.requiredWidthFor.empty()) {
       return Status::usage("--required-width-for: " + options.casePaths.front() + " gives [actions], not load cases");

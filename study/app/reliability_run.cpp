@@ -47,7 +47,10 @@ std::string outcomeText(const SampleOutcome& out) {
   return "";
 }
 
-std::string marginLabel(LimitState state) {
+std::string marginLabel(LimitState state, Language language = Language::kEnglish) {
+  if (language == Language::kItalian) {
+    return state == LimitState::kSliding ? "g = V tan Fi \u2212 H [kN/m]" : "g = QlimMin \u2212 Qese [kN/m\u00b2]";
+  }
   return state == LimitState::kSliding ? "margin V tan Fi - H [kN/m]" : "margin QlimMin - Qese [kN/m2]";
 }
 
@@ -213,23 +216,32 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
 }
 
 // The chart of the margin's histogram, and what it shows.
+// `language`: the chart file's English, or the report's language.
 std::string histogramSvg(const ReliabilityModel& model, const CaseFile& c, const SampleCounts& part,
-                         const MarginHistogram& histogram) {
-  std::string subtitle = std::to_string(part.samples - part.computationFailures) + " samples, " +
-                         std::to_string(part.failures) + " failed";
+                         const MarginHistogram& histogram, Language language = Language::kEnglish) {
+  const auto t = [language](const char* it, const char* en) { return std::string(pick(language, it, en)); };
+  std::string subtitle = std::to_string(part.samples - part.computationFailures) + t(" campioni, ", " samples, ") +
+                         std::to_string(part.failures) + t(" in rottura", " failed");
   if (histogram.below + histogram.above > 0) {
-    subtitle += ", " + std::to_string(histogram.below + histogram.above) + " outside the range shown";
+    subtitle += ", " + std::to_string(histogram.below + histogram.above) +
+                t(" fuori dall'intervallo mostrato", " outside the range shown");
   }
   std::uint64_t shown = histogram.below + histogram.above;
   for (const std::uint64_t n : histogram.bins) shown += n;
   if (shown == 0 && part.samples > 0) {
     // Nothing to draw: the samples that set the axis had no finite margin.
-    subtitle += "; empty: no finite margin among the samples that set its range (each failed with no base under "
-                "the resultant, B - 2 ecc <= 0, or without equilibrium, or could not be computed)";
+    subtitle += t("; vuoto: nessun valore finito di g tra i campioni che ne fissano l'intervallo (base efficace "
+                  "nulla, B \u2212 2 ecc \u2264 0, equilibrio impossibile o calcolo non riuscito)",
+                  "; empty: no finite margin among the samples that set its range (each failed with no base under "
+                  "the resultant, B - 2 ecc <= 0, or without equilibrium, or could not be computed)");
   }
-  if (model.limitState == LimitState::kBoth) subtitle += "; bearing margin (failures by sliding not marked)";
-  return renderChart(histogramChart(histogram, "korvanel-study: " + baseName(c.name) + ", reliability", subtitle,
-                                    marginLabel(model.limitState)));
+  if (model.limitState == LimitState::kBoth) {
+    subtitle += t("; g del carico limite (rotture per scorrimento non segnate)",
+                  "; bearing margin (failures by sliding not marked)");
+  }
+  return renderChart(histogramChart(histogram,
+                                    "korvanel-study: " + baseName(c.name) + t(", affidabilit\u00e0", ", reliability"),
+                                    subtitle, marginLabel(model.limitState, language), language));
 }
 
 Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityReportMaker& makeReport) {
@@ -267,7 +279,11 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
     if (Status s = out.chart.write(svg); !s.ok()) return s;
   }
   if (out.report.isOpen()) {
-    if (Status s = out.report.write(makeReport(summary, svg)); !s.ok()) return s;
+    const Language language = options.language == "en" ? Language::kEnglish : Language::kItalian;
+    const std::string reportSvg = !wantHistogram                  ? std::string()
+                                  : language == Language::kEnglish ? svg
+                                                                   : histogramSvg(model, c, part, histogram, language);
+    if (Status s = out.report.write(makeReport(summary, reportSvg)); !s.ok()) return s;
   }
   return resultStatus(summary);
 }

@@ -11,6 +11,7 @@
 #include "engine/undrained.h"
 #include "platform/files.h"
 #include "study/app/diagnostics.h"
+#include "study/app/validation.h"
 #include "study/app/version.h"
 #include "study/core/evaluate.h"
 
@@ -64,13 +65,19 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   in.title = !options.title.empty() ? options.title
              : in.language == Language::kItalian ? "Relazione di calcolo \u2013 fondazione superficiale"
                                                   : "Calculation report \u2013 shallow foundation";
-  in.engineer = options.engineer;
-  in.site = options.site;
+  // The command line names the designer and the site over the project file.
+  in.engineer = !options.engineer.empty() ? options.engineer : plan.projectDesigner;
+  in.site = !options.site.empty() ? options.site : plan.projectSite;
   in.date = runDate();
+  in.drained = plan.analyses.front() == Analysis::kDrained;
+  in.modelDescription = plan.projectModel.description;
+  in.characteristicValues = plan.projectModel.characteristicValues;
+  in.judgementText = plan.projectModel.judgement;
   // A project is named in its rows by its [project] name; the report names
   // the file it read.
   in.caseName = plan.project || options.casePaths.empty() ? options.casePaths.front() : c.name;
   in.caseBytes = c.bytes;
+  in.projectName = c.name;
   in.input = plan.baseInputOf(0);
   // The undrained strength: as set, or the first value of its --vary.
   const std::optional<double> cu = plan.cuOf(0);
@@ -118,6 +125,25 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
       }
     }
   }
+  // The limit pressure in ideal conditions on the characteristic soil, for
+  // the report's independent check: of the case's own resultant, or of a
+  // unit vertical load (no eccentricity, no inclination) for a project's.
+  if (!plan.project && in.failure.code == 0) {
+    in.idealLimit = ReportInput::IdealLimit{in.results.QlimIdeal, false, 0};
+  } else if (plan.project) {
+    FoundationCase unit = in.input;
+    unit.V = 1;
+    unit.H = 0;
+    unit.ecc = 0;
+    const bool undrained = !in.drained && cu;
+    const PointResult point =
+        evaluatePoint(unit, c, WidthSearch{}, undrained ? Analysis::kUndrained : Analysis::kDrained, cu);
+    if (point.failure.code == 0) in.idealLimit = ReportInput::IdealLimit{point.results.QlimIdeal, undrained, cu.value_or(0)};
+  }
+  if (in.undrained && in.undrained->failure.code == 0 && !in.drained) {
+    in.idealLimit = ReportInput::IdealLimit{in.undrained->results.QlimIdeal, true, in.undrained->cu};
+  }
+  in.validation = runValidationCases();
   if (!svg.empty()) in.chartSvg = svg;
   in.program = kProgram;
   in.version = kVersion;

@@ -25,9 +25,14 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string axisLabel(std::size_t field) {
+std::string axisLabel(std::size_t field, Language language) {
   const std::string_view unit = studyFieldUnit(field);
-  return std::string(studyFieldName(field)) + (unit.empty() ? "" : " [" + std::string(unit) + "]");
+  if (unit.empty()) return std::string(studyFieldName(field));
+  const std::string shown = unit == "degrees" ? pick(language, "gradi", "degrees")
+                            : unit == "kN/m3" ? "kN/m\u00b3"
+                            : unit == "kN/m2" ? "kN/m\u00b2"
+                                              : std::string(unit);
+  return std::string(studyFieldName(field)) + " [" + shown + "]";
 }
 
 ChartPoint chartPointOf(std::uint64_t grid, const PointResult& point) {
@@ -75,10 +80,10 @@ namespace {
 
 // The chart's frame: its title, the x axis of the first --vary, and the
 // inputs that shape the curves as they stand for every point.
-Chart chartFrame(const Grid& grid, const WidthSearch& search) {
+Chart chartFrame(const Grid& grid, const WidthSearch& search, Language language) {
   Chart chart;
   chart.title = "korvanel-study: " + baseName(grid.cases.front().name);
-  chart.xLabel = axisLabel(grid.varies[0].field);
+  chart.xLabel = axisLabel(grid.varies[0].field, language);
   const FoundationCase fixed = grid.baseInputOf(0);
   for (const char* name : {"B", "D", "Fi", "C", "V", "H", "ecc", "omega", "Zw", "Gam1", "Gam2", "BsuL"}) {
     const std::size_t field = *findInputField(name);
@@ -122,25 +127,30 @@ class CurveMaker {
 
 // The required width against the first field.
 void drawRequiredWidth(Chart& chart, const CurveMaker& curves, const WidthSearch& search,
-                       const LimitStateOptions* limitStates) {
-  chart.yLabel = "required width B [m]";
-  chart.subtitle += limitStates != nullptr ? "  code " + limitStates->code.name : "  F=" + shortestText(search.safetyFactor);
+                       const LimitStateOptions* limitStates, Language language) {
+  chart.yLabel = pick(language, "larghezza richiesta B [m]", "required width B [m]");
+  chart.subtitle += limitStates != nullptr ? pick(language, "  codice ", "  code ") + limitStates->code.name
+                                           : "  F=" + shortestText(search.safetyFactor);
   for (std::size_t k = 0; k < curves.curves(); ++k) {
-    curves.curve({curves.second() != nullptr ? curves.curveLabel(k) : "required B", kPalette[k], false, false, {}}, k,
-                 &ChartPoint::requiredB);
+    curves.curve({curves.second() != nullptr ? curves.curveLabel(k) : pick(language, "B richiesta", "required B"),
+                  kPalette[k], false, false, {}},
+                 k, &ChartPoint::requiredB);
   }
 }
 
 // Design utilisations E_d / R_d against the first field, the line U = 1.
 void drawUtilisations(Chart& chart, const CurveMaker& curves, const std::vector<ChartPoint>& points,
-                      const LimitStateOptions& limitStates) {
-  chart.yLabel = "utilisation E_d / R_d [-]";
-  chart.subtitle += "  code " + limitStates.code.name + " (characteristic inputs)";
+                      const LimitStateOptions& limitStates, Language language) {
+  chart.yLabel = pick(language, "coefficiente di sfruttamento E_d / R_d [-]", "utilisation E_d / R_d [-]");
+  chart.subtitle += pick(language, "  codice ", "  code ") + limitStates.code.name +
+                    pick(language, " (dati caratteristici)", " (characteristic inputs)");
   const auto& combinations = limitStates.code.combinations;
   for (std::size_t i = 0; i < combinations.size() && i < kMaxChartCombinations; ++i) {
     for (const int check : {0, 1}) {
-      ChartSeries s{(check == 0 ? "Uv bearing, " : "Uh sliding, ") + combinations[i].name, kPalette[i], check == 1,
-                    false, {}};
+      ChartSeries s{(check == 0 ? pick(language, "Uv carico limite, ", "Uv bearing, ")
+                                : pick(language, "Uh scorrimento, ", "Uh sliding, ")) +
+                        combinations[i].name,
+                    kPalette[i], check == 1, false, {}};
       for (const ChartPoint& p : points) s.points.emplace_back(curves.x(p), value(p.utilisation[2 * i + check]));
       chart.series.push_back(std::move(s));
     }
@@ -156,13 +166,13 @@ void drawUtilisations(Chart& chart, const CurveMaker& curves, const std::vector<
 // The limit pressures and Qese: the three columns over one field, or
 // QlimMin per value of a second.
 void drawPressures(Chart& chart, const CurveMaker& curves, const std::vector<ChartPoint>& points,
-                   const WidthSearch& search, bool safetyFactorLine) {
-  chart.yLabel = "pressure [kN/m\xC2\xB2]";
+                   const WidthSearch& search, bool safetyFactorLine, Language language) {
+  chart.yLabel = pick(language, "pressione [kN/m\xC2\xB2]", "pressure [kN/m\xC2\xB2]");
   const Vary* second = curves.second();
   if (second == nullptr) {
-    curves.curve({"Qlim ideal", "#1f77b4", false, false, {}}, 0, &ChartPoint::ideal);
-    curves.curve({"Qlim load", "#ff7f0e", false, false, {}}, 0, &ChartPoint::load);
-    curves.curve({"Qlim ground", "#2ca02c", false, false, {}}, 0, &ChartPoint::ground);
+    curves.curve({pick(language, "Qlim ideale", "Qlim ideal"), "#1f77b4", false, false, {}}, 0, &ChartPoint::ideal);
+    curves.curve({pick(language, "Qlim ecc. e incl.", "Qlim load"), "#ff7f0e", false, false, {}}, 0, &ChartPoint::load);
+    curves.curve({pick(language, "Qlim pendio", "Qlim ground"), "#2ca02c", false, false, {}}, 0, &ChartPoint::ground);
     curves.curve({"Qese = V/B", "#d62728", true, false, {}}, 0, &ChartPoint::qese);
     if (safetyFactorLine) {
       ChartSeries s{"QlimMin / " + shortestText(search.safetyFactor), "#9467bd", false, true, {}};
@@ -186,15 +196,15 @@ void drawPressures(Chart& chart, const CurveMaker& curves, const std::vector<Cha
 }  // namespace
 
 Chart buildChart(const Grid& grid, const WidthSearch& search, const LimitStateOptions* limitStates,
-                 const std::vector<ChartPoint>& points, bool safetyFactorLine) {
-  Chart chart = chartFrame(grid, search);
+                 const std::vector<ChartPoint>& points, bool safetyFactorLine, Language language) {
+  Chart chart = chartFrame(grid, search, language);
   const CurveMaker curves(chart, grid, points);
   if (search.enabled) {
-    drawRequiredWidth(chart, curves, search, limitStates);
+    drawRequiredWidth(chart, curves, search, limitStates, language);
   } else if (limitStates != nullptr) {
-    drawUtilisations(chart, curves, points, *limitStates);
+    drawUtilisations(chart, curves, points, *limitStates, language);
   } else {
-    drawPressures(chart, curves, points, search, safetyFactorLine);
+    drawPressures(chart, curves, points, search, safetyFactorLine, language);
   }
   return chart;
 }

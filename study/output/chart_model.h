@@ -14,6 +14,7 @@
 #include "study/core/evaluate.h"
 #include "study/core/grid.h"
 #include "study/design/limit_state.h"
+#include "study/output/language.h"
 #include "study/output/svg.h"
 
 namespace korvanel::study {
@@ -41,7 +42,7 @@ ChartPoint chartPointOf(std::uint64_t grid, const std::vector<CombinationResult>
                         const std::optional<double>& requiredB);
 
 // A field's name with its unit, "B [m]", for an axis.
-std::string axisLabel(std::size_t field);
+std::string axisLabel(std::size_t field, Language language = Language::kEnglish);
 // The last part of a path, for a title.
 std::string baseName(const std::string& path);
 
@@ -53,7 +54,10 @@ std::string chartRefusal(const std::vector<Vary>& varies, std::size_t caseCount)
 // `safetyFactorLine`: draw QlimMin / F (F given on the command line).
 // The chart of `grid`'s points: the required width when `search` runs, else
 // the utilisations with `limitStates`, else the limit pressures.
+// Its texts in `language` (a chart file is English; a report's chart speaks
+// the report's language).
 Chart buildChart(const Grid& grid, const WidthSearch& search, const LimitStateOptions* limitStates,
-                 const std::vector<ChartPoint>& points, bool safetyFactorLine);
+                 const std::vector<ChartPoint>& points, bool safetyFactorLine,
+                 Language language = Language::kEnglish);
 
 }  // namespace korvanel::study

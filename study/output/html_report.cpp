@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/output/html_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "study/core/warnings.h"
 #include "study/output/csv.h"
 #include "study/output/svg.h"
+#include "study/output/text_width.h"
 
 namespace korvanel::study {
 namespace {
@@ -21,37 +23,153 @@ struct Text {
   const char* en;
 };
 
-class Writer {
- public:
-  explicit Writer(Language language) : language_(language) {}
-  const char* t(const Text& text) const { return language_ == Language::kItalian ? text.it : text.en; }
-  Writer& raw(std::string_view s) {
-    out_ += s;
-    return *this;
-  }
-  Writer& text(std::string_view s) {
-    out_ += xmlText(std::string(s));
-    return *this;
-  }
-  Writer& tr(const Text& s) { return text(t(s)); }
-  // A text of the report's own that carries markup (sub- and superscripts).
-  Writer& markup(const Text& s) { return raw(t(s)); }
-  std::string take() { return std::move(out_); }
-  bool italian() const { return language_ == Language::kItalian; }
-
- private:
-  Language language_;
-  std::string out_;
-};
-
 // A value with the calculator's digits: 3 decimals for factors, ratios,
 // lengths and unit weights, 2 for pressures, stresses, moduli and indices.
 std::string factor(double v) { return formatReal(v, 0, 3); }
 std::string pressure(double v) { return formatReal(v, 0, 2); }
 // An input as given: the shortest text that reads back to the same double.
 std::string given(double v) { return shortestText(v); }
+std::string escaped(const std::string& s) { return xmlText(s); }
 
-// Italian meanings of the fifteen inputs, in the order of kInputFields.
+// ---------------------------------------------------------------------------
+// The page layout. Chromium cannot number the pages of a table of contents
+// (no target-counter), so the report lays out its own pages: every block
+// (heading, paragraph, formula, table with its caption and note, figure) has
+// a height estimated from the fonts' metrics and the style below, always
+// from above, and is placed whole on an A4 page; a block that would pass the
+// page's foot starts the next. A table taller than a page is cut between
+// rows, its header repeated. The table of contents then knows each section's
+// page, and no table is parted from its note.
+
+constexpr double kPt = 25.4 / 72;             // mm
+constexpr double kContentWidth = 178;         // A4 210 mm less 16 mm each side
+constexpr double kPageBudget = 246;           // of 259 mm (297 less 18 and 20), the rest a reserve
+constexpr double kBodyLine = 5.0;             // mm: 10.5 pt on 5 mm lines
+constexpr double kBodyFont = 10.5;
+constexpr double kTableLine = 4.0;            // mm: 9 pt on 4 mm lines
+constexpr double kTableFont = 9;
+constexpr double kCellPadding = 2 * 1.8 + 0.6;  // mm across a cell: padding and border
+constexpr double kSmallLine = 3.4;            // mm: a wide table's 7.5 pt on 3.4 mm lines
+constexpr double kSmallFont = 7.5;
+constexpr double kSmallPadding = 2 * 1.0 + 0.6;
+constexpr double kSafety = 1.06;              // on every measured width
+constexpr double kMinimumText = 30;           // mm: a column of text narrowed to fit, unless its words are shorter
+
+// The lines `plain` takes in `width` mm at `fontPt` in `face` (a word wider
+// than the line is cut wherever it must be).
+int linesFor(std::string_view plain, double width, double fontPt, Face face, bool mono = false) {
+  const double em = fontPt * kPt;
+  const auto measure = [&](std::string_view w) {
+    if (mono) {
+      std::size_t n = 0;
+      for (const char c : w) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      return static_cast<double>(n) * 0.602 * em * kSafety;
+    }
+    return textWidthEm(w, face) * em * kSafety;
+  };
+  const double space = measure(" ");
+  int lines = 1;
+  double used = 0;
+  std::size_t start = 0;
+  while (start <= plain.size()) {
+    std::size_t end = plain.find_first_of(" \n", start);
+    if (end == std::string_view::npos) end = plain.size();
+    const std::string_view word = plain.substr(start, end - start);
+    double w = measure(word);
+    if (used > 0 && used + space + w > width) {
+      ++lines;
+      used = 0;
+    }
+    while (w > width) {  // a long word cut across lines
+      ++lines;
+      w -= width;
+    }
+    used += (used > 0 ? space : 0) + w;
+    if (end < plain.size() && plain[end] == '\n') {
+      ++lines;
+      used = 0;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The text a reader sees of `html`: tags dropped, entities decoded.
+std::string plainOf(std::string_view html) {
+  std::string text;
+  bool tag = false;
+  for (const char c : html) {
+    if (c == '<') tag = true;
+    if (!tag) text += c;
+    if (c == '>') tag = false;
+  }
+  for (const auto& [entity, ch] : std::array<std::pair<const char*, const char*>, 4>{
+           {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}}}) {
+    const std::string e = entity;
+    for (std::size_t at = text.find(e); at != std::string::npos; at = text.find(e, at + 1)) text.replace(at, e.size(), ch);
+  }
+  return text;
+}
+
+struct Block {
+  std::string html;
+  double height = 0;          // mm
+  bool keepWithNext = false;  // a heading stays with what follows it
+  bool newPage = false;       // starts a page (an annex)
+  int section = 0;            // a section's heading: its number
+};
+
+// A cell of a table: markup, right-aligned in monospace when numeric.
+struct Cell {
+  std::string html;
+  bool numeric = false;
+};
+
+struct Table {
+  std::string caption;  // markup, after "Tabella N – "
+  std::vector<std::string> head;  // markup
+  std::vector<std::vector<Cell>> rows;
+  std::string note;  // markup, under the table
+};
+
+constexpr const char* kStyle = R"(
+body { font-family: "DejaVu Serif", Georgia, serif; font-size: 10.5pt; line-height: 5mm; color: #111;
+       max-width: 178mm; margin: 0 auto; padding: 0; }
+.page { break-after: page; }
+.page:last-child { break-after: auto; }
+h1 { font-size: 20pt; line-height: 9mm; margin: 0 0 4mm 0; }
+h2 { font-size: 13pt; line-height: 6.5mm; margin: 5mm 0 2.5mm 0; border-bottom: 1px solid #999; break-after: avoid; }
+h3 { font-size: 11pt; line-height: 5.5mm; margin: 3mm 0 1.5mm 0; break-after: avoid; }
+p { margin: 0 0 2mm 0; }
+p.f { margin: 0 0 1mm 4mm; }
+div.t { margin: 2mm 0 3mm 0; break-inside: avoid; }
+p.cap { font-size: 9.5pt; line-height: 4.5mm; font-weight: bold; margin: 0 0 1mm 0; }
+p.note { font-size: 9pt; line-height: 4mm; margin: 1mm 0 0 0; }
+table { border-collapse: collapse; table-layout: fixed; width: 100%; font-size: 9pt; line-height: 4mm; }
+th, td { border: 0.3mm solid #999; padding: 0.3mm 1.8mm; text-align: left; vertical-align: top;
+         overflow-wrap: anywhere; }
+th { background: #e8e8e8; }
+td.n { text-align: right; font-family: "DejaVu Sans Mono", monospace; }
+table.s { font-size: 7.5pt; line-height: 3.4mm; }
+table.s th, table.s td { padding: 0.3mm 1mm; }
+code { font-family: "DejaVu Sans Mono", monospace; font-size: 8.5pt; overflow-wrap: anywhere; }
+.pass { font-weight: bold; }
+.fail { font-weight: bold; text-decoration: underline; }
+figure { margin: 2mm 0; break-inside: avoid; }
+figure svg { width: 100%; height: auto; display: block; }
+figcaption { font-size: 9.5pt; line-height: 4.5mm; font-weight: bold; margin-top: 1mm; }
+.cover { text-align: center; padding-top: 30mm; }
+.cover p.kind { font-size: 12pt; letter-spacing: 0.5mm; margin-bottom: 20mm; }
+.cover table { width: 140mm; margin: 25mm auto 0 auto; font-size: 10.5pt; line-height: 5mm; }
+.cover td { text-align: left; padding: 1.5mm 2mm; }
+.toc td { border: none; border-bottom: 0.2mm dotted #999; padding: 1mm 1mm; font-size: 10.5pt; line-height: 5mm; }
+.toc td.n { width: 15mm; }
+.sign td { height: 30mm; vertical-align: top; }
+@page { size: A4; margin: 18mm 16mm 20mm 16mm;
+        @bottom-center { content: counter(page) " / " counter(pages); font-size: 9pt; } }
+)";
+
+// The Italian meanings of the fifteen inputs, in the order of kInputFields.
 constexpr std::array<const char*, 15> kMeaningsIt = {
     "peso di volume del terreno sopra il piano di posa",
     "peso di volume del terreno sotto il piano di posa",
@@ -62,911 +180,1728 @@ constexpr std::array<const char*, 15> kMeaningsIt = {
     "eccentricit\u00e0 del carico",
     "carico verticale per metro di fondazione",
     "carico orizzontale per metro di fondazione",
-    "angolo di attrito",
+    "angolo di resistenza al taglio",
     "profondit\u00e0 della falda dal piano campagna",
     "larghezza della fondazione",
     "profondit\u00e0 del piano di posa",
-    "coesione",
-    "rapporto larghezza / lunghezza (0 per la striscia)",
+    "coesione efficace",
+    "rapporto B/L tra larghezza e lunghezza (0: fondazione nastriforme)",
 };
-
-constexpr const char* kStyle = R"(
-body { font-family: "DejaVu Serif", Georgia, serif; font-size: 10.5pt; line-height: 1.35; color: #111;
-       max-width: 180mm; margin: 0 auto; padding: 8mm 0; }
-header { border-bottom: 2px solid #333; margin-bottom: 6mm; }
-header h1 { font-size: 17pt; margin: 0 0 2mm 0; }
-header p { margin: 0.5mm 0; }
-h2 { font-size: 13pt; border-bottom: 1px solid #999; margin-top: 7mm; break-after: avoid; }
-h3 { font-size: 11pt; margin-bottom: 1mm; break-after: avoid; }
-table { border-collapse: collapse; margin: 2mm 0 3mm 0; break-inside: avoid; }
-th, td { border: 1px solid #bbb; padding: 0.6mm 2mm; text-align: left; vertical-align: top; }
-th { background: #eee; }
-td.n { text-align: right; font-family: "DejaVu Sans Mono", monospace; }
-p.f { margin: 1mm 0 1mm 4mm; break-inside: avoid; }
-pre { background: #f6f6f6; border: 1px solid #ddd; padding: 2mm; font-size: 9pt; break-inside: avoid;
-      white-space: pre-wrap; }
-.pass { color: #185c18; font-weight: bold; }
-.fail { color: #a01010; font-weight: bold; }
-figure { margin: 2mm 0; break-inside: avoid; }
-figure svg { width: 100%; height: auto; }
-@page { size: A4; margin: 18mm 16mm 20mm 16mm;
-        @bottom-center { content: counter(page) " / " counter(pages); font-size: 9pt; } }
-@media print { body { max-width: none; padding: 0; } }
-)";
+constexpr std::array<const char*, 15> kMeaningsEn = {
+    "unit weight of the soil above the foundation level",
+    "unit weight of the soil below the foundation level",
+    "unit weight of water",
+    "inclination of the ground surface",
+    "coefficient of earth pressure at rest",
+    "Poisson's ratio",
+    "eccentricity of the load",
+    "vertical load per metre of footing",
+    "horizontal load per metre of footing",
+    "angle of shearing resistance",
+    "depth of the water table below the ground surface",
+    "width of the foundation",
+    "depth of the foundation base",
+    "effective cohesion",
+    "ratio B/L of width to length (0: strip footing)",
+};
+// The symbols of the inputs as the report writes them.
+constexpr std::array<const char*, 15> kSymbols = {
+    "\u03b3<sub>1</sub>", "\u03b3<sub>2</sub>", "\u03b3<sub>w</sub>", "\u03c9", "k<sub>0</sub>", "\u03bd", "e",
+    "V", "H", "\u03c6\u2032", "Z<sub>w</sub>", "B", "D", "c\u2032", "B/L"};
 
 class Report {
  public:
-  explicit Report(const ReportInput& in) : in_(in), w_(in.language) {}
-
-  std::string render() {
-    w_.raw("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"")
-        .raw(w_.italian() ? "it" : "en")
-        .raw("\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>")
-        .text(in_.title)
-        .raw("</title>\n<style>")
-        .raw(kStyle)
-        .raw("</style>\n</head>\n<body>\n");
-    heading();
-    inputs();
-    method();
-    if (in_.project) {
-      actions();
-      if (in_.project->seismic) seismic();
-      projectChecks();
-      if (in_.project->settlement) settlements();
-    } else {
-      results();
-      if (in_.undrained) undrainedResults();
-      if (in_.limitStates) checks();
-    }
-    if (in_.reliability) reliability();
-    if (in_.chartSvg) chart();
-    program();
-    warnings();
-    w_.raw("</section>\n</body>\n</html>\n");
-    return w_.take();
-  }
+  explicit Report(const ReportInput& in) : in_(in) {}
+  std::string render();
 
  private:
-  void section(const Text& heading) {
-    if (number_ > 0) w_.raw("</section>\n");
-    ++number_;
-    w_.raw("<section>\n<h2>").text(std::to_string(number_) + ". ").tr(heading).raw("</h2>\n");
-  }
-  // A formula line, or a formula with its numbers substituted: `html` is
-  // markup written here from numbers, not text from outside.
-  void formula(std::string_view html) { w_.raw("<p class=\"f\">").raw(html).raw("</p>\n"); }
-  void row(std::initializer_list<std::string> cells, std::initializer_list<bool> numeric = {}) {
-    w_.raw("<tr>");
-    auto n = numeric.begin();
-    for (const std::string& c : cells) {
-      const bool right = n != numeric.end() && *n;
-      if (n != numeric.end()) ++n;
-      w_.raw(right ? "<td class=\"n\">" : "<td>").text(c).raw("</td>");
-    }
-    w_.raw("</tr>\n");
-  }
-  void headRow(std::initializer_list<Text> cells) {
-    w_.raw("<tr>");
-    for (const Text& c : cells) w_.raw("<th>").tr(c).raw("</th>");
-    w_.raw("</tr>\n");
-  }
+  const char* t(const Text& text) const { return in_.language == Language::kItalian ? text.it : text.en; }
+  bool italian() const { return in_.language == Language::kItalian; }
 
-  // The unit as a reader writes it: superscripts, "gradi" in Italian.
+  // -- blocks -------------------------------------------------------------
+  void add(std::string html, double height, bool keepWithNext = false) {
+    Block b;
+    b.html = std::move(html);
+    b.height = height;
+    b.keepWithNext = keepWithNext;
+    blocks_.push_back(std::move(b));
+  }
+  void section(const Text& title) {
+    ++number_;
+    const std::string heading = std::to_string(number_) + ". " + t(title);
+    titles_.push_back(heading);
+    Block b;
+    b.html = "<h2 id=\"s" + std::to_string(number_) + "\">" + escaped(heading) + "</h2>\n";
+    b.height = 5 + 2.5 + 1 + 6.5 * linesFor(heading, kContentWidth, 13, Face::kSerif);
+    b.keepWithNext = true;
+    b.section = number_;
+    blocks_.push_back(std::move(b));
+  }
+  void annex(const Text& title) {
+    const std::string heading = t(title);
+    titles_.push_back(heading);
+    ++number_;
+    Block b;
+    b.html = "<h2 id=\"s" + std::to_string(number_) + "\">" + escaped(heading) + "</h2>\n";
+    b.height = 5 + 2.5 + 1 + 6.5 * linesFor(heading, kContentWidth, 13, Face::kSerif);
+    b.keepWithNext = true;
+    b.newPage = true;
+    b.section = number_;
+    blocks_.push_back(std::move(b));
+  }
+  void subheading(const std::string& html) {
+    add("<h3>" + html + "</h3>\n", 3 + 1.5 + 5.5 * linesFor(plainOf(html), kContentWidth, 11, Face::kSerif), true);
+  }
+  void subheading(const Text& text) { subheading(escaped(t(text))); }
+  // A paragraph of the report's own markup (sub- and superscripts).
+  void para(const std::string& html, const char* cls = nullptr) {
+    add(std::string("<p") + (cls ? std::string(" class=\"") + cls + "\"" : "") + ">" + html + "</p>\n",
+        2 + kBodyLine * linesFor(plainOf(html), kContentWidth, kBodyFont, Face::kSerif));
+  }
+  void para(const Text& text) { para(std::string(t(text))); }
+  // Text from outside (a project file's own words): escaped, its blank lines
+  // kept as paragraph breaks.
+  void userText(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find("\n\n", start);
+      if (end == std::string::npos) end = text.size();
+      std::string paragraph = text.substr(start, end - start);
+      while (!paragraph.empty() && (paragraph.front() == '\n' || paragraph.front() == ' ')) paragraph.erase(0, 1);
+      while (!paragraph.empty() && (paragraph.back() == '\n' || paragraph.back() == ' ')) paragraph.pop_back();
+      // A paragraph longer than a page would not fit a block: cut at a line.
+      while (!paragraph.empty()) {
+        std::size_t cut = paragraph.size();
+        while (linesFor(paragraph.substr(0, cut), kContentWidth, kBodyFont, Face::kSerif) * kBodyLine > kPageBudget / 2) {
+          cut /= 2;
+        }
+        std::string piece = paragraph.substr(0, cut);
+        paragraph.erase(0, cut);
+        std::string html = escaped(piece);
+        for (std::size_t at = html.find('\n'); at != std::string::npos; at = html.find('\n', at)) {
+          html.replace(at, 1, "<br/>");
+        }
+        add("<p>" + html + "</p>\n", 2 + kBodyLine * linesFor(piece, kContentWidth, kBodyFont, Face::kSerif));
+      }
+      start = end + 2;
+    }
+  }
+  // A formula, or a formula with its numbers substituted: markup written
+  // here from numbers, not text from outside.
+  void formula(const std::string& html) {
+    add("<p class=\"f\">" + html + "</p>\n",
+        1 + kBodyLine * linesFor(plainOf(html), kContentWidth - 4, kBodyFont, Face::kSerif));
+  }
+  void figure(const std::string& svgFile, const std::string& caption) {
+    std::string svg = svgFile;
+    // Inline in the document: no XML declaration of its own.
+    if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
+    double width = 800, height = 500;
+    const std::size_t viewBox = svg.find("viewBox=\"");
+    if (viewBox != std::string::npos) {
+      std::sscanf(svg.c_str() + viewBox + 9, "%*f %*f %lf %lf", &width, &height);
+    }
+    ++figures_;
+    const std::string label = std::string(t({"Figura ", "Figure "})) + std::to_string(figures_) + " \u2013 ";
+    add("<figure>" + svg + "<figcaption>" + escaped(label) + caption + "</figcaption></figure>\n",
+        4 + kContentWidth * height / width + 1 + 4.5 * linesFor(label + plainOf(caption), kContentWidth, 9.5, Face::kSerif));
+  }
+  void table(const Table& table);
+  // The widths of the columns (mm) at `font` pt with `padding` mm across a
+  // cell; `squeezed` when numbers had to be narrowed below their width.
+  static std::vector<double> columnWidths(const Table& table, double font, double padding, bool& squeezed);
+
+  std::string layout();
+  std::string cover();
+  std::string contents(const std::vector<int>& sectionPages);
+
+  // -- sections -----------------------------------------------------------
+  void scope();
+  void model();
+  void inputsTable();
+  void method();
+  void characteristicComparison();
+  void undrainedComparison();
+  void checks();
+  void actions();
+  void seismic();
+  void projectChecks();
+  void settlements();
+  void stressProfile(const SettlementModel& model);
+  void reliability();
+  void randomInputs(const ReliabilitySummary& s);
+  void estimatesTable(const ReliabilitySummary& s);
+  void formTable(const FormResult& f, const ReliabilitySummary& s);
+  void charts();
+  void judgement();
+  void program();
+  void warnings();
+  void validation();
+  void signature();
+
+  // -- helpers ------------------------------------------------------------
   std::string unitText(std::string_view unit) const {
     if (unit.empty()) return "\u2013";
     if (unit == "kN/m3") return "kN/m\u00b3";
     if (unit == "kN/m2") return "kN/m\u00b2";
-    if (unit == "degrees") return w_.t({"gradi", "degrees"});
+    if (unit == "degrees") return "\u00b0";
     return std::string(unit);
   }
-
-  void heading() {
-    w_.raw("<header>\n<h1>").text(in_.title).raw("</h1>\n");
-    w_.raw("<p>").tr({"Calcolo del carico limite di una fondazione superficiale nastriforme",
-                      "Limit bearing pressure of a shallow strip foundation"})
-        .raw("</p>\n");
-    if (!in_.site.empty()) w_.raw("<p>").tr({"Sito: ", "Site: "}).text(in_.site).raw("</p>\n");
-    if (!in_.engineer.empty()) w_.raw("<p>").tr({"Progettista: ", "Engineer: "}).text(in_.engineer).raw("</p>\n");
-    w_.raw("<p>").tr({"Data del calcolo: ", "Date of the calculation: "}).text(in_.date).raw("</p>\n</header>\n");
+  std::string verdict(bool passes) const {
+    return passes ? std::string("<span class=\"pass\">") + t({"verificata", "satisfied"}) + "</span>"
+                  : std::string("<span class=\"fail\">") + t({"non verificata", "not satisfied"}) + "</span>";
   }
-
-  void inputs() {
-    section({"Dati di ingresso", "Inputs"});
-    w_.raw("<p>").tr({"Valori caratteristici (k), dal file ", "Characteristic values (k), from the file "})
-        .raw("<code>").text(in_.caseName).raw("</code>")
-        .tr({" con le modifiche della riga di comando.", " with the changes of the command line."}).raw("</p>\n");
-    w_.raw("<table>\n");
-    headRow({{"Simbolo", "Symbol"}, {"Significato", "Meaning"}, {"Unit\u00e0", "Unit"}, {"Valore (k)", "Value (k)"}});
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-      const InputField& f = kInputFields[i];
-      // A project's loads are its load cases (next section).
-      if (in_.project && (f.name == "V" || f.name == "H" || f.name == "ecc")) continue;
-      row({std::string(f.name), w_.italian() ? kMeaningsIt[i] : std::string(f.meaning),
-           unitText(f.unit), given(in_.input.*f.member)},
-          {false, false, false, true});
-    }
-    if (in_.project && in_.project->cu) {
-      row({"cu", w_.t({"resistenza al taglio non drenata", "undrained shear strength"}), unitText("kN/m2"),
-           given(*in_.project->cu)},
-          {false, false, false, true});
-    }
-    w_.raw("</table>\n<h3>").tr({"Il file di ingresso, come letto", "The input file, as read"}).raw("</h3>\n<pre>")
-        .text(in_.caseBytes)
-        .raw("</pre>\n");
-  }
-
-  void method() {
-    section({"Metodo", "Method"});
-    w_.raw("<p>")
-        .tr({"Formule di Vesi\u0107 per fondazioni superficiali, come le calcola il programma (\u03c6 = Fi, "
-             "c = C, angoli in gradi):",
-             "Vesi\u0107's formulas for shallow foundations, as the program computes them (\u03c6 = Fi, "
-             "c = C, angles in degrees):"})
-        .raw("</p>\n");
-    formula("K<sub>p</sub> = (1 + sin \u03c6) / (1 \u2212 sin \u03c6)");
-    formula("N<sub>q</sub> = e<sup>\u03c0 tan \u03c6</sup> \u00b7 K<sub>p</sub>");
-    formula(std::string("N<sub>c</sub> = (N<sub>q</sub> \u2212 1) \u00b7 cot \u03c6 ") + w_.t({"(0 se c = 0)", "(0 when c = 0)"}));
-    formula("N<sub>\u03b3</sub> = 2 (N<sub>q</sub> + 1) tan \u03c6");
-    w_.raw("<p>").markup({"Posizione della falda: profonda (Z<sub>w</sub> \u2265 D + B), entro B sotto il piano di posa "
-                      "(D \u2264 Z<sub>w</sub> &lt; D + B: peso medio \u03b3<sub>M</sub> su B), sopra il piano di "
-                      "posa (Z<sub>w</sub> &lt; D: sovraccarico ridotto e spinta dell'acqua aggiunta).",
-                      "Water table: deep (Z<sub>w</sub> \u2265 D + B), within B below the base (D \u2264 "
-                      "Z<sub>w</sub> &lt; D + B: mean unit weight \u03b3<sub>M</sub> over B), above the base "
-                      "(Z<sub>w</sub> &lt; D: reduced overburden, the water pressure added)."}).raw("</p>\n");
-    formula("q<sub>lim</sub> = q N<sub>q</sub> + c N<sub>c</sub> + \u00bd B \u03b3 N<sub>\u03b3</sub>, "
-            "q = \u03b3<sub>1</sub> D");
-    formula("B\u2033 = B \u2212 2 e; m = (2 + B/L) / (1 + B/L); tan \u03b8 = H / V");
-    formula("i<sub>q</sub> = (1 \u2212 tan \u03b8)<sup>m</sup>; i<sub>c</sub> = i<sub>q</sub> \u2212 "
-            "(1 \u2212 i<sub>q</sub>) / (N<sub>c</sub> tan \u03c6); i<sub>\u03b3</sub> = "
-            "(1 \u2212 tan \u03b8)<sup>m+1</sup>");
-    formula("q<sub>lim</sub> = q N<sub>q</sub> i<sub>q</sub> + c N<sub>c</sub> i<sub>c</sub> + \u00bd B\u2033 "
-            "\u03b3 N<sub>\u03b3</sub> i<sub>\u03b3</sub>");
-    formula("b<sub>q</sub> = cos \u03c9 (1 \u2212 tan \u03c9)<sup>2</sup>; b<sub>c</sub> = b<sub>q</sub> \u2212 "
-            "(1 \u2212 b<sub>q</sub>) / (N<sub>c</sub> tan \u03c6); b<sub>\u03b3</sub> = b<sub>q</sub> / cos "
-            "\u03c9");
-    formula("q<sub>lim</sub> = q N<sub>q</sub> i<sub>q</sub> b<sub>q</sub> + c N<sub>c</sub> i<sub>c</sub> "
-            "b<sub>c</sub> + \u00bd B\u2033 \u03b3 N<sub>\u03b3</sub> i<sub>\u03b3</sub> b<sub>\u03b3</sub>");
-    formula(std::string("Q<sub>ese</sub> = V / B; Q<sub>ese</sub> &lt; Q<sub>lim</sub>: ") +
-            w_.t({"verificato, altrimenti \u201c!!\u201d", "safe, otherwise \u201c!!\u201d"}));
-    formula(std::string("\u03c3\u2032<sub>v</sub>, \u03c3\u2032<sub>h</sub> = k<sub>0</sub> \u03c3\u2032<sub>v</sub>, "
-                        "\u03c3\u2032<sub>m</sub> = (\u03c3\u2032<sub>v</sub> + \u03c3\u2032<sub>h</sub>) / 2 ") +
-            w_.t({"alla profondit\u00e0 D + B/2", "at depth D + B/2"}));
-    formula("E = 3500 \u221a\u03c3\u2032<sub>m</sub>; G = E / (2 (1 + \u03bd)); I<sub>r</sub> = G / (c + "
-            "\u03c3\u2032<sub>m</sub> tan \u03c6)");
-    formula(std::string("I<sub>r,crit</sub> = \u00bd e<sup>(3.3 \u2212 0.45 B/L) cot(45\u00b0 \u2212 \u03c6/2)</sup>; "
-                        "I<sub>r</sub> &gt; I<sub>r,crit</sub>: ") +
-            w_.t({"rottura generale", "general shear failure"}));
-    if (in_.undrained) {
-      w_.raw("<h3>").tr({"Analisi non drenata (tensioni totali, \u03c6 = 0)", "Undrained analysis (total stress, \u03c6 = 0)"})
-          .raw("</h3>\n<p>")
-          .tr({"EN 1997-1 Appendice D.3, con il fattore di inclinazione del pendio di Vesi\u0107; \u03b3\u2081 \u00e8 il "
-               "peso di volume totale, la falda non entra.",
-               "EN 1997-1 Annex D.3, with Vesi\u0107's ground-slope factor; \u03b3\u2081 is the total unit weight, "
-               "the water table does not enter."})
-          .raw("</p>\n");
-      formula("N<sub>c</sub> = \u03c0 + 2; q = \u03b3<sub>1</sub> D; s<sub>c</sub> = 1 + 0.2 B\u2033 / L\u2032, "
-              "L\u2032 = B / (B/L)");
-      formula("i<sub>c</sub> = \u00bd (1 + \u221a(1 \u2212 H / (B\u2033 c<sub>u</sub>))); g<sub>c</sub> = 1 \u2212 "
-              "2\u03c9 / (\u03c0 + 2)");
-      formula("q<sub>lim</sub> = N<sub>c</sub> c<sub>u</sub> + q; N<sub>c</sub> c<sub>u</sub> s<sub>c</sub> "
-              "i<sub>c</sub> + q; N<sub>c</sub> c<sub>u</sub> s<sub>c</sub> i<sub>c</sub> g<sub>c</sub> + q");
-    }
-    w_.raw("<p>").tr({"Aritmetica: intermedi in precisione estesa (80 bit, mantissa di 64 bit), ogni grandezza "
-                      "memorizzata arrotondata a double; l'ordine delle operazioni \u00e8 quello delle formule.",
-                      "Arithmetic: intermediates in extended precision (80 bits, 64-bit significand), every stored "
-                      "quantity rounded to double; the operations in the order the formulas write."})
-        .raw("</p>\n");
-  }
-
-  void results() {
-    section({"Risultati", "Results"});
-    const BearingResults& r = in_.results;
-    const FoundationCase& c = in_.input;
-    if (in_.failure.code != 0) {
-      w_.raw("<p class=\"fail\">")
-          .tr({"Il calcolo si interrompe: operazione non valida in ", "The computation stops: a failed operation in "})
-          .text(std::string(siteName(in_.failure.site)))
-          .text(" (" + std::to_string(in_.failure.code) + ").")
-          .raw("</p>\n");
-      return;
-    }
-    w_.raw("<table>\n");
-    headRow({{"Condizioni ideali", "Ideal conditions"}, {"", ""}, {"+ ecc. + incl. carico", "+ eccentric, inclined load"},
-             {"", ""}, {"+ incl. piano campagna", "+ inclined ground"}, {"", ""}});
-    row({"Kp", factor(r.Kp), "B\u2033 [m]", factor(r.Bred), "Bq", factor(r.Bq)}, {false, true, false, true, false, true});
-    row({"GamM [kN/m\u00b3]", factor(r.GamM), "m", factor(r.m), "Bc", factor(r.Bc)}, {false, true, false, true, false, true});
-    row({"Nq", factor(r.Nq), "TanT", factor(r.TanT), "Bg", factor(r.Bg)}, {false, true, false, true, false, true});
-    row({"Nc", factor(r.Nc), "Iq", factor(r.Iq), "Qlim [kN/m\u00b2]", pressure(r.QlimGround)},
-        {false, true, false, true, false, true});
-    row({"Ng", factor(r.Ng), "Ic", factor(r.Ic), "", ""}, {false, true, false, true});
-    row({"Qlim [kN/m\u00b2]", pressure(r.QlimIdeal), "Ig", factor(r.Ig), "", ""}, {false, true, false, true});
-    row({"", "", "Qlim [kN/m\u00b2]", pressure(r.QlimLoad), "", ""}, {false, false, false, true});
-    row({"", std::string(r.VerdictIdeal), "", std::string(r.VerdictLoad), "", std::string(r.VerdictGround)});
-    w_.raw("</table>\n<table>\n");
-    row({"Qese [kN/m\u00b2]", pressure(r.Qese), "Ir,crit", pressure(r.IrCrit), "Ir", pressure(r.Ir)},
-        {false, true, false, true, false, true});
-    row({"SigPv [kN/m\u00b2]", pressure(r.SigPv), "SigPh [kN/m\u00b2]", pressure(r.SigPh), "SigPm [kN/m\u00b2]",
-         pressure(r.SigPm)},
-        {false, true, false, true, false, true});
-    row({"E [kN/m\u00b2]", pressure(r.E), "G [kN/m\u00b2]", pressure(r.G), "", ""}, {false, true, false, true});
-    row({"", std::string(r.FailureMode), "", "", "", ""});
-    w_.raw("</table>\n<h3>").tr({"Le formule con i loro numeri", "The formulas with their numbers"}).raw("</h3>\n");
-    const std::string fi = given(c.Fi);
-    const std::string om = given(c.omega);
-    formula("K<sub>p</sub> = (1 + sin " + fi + "\u00b0) / (1 \u2212 sin " + fi + "\u00b0) = " + factor(r.Kp));
-    formula("N<sub>q</sub> = e<sup>\u03c0 \u00b7 tan " + fi + "\u00b0</sup> \u00b7 " + factor(r.Kp) + " = " +
-        factor(r.Nq));
-    if (c.C != 0) {
-      formula("N<sub>c</sub> = (" + factor(r.Nq) + " \u2212 1) \u00b7 cot " + fi + "\u00b0 = " + factor(r.Nc));
-    } else {
-      formula("N<sub>c</sub> = 0 (c = 0)");
-    }
-    formula("N<sub>\u03b3</sub> = 2 \u00b7 (" + factor(r.Nq) + " + 1) \u00b7 tan " + fi + "\u00b0 = " + factor(r.Ng));
-    formula("B\u2033 = " + given(c.B) + " \u2212 2 \u00b7 " + given(c.ecc) + " = " + factor(r.Bred) + " m");
-    formula("m = (2 + " + given(c.BsuL) + ") / (1 + " + given(c.BsuL) + ") = " + factor(r.m));
-    formula("tan \u03b8 = " + given(c.H) + " / " + given(c.V) + " = " + factor(r.TanT));
-    formula("i<sub>q</sub> = (1 \u2212 " + factor(r.TanT) + ")<sup>" + factor(r.m) + "</sup> = " + factor(r.Iq));
-    formula("i<sub>\u03b3</sub> = (1 \u2212 " + factor(r.TanT) + ")<sup>" + factor(r.m) + " + 1</sup> = " +
-        factor(r.Ig));
-    formula("b<sub>q</sub> = cos " + om + "\u00b0 \u00b7 (1 \u2212 tan " + om + "\u00b0)<sup>2</sup> = " + factor(r.Bq));
-    formula("b<sub>\u03b3</sub> = " + factor(r.Bq) + " / cos " + om + "\u00b0 = " + factor(r.Bg));
-    formula("Q<sub>lim</sub>: " + pressure(r.QlimIdeal) + ", " + pressure(r.QlimLoad) + ", " + pressure(r.QlimGround) +
-        " kN/m\u00b2");
-    formula("Q<sub>ese</sub> = " + given(c.V) + " / " + given(c.B) + " = " + pressure(r.Qese) + " kN/m\u00b2");
-    formula("\u03c3\u2032<sub>h</sub> = " + given(c.ko) + " \u00b7 " + pressure(r.SigPv) + " = " + pressure(r.SigPh) +
-        "; \u03c3\u2032<sub>m</sub> = (" + pressure(r.SigPv) + " + " + pressure(r.SigPh) + ") / 2 = " +
-        pressure(r.SigPm) + " kN/m\u00b2");
-    formula("E = 3500 \u00b7 \u221a" + pressure(r.SigPm) + " = " + pressure(r.E) + "; G = " + pressure(r.E) +
-        " / (2 \u00b7 (1 + " + given(c.ni) + ")) = " + pressure(r.G) + " kN/m\u00b2");
-    formula("I<sub>r</sub> = " + pressure(r.G) + " / (" + given(c.C) + " + " + pressure(r.SigPm) + " \u00b7 tan " + fi +
-        "\u00b0) = " + pressure(r.Ir) + "; I<sub>r,crit</sub> = \u00bd e<sup>(3.3 \u2212 0.45 \u00b7 " +
-        given(c.BsuL) + ") cot(45\u00b0 \u2212 " + fi + "\u00b0/2)</sup> = " + pressure(r.IrCrit));
-    w_.raw("<p>").tr({"Esito: ", "Outcome: "}).text(std::string(r.VerdictIdeal) + ", " +
-                                                       std::string(r.VerdictLoad) + ", " +
-                                                       std::string(r.VerdictGround) + "; " +
-                                                       std::string(r.FailureMode))
-        .raw("</p>\n");
-  }
-  void undrainedResults() {
-    const ReportInput::Undrained& u = *in_.undrained;
-    const BearingResults& r = u.results;
-    w_.raw("<h3>").tr({"Analisi non drenata", "Undrained analysis"}).text(", c_u = " + given(u.cu) + " kN/m\u00b2")
-        .raw("</h3>\n");
-    if (u.failure.code != 0) {
-      w_.raw("<p class=\"fail\">")
-          .tr({"Il calcolo si interrompe in ", "The computation stops at "})
-          .text(std::string(siteName(u.failure.site)) + " (" + std::to_string(u.failure.code) + ")")
-          .tr({": la base non sopporta il carico orizzontale o un dato non \u00e8 valido.",
-               ": the base cannot carry the horizontal load, or an input is not valid."})
-          .raw("</p>\n");
-      return;
-    }
-    w_.raw("<table>\n");
-    row({"Nc", factor(r.Nc), "B\u2033 [m]", factor(r.Bred), "ic", factor(r.Ic), "gc", factor(r.Bc)},
-        {false, true, false, true, false, true, false, true});
-    row({"Qlim [kN/m\u00b2]", pressure(r.QlimIdeal), "Qlim [kN/m\u00b2]", pressure(r.QlimLoad), "Qlim [kN/m\u00b2]",
-         pressure(r.QlimGround), "Qese", pressure(r.Qese)},
-        {false, true, false, true, false, true, false, true});
-    row({"", std::string(r.VerdictIdeal), "", std::string(r.VerdictLoad), "", std::string(r.VerdictGround), "", ""});
-    w_.raw("</table>\n");
-    formula("Q<sub>lim</sub> = " + factor(r.Nc) + " \u00b7 " + given(u.cu) + " + " + given(in_.input.Gam1) + " \u00b7 " +
-        given(in_.input.D) + " = " + pressure(r.QlimIdeal) + " kN/m\u00b2");
-  }
-
-  // The code and where its partial factors come from.
-  void checksSource(const LimitStateOptions& o) {
-    w_.raw("<p>").tr({"Codice: ", "Code: "}).text(o.code.name).text(". ");
-    // The factors are cited from where they came: a file given by the user is
-    // its own source, not the tables of a code.
-    if (!in_.factorsFile.empty()) {
-      w_.tr({"Fattori parziali dal file ", "Partial factors from the file "})
-          .text(in_.factorsFile)
-          .text(" (SHA-256 " + in_.factorsDigest + "). ");
-    } else if (o.code.name == "ntc2018") {
-      w_.tr({"Fattori parziali: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I. ", "Partial factors: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I. "});
-    } else {
-      w_.tr({"Fattori parziali: EN 1997-1 Tab. A.3, A.4, A.5. ", "Partial factors: EN 1997-1 Tab. A.3, A.4, A.5. "});
-    }
-    w_.tr({"Valori di progetto (d) accanto ai caratteristici (k); per le azioni, fattore sfavorevole / favorevole.",
-           "Design values (d) beside the characteristic ones (k); for the actions, unfavourable / favourable factor."})
-        .raw("</p>\n<table>\n");
-  }
-
-  // The partial factors of each combination.
-  void factorsTable(const LimitStateOptions& o) {
-    headRow({{"Combinazione", "Combination"}, {"\u03b3G1", "\u03b3G1"}, {"\u03b3G2", "\u03b3G2"}, {"\u03b3Q", "\u03b3Q"},
-             {"\u03b3\u03c6", "\u03b3\u03c6"}, {"\u03b3c", "\u03b3c"}, {"\u03b3cu", "\u03b3cu"},
-             {"\u03b3\u03b3", "\u03b3\u03b3"}, {"\u03b3R,v", "\u03b3R,v"}, {"\u03b3R,h", "\u03b3R,h"}});
-    for (const Combination& c : o.code.combinations) {
-      row({c.name, given(c.actions.G1Unfavourable) + " / " + given(c.actions.G1Favourable),
-           given(c.actions.G2Unfavourable) + " / " + given(c.actions.G2Favourable),
-           given(c.actions.QUnfavourable) + " / " + given(c.actions.QFavourable), given(c.soil.phi), given(c.soil.c),
-           given(c.soil.cu), given(c.soil.gamma), given(c.resistance.bearing), given(c.resistance.sliding)},
-          {false, true, true, true, true, true, true, true, true, true});
-    }
-  }
-
-  // The design values of each combination beside the characteristic ones.
-  void designValuesTable() {
-    headRow({{"Combinazione", "Combination"}, {"Fi k / d", "Fi k / d"}, {"C k / d", "C k / d"},
-             {"V k / d [kN/m]", "V k / d [kN/m]"}, {"H k / d [kN/m]", "H k / d [kN/m]"},
-             {"V fav,d [kN/m]", "V fav,d [kN/m]"}});
-    for (const CombinationResult& r : in_.combinations) {
-      row({r.combination.name, given(in_.input.Fi) + " / " + factor(r.FiD), given(in_.input.C) + " / " + factor(r.CD),
-           given(in_.input.V) + " / " + pressure(r.VD), given(in_.input.H) + " / " + pressure(r.HD),
-           pressure(r.VfavD)},
-          {false, true, true, true, true, true});
-    }
-  }
-
-  // Resistance, action and utilisation of each combination; true when all pass.
-  bool resultsTable() {
-    headRow({{"Combinazione", "Combination"}, {"R v,d", "R v,d"}, {"E v,d", "E v,d"}, {"U v", "U v"},
-             {"R h,d", "R h,d"}, {"E h,d", "E h,d"}, {"U h", "U h"}, {"Esito", "Outcome"}});
-    const std::size_t governing = governingIndex(in_.combinations);
-    const auto opt = [](const std::optional<double>& v, bool ratio) {
-      return v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013");
-    };
-    bool all = true;
-    for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
-      const CombinationResult& r = in_.combinations[i];
-      all = all && r.passes;
-      const std::string label = r.combination.name +
-                                (in_.undrained ? (r.analysis == Analysis::kUndrained ? w_.t({" (non drenata)", " (undrained)"})
-                                                                                     : w_.t({" (drenata)", " (drained)"}))
-                                               : "");
-      row({label + (i == governing ? " *" : ""), opt(r.RvD, false), pressure(r.EvD), opt(r.Uv, true),
-           opt(r.RhD, false), pressure(r.EhD), opt(r.Uh, true),
-           r.passes ? w_.t({"verificata", "passes"}) : w_.t({"non verificata", "fails"})},
-          {false, true, true, true, true, true, true, false});
-    }
-    return all;
-  }
-
-  // The formulas of the resistances, and the conclusion.
-  void checksNotes(const LimitStateOptions& o, bool all) {
-    w_.raw("<p>").markup({"* combinazione che governa (utilizzo massimo). R<sub>v,d</sub> = Q<sub>lim,min,d</sub> "
-                                 "B\u2033 / \u03b3<sub>R,v</sub>; R<sub>h,d</sub> = V<sub>fav,d</sub> tan(k "
-                                 "\u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub>, EN 1997-1 \u00a76.5.3(10) (k = ",
-                                 "* governing combination (highest utilisation). R<sub>v,d</sub> = "
-                                 "Q<sub>lim,min,d</sub> B\u2033 / \u03b3<sub>R,v</sub>; R<sub>h,d</sub> = "
-                                 "V<sub>fav,d</sub> tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub>, EN 1997-1 \u00a76.5.3(10) (k = "})
-        .text(given(o.baseFriction) + ").")
-        .markup({" Il carico verticale \u00e8 preso sia sfavorevole (V<sub>d</sub>) sia favorevole (V<sub>fav,d</sub>) "
-                 "con H<sub>d</sub> sfavorevole; E<sub>v,d</sub> \u00e8 quello che governa (EN 1997-1 \u00a72.4.2(9)).",
-                 " The vertical load is taken both unfavourable (V<sub>d</sub>) and favourable (V<sub>fav,d</sub>) with "
-                 "H<sub>d</sub> unfavourable; E<sub>v,d</sub> is the one that governs (EN 1997-1 \u00a72.4.2(9))."});
-    if (in_.undrained) {
-      w_.markup(o.interfaceGap
-                    ? Text{" Scorrimento in condizioni non drenate: R<sub>h,d</sub> \u2264 0,4 V<sub>fav,d</sub>, acqua o "
-                           "aria possono raggiungere il contatto fondazione-terreno (EN 1997-1 \u00a76.5.3(12)).",
-                           " Undrained sliding: R<sub>h,d</sub> \u2264 0.4 V<sub>fav,d</sub>, water or air can reach "
-                           "the interface (EN 1997-1 \u00a76.5.3(12))."}
-                    : Text{" Scorrimento in condizioni non drenate: senza il limite 0,4 V<sub>d</sub> di EN 1997-1 "
-                           "\u00a76.5.3(12) (--no-interface-gap: acqua e aria non raggiungono il contatto).",
-                           " Undrained sliding: without the limit 0.4 V<sub>d</sub> of EN 1997-1 \u00a76.5.3(12) "
-                           "(--no-interface-gap: no water or air reaches the interface)."});
-    }
-    w_.raw("</p>\n<p class=\"")
-        .raw(all ? "pass" : "fail")
-        .raw("\">")
-        .markup(all ? Text{"Conclusione: E<sub>d</sub> \u2264 R<sub>d</sub> in ogni combinazione: la fondazione \u00e8 "
-                       "verificata.",
-                       "Conclusion: E<sub>d</sub> \u2264 R<sub>d</sub> in every combination: the foundation passes."}
-                : Text{"Conclusione: in almeno una combinazione E<sub>d</sub> &gt; R<sub>d</sub>: la fondazione "
-                       "non \u00e8 verificata.",
-                       "Conclusion: E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination: the foundation "
-                       "fails."})
-        .raw("</p>\n");
-  }
-
-  void checks() {
-    section({"Verifiche agli stati limite", "Limit-state checks"});
-    const LimitStateOptions& o = *in_.limitStates;
-    checksSource(o);
-    factorsTable(o);
-    w_.raw("</table>\n<table>\n");
-    designValuesTable();
-    w_.raw("</table>\n<table>\n");
-    const bool all = resultsTable();
-    w_.raw("</table>\n");
-    checksNotes(o, all);
-  }
-
-  void actions() {
-    const ReportInput::Project& p = *in_.project;
-    section({"Azioni e combinazioni", "Actions and combinations"});
-    w_.raw("<p>").tr({"Azioni caratteristiche alla base della fondazione, per metro: V verso il basso, M attorno "
-                      "all'asse della base.",
-                      "Characteristic actions at the base of the foundation, per metre: V downwards, M about the "
-                      "base centre line."})
-        .raw("</p>\n<table>\n");
-    headRow({{"Azione", "Action"}, {"Tipo", "Kind"}, {"Categoria", "Category"}, {"V [kN/m]", "V [kN/m]"},
-             {"H [kN/m]", "H [kN/m]"}, {"M [kNm/m]", "M [kNm/m]"}, {"\u03c80 / \u03c81 / \u03c82",
-             "\u03c80 / \u03c81 / \u03c82"}});
-    for (const LoadCase& l : p.loads) {
-      const bool variable = l.kind == LoadKind::kQ;
-      row({l.name, std::string(loadKindName(l.kind)), variable ? l.category : "\u2013", given(l.V), given(l.H),
-           given(l.M),
-           variable ? given(l.psi.psi0) + " / " + given(l.psi.psi1) + " / " + given(l.psi.psi2) : "\u2013"},
-          {false, false, false, true, true, true, false});
-    }
-    w_.raw("</table>\n<p>")
-        .tr({"Combinazioni (NTC 2018 \u00a72.5.3): SLU eq. 2.5.1 con i coefficienti della Tab. 2.6.I, le azioni "
-             "permanenti tutte sfavorevoli (G-unf) e tutte favorevoli (G-fav), ciascuna azione variabile a turno "
-             "principale (lead-) e le altre con \u03c80, o nessuna (no-Q); SLV eq. 2.5.5 con E nei due versi; "
-             "SLE eq. 2.5.2\u20132.5.4 (caratteristica, frequente, quasi permanente). Valori di \u03c8 dalla "
-             "Tab. 2.5.I (EN 1990 Tab. A1.1 con i codici EN 1997-1) se l'azione non li d\u00e0.",
-             "Combinations (NTC 2018 \u00a72.5.3; EN 1990 \u00a76.4.3.2): SLU (ULS) eq. 2.5.1 (EN 1990 eq. 6.10) "
-             "with the factors of Tab. 2.6.I, the permanent actions all unfavourable (G-unf) and all favourable "
-             "(G-fav), each variable action leading in turn (lead-) and the others with \u03c80, or none (no-Q); "
-             "SLV (seismic) eq. 2.5.5 with E in both senses; SLE (serviceability) eqs. 2.5.2\u20132.5.4. "
-             "\u03c8 from NTC 2018 Tab. 2.5.I (EN 1990 Tab. A1.1 under the EN 1997-1 codes) unless the action gives "
-             "its own."})
-        .raw("</p>\n<table>\n");
-    headRow({{"Combinazione", "Combination"}, {"Tipo", "Kind"}, {"Coefficienti", "Factors"},
-             {"V d [kN/m]", "V d [kN/m]"}, {"H d [kN/m]", "H d [kN/m]"}, {"M d [kNm/m]", "M d [kNm/m]"},
-             {"e d [m]", "e d [m]"}});
-    for (std::size_t i = 0; i < p.combinations.size(); ++i) {
-      const ActionCombination& c = p.combinations[i];
-      row({c.name, std::string(combinationKindName(c.kind)), p.factors[i], pressure(c.VD), pressure(c.HD),
-           pressure(c.MD), c.eD ? factor(*c.eD) : std::string("\u2013")},
-          {false, false, false, true, true, true, true});
-    }
-    w_.raw("</table>\n");
-  }
-
-  void seismic() {
-    const ReportInput::Project& p = *in_.project;
-    const SeismicCoefficients& k = *p.seismic;
-    section({"Verifica sismica (SLV)", "Seismic check (SLV)"});
-    w_.raw("<table>\n");
-    if (k.fromSite) {
-      const SeismicSite& s = *p.site;
-      row({w_.t({"a_g / g (SLV)", "a_g / g (SLV)"}), given(*s.ag)}, {false, true});
-      row({"F0", given(*s.F0)}, {false, true});
-      row({"T*c [s]", given(*s.TcStar)}, {false, true});
-      row({w_.t({"Categoria di sottosuolo", "Subsoil category"}), s.subsoil});
-      row({w_.t({"Categoria topografica", "Topographic category"}), s.topography});
-      row({"S_S (NTC 2018 Tab. 3.2.IV)", factor(k.SS)}, {false, true});
-      row({"S_T (NTC 2018 Tab. 3.2.V)", factor(k.ST)}, {false, true});
-      row({"a_max / g = S_S \u00b7 S_T \u00b7 a_g / g", factor(k.amax)}, {false, true});
-      row({w_.t({"\u03b2_s (NTC 2018 Tab. 7.11.I, SLV)", "\u03b2_s (NTC 2018 Tab. 7.11.I, SLV)"}), given(k.betaS)},
-          {false, true});
-    }
-    row({w_.t({"k_h = \u03b2_s \u00b7 a_max / g", "k_h = \u03b2_s \u00b7 a_max / g"}), given(k.kh)}, {false, true});
-    row({"k_v", given(k.kv)}, {false, true});
-    w_.raw("</table>\n<p>")
-        .markup({"Effetto inerziale: l'inclinazione e l'eccentricit\u00e0 del carico della combinazione sismica. "
-                 "Effetto cinematico (Paolucci e Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 "
-                 "C7.11.5.3.1): fattori z sui termini N<sub>q</sub>, N<sub>\u03b3</sub> e N<sub>c</sub> del carico "
-                 "limite (in condizioni non drenate solo z<sub>c</sub>). Resistenze con \u03b3<sub>R</sub> = 2,3 "
-                 "(carico limite) e 1,1 (scorrimento), NTC 2018 Tab. 7.11.II, sui parametri caratteristici.",
-                 "Inertial effect: the inclination and eccentricity of the seismic combination's load. Kinematic "
-                 "effect (Paolucci and Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 C7.11.5.3.1): "
-                 "factors z on the N<sub>q</sub>, N<sub>\u03b3</sub> and N<sub>c</sub> terms of the limit pressure "
-                 "(undrained: z<sub>c</sub> alone). Resistances with \u03b3<sub>R</sub> = 2.3 (bearing) and 1.1 "
-                 "(sliding), NTC 2018 Tab. 7.11.II, on the characteristic parameters."})
-        .raw("</p>\n");
-    const std::string kh = given(k.kh);
-    const std::string fi = given(in_.input.Fi);
-    for (const CombinationResult& r : in_.combinations) {
-      if (r.kind != CombinationKind::kSlv || !r.QlimD) continue;
-      if (r.analysis == Analysis::kDrained) {
-        formula("z<sub>q</sub> = z<sub>\u03b3</sub> = (1 \u2212 " + kh + " / tan " + fi + "\u00b0)<sup>0.35</sup> = " +
-                formatReal(r.kinematic.zq, 0, 4));
+  // The name a reader gives a combination of a code: A1+M1+R3 for NTC 2018's.
+  std::string combinationName(const std::string& name) const {
+    if (name.rfind("NTC2018-", 0) == 0) {
+      std::string sets = name.substr(8);
+      for (const char letter : {'M', 'R'}) {
+        const std::size_t at = sets.find(letter);
+        if (at != std::string::npos && at > 0) sets.insert(at, "+");
       }
-      formula("z<sub>c</sub> = 1 \u2212 0.32 \u00b7 " + kh + " = " + formatReal(r.kinematic.zc, 0, 4));
-      break;
+      return sets;
     }
+    return name;
   }
-
-  // The checks of each SLU and SLV combination: design actions, effective
-  // width, limit pressure, resistances and utilisations.
-  void projectChecks() {
-    section({"Verifiche agli stati limite ultimi (SLU e SLV)", "Ultimate limit-state checks (SLU and SLV)"});
-    const LimitStateOptions& o = *in_.limitStates;
-    checksSource(o);
-    factorsTable(o);
-    w_.raw("</table>\n<table>\n");
-    headRow({{"Combinazione", "Combination"}, {"V d", "V d"}, {"|H d|", "|H d|"}, {"|e d| [m]", "|e d| [m]"},
-             {"B\u2033 [m]", "B\u2033 [m]"}, {"Q lim,d", "Q lim,d"}, {"R v,d", "R v,d"}, {"U v", "U v"},
-             {"R h,d", "R h,d"}, {"U h", "U h"}, {"Esito", "Outcome"}});
-    const std::size_t governing = governingIndex(in_.combinations);
-    const auto opt = [](const std::optional<double>& v, bool ratio) {
-      return v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013");
-    };
-    const bool both = in_.combinations.size() > in_.project->combinations.size();
-    bool all = true;
-    for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
-      const CombinationResult& r = in_.combinations[i];
+  std::string settlementMethodLabel(SettlementMethod m) const {
+    switch (m) {
+      case SettlementMethod::kOedometric: return t({"edometrico", "oedometric"});
+      case SettlementMethod::kElastic: return t({"elastico", "elastic"});
+      case SettlementMethod::kSchmertmann: return "Schmertmann";
+    }
+    return "";
+  }
+  std::string analysisName(Analysis a) const {
+    return a == Analysis::kUndrained ? t({"non drenata", "undrained"}) : t({"drenata", "drained"});
+  }
+  // Why a check has no verdict, in words.
+  std::string reasonText(const std::string& failedAt, const FloatFailure& failure) const;
+  bool ntc() const { return in_.limitStates && in_.factorsFile.empty() && in_.limitStates->code.name == "ntc2018"; }
+  bool eurocode() const {
+    return in_.limitStates && in_.factorsFile.empty() && in_.limitStates->code.name.rfind("ec7-", 0) == 0;
+  }
+  std::string codeName() const;
+  // The combinations checked against a resistance, and whether all pass.
+  bool allPass() const {
+    bool any = false;
+    for (const CombinationResult& r : in_.combinations) {
       if (!r.checked) continue;
-      all = all && r.passes;
-      const std::string label =
-          r.combination.name + (both ? (r.analysis == Analysis::kUndrained ? w_.t({" (non drenata)", " (undrained)"})
-                                                                          : w_.t({" (drenata)", " (drained)"}))
-                                     : "");
-      const bool width = isComputed(site::kBred, r.point.failure);
-      row({label + (i == governing ? " *" : ""), pressure(r.VD), pressure(std::fabs(r.HD)),
-           r.eD ? factor(std::fabs(*r.eD)) : std::string("\u2013"),
-           width ? factor(r.point.results.Bred) : std::string("\u2013"), opt(r.QlimD, false), opt(r.RvD, false),
-           opt(r.Uv, true), opt(r.RhD, false), opt(r.Uh, true),
-           r.passes ? w_.t({"verificata", "passes"})
-                    : w_.t({"non verificata", "fails"}) + (r.failedAt.empty() ? "" : " (" + r.failedAt + ")")},
-          {false, true, true, true, true, true, true, true, true, true, false});
+      any = true;
+      if (!r.passes) return false;
     }
-    w_.raw("</table>\n<p>")
-        .markup({"* combinazione che governa (coefficiente di sfruttamento massimo). Forze in kN/m, pressioni in "
-                 "kN/m\u00b2. Ogni combinazione \u00e8 calcolata con i propri V<sub>d</sub>, |H<sub>d</sub>| ed "
-                 "eccentricit\u00e0 |e<sub>d</sub>| = |M<sub>d</sub>| / V<sub>d</sub>; B\u2033 = B \u2212 2 "
-                 "|e<sub>d</sub>|; R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub>, "
-                 "U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>; R<sub>h,d</sub> = V<sub>d</sub> tan(k "
-                 "\u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub>, U<sub>h</sub> = |H<sub>d</sub>| / R<sub>h,d</sub> (k = ",
-                 "* governing combination (highest utilisation). Forces in kN/m, pressures in kN/m\u00b2. Each "
-                 "combination is computed with its own V<sub>d</sub>, |H<sub>d</sub>| and eccentricity "
-                 "|e<sub>d</sub>| = |M<sub>d</sub>| / V<sub>d</sub>; B\u2033 = B \u2212 2 |e<sub>d</sub>|; "
-                 "R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub>, U<sub>v</sub> = "
-                 "V<sub>d</sub> / R<sub>v,d</sub>; R<sub>h,d</sub> = V<sub>d</sub> tan(k \u03c6<sub>d</sub>) / "
-                 "\u03b3<sub>R,h</sub>, U<sub>h</sub> = |H<sub>d</sub>| / R<sub>h,d</sub> (k = "})
-        .text(given(o.baseFriction) + ").");
-    if (!in_.drained || both) {
-      w_.markup(o.interfaceGap
-                    ? Text{" In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / "
-                           "\u03b3<sub>R,h</sub>, al pi\u00f9 0,4 V<sub>d</sub> (EN 1997-1 \u00a76.5.3(8), (12)).",
-                           " Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, at most "
-                           "0.4 V<sub>d</sub> (EN 1997-1 \u00a76.5.3(8), (12))."}
-                    : Text{" In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / "
-                           "\u03b3<sub>R,h</sub> (EN 1997-1 \u00a76.5.3(8)).",
-                           " Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub> "
-                           "(EN 1997-1 \u00a76.5.3(8))."});
-    }
-    w_.raw("</p>\n<p class=\"")
-        .raw(all ? "pass" : "fail")
-        .raw("\">")
-        .markup(all ? Text{"Conclusione: E<sub>d</sub> \u2264 R<sub>d</sub> in ogni combinazione SLU e SLV: la "
-                           "fondazione \u00e8 verificata.",
-                           "Conclusion: E<sub>d</sub> \u2264 R<sub>d</sub> in every SLU and SLV combination: the "
-                           "foundation passes."}
-                    : Text{"Conclusione: in almeno una combinazione E<sub>d</sub> &gt; R<sub>d</sub>, o la verifica "
-                           "non si pu\u00f2 eseguire: la fondazione non \u00e8 verificata.",
-                           "Conclusion: E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check "
-                           "cannot be made: the foundation fails."})
-        .raw("</p>\n");
+    return any;
   }
-
-  // The serviceability check: the layers, the stresses under the centre, the
-  // settlement of each SLE combination by each method, the verdict.
-  void settlements() {
-    const SettlementModel& model = *in_.project->settlement;
-    section({"Verifiche agli stati limite di esercizio: cedimenti", "Serviceability checks: settlements"});
-    w_.raw("<p>").tr({"Stratigrafia sotto il piano di posa (dall'alto); lo strato superiore \u00e8 il terreno della "
-                      "verifica del carico limite.",
-                      "The layers under the base (from the top); the top layer is the soil of the bearing check."})
-        .raw("</p>\n<table>\n");
-    headRow({{"Strato", "Layer"}, {"Tipo", "Material"}, {"h [m]", "h [m]"}, {"\u03b3 / \u03b3sat", "\u03b3 / \u03b3sat"},
-             {"E / \u03bd", "E / \u03bd"}, {"E oed", "E oed"}, {"Cc / Cr / e0", "Cc / Cr / e0"},
-             {"\u03c3\u2032p / OCR", "\u03c3\u2032p / OCR"}, {"cv [m\u00b2/anno]", "cv [m\u00b2/year]"},
-             {"qc", "qc"}});
-    const auto opt = [](const std::optional<double>& v) { return v ? given(*v) : std::string("\u2013"); };
-    for (const Layer& l : model.layers) {
-      row({l.name, l.material == LayerMaterial::kFine ? w_.t({"a grana fine", "fine-grained"})
-                                                      : w_.t({"a grana grossa", "coarse-grained"}),
-           given(l.thickness), given(l.gamma) + " / " + given(l.gammaSat), opt(l.E) + " / " + opt(l.nu), opt(l.Eoed),
-           opt(l.Cc) + " / " + opt(l.Cr) + " / " + opt(l.e0),
-           l.sigmaP ? given(*l.sigmaP) : l.OCR ? "OCR " + given(*l.OCR) : std::string("\u2013"),
-           l.cv ? given(*l.cv) + (l.drainageFaces == 1 ? w_.t({" (1 faccia)", " (1 face)"})
-                                                       : w_.t({" (2 facce)", " (2 faces)"}))
-                : std::string("\u2013"),
-           opt(l.qc)},
-          {false, false, true, true, true, true, true, true, true, true});
-    }
-    w_.raw("</table>\n<p>")
-        .markup({"Pressione netta q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D sulla larghezza "
-                 "efficace B\u2033 (la larghezza intera senza eccentricit\u00e0). Incremento di tensione sotto il "
-                 "centro della striscia (Boussinesq; Poulos e Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 "
-                 "(\u03b1 + sin \u03b1), \u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = "
-                 "2 atan(B\u2033 / 2z). Profondit\u00e0 d'influenza dove \u0394\u03c3<sub>z</sub> = ",
-                 "Net pressure q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D over the "
-                 "effective width B\u2033 (the whole width without eccentricity). Stress increment under the centre of "
-                 "the strip (Boussinesq; Poulos and Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin "
-                 "\u03b1), \u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = 2 atan(B\u2033 / "
-                 "2z). Influence depth where \u0394\u03c3<sub>z</sub> = "})
-        .text(given(model.options.fraction))
-        .markup({" \u03c3\u2032<sub>v0</sub>, o la base degli strati. Cedimento immediato degli strati a grana "
-                 "grossa con il metodo della riga, sotto ciascuna combinazione SLE (caratteristica per la verifica); "
-                 "consolidazione degli strati a grana fine, edometrica (E<sub>oed</sub> o C<sub>c</sub>, "
-                 "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), sotto la combinazione quasi permanente; tempo di "
-                 "consolidazione secondo Terzaghi. Metodi: edometrico (\u0394\u03c3<sub>z</sub> \u0394z / "
-                 "E<sub>oed</sub>); elastico in deformazione piana; Schmertmann, Hartman e Brown (1978), striscia "
-                 "(E = 3,5 q<sub>c</sub>). NTC 2018 \u00a76.4.2.2.",
-                 " \u03c3\u2032<sub>v0</sub>, or the bottom of the layers. Immediate settlement of the "
-                 "coarse-grained layers by the method of the row, under each SLE combination (the characteristic "
-                 "ones for the check); consolidation of the fine-grained layers, oedometric (E<sub>oed</sub> or "
-                 "C<sub>c</sub>, C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), under the quasi-permanent combination; "
-                 "time of consolidation after Terzaghi. Methods: oedometric (\u0394\u03c3<sub>z</sub> \u0394z / "
-                 "E<sub>oed</sub>); elastic plane strain; Schmertmann, Hartman and Brown (1978), strip "
-                 "(E = 3.5 q<sub>c</sub>). NTC 2018 \u00a76.4.2.2, EN 1997-1 \u00a76.6."})
-        .raw("</p>\n");
-    stressProfile(model);
-    w_.raw("<table>\n");
-    headRow({{"Combinazione", "Combination"}, {"Metodo", "Method"}, {"q net", "q net"}, {"B\u2033 [m]", "B\u2033 [m]"},
-             {"z infl. [m]", "z infl. [m]"}, {"s imm. [mm]", "s imm. [mm]"}, {"s cons. [mm]", "s cons. [mm]"},
-             {"s [mm]", "s [mm]"}, {"s amm. [mm]", "s adm. [mm]"}, {"U s", "U s"}, {"t90 [anni]", "t90 [years]"},
-             {"Esito", "Outcome"}});
-    const auto mm = [](double m) { return formatReal(m * 1000, 0, 1); };
-    bool all = true;
-    std::string times;
-    for (const CombinationResult& r : in_.combinations) {
-      for (const SettlementCheck& c : r.settlements) {
-        all = all && c.passes;
-        const bool ok = c.failedAt.empty();
-        row({r.combination.name, std::string(settlementMethodName(c.method)), ok ? pressure(c.immediate.qNet) : "\u2013",
-             factor(c.immediate.width), ok ? factor(c.depth) + (c.depthAtBottom ? " *" : "") : "\u2013",
-             ok ? mm(c.sImmediate) : "\u2013", ok ? mm(c.sConsolidation) : "\u2013", ok ? mm(c.sTotal) : "\u2013",
-             mm(c.sAdm), ok ? factor(c.Us) : "\u2013", c.t90 ? factor(*c.t90) : "\u2013",
-             c.passes ? w_.t({"verificata", "passes"}) : w_.t({"non verificata", "fails"})},
-            {false, false, true, true, true, true, true, true, true, true, true, false});
-        if (times.empty() && !c.atTimes.empty()) {
-          times = r.combination.name + ", " + std::string(settlementMethodName(c.method)) + ":";
-          for (std::size_t k = 0; k < c.atTimes.size(); ++k) {
-            times += " s(" + given(model.options.times[k]) + w_.t({" anni", " years"}) + ") = " + mm(c.atTimes[k]) +
-                     " mm" + (k + 1 < c.atTimes.size() ? ";" : ".");
-          }
-        }
-      }
-    }
-    w_.raw("</table>\n<p>")
-        .tr({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o 4B\u2033 con Schmertmann). ",
-             "* the influence depth reaches the bottom of the layers (or 4B\u2033 with Schmertmann). "})
-        .text(times)
-        .raw("</p>\n<p class=\"")
-        .raw(all ? "pass" : "fail")
-        .raw("\">")
-        .markup(all ? Text{"Conclusione: s \u2264 s<sub>amm</sub> in ogni combinazione SLE: la verifica dei cedimenti "
-                           "\u00e8 soddisfatta.",
-                           "Conclusion: s \u2264 s<sub>adm</sub> in every SLE combination: the settlement check "
-                           "passes."}
-                    : Text{"Conclusione: in almeno una combinazione s &gt; s<sub>amm</sub>, o il cedimento non si "
-                           "pu\u00f2 calcolare: la verifica dei cedimenti non \u00e8 soddisfatta.",
-                           "Conclusion: s &gt; s<sub>adm</sub> in at least one combination, or the settlement cannot "
-                           "be computed: the settlement check fails."})
-        .raw("</p>\n");
-  }
-
-  // Delta sigma_z of the heaviest characteristic SLE combination and
-  // sigma'_v0 against the depth below the base.
-  void stressProfile(const SettlementModel& model) {
-    const SettlementCheck* heaviest = nullptr;
-    for (const CombinationResult& r : in_.combinations) {
-      for (const SettlementCheck& c : r.settlements) {
-        if (c.failedAt.empty() && (heaviest == nullptr || c.immediate.qNet > heaviest->immediate.qNet)) heaviest = &c;
-      }
-    }
-    if (heaviest == nullptr) return;
-    const SoilColumn soil = soilColumnOf(in_.input, model.layers);
-    const double bottom = columnDepth(soil);
-    Chart chart;
-    chart.title = w_.t({"Tensioni sotto il centro della fondazione", "Stresses under the centre of the footing"});
-    chart.subtitle = "q net = " + pressure(heaviest->immediate.qNet) + " kN/m\u00b2, B\u2033 = " +
-                     factor(heaviest->immediate.width) + " m";
-    chart.xLabel = w_.t({"profondit\u00e0 sotto il piano di posa z [m]", "depth below the base z [m]"});
-    chart.yLabel = w_.t({"tensione [kN/m\u00b2]", "stress [kN/m\u00b2]"});
-    ChartSeries dz{"\u0394\u03c3z", "#1f77b4", false, false, {}};
-    ChartSeries v0{"\u03c3\u2032v0", "#d62728", false, false, {}};
-    ChartSeries part{given(model.options.fraction) + " \u03c3\u2032v0", "#d62728", true, false, {}};
-    constexpr int kPoints = 200;
-    for (int i = 0; i <= kPoints; ++i) {
-      const double z = bottom * i / kPoints;
-      dz.points.emplace_back(z, stripStressZ(std::max(0.0, heaviest->immediate.qNet), heaviest->immediate.width, z));
-      const double sigma = effectiveOverburden(soil, z);
-      v0.points.emplace_back(z, sigma);
-      part.points.emplace_back(z, model.options.fraction * sigma);
-    }
-    chart.series = {dz, v0, part};
-    std::string svg = renderChart(chart);
-    // Inline in the document: no XML declaration of its own.
-    if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
-    w_.raw("<figure>").raw(svg).raw("</figure>\n");
-  }
-
-  static std::string scientific(double v) {
-    if (!std::isfinite(v)) return v > 0 ? "\u221e" : v < 0 ? "\u2212\u221e" : "\u2013";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.4e", v);
-    return text;
-  }
-  static std::string fixed4(double v) {
-    if (!std::isfinite(v)) return v > 0 ? "\u221e" : v < 0 ? "\u2212\u221e" : "\u2013";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    return text;
-  }
-
-  // The random inputs and their correlations.
-  void randomInputs(const ReliabilitySummary& s) {
-    w_.raw("<p>").tr({"Variabili aleatorie; gli altri dati restano ai valori caratteristici. La dipendenza \u00e8 una "
-                      "copula gaussiana: le correlazioni sono quelle delle normali standard associate.",
-                      "Random inputs; the other inputs keep their characteristic values. The dependence is a "
-                      "Gaussian copula: the correlations are those of the underlying standard normals."})
-        .raw("</p>\n<table>\n");
-    headRow({{"Variabile", "Input"}, {"Unit\u00e0", "Unit"}, {"Distribuzione", "Distribution"}});
-    for (const auto& v : s.variables) row({v.name, unitText(v.unit), v.distribution});
-    w_.raw("</table>\n");
-    if (!s.correlations.empty()) {
-      w_.raw("<p>").tr({"Correlazioni: ", "Correlations: "});
-      for (std::size_t i = 0; i < s.correlations.size(); ++i) w_.text((i ? "; " : "") + s.correlations[i]);
-      w_.raw("</p>\n");
-    }
-  }
-
-  // The failure event, and Monte Carlo's counts and estimates beside FORM's.
-  void estimatesTable(const ReliabilitySummary& s) {
-    const std::string failure =
-        s.limitState == LimitState::kBearing   ? "Qese \u2265 QlimMin"
-        : s.limitState == LimitState::kSliding ? "H \u2265 V tan \u03c6"
-                                    : std::string("Qese \u2265 QlimMin ") + w_.t({"oppure", "or"}) + " H \u2265 V tan \u03c6";
-    w_.raw("<p>").tr({"Rottura di un campione: ", "Failure of a sample: "}).text(failure + ".").raw("</p>\n<table>\n");
-    headRow({{"Grandezza", "Quantity"}, {"Monte Carlo", "Monte Carlo"}, {"FORM", "FORM"}});
-    const Estimate e = estimateOf(s.counts);
-    const bool sampled = s.counts.samples > 0 && e.defined;
-    const std::string dash = "\u2013";
-    row({w_.t({"Campioni", "Samples"}), std::to_string(s.counts.samples), dash}, {false, true, true});
-    row({w_.t({"Rotture", "Failures"}), std::to_string(s.counts.failures), dash}, {false, true, true});
-    row({w_.t({"Calcoli non riusciti", "Computation failures"}), std::to_string(s.counts.computationFailures), dash},
-        {false, true, true});
-    row({w_.t({"Seme", "Seed"}), std::to_string(s.seed), dash}, {false, true, true});
-    // FORM's numbers only when it converged; Monte Carlo with no failure only
-    // as the one-sided bounds.
-    const bool formResult = s.form && s.form->converged;
-    const bool bounds = sampled && e.noFailure;
-    row({"Pf", bounds ? "\u2264 " + scientific(e.pfHigh) : sampled ? scientific(e.pf) : dash,
-         formResult ? scientific(s.form->pf) : dash},
-        {false, true, true});
-    row({w_.t({"Pf, intervallo al 95% (Clopper\u2013Pearson)", "Pf, 95% interval (Clopper\u2013Pearson)"}),
-         sampled ? scientific(e.pfLow) + " \u2013 " + scientific(e.pfHigh) : dash, dash},
-        {false, true, true});
-    row({"\u03b2", bounds ? "\u2265 " + fixed4(e.betaLow) : sampled ? fixed4(e.beta) : dash,
-         formResult ? fixed4(s.form->beta) : dash},
-        {false, true, true});
-    if (!bounds) {
-      row({w_.t({"\u03b2, intervallo al 95%", "\u03b2, 95% interval"}),
-           sampled ? fixed4(e.betaLow) + " \u2013 " + fixed4(e.betaHigh) : dash, dash},
-          {false, true, true});
-      row({w_.t({"Coefficiente di variazione di Pf", "Coefficient of variation of Pf"}),
-           sampled ? fixed4(e.cov) : dash, dash},
-          {false, true, true});
-    }
-    if (sampled && s.counts.computationFailures > 0) {
-      const Estimate u = upperEstimateOf(s.counts);
-      row({w_.t({"Pf_upper (calcoli non riusciti contati come rotture)",
-                 "Pf_upper (computation failures counted as failures)"}),
-           scientific(u.pf) + " (" + scientific(u.pfLow) + " \u2013 " + scientific(u.pfHigh) + ")", dash},
-          {false, true, true});
-    }
-    w_.raw("</table>\n");
-  }
-
-  // FORM's convergence, design point and importance factors.
-  void formTable(const FormResult& f, const ReliabilitySummary& s) {
-    w_.raw("<p>")
-        .text(f.converged ? w_.t({"FORM convergente in ", "FORM converged in "}) + std::to_string(f.iterations) +
-                                w_.t({" iterazioni (", " iterations ("}) + std::to_string(f.evaluations) +
-                                w_.t({" valutazioni).", " evaluations)."})
-                          : w_.t({"FORM NON convergente: ", "FORM DID NOT CONVERGE: "}) + f.reason + ".")
-        .raw("</p>\n<table>\n");
-    headRow({{"Variabile", "Input"},
-             {"Punto di progetto (punto di rottura pi\u00f9 probabile)", "Design point (most probable failure point)"},
-             {"\u03b1\u00b2", "\u03b1\u00b2"}});
-    for (std::size_t i = 0; i < s.variables.size(); ++i) {
-      char value[40];
-      std::snprintf(value, sizeof value, "%.6g", f.designPoint[i]);
-      row({s.variables[i].name, std::string(value) + " " + unitText(s.variables[i].unit), fixed4(f.importance[i])},
-          {false, true, true});
-    }
-    w_.raw("</table>\n");
-  }
-
-  void reliability() {
-    section({"Affidabilit\u00e0", "Reliability"});
-    const ReliabilitySummary& s = *in_.reliability;
-    randomInputs(s);
-    estimatesTable(s);
-    if (s.form) formTable(*s.form, s);
-    const bool sampled = s.counts.samples > 0 && estimateOf(s.counts).defined;
-    if (s.targetBeta) {
-      // The same verdict as the summary's: on Pf_upper, every method run.
-      const bool met = targetVerdict(s).met;
-      w_.raw("<p class=\"").raw(met ? "pass" : "fail").raw("\">")
-          .text(w_.t({"\u03b2 richiesto ", "Target \u03b2 "}) + s.targetBetaText + ": " +
-                (met ? w_.t({"raggiunto", "met"}) : w_.t({"non dimostrato", "not shown"})) +
-                (sampled ? w_.t({" (estremo inferiore dell'intervallo Monte Carlo di Pf_upper).",
-                                 " (lower end of the Monte Carlo interval of Pf_upper)."})
-                         : "."))
-          .raw("</p>\n");
-    }
-    if (!in_.reliabilityChartSvg.empty()) {
-      std::string svg = in_.reliabilityChartSvg;
-      if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
-      w_.raw("<figure>\n").raw(svg).raw("</figure>\n");
-    }
-  }
-
-  void chart() {
-    section({"Grafici", "Charts"});
-    std::string svg = *in_.chartSvg;
-    // Inline: without the XML declaration of a file of its own.
-    if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
-    w_.raw("<figure>\n").raw(svg).raw("</figure>\n");
-  }
-
-  void program() {
-    section({"Codice di calcolo", "The program"});
-    w_.raw("<table>\n");
-    row({w_.t({"Programma", "Program"}), in_.program + " " + in_.version});
-    row({w_.t({"Piattaforma", "Platform"}), in_.platform});
-    row({w_.t({"Aritmetica", "Arithmetic"}),
-         w_.t({"intermedi in precisione estesa x87 (80 bit), double a ogni valore memorizzato",
-               "x87 extended intermediates (80 bits), a double at every stored value"})});
-    row({w_.t({"Comando", "Command"}), in_.commandLine});
-    for (const auto& [name, hash] : in_.fileHashes) row({"SHA-256 " + name, hash});
-    w_.raw("</table>\n<p>")
-        .tr({"Casi prova risolti e commentati: la cartella examples/ del programma contiene i file di ingresso e il "
-             "risultato atteso di ciascuno; il README svolge a mano l'esempio di riferimento (NTC 2018 \u00a710.2).",
-             "Solved and commented test cases: the program's examples/ folder holds the input files and the "
-             "expected output of each; the README works the reference example by hand (NTC 2018 \u00a710.2)."})
-        .raw("</p>\n");
-  }
-
-  void warnings() {
-    section({"Avvertenze", "Warnings"});
-    std::vector<std::string> list;
-    std::size_t start = 0;
-    while (start < in_.warnings.size()) {
-      const std::size_t end = in_.warnings.find(';', start);
-      list.push_back(in_.warnings.substr(start, end == std::string::npos ? std::string::npos : end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    // A computation that stopped comes first: no verdict of this report
-    // stands without it.
-    std::vector<std::pair<std::string, FloatFailure>> stops;
-    if (in_.failure.code != 0) stops.emplace_back(w_.t({"drenato", "drained"}), in_.failure);
-    if (in_.undrained && in_.undrained->failure.code != 0) {
-      stops.emplace_back(w_.t({"non drenato", "undrained"}), in_.undrained->failure);
-    }
-    if (list.empty() && stops.empty()) {
-      w_.raw("<p>").tr({"Nessuna avvertenza.", "No warnings."}).raw("</p>\n");
-    } else {
-      w_.raw("<ul>\n");
-      for (const auto& [analysis, failure] : stops) {
-        w_.raw("<li class=\"fail\">")
-            .text(w_.t({"Il calcolo ", "The "}) + analysis + w_.t({" si \u00e8 interrotto in ", " computation stopped at "}) +
-                  std::string(siteName(failure.site)) + w_.t({" (codice ", " (code "}) + std::to_string(failure.code) +
-                  w_.t({"): i valori successivi mancano e nessuna verifica ne discende.",
-                        "): the values after it are missing and no check follows from them."}))
-            .raw("</li>\n");
-      }
-      for (const std::string& code : list) {
-        w_.raw("<li>");
-        // The words of the table of warnings; a long number names its field.
-        if (const WarningInfo* known = findWarning(code); known == nullptr) {
-          w_.text(code);
-        } else if (known->warning == Warning::kLongNumber) {
-          w_.text(w_.t({known->italian, known->english}) + code.substr(code.find(':') + 1));
-        } else {
-          w_.tr({known->italian, known->english});
-        }
-        w_.raw(" <code>").text(code).raw("</code></li>\n");
-      }
-      w_.raw("</ul>\n");
-    }
-  }
+  void combinationFormulas(const CombinationResult& r, const Combination& c, bool project);
 
   const ReportInput& in_;
-  Writer w_;
-  int number_ = 0;
+  std::vector<Block> blocks_;
+  std::vector<std::string> titles_;
+  int number_ = 0, tables_ = 0, figures_ = 0, programSection_ = 0;
 };
+
+std::vector<double> Report::columnWidths(const Table& table, double font, double padding, bool& squeezed) {
+  const std::size_t n = table.head.size();
+  const double em = font * kPt;
+  squeezed = false;
+  // What a column needs without wrapping (`natural`), and its longest word
+  // (`least`): a column of numbers never wraps a number, its heading may
+  // wrap between words.
+  std::vector<double> natural(n, 8), least(n, 8);
+  std::vector<bool> numeric(n, !table.rows.empty());
+  const auto longestWord = [&](const std::string& plain, double scale) {
+    double widest = 0;
+    std::size_t start = 0;
+    while (start <= plain.size()) {
+      std::size_t end = plain.find(' ', start);
+      if (end == std::string::npos) end = plain.size();
+      widest = std::max(widest, textWidthEm(std::string_view(plain).substr(start, end - start), Face::kSerif) * em * scale);
+      start = end + 1;
+    }
+    return widest * kSafety + padding;
+  };
+  for (const auto& row : table.rows) {
+    for (std::size_t j = 0; j < n; ++j) numeric[j] = numeric[j] && j < row.size() && row[j].numeric;
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::string plain = plainOf(table.head[j]);
+    // Headings are bold: a tenth and a half wider than the regular face.
+    least[j] = std::max(least[j], longestWord(plain, 1.15));
+    if (!numeric[j]) natural[j] = std::max(natural[j], textWidthEm(plain, Face::kSerif) * em * 1.15 * kSafety + padding);
+  }
+  for (const auto& row : table.rows) {
+    for (std::size_t j = 0; j < n && j < row.size(); ++j) {
+      const std::string plain = plainOf(row[j].html);
+      std::size_t chars = 0;
+      for (const char c : plain) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      const double w = (row[j].numeric ? static_cast<double>(chars) * 0.602 * em * kSafety
+                                       : textWidthEm(plain, Face::kSerif) * em * kSafety) +
+                       padding;
+      natural[j] = std::max(natural[j], w);
+      // A verdict is bold.
+      least[j] = std::max(least[j], row[j].numeric ? w : longestWord(plain, 1.15));
+    }
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    if (numeric[j]) natural[j] = std::max(natural[j], least[j]);
+  }
+  double sum = 0;
+  for (const double w : natural) sum += w;
+  std::vector<double> widths(n);
+  if (sum <= kContentWidth) {
+    for (std::size_t j = 0; j < n; ++j) widths[j] = natural[j] * kContentWidth / sum;
+    return widths;
+  }
+  // Too wide: columns of numbers and columns narrower than a fair share keep
+  // their width; the others share the rest in proportion to what they would
+  // take, never below their longest word.
+  std::vector<bool> fixed = numeric;
+  double room = kContentWidth;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (fixed[j]) room -= natural[j];
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::size_t open = 0;
+    for (std::size_t j = 0; j < n; ++j) open += fixed[j] ? 0 : 1;
+    if (open == 0) break;
+    const double share = room / static_cast<double>(open);
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!fixed[j] && natural[j] <= share) {
+        fixed[j] = true;
+        room -= natural[j];
+        changed = true;
+      }
+    }
+  }
+  double wide = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (!fixed[j]) wide += natural[j];
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    widths[j] = fixed[j] ? natural[j] : std::max(least[j], std::max(room, 0.0) * natural[j] / wide);
+  }
+  // Whatever the least widths ask beyond the page is taken back from the
+  // text columns first (a long name breaks anywhere), then from all; the
+  // wrapping estimate follows the widths as printed.
+  double total = 0, text = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    total += widths[j];
+    if (!numeric[j]) text += widths[j] - std::min(widths[j], std::min(least[j], kMinimumText));
+  }
+  if (total > kContentWidth && text > 0) {
+    const double cut = std::min(1.0, (total - kContentWidth) / text);
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!numeric[j]) widths[j] -= cut * (widths[j] - std::min(widths[j], std::min(least[j], kMinimumText)));
+    }
+    total = 0;
+    for (const double w : widths) total += w;
+  }
+  if (total > kContentWidth) {
+    squeezed = true;
+    for (double& w : widths) w *= kContentWidth / total;
+  }
+  return widths;
+}
+
+void Report::table(const Table& table) {
+  ++tables_;
+  // A table too wide for its numbers at 9 pt is set at 7.5 pt, closer.
+  bool squeezed = false;
+  std::vector<double> widths = columnWidths(table, kTableFont, kCellPadding, squeezed);
+  const bool small = squeezed;
+  if (small) widths = columnWidths(table, kSmallFont, kSmallPadding, squeezed);
+  const double font = small ? kSmallFont : kTableFont;
+  const double line = small ? kSmallLine : kTableLine;
+  const double padding = small ? kSmallPadding : kCellPadding;
+  const auto rowHeight = [&](const std::vector<std::string>& plain, const std::vector<bool>& numeric, bool head) {
+    int lines = 1;
+    for (std::size_t j = 0; j < plain.size() && j < widths.size(); ++j) {
+      lines = std::max(lines, linesFor(plain[j], widths[j] - padding, font * (head ? 1.15 : 1), Face::kSerif, numeric[j]));
+    }
+    return line * lines + 0.6 + 0.3;
+  };
+  std::string colgroup = "<colgroup>";
+  for (const double w : widths) {
+    char width[32];
+    std::snprintf(width, sizeof width, "%.2f", 100 * w / kContentWidth);
+    colgroup += std::string("<col style=\"width:") + width + "%\"/>";
+  }
+  colgroup += "</colgroup>\n";
+  std::string headHtml = "<tr>";
+  std::vector<std::string> headPlain;
+  for (const std::string& h : table.head) {
+    headHtml += "<th>" + h + "</th>";
+    headPlain.push_back(plainOf(h));
+  }
+  headHtml += "</tr>\n";
+  const double headHeight = rowHeight(headPlain, std::vector<bool>(headPlain.size(), false), true);
+  const std::string label = std::string(t({"Tabella ", "Table "})) + std::to_string(tables_);
+  const std::string caption = escaped(label) + " \u2013 " + table.caption;
+  const double captionHeight = 1 + 4.5 * linesFor(plainOf(caption), kContentWidth, 9.5, Face::kSerif);
+  const double noteHeight =
+      table.note.empty() ? 0 : 1 + kTableLine * linesFor(plainOf(table.note), kContentWidth, kTableFont, Face::kSerif);
+  std::vector<std::string> rowsHtml;
+  std::vector<double> rowHeights;
+  for (const auto& row : table.rows) {
+    std::string html = "<tr>";
+    std::vector<std::string> plain;
+    std::vector<bool> numeric;
+    for (const Cell& c : row) {
+      html += (c.numeric ? "<td class=\"n\">" : "<td>") + c.html + "</td>";
+      plain.push_back(plainOf(c.html));
+      numeric.push_back(c.numeric);
+    }
+    rowsHtml.push_back(html + "</tr>\n");
+    rowHeights.push_back(rowHeight(plain, numeric, false));
+  }
+  // One block a page at most; a part after the first says it continues.
+  std::size_t next = 0;
+  bool first = true;
+  do {
+    double height = 5 + captionHeight + headHeight;
+    std::string body;
+    std::size_t end = next;
+    while (end < rowsHtml.size()) {
+      const bool last = end + 1 == rowsHtml.size();
+      const double more = rowHeights[end] + (last ? noteHeight : 0);
+      if (end > next && height + more > kPageBudget) break;
+      height += more;
+      body += rowsHtml[end];
+      ++end;
+    }
+    if (end == rowsHtml.size()) height += 0;  // the note counted with the last row
+    std::string html = "<div class=\"t\"><p class=\"cap\">" + caption +
+                       (first ? "" : escaped(t({" (segue)", " (continued)"}))) + "</p>\n<table" +
+                       (small ? " class=\"s\"" : "") + ">" + colgroup +
+                       headHtml + body + "</table>\n";
+    if (end == rowsHtml.size() && !table.note.empty()) html += "<p class=\"note\">" + table.note + "</p>\n";
+    html += "</div>\n";
+    add(std::move(html), height);
+    next = end;
+    first = false;
+  } while (next < rowsHtml.size());
+}
+
+std::string Report::layout() {
+  // Page 1 the cover, page 2 the contents; the blocks from page 3.
+  std::vector<std::vector<const Block*>> pages(1);
+  std::vector<int> sectionPages(static_cast<std::size_t>(number_) + 1, 0);
+  double used = 0;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const Block& b = blocks_[i];
+    double need = b.height;
+    // A heading with the first block after it (or a part of that block
+    // that fits: a heading is never the last line of a page).
+    for (std::size_t k = i; k < blocks_.size() && blocks_[k].keepWithNext && k + 1 < blocks_.size(); ++k) {
+      need += std::min(blocks_[k + 1].height, kPageBudget / 2);
+    }
+    if (!pages.back().empty() && (b.newPage || used + need > kPageBudget)) {
+      pages.emplace_back();
+      used = 0;
+    }
+    pages.back().push_back(&b);
+    used += b.height;
+    if (b.section > 0) sectionPages[static_cast<std::size_t>(b.section)] = static_cast<int>(pages.size()) + 2;
+  }
+  std::string html = cover() + contents(sectionPages);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    html += "<div class=\"page\">\n";
+    for (const Block* b : pages[p]) html += b->html;
+    html += "</div>\n";
+  }
+  return html;
+}
+
+std::string Report::contents(const std::vector<int>& sectionPages) {
+  std::string html = "<div class=\"page toc\">\n<h2>" + escaped(t({"Indice", "Contents"})) + "</h2>\n<table>\n";
+  html += "<colgroup><col style=\"width:88%\"/><col style=\"width:12%\"/></colgroup>\n";
+  for (std::size_t i = 0; i < titles_.size(); ++i) {
+    html += "<tr><td>" + escaped(titles_[i]) + "</td><td class=\"n\">" +
+            std::to_string(sectionPages[i + 1]) + "</td></tr>\n";
+  }
+  return html + "</table>\n</div>\n";
+}
+
+std::string Report::codeName() const {
+  if (!in_.limitStates) return "";
+  if (!in_.factorsFile.empty()) return t({"coefficienti parziali dal file ", "partial factors from the file "}) + in_.factorsFile;
+  const std::string& code = in_.limitStates->code.name;
+  if (code == "ntc2018") return "NTC 2018";
+  if (code == "ec7-da1") return t({"EN 1997-1, approccio 1", "EN 1997-1, Design Approach 1"});
+  if (code == "ec7-da2") return t({"EN 1997-1, approccio 2", "EN 1997-1, Design Approach 2"});
+  if (code == "ec7-da3") return t({"EN 1997-1, approccio 3", "EN 1997-1, Design Approach 3"});
+  return code;
+}
+
+std::string Report::reasonText(const std::string& failedAt, const FloatFailure& failure) const {
+  if (failedAt == "kh>=tanFi") {
+    return t({"k<sub>h</sub> \u2265 tan \u03c6: il fattore cinematico non \u00e8 definito",
+              "k<sub>h</sub> \u2265 tan \u03c6: the kinematic factor is not defined"});
+  }
+  if (failedAt == "V_d<=0" || failedAt == "Vfav_d<=0") {
+    return t({"carico verticale di progetto nullo o di trazione", "no downward design vertical load"});
+  }
+  if (failedAt == "Bred<=0") {
+    return t({"B\u2033 \u2264 0: la risultante cade fuori dalla base", "B\u2033 \u2264 0: the resultant falls outside the base"});
+  }
+  if (failedAt == "Rv_d<=0") return t({"resistenza R<sub>v,d</sub> non positiva", "no positive resistance R<sub>v,d</sub>"});
+  if (failedAt == "Rh_d<=0") return t({"resistenza R<sub>h,d</sub> non positiva", "no positive resistance R<sub>h,d</sub>"});
+  if (failedAt == "sublayers>10000") {
+    return t({"pi\u00f9 di 10 000 sottostrati: sottostrato troppo sottile", "more than 10 000 sub-layers: too thin a sub-layer"});
+  }
+  if (failure.code != 0) {
+    return std::string(t({"calcolo interrotto in ", "computation stopped at "})) + escaped(std::string(siteName(failure.site))) +
+           t({" (codice ", " (code "}) + std::to_string(failure.code) + ")";
+  }
+  if (!failedAt.empty()) return t({"dato di segno non ammesso", "an input of the wrong sign"});
+  return "";
+}
+
+std::string Report::cover() {
+  std::string html = "<div class=\"page cover\">\n<p class=\"kind\">" +
+                     escaped(t({"RELAZIONE DI CALCOLO GEOTECNICA", "GEOTECHNICAL CALCULATION REPORT"})) + "</p>\n<h1>" +
+                     escaped(in_.title) + "</h1>\n<p>" +
+                     escaped(t({"Fondazione superficiale nastriforme: carico limite e verifiche",
+                                "Shallow strip foundation: bearing resistance and checks"})) +
+                     "</p>\n<table>\n<colgroup><col style=\"width:30%\"/><col style=\"width:70%\"/></colgroup>\n";
+  const auto line = [&](const Text& label, const std::string& value) {
+    html += "<tr><th>" + escaped(t(label)) + "</th><td>" + escaped(value.empty() ? "\u2013" : value) + "</td></tr>\n";
+  };
+  line({"Progetto", "Project"}, in_.projectName);
+  line({"Sito", "Site"}, in_.site);
+  line({"Progettista", "Designer"}, in_.engineer);
+  line({"Data", "Date"}, in_.date);
+  line({"Norma", "Code"}, in_.limitStates ? codeName()
+                                          : t({"nessuna: confronto con i valori caratteristici",
+                                               "none: comparison with the characteristic values"}));
+  line({"Codice di calcolo", "Program"}, in_.program + " " + in_.version);
+  return html + "</table>\n</div>\n";
+}
+
+void Report::scope() {
+  section({"Premessa e normativa di riferimento", "Scope and references"});
+  std::string text = t({"La presente relazione riporta il calcolo del carico limite della fondazione superficiale "
+                        "nastriforme descritta nel seguito",
+                        "This report gives the bearing resistance of the shallow strip foundation described below"});
+  if (in_.project) {
+    text += t({", le combinazioni delle azioni e le verifiche geotecniche agli stati limite",
+               ", the combinations of actions and the geotechnical limit-state checks"});
+  } else if (in_.limitStates) {
+    text += t({" e la verifica geotecnica allo stato limite ultimo (GEO)",
+               " and its geotechnical ultimate limit-state (GEO) check"});
+  } else {
+    text += t({" e il confronto tra la pressione applicata e il carico limite con i valori caratteristici, che non "
+               "\u00e8 una verifica secondo NTC 2018",
+               " and the comparison of the applied pressure with the limit pressure on the characteristic values, "
+               "which is not a check under NTC 2018 or EN 1997-1"});
+  }
+  if (in_.reliability) text += t({", con un'analisi di affidabilit\u00e0", ", with a reliability analysis"});
+  text += t({". I calcoli sono eseguiti con il codice di calcolo identificato al \u00a7", ". The computations are made "
+             "by the program identified in \u00a7"});
+  para(escaped(text) + "{program}.");
+  std::vector<std::string> refs;
+  if (ntc()) {
+    refs.push_back(t({"D.M. 17 gennaio 2018, Aggiornamento delle \u00abNorme tecniche per le costruzioni\u00bb "
+                      "(NTC 2018): \u00a72.5 e \u00a72.6 (azioni e combinazioni), \u00a76.2 e \u00a76.4.2 "
+                      "(fondazioni superficiali, Tab. 6.2.I, 6.2.II, 6.4.I), \u00a710.2 (elaborazioni con codici "
+                      "di calcolo)",
+                      "Italian building code NTC 2018 (D.M. 17 January 2018): \u00a72.5 and \u00a72.6 (actions and "
+                      "combinations), \u00a76.2 and \u00a76.4.2 (shallow foundations, Tab. 6.2.I, 6.2.II, 6.4.I), "
+                      "\u00a710.2 (calculations by computer)"}));
+    if (in_.project && in_.project->seismic) {
+      refs.back() += t({"; \u00a73.2 e \u00a77.11 (azione sismica, Tab. 3.2.IV, 3.2.V, 7.11.I, 7.11.II)",
+                        "; \u00a73.2 and \u00a77.11 (seismic action, Tab. 3.2.IV, 3.2.V, 7.11.I, 7.11.II)"});
+    }
+    refs.push_back(t({"Circolare 21 gennaio 2019, n. 7 C.S.LL.PP., Istruzioni per l'applicazione delle NTC 2018 "
+                      "(C6.4.2, C10.2)",
+                      "Circolare 21 January 2019, n. 7 C.S.LL.PP., instructions for NTC 2018 (C6.4.2, C10.2)"}));
+  } else if (eurocode()) {
+    refs.push_back(t({"EN 1990:2002, Criteri generali di progettazione strutturale (\u00a76.4.3, Tab. A1.1, A1.2)",
+                      "EN 1990:2002, Basis of structural design (\u00a76.4.3, Tab. A1.1, A1.2)"}));
+    refs.push_back(t({"EN 1997-1:2004, Progettazione geotecnica, Parte 1 (\u00a72.4, \u00a76, Appendice A: Tab. A.3, "
+                      "A.4, A.5; Appendice D)",
+                      "EN 1997-1:2004, Geotechnical design, Part 1 (\u00a72.4, \u00a76, Annex A: Tab. A.3, A.4, A.5; "
+                      "Annex D)"}));
+  } else if (!in_.factorsFile.empty()) {
+    refs.push_back(std::string(t({"Coefficienti parziali dal file ", "Partial factors from the file "})) + in_.factorsFile +
+                   " (SHA-256 " + in_.factorsDigest + ")");
+  }
+  refs.push_back(t({"Vesi\u0107 A. S. (1975), Bearing capacity of shallow foundations, in Winterkorn e Fang (a cura "
+                    "di), Foundation Engineering Handbook, cap. 3 (fattori di capacit\u00e0 portante, inclinazione del "
+                    "carico e del piano campagna, indice di rigidezza)",
+                    "Vesi\u0107 A. S. (1975), Bearing capacity of shallow foundations, in Winterkorn and Fang (eds.), "
+                    "Foundation Engineering Handbook, ch. 3 (bearing capacity, load and ground inclination factors, "
+                    "rigidity index)"}));
+  if (in_.project && in_.project->settlement) {
+    refs.push_back(t({"Poulos H. G., Davis E. H. (1974), Elastic solutions for soil and rock mechanics; Schmertmann "
+                      "J. H., Hartman J. P., Brown P. R. (1978), Improved strain influence factor diagrams (cedimenti)",
+                      "Poulos H. G., Davis E. H. (1974), Elastic solutions for soil and rock mechanics; Schmertmann "
+                      "J. H., Hartman J. P., Brown P. R. (1978), Improved strain influence factor diagrams "
+                      "(settlements)"}));
+  }
+  if (in_.project && in_.project->seismic) {
+    refs.push_back(t({"Paolucci R., Pecker A. (1997), Seismic bearing capacity of shallow strip foundations on dry "
+                      "soils (fattori cinematici)",
+                      "Paolucci R., Pecker A. (1997), Seismic bearing capacity of shallow strip foundations on dry "
+                      "soils (kinematic factors)"}));
+  }
+  for (const std::string& r : refs) para("\u2013 " + escaped(r));
+}
+
+void Report::model() {
+  section({"Modello geotecnico e valori caratteristici", "Geotechnical model and characteristic values"});
+  subheading(Text{"Modello geotecnico", "Geotechnical model"});
+  if (!in_.modelDescription.empty()) {
+    userText(in_.modelDescription);
+  } else {
+    para(Text{"Il file di ingresso non descrive il modello geotecnico: terreno omogeneo sotto il piano di posa, con i "
+              "parametri della tabella seguente. La descrizione del modello (NTC 2018 \u00a76.2.2) \u00e8 a cura del "
+              "progettista.",
+              "The input file does not describe the geotechnical model: homogeneous soil under the base, with the "
+              "parameters of the table below. Describing the model (NTC 2018 \u00a76.2.2) is the designer's task."});
+  }
+  subheading(Text{"Scelta dei valori caratteristici", "Choice of the characteristic values"});
+  if (!in_.characteristicValues.empty()) {
+    userText(in_.characteristicValues);
+  } else {
+    para(Text{"Il file di ingresso non indica come sono stati scelti i valori caratteristici (NTC 2018 \u00a76.2.2): "
+              "i valori della tabella sono assunti come tali dal progettista.",
+              "The input file does not say how the characteristic values were chosen (NTC 2018 \u00a76.2.2): the "
+              "designer takes the values of the table as such."});
+  }
+  inputsTable();
+}
+
+void Report::inputsTable() {
+  Table tab;
+  tab.caption = escaped(t({"Dati di ingresso (valori caratteristici), dal file ",
+                           "Inputs (characteristic values), from the file "})) +
+                "<code>" + escaped(in_.caseName) + "</code>";
+  tab.head = {escaped(t({"Simbolo", "Symbol"})), escaped(t({"Significato", "Meaning"})), escaped(t({"Unit\u00e0", "Unit"})),
+              escaped(t({"Valore", "Value"}))};
+  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    const InputField& f = kInputFields[i];
+    // A project's loads are its load cases (section on the actions).
+    if (in_.project && (f.name == "V" || f.name == "H" || f.name == "ecc")) continue;
+    tab.rows.push_back({{kSymbols[i]}, {escaped(italian() ? kMeaningsIt[i] : kMeaningsEn[i])},
+                        {escaped(unitText(f.unit))}, {given(in_.input.*f.member), true}});
+  }
+  std::optional<double> cu;
+  if (in_.project && in_.project->cu) cu = in_.project->cu;
+  if (in_.undrained) cu = in_.undrained->cu;
+  if (cu) {
+    tab.rows.push_back({{"c<sub>u</sub>"}, {escaped(t({"resistenza al taglio non drenata", "undrained shear strength"}))},
+                        {escaped(unitText("kN/m2"))}, {given(*cu), true}});
+  }
+  tab.note = escaped(t({"Valori come letti dal file di ingresso, con le variazioni indicate nel comando (\u00a7",
+                        "The values as read from the input file, with the changes the command gives (\u00a7"})) +
+             "{program}).";
+  table(tab);
+}
+
+void Report::method() {
+  section({"Metodo di calcolo", "Method"});
+  para(escaped(t({"Carico limite con le formule di Vesi\u0107 per fondazioni superficiali (\u03c6 = \u03c6\u2032, c = c\u2032, "
+                  "angoli in gradi):",
+                  "Limit pressure by Vesi\u0107's formulas for shallow foundations (\u03c6 = \u03c6\u2032, c = c\u2032, "
+                  "angles in degrees):"})));
+  formula("K<sub>p</sub> = (1 + sin \u03c6) / (1 \u2212 sin \u03c6); N<sub>q</sub> = e<sup>\u03c0 tan \u03c6</sup> "
+          "\u00b7 K<sub>p</sub>");
+  formula(std::string("N<sub>c</sub> = (N<sub>q</sub> \u2212 1) \u00b7 cot \u03c6 ") + t({"(0 se c = 0)", "(0 when c = 0)"}) +
+          "; N<sub>\u03b3</sub> = 2 (N<sub>q</sub> + 1) tan \u03c6");
+  para(t({"Posizione della falda: profonda (Z<sub>w</sub> \u2265 D + B); entro la profondit\u00e0 B sotto il piano di "
+          "posa (D \u2264 Z<sub>w</sub> &lt; D + B: peso di volume medio \u03b3<sub>M</sub> sulla profondit\u00e0 B); "
+          "sopra il piano di posa (Z<sub>w</sub> &lt; D: sovraccarico efficace ridotto, e al carico limite si somma "
+          "la pressione dell'acqua \u03b3<sub>w</sub> (D \u2212 Z<sub>w</sub>)).",
+          "Water table: deep (Z<sub>w</sub> \u2265 D + B); within the depth B below the base (D \u2264 "
+          "Z<sub>w</sub> &lt; D + B: mean unit weight \u03b3<sub>M</sub> over the depth B); above the base "
+          "(Z<sub>w</sub> &lt; D: reduced effective overburden, and the water pressure \u03b3<sub>w</sub> (D \u2212 "
+          "Z<sub>w</sub>) added to the limit pressure)."}));
+  formula("Q<sub>lim</sub> = q N<sub>q</sub> + c N<sub>c</sub> + \u00bd B \u03b3 N<sub>\u03b3</sub>, "
+          "q = \u03b3<sub>1</sub> D " + std::string(t({"(condizioni ideali)", "(ideal conditions)"})));
+  formula("B\u2033 = B \u2212 2 e; m = (2 + B/L) / (1 + B/L); tan \u03b8 = H / V");
+  formula("i<sub>q</sub> = (1 \u2212 tan \u03b8)<sup>m</sup>; i<sub>c</sub> = i<sub>q</sub> \u2212 "
+          "(1 \u2212 i<sub>q</sub>) / (N<sub>c</sub> tan \u03c6); i<sub>\u03b3</sub> = "
+          "(1 \u2212 tan \u03b8)<sup>m+1</sup>");
+  formula("Q<sub>lim</sub> = q N<sub>q</sub> i<sub>q</sub> + c N<sub>c</sub> i<sub>c</sub> + \u00bd B\u2033 "
+          "\u03b3 N<sub>\u03b3</sub> i<sub>\u03b3</sub> " +
+          std::string(t({"(carico eccentrico e inclinato)", "(eccentric and inclined load)"})));
+  formula("b<sub>q</sub> = cos \u03c9 (1 \u2212 tan \u03c9)<sup>2</sup>; b<sub>c</sub> = b<sub>q</sub> \u2212 "
+          "(1 \u2212 b<sub>q</sub>) / (N<sub>c</sub> tan \u03c6); b<sub>\u03b3</sub> = b<sub>q</sub> / cos \u03c9");
+  formula("Q<sub>lim</sub> = q N<sub>q</sub> i<sub>q</sub> b<sub>q</sub> + c N<sub>c</sub> i<sub>c</sub> "
+          "b<sub>c</sub> + \u00bd B\u2033 \u03b3 N<sub>\u03b3</sub> i<sub>\u03b3</sub> b<sub>\u03b3</sub> " +
+          std::string(t({"(piano campagna inclinato)", "(inclined ground)"})));
+  formula(std::string("Q<sub>lim,min</sub> = min(Q<sub>lim</sub>) ") +
+          t({"dei tre valori; pressione applicata Q<sub>ese</sub> = V / B", "of the three; applied pressure "
+             "Q<sub>ese</sub> = V / B"}));
+  para(t({"Meccanismo di rottura (indice di rigidezza di Vesi\u0107), con le tensioni efficaci alla profondit\u00e0 D + "
+          "B/2:",
+          "Failure mechanism (Vesi\u0107's rigidity index), with the effective stresses at the depth D + B/2:"}));
+  formula("\u03c3\u2032<sub>h</sub> = k<sub>0</sub> \u03c3\u2032<sub>v</sub>; \u03c3\u2032<sub>m</sub> = "
+          "(\u03c3\u2032<sub>v</sub> + \u03c3\u2032<sub>h</sub>) / 2; E = 3500 \u221a\u03c3\u2032<sub>m</sub>; "
+          "G = E / (2 (1 + \u03bd)); I<sub>r</sub> = G / (c + \u03c3\u2032<sub>m</sub> tan \u03c6)");
+  formula(std::string("I<sub>r,crit</sub> = \u00bd e<sup>(3.3 \u2212 0.45 B/L) cot(45\u00b0 \u2212 \u03c6/2)</sup>; "
+                      "I<sub>r</sub> &gt; I<sub>r,crit</sub>: ") +
+          t({"rottura generale; altrimenti rottura locale o per punzonamento",
+             "general shear failure; otherwise local or punching shear"}));
+  if (in_.undrained || (in_.project && !in_.drained) || (in_.project && in_.project->cu && in_.combinations.size() >
+                                                          in_.project->combinations.size())) {
+    subheading(Text{"Analisi non drenata (tensioni totali, \u03c6 = 0)", "Undrained analysis (total stress, \u03c6 = 0)"});
+    para(std::string(eurocode() ? t({"EN 1997-1 Appendice D.3, con il fattore di inclinazione del piano campagna di "
+                                 "Vesi\u0107; \u03b3<sub>1</sub> \u00e8 il peso di volume totale.",
+                                 "EN 1997-1 Annex D.3, with Vesi\u0107's ground-inclination factor; \u03b3<sub>1</sub> "
+                                 "is the total unit weight."})
+                            : t({"Formula di Prandtl con i fattori di forma e d'inclinazione del carico di Brinch "
+                                 "Hansen (1970) e il fattore d'inclinazione del piano campagna di Vesi\u0107; "
+                                 "\u03b3<sub>1</sub> \u00e8 il peso di volume totale.",
+                                 "Prandtl's formula with Brinch Hansen's (1970) shape and load-inclination factors "
+                                 "and Vesi\u0107's ground-inclination factor; \u03b3<sub>1</sub> is the total unit "
+                                 "weight."})) +
+         t({" In tensioni totali la posizione della falda non interviene.", " In total stress the water table plays no part."}));
+    formula("N<sub>c</sub> = \u03c0 + 2; q = \u03b3<sub>1</sub> D; s<sub>c</sub> = 1 + 0.2 B\u2033 / L\u2032, "
+            "L\u2032 = B / (B/L)");
+    formula("i<sub>c</sub> = \u00bd (1 + \u221a(1 \u2212 H / (B\u2033 c<sub>u</sub>))); g<sub>c</sub> = 1 \u2212 "
+            "2\u03c9 / (\u03c0 + 2)");
+    formula("Q<sub>lim</sub> = N<sub>c</sub> c<sub>u</sub> + q; N<sub>c</sub> c<sub>u</sub> s<sub>c</sub> "
+            "i<sub>c</sub> + q; N<sub>c</sub> c<sub>u</sub> s<sub>c</sub> i<sub>c</sub> g<sub>c</sub> + q");
+  }
+  para(t({"Aritmetica: grandezze intermedie in precisione estesa (80 bit, mantissa di 64 bit), ogni grandezza "
+          "memorizzata arrotondata a double (64 bit); le operazioni nell'ordine in cui le formule le scrivono.",
+          "Arithmetic: intermediates in extended precision (80 bits, 64-bit significand), every stored quantity "
+          "rounded to double (64 bits); the operations in the order the formulas write them."}));
+}
+
+void Report::characteristicComparison() {
+  section({"Confronto con i valori caratteristici (non \u00e8 una verifica secondo NTC 2018)",
+           "Comparison with the characteristic values (not a check under NTC 2018 or EN 1997-1)"});
+  const BearingResults& r = in_.results;
+  const FoundationCase& c = in_.input;
+  para(t({"Il carico limite e la pressione applicata calcolati con i valori caratteristici, senza coefficienti "
+          "parziali: \u00e8 il calcolo del programma korvanel, riportato con le sue cifre.",
+          "The limit pressure and the applied pressure computed on the characteristic values, without partial "
+          "factors: the calculator korvanel's computation, with its digits."}));
+  if (in_.failure.code != 0) {
+    para(std::string(t({"Il calcolo si interrompe: ", "The computation stops: "})) + reasonText("", in_.failure) + ".", "fail");
+    return;
+  }
+  const auto n = [](const std::string& v) { return Cell{v, true}; };
+  Table tab;
+  tab.caption = escaped(t({"Fattori e carico limite nelle tre condizioni (valori caratteristici)",
+                           "Factors and limit pressure in the three conditions (characteristic values)"}));
+  tab.head = {escaped(t({"Condizioni ideali", "Ideal conditions"})), "", escaped(t({"Carico eccentrico e inclinato",
+              "Eccentric and inclined load"})), "", escaped(t({"Piano campagna inclinato", "Inclined ground"})), ""};
+  tab.rows = {
+      {{"K<sub>p</sub>"}, n(factor(r.Kp)), {"B\u2033 [m]"}, n(factor(r.Bred)), {"b<sub>q</sub>"}, n(factor(r.Bq))},
+      {{"\u03b3<sub>M</sub> [kN/m\u00b3]"}, n(factor(r.GamM)), {"m"}, n(factor(r.m)), {"b<sub>c</sub>"}, n(factor(r.Bc))},
+      {{"N<sub>q</sub>"}, n(factor(r.Nq)), {"tan \u03b8"}, n(factor(r.TanT)), {"b<sub>\u03b3</sub>"}, n(factor(r.Bg))},
+      {{"N<sub>c</sub>"}, n(factor(r.Nc)), {"i<sub>q</sub>"}, n(factor(r.Iq)), {""}, {""}},
+      {{"N<sub>\u03b3</sub>"}, n(factor(r.Ng)), {"i<sub>c</sub>"}, n(factor(r.Ic)), {""}, {""}},
+      {{""}, {""}, {"i<sub>\u03b3</sub>"}, n(factor(r.Ig)), {""}, {""}},
+      {{"Q<sub>lim</sub> [kN/m\u00b2]"}, n(pressure(r.QlimIdeal)), {"Q<sub>lim</sub> [kN/m\u00b2]"},
+       n(pressure(r.QlimLoad)), {"Q<sub>lim</sub> [kN/m\u00b2]"}, n(pressure(r.QlimGround))},
+  };
+  const auto compare = [&](double qlim) {
+    return Cell{r.Qese < qlim ? "Q<sub>ese</sub> &lt; Q<sub>lim</sub>" : "Q<sub>ese</sub> \u2265 Q<sub>lim</sub>"};
+  };
+  tab.rows.push_back({{""}, compare(r.QlimIdeal), {""}, compare(r.QlimLoad), {""}, compare(r.QlimGround)});
+  tab.note = t({"Q<sub>ese</sub> = V / B = ", "Q<sub>ese</sub> = V / B = "}) + pressure(r.Qese) + " kN/m\u00b2.";
+  table(tab);
+  Table stress;
+  stress.caption = escaped(t({"Tensioni, rigidezza e meccanismo di rottura", "Stresses, stiffness and failure mechanism"}));
+  stress.head = {escaped(t({"Grandezza", "Quantity"})), escaped(t({"Valore", "Value"})), escaped(t({"Grandezza", "Quantity"})),
+                 escaped(t({"Valore", "Value"}))};
+  stress.rows = {
+      {{"\u03c3\u2032<sub>v</sub> [kN/m\u00b2]"}, n(pressure(r.SigPv)), {"\u03c3\u2032<sub>h</sub> [kN/m\u00b2]"}, n(pressure(r.SigPh))},
+      {{"\u03c3\u2032<sub>m</sub> [kN/m\u00b2]"}, n(pressure(r.SigPm)), {"E [kN/m\u00b2]"}, n(pressure(r.E))},
+      {{"G [kN/m\u00b2]"}, n(pressure(r.G)), {"I<sub>r</sub>"}, n(pressure(r.Ir))},
+      {{"I<sub>r,crit</sub>"}, n(pressure(r.IrCrit)), {""}, {""}},
+  };
+  const bool general = r.Ir > r.IrCrit;
+  stress.note = general ? t({"I<sub>r</sub> &gt; I<sub>r,crit</sub>: rottura generale.",
+                             "I<sub>r</sub> &gt; I<sub>r,crit</sub>: general shear failure."})
+                        : t({"I<sub>r</sub> \u2264 I<sub>r,crit</sub>: rottura locale o per punzonamento; il carico "
+                             "limite di rottura generale non \u00e8 a favore di sicurezza.",
+                             "I<sub>r</sub> \u2264 I<sub>r,crit</sub>: local or punching shear; the general-shear "
+                             "limit pressure is not on the safe side."});
+  table(stress);
+  subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
+  const std::string fi = given(c.Fi);
+  const std::string om = given(c.omega);
+  formula("K<sub>p</sub> = (1 + sin " + fi + "\u00b0) / (1 \u2212 sin " + fi + "\u00b0) = " + factor(r.Kp));
+  formula("N<sub>q</sub> = e<sup>\u03c0 \u00b7 tan " + fi + "\u00b0</sup> \u00b7 " + factor(r.Kp) + " = " + factor(r.Nq));
+  if (c.C != 0) {
+    formula("N<sub>c</sub> = (" + factor(r.Nq) + " \u2212 1) \u00b7 cot " + fi + "\u00b0 = " + factor(r.Nc));
+  } else {
+    formula("N<sub>c</sub> = 0 (c = 0)");
+  }
+  formula("N<sub>\u03b3</sub> = 2 \u00b7 (" + factor(r.Nq) + " + 1) \u00b7 tan " + fi + "\u00b0 = " + factor(r.Ng));
+  formula("B\u2033 = " + given(c.B) + " \u2212 2 \u00b7 " + given(c.ecc) + " = " + factor(r.Bred) + " m; m = (2 + " +
+          given(c.BsuL) + ") / (1 + " + given(c.BsuL) + ") = " + factor(r.m));
+  formula("tan \u03b8 = " + given(c.H) + " / " + given(c.V) + " = " + factor(r.TanT) + "; i<sub>q</sub> = (1 \u2212 " +
+          factor(r.TanT) + ")<sup>" + factor(r.m) + "</sup> = " + factor(r.Iq) + "; i<sub>\u03b3</sub> = (1 \u2212 " +
+          factor(r.TanT) + ")<sup>" + factor(r.m) + " + 1</sup> = " + factor(r.Ig));
+  formula("b<sub>q</sub> = cos " + om + "\u00b0 \u00b7 (1 \u2212 tan " + om + "\u00b0)<sup>2</sup> = " + factor(r.Bq) +
+          "; b<sub>\u03b3</sub> = " + factor(r.Bq) + " / cos " + om + "\u00b0 = " + factor(r.Bg));
+  formula("Q<sub>lim</sub>: " + pressure(r.QlimIdeal) + "; " + pressure(r.QlimLoad) + "; " + pressure(r.QlimGround) +
+          " kN/m\u00b2; Q<sub>lim,min</sub> = " + pressure(lowestLimit(r)) + " kN/m\u00b2");
+  formula("Q<sub>ese</sub> = " + given(c.V) + " / " + given(c.B) + " = " + pressure(r.Qese) + " kN/m\u00b2");
+  formula("\u03c3\u2032<sub>h</sub> = " + given(c.ko) + " \u00b7 " + pressure(r.SigPv) + " = " + pressure(r.SigPh) +
+          "; \u03c3\u2032<sub>m</sub> = (" + pressure(r.SigPv) + " + " + pressure(r.SigPh) + ") / 2 = " +
+          pressure(r.SigPm) + " kN/m\u00b2");
+  formula("E = 3500 \u00b7 \u221a" + pressure(r.SigPm) + " = " + pressure(r.E) + "; G = " + pressure(r.E) +
+          " / (2 \u00b7 (1 + " + given(c.ni) + ")) = " + pressure(r.G) + " kN/m\u00b2");
+  formula("I<sub>r</sub> = " + pressure(r.G) + " / (" + given(c.C) + " + " + pressure(r.SigPm) + " \u00b7 tan " + fi +
+          "\u00b0) = " + pressure(r.Ir) + "; I<sub>r,crit</sub> = \u00bd e<sup>(3.3 \u2212 0.45 \u00b7 " + given(c.BsuL) +
+          ") cot(45\u00b0 \u2212 " + fi + "\u00b0/2)</sup> = " + pressure(r.IrCrit));
+  const double lowest = lowestLimit(r);
+  para((r.Qese < lowest
+            ? std::string(t({"Esito del confronto: Q<sub>ese</sub> = ", "Outcome of the comparison: Q<sub>ese</sub> = "})) +
+                  pressure(r.Qese) + " &lt; Q<sub>lim,min</sub> = " + pressure(lowest) + " kN/m\u00b2"
+            : std::string(t({"Esito del confronto: Q<sub>ese</sub> = ", "Outcome of the comparison: Q<sub>ese</sub> = "})) +
+                  pressure(r.Qese) + " \u2265 Q<sub>lim,min</sub> = " + pressure(lowest) + " kN/m\u00b2") +
+       t({". Il confronto non applica coefficienti parziali e non \u00e8 una verifica secondo NTC 2018",
+          ". The comparison applies no partial factors and is not a check under NTC 2018 or EN 1997-1"}) +
+       (in_.limitStates ? t({": la verifica \u00e8 nella sezione seguente.", ": the check is in the next section."})
+                        : t({"; nessuna verifica secondo norma \u00e8 stata richiesta.", "; no code check was asked for."})));
+}
+
+void Report::undrainedComparison() {
+  const ReportInput::Undrained& u = *in_.undrained;
+  const BearingResults& r = u.results;
+  subheading(std::string(t({"Analisi non drenata, c<sub>u</sub> = ", "Undrained analysis, c<sub>u</sub> = "})) + given(u.cu) +
+             " kN/m\u00b2");
+  if (u.failure.code != 0) {
+    para(std::string(t({"Il calcolo si interrompe (", "The computation stops ("})) + reasonText("", u.failure) +
+             t({"): la base non sopporta il carico orizzontale o un dato non \u00e8 valido.",
+                "): the base cannot carry the horizontal load, or an input is not valid."}),
+         "fail");
+    return;
+  }
+  const auto n = [](const std::string& v) { return Cell{v, true}; };
+  Table tab;
+  tab.caption = escaped(t({"Analisi non drenata (valori caratteristici)", "Undrained analysis (characteristic values)"}));
+  tab.head = {escaped(t({"Grandezza", "Quantity"})), escaped(t({"Condizioni ideali", "Ideal conditions"})),
+              escaped(t({"Carico eccentrico e inclinato", "Eccentric and inclined load"})),
+              escaped(t({"Piano campagna inclinato", "Inclined ground"}))};
+  tab.rows = {{{"N<sub>c</sub>"}, n(factor(r.Nc)), n(factor(r.Nc)), n(factor(r.Nc))},
+              {{"B\u2033 [m]"}, {"\u2013"}, n(factor(r.Bred)), n(factor(r.Bred))},
+              {{"i<sub>c</sub>"}, {"\u2013"}, n(factor(r.Ic)), n(factor(r.Ic))},
+              {{"g<sub>c</sub>"}, {"\u2013"}, {"\u2013"}, n(factor(r.Bc))},
+              {{"Q<sub>lim</sub> [kN/m\u00b2]"}, n(pressure(r.QlimIdeal)), n(pressure(r.QlimLoad)), n(pressure(r.QlimGround))}};
+  tab.note = "Q<sub>ese</sub> = " + pressure(r.Qese) + " kN/m\u00b2; Q<sub>lim,min</sub> = " + pressure(lowestLimit(r)) +
+             " kN/m\u00b2 (" + (r.Qese < lowestLimit(r) ? "Q<sub>ese</sub> &lt; Q<sub>lim,min</sub>" :
+                                                        "Q<sub>ese</sub> \u2265 Q<sub>lim,min</sub>") + ").";
+  table(tab);
+  formula("Q<sub>lim</sub> = " + factor(r.Nc) + " \u00b7 " + given(u.cu) + " + " + given(in_.input.Gam1) + " \u00b7 " +
+          given(in_.input.D) + " = " + pressure(r.QlimIdeal) + " kN/m\u00b2");
+}
+
+// The design values and resistances of one combination, with their numbers.
+void Report::combinationFormulas(const CombinationResult& r, const Combination& c, bool project) {
+  const std::string name = combinationName(r.combination.name) +
+                           (r.analysis == Analysis::kUndrained ? std::string(" (") + analysisName(r.analysis) + ")" : "");
+  std::string line = "<b>" + escaped(name) + "</b>: ";
+  if (r.analysis == Analysis::kDrained) {
+    line += "\u03c6<sub>d</sub> = atan(tan " + given(in_.input.Fi) + "\u00b0 / " + given(c.soil.phi) + ") = " +
+            factor(r.FiD) + "\u00b0; c<sub>d</sub> = " + given(in_.input.C) + " / " + given(c.soil.c) + " = " +
+            factor(r.CD) + " kN/m\u00b2";
+  } else if (r.cuD) {
+    const double cu = in_.undrained ? in_.undrained->cu : in_.project && in_.project->cu ? *in_.project->cu : 0;
+    line += "c<sub>u,d</sub> = " + given(cu) + " / " + given(c.soil.cu) + " = " + factor(*r.cuD) + " kN/m\u00b2";
+  }
+  if (!project && in_.limitStates) {
+    const Shares& v = in_.limitStates->V;
+    line += "; V<sub>d</sub> = " + given(in_.input.V) + " \u00b7 (" + given(v.G1) + " \u00b7 " +
+            given(c.actions.G1Unfavourable) + " + " + given(v.G2) + " \u00b7 " + given(c.actions.G2Unfavourable) + " + " +
+            given(v.Q) + " \u00b7 " + given(c.actions.QUnfavourable) + ") = " + pressure(r.VD) + " kN/m";
+    line += "; V<sub>fav,d</sub> = " + pressure(r.VfavD) + " kN/m; H<sub>d</sub> = " + pressure(r.HD) + " kN/m";
+  }
+  formula(line);
+  const bool width = isComputed(site::kBred, r.point.failure);
+  const double e = r.eD ? std::fabs(*r.eD) : in_.input.ecc;
+  std::string bearing;
+  if (width) {
+    bearing = "B\u2033 = " + given(in_.input.B) + " \u2212 2 \u00b7 " + factor(e) + " = " + factor(r.point.results.Bred) + " m";
+  }
+  if (r.QlimD && r.RvD && r.Uv) {
+    bearing += "; R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub> = " + pressure(*r.QlimD) + " \u00b7 " +
+               factor(r.point.results.Bred) + " / " + given(c.resistance.bearing) + " = " + pressure(*r.RvD) +
+               " kN/m; U<sub>v</sub> = " + pressure(r.EvD) + " / " + pressure(*r.RvD) + " = " + factor(*r.Uv);
+  }
+  if (!bearing.empty()) formula(bearing);
+  if (r.RhD && r.Uh) {
+    std::string sliding;
+    if (r.analysis == Analysis::kDrained) {
+      sliding = "R<sub>h,d</sub> = V<sub>fav,d</sub> tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " +
+                pressure(r.VfavD) + " \u00b7 tan(" + given(in_.limitStates->baseFriction) + " \u00b7 " + factor(r.FiD) +
+                "\u00b0) / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
+    } else if (r.slidingCapped) {
+      sliding = "R<sub>h,d</sub> = 0.4 V<sub>fav,d</sub> = 0.4 \u00b7 " + pressure(r.VfavD) + " = " + pressure(*r.RhD) + " kN/m";
+    } else if (r.cuD) {
+      sliding = "R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub> = " + factor(r.point.results.Bred) +
+                " \u00b7 " + factor(*r.cuD) + " / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
+    }
+    sliding += "; U<sub>h</sub> = " + pressure(std::fabs(r.EhD)) + " / " + pressure(*r.RhD) + " = " + factor(*r.Uh);
+    formula(sliding);
+  }
+  const std::string reason = reasonText(r.failedAt, r.point.failure);
+  if (!reason.empty()) formula(std::string(t({"Nessuna resistenza: ", "No resistance: "})) + reason + ".");
+}
+
+void Report::checks() {
+  section({"Verifica allo SLU (GEO): carico limite e scorrimento", "Ultimate limit state (GEO): bearing and sliding"});
+  const LimitStateOptions& o = *in_.limitStates;
+  std::string intro;
+  if (ntc()) {
+    intro = t({"Approccio 2, combinazione A1+M1+R3 (NTC 2018 \u00a76.4.2.1): coefficienti parziali delle azioni "
+               "(Tab. 6.2.I), dei parametri del terreno (Tab. 6.2.II) e delle resistenze (Tab. 6.4.I).",
+               "Approach 2, combination A1+M1+R3 (NTC 2018 \u00a76.4.2.1): partial factors on the actions "
+               "(Tab. 6.2.I), the soil parameters (Tab. 6.2.II) and the resistances (Tab. 6.4.I)."});
+  } else if (eurocode()) {
+    intro = std::string(t({"Coefficienti parziali di EN 1997-1 Appendice A (Tab. A.3, A.4, A.5), ",
+                           "Partial factors of EN 1997-1 Annex A (Tab. A.3, A.4, A.5), "})) +
+            codeName() + ".";
+  } else {
+    intro = std::string(t({"Coefficienti parziali dal file ", "Partial factors from the file "})) + in_.factorsFile +
+            " (SHA-256 " + in_.factorsDigest + ").";
+  }
+  para(escaped(intro) + escaped(t({" Il carico V \u00e8 ripartito in G1, G2 e Q secondo le quote ",
+                                   " The load V is shared among G1, G2 and Q as "})) +
+       "G1 " + given(o.V.G1) + ", G2 " + given(o.V.G2) + ", Q " + given(o.V.Q) +
+       escaped(t({"; il carico H secondo ", "; the load H as "})) + "G1 " + given(o.H.G1) + ", G2 " + given(o.H.G2) + ", Q " +
+       given(o.H.Q) + ".");
+  Table factors;
+  factors.caption = escaped(t({"Coefficienti parziali", "Partial factors"}));
+  factors.head = {escaped(t({"Combinazione", "Combination"})), "\u03b3<sub>G1</sub>", "\u03b3<sub>G2</sub>",
+                  "\u03b3<sub>Q</sub>", "\u03b3<sub>\u03c6\u2032</sub>", "\u03b3<sub>c\u2032</sub>", "\u03b3<sub>cu</sub>",
+                  "\u03b3<sub>\u03b3</sub>", "\u03b3<sub>R,v</sub>", "\u03b3<sub>R,h</sub>"};
+  for (const Combination& c : o.code.combinations) {
+    factors.rows.push_back({{escaped(combinationName(c.name))},
+                            {given(c.actions.G1Unfavourable) + " / " + given(c.actions.G1Favourable), true},
+                            {given(c.actions.G2Unfavourable) + " / " + given(c.actions.G2Favourable), true},
+                            {given(c.actions.QUnfavourable) + " / " + given(c.actions.QFavourable), true},
+                            {given(c.soil.phi), true}, {given(c.soil.c), true}, {given(c.soil.cu), true},
+                            {given(c.soil.gamma), true}, {given(c.resistance.bearing), true},
+                            {given(c.resistance.sliding), true}});
+  }
+  factors.note = t({"Per le azioni: coefficiente per effetto sfavorevole / favorevole. \u03b3<sub>\u03c6\u2032</sub> "
+                    "si applica a tan \u03c6\u2032.",
+                    "For the actions: factor for an unfavourable / favourable effect. \u03b3<sub>\u03c6\u2032</sub> "
+                    "applies to tan \u03c6\u2032."});
+  table(factors);
+
+  Table design;
+  design.caption = escaped(t({"Valori caratteristici (k) e di progetto (d)", "Characteristic (k) and design (d) values"}));
+  design.head = {escaped(t({"Combinazione", "Combination"})), escaped(t({"Analisi", "Analysis"})),
+                 "\u03c6\u2032 k / d [\u00b0]", "c\u2032 k / d [kN/m\u00b2]", "c<sub>u</sub> k / d [kN/m\u00b2]",
+                 "V k / d [kN/m]", "V<sub>fav,d</sub> [kN/m]", "H k / d [kN/m]"};
+  for (const CombinationResult& r : in_.combinations) {
+    const bool undrained = r.analysis == Analysis::kUndrained;
+    design.rows.push_back(
+        {{escaped(combinationName(r.combination.name))}, {escaped(analysisName(r.analysis))},
+         {undrained ? "\u2013" : given(in_.input.Fi) + " / " + factor(r.FiD), !undrained},
+         {undrained ? "\u2013" : given(in_.input.C) + " / " + factor(r.CD), !undrained},
+         {undrained && r.cuD && in_.undrained ? given(in_.undrained->cu) + " / " + factor(*r.cuD) : "\u2013", undrained},
+         {given(in_.input.V) + " / " + pressure(r.VD), true}, {pressure(r.VfavD), true},
+         {given(in_.input.H) + " / " + pressure(r.HD), true}});
+  }
+  table(design);
+
+  Table results;
+  results.caption = escaped(t({"Verifica di ciascuna combinazione", "Check of each combination"}));
+  results.head = {escaped(t({"Combinazione", "Combination"})), "e<sub>d</sub> [m]", "B\u2033 [m]",
+                  "Q<sub>lim,d</sub> [kN/m\u00b2]", "R<sub>v,d</sub>", "E<sub>v,d</sub>", "U<sub>v</sub>",
+                  "R<sub>h,d</sub>", "E<sub>h,d</sub>", "U<sub>h</sub>", escaped(t({"Esito", "Outcome"}))};
+  const std::size_t governing = governingIndex(in_.combinations);
+  const auto opt = [](const std::optional<double>& v, bool ratio) {
+    return Cell{v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013"), true};
+  };
+  for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
+    const CombinationResult& r = in_.combinations[i];
+    const bool width = isComputed(site::kBred, r.point.failure);
+    results.rows.push_back(
+        {{escaped(combinationName(r.combination.name)) +
+          (in_.undrained ? " (" + escaped(analysisName(r.analysis)) + ")" : "") + (i == governing ? " *" : "")},
+         {factor(in_.input.ecc), true}, {width ? factor(r.point.results.Bred) : "\u2013", true}, opt(r.QlimD, false),
+         opt(r.RvD, false), {pressure(r.EvD), true}, opt(r.Uv, true), opt(r.RhD, false), {pressure(r.EhD), true},
+         opt(r.Uh, true), {verdict(r.passes)}});
+  }
+  results.note = t({"* combinazione che governa (coefficiente di sfruttamento U = E<sub>d</sub> / R<sub>d</sub> "
+                    "massimo). Forze in kN/m. Il carico verticale \u00e8 preso sia sfavorevole (V<sub>d</sub>) sia "
+                    "favorevole (V<sub>fav,d</sub>) con H<sub>d</sub> sfavorevole; E<sub>v,d</sub> \u00e8 quello che "
+                    "governa.",
+                    "* governing combination (highest utilisation U = E<sub>d</sub> / R<sub>d</sub>). Forces in kN/m. "
+                    "The vertical load is taken both unfavourable (V<sub>d</sub>) and favourable (V<sub>fav,d</sub>) "
+                    "with H<sub>d</sub> unfavourable; E<sub>v,d</sub> is the one that governs."});
+  table(results);
+  subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
+  for (const CombinationResult& r : in_.combinations) combinationFormulas(r, r.combination, false);
+  if (in_.undrained) {
+    para(o.interfaceGap
+             ? t({"Scorrimento in condizioni non drenate: R<sub>h,d</sub> \u2264 0,4 V<sub>fav,d</sub>, poich\u00e9 acqua "
+                  "o aria possono raggiungere il contatto fondazione-terreno.",
+                  "Undrained sliding: R<sub>h,d</sub> \u2264 0.4 V<sub>fav,d</sub>, as water or air can reach the "
+                  "interface."})
+             : t({"Scorrimento in condizioni non drenate senza il limite 0,4 V<sub>fav,d</sub>: acqua e aria non "
+                  "raggiungono il contatto fondazione-terreno.",
+                  "Undrained sliding without the limit 0.4 V<sub>fav,d</sub>: no water or air reaches the interface."}));
+  }
+  const bool all = allPass();
+  para(std::string(t({"Esito della verifica allo SLU (GEO): ", "Outcome of the ULS (GEO) check: "})) + verdict(all) +
+       (all ? t({" (E<sub>d</sub> \u2264 R<sub>d</sub> in ogni combinazione).",
+                 " (E<sub>d</sub> \u2264 R<sub>d</sub> in every combination)."})
+            : t({" (in almeno una combinazione E<sub>d</sub> &gt; R<sub>d</sub>, o la verifica non si pu\u00f2 eseguire).",
+                 " (E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check cannot be made)."})));
+}
+
+void Report::actions() {
+  const ReportInput::Project& p = *in_.project;
+  section({"Azioni e combinazioni", "Actions and combinations"});
+  para(t({"Azioni caratteristiche alla base della fondazione, per metro di fondazione: V verso il basso, H orizzontale, "
+          "M attorno all'asse della base.",
+          "Characteristic actions at the base of the foundation, per metre of footing: V downwards, H horizontal, M "
+          "about the base centre line."}));
+  Table loads;
+  loads.caption = escaped(t({"Azioni caratteristiche", "Characteristic actions"}));
+  loads.head = {escaped(t({"Azione", "Action"})), escaped(t({"Tipo", "Kind"})), escaped(t({"Categoria", "Category"})),
+                "V [kN/m]", "H [kN/m]", "M [kNm/m]", "\u03c8<sub>0</sub> / \u03c8<sub>1</sub> / \u03c8<sub>2</sub>"};
+  for (const LoadCase& l : p.loads) {
+    const bool variable = l.kind == LoadKind::kQ;
+    loads.rows.push_back({{escaped(l.name)}, {escaped(std::string(loadKindName(l.kind)))},
+                          {variable ? escaped(l.category) : "\u2013"}, {given(l.V), true}, {given(l.H), true},
+                          {given(l.M), true},
+                          {variable ? given(l.psi.psi0) + " / " + given(l.psi.psi1) + " / " + given(l.psi.psi2)
+                                    : "\u2013",
+                           true}});
+  }
+  loads.note = escaped(t({"G1: permanenti strutturali; G2: permanenti non strutturali; Q: variabili; E: azione sismica.",
+                          "G1: permanent structural; G2: permanent non-structural; Q: variable; E: seismic action."}));
+  table(loads);
+  para(ntc() || !in_.factorsFile.empty()
+           ? t({"Combinazioni (NTC 2018 \u00a72.5.3): SLU eq. 2.5.1 con i coefficienti della Tab. 2.6.I, le azioni "
+                "permanenti tutte sfavorevoli (G-unf) e tutte favorevoli (G-fav), ciascuna azione variabile a turno "
+                "principale (lead-NOME) e le altre con \u03c8<sub>0</sub>, o nessuna azione variabile (no-Q); SLV eq. "
+                "2.5.5 con E nei due versi; SLE eq. 2.5.2\u20132.5.4 (caratteristica, frequente, quasi permanente). "
+                "Coefficienti \u03c8 dalla Tab. 2.5.I, se l'azione non li indica.",
+                "Combinations (NTC 2018 \u00a72.5.3): SLU (ultimate) eq. 2.5.1 with the factors of Tab. 2.6.I, the "
+                "permanent actions all unfavourable (G-unf) and all favourable (G-fav), each variable action leading "
+                "in turn (lead-NAME) and the others with \u03c8<sub>0</sub>, or none (no-Q); SLV (seismic) eq. 2.5.5 "
+                "with E in both senses; SLE (serviceability) eqs. 2.5.2\u20132.5.4 (characteristic, frequent, "
+                "quasi-permanent). \u03c8 from Tab. 2.5.I unless the action gives its own."})
+           : t({"Combinazioni (EN 1990 \u00a76.4.3.2 e \u00a76.5.3): SLU eq. 6.10 con i coefficienti dell'insieme di "
+                "azioni dell'approccio, le azioni permanenti tutte sfavorevoli (G-unf) e tutte favorevoli (G-fav), "
+                "ciascuna azione variabile a turno principale (lead-NOME) e le altre con \u03c8<sub>0</sub>, o "
+                "nessuna (no-Q); SLE eq. 6.14b\u20136.16b. Coefficienti \u03c8 dalla Tab. A1.1 (valori "
+                "raccomandati), se l'azione non li indica.",
+                "Combinations (EN 1990 \u00a76.4.3.2 and \u00a76.5.3): ULS eq. 6.10 with the factors of the approach's "
+                "action set, the permanent actions all unfavourable (G-unf) and all favourable (G-fav), each variable "
+                "action leading in turn (lead-NAME) and the others with \u03c8<sub>0</sub>, or none (no-Q); SLS eqs. "
+                "6.14b\u20136.16b. \u03c8 from Tab. A1.1 (recommended values) unless the action gives its own."}));
+  Table combos;
+  combos.caption = escaped(t({"Combinazioni delle azioni", "Combinations of actions"}));
+  combos.head = {escaped(t({"Combinazione", "Combination"})), escaped(t({"Tipo", "Kind"})),
+                 escaped(t({"Coefficienti delle azioni", "Action factors"})), "V<sub>d</sub> [kN/m]", "H<sub>d</sub> [kN/m]",
+                 "M<sub>d</sub> [kNm/m]", "e<sub>d</sub> [m]"};
+  for (std::size_t i = 0; i < p.combinations.size(); ++i) {
+    const ActionCombination& c = p.combinations[i];
+    combos.rows.push_back({{escaped(combinationName(c.name))}, {escaped(std::string(combinationKindName(c.kind)))},
+                           {escaped(p.factors[i])}, {pressure(c.VD), true}, {pressure(c.HD), true}, {pressure(c.MD), true},
+                           {c.eD ? factor(*c.eD) : std::string("\u2013"), true}});
+  }
+  combos.note = t({"V<sub>d</sub>, H<sub>d</sub>, M<sub>d</sub>: somme delle azioni per i loro coefficienti; "
+                   "e<sub>d</sub> = M<sub>d</sub> / V<sub>d</sub>. Nomi delle combinazioni come nel file CSV (dove "
+                   "A1+M1+R3 \u00e8 scritto NTC2018-A1M1R3): G-unf e G-fav, permanenti sfavorevoli e favorevoli; "
+                   "lead-NOME, azione variabile principale; no-Q, senza azioni variabili; E+ ed E\u2212, verso del "
+                   "sisma; SLE-characteristic, SLE-frequent e SLE-quasi-permanent, combinazioni caratteristica, "
+                   "frequente e quasi permanente.",
+                   "V<sub>d</sub>, H<sub>d</sub>, M<sub>d</sub>: the sums of the actions times their factors; "
+                   "e<sub>d</sub> = M<sub>d</sub> / V<sub>d</sub>. Combination names as in the CSV file (where "
+                   "A1+M1+R3 is written NTC2018-A1M1R3): G-unf and G-fav, permanent actions unfavourable and "
+                   "favourable; lead-NAME, the leading variable action; no-Q, no variable action; E+ and E\u2212, "
+                   "the sense of the earthquake; SLE-characteristic, -frequent and -quasi-permanent, the "
+                   "serviceability combinations."});
+  table(combos);
+}
+
+void Report::seismic() {
+  const ReportInput::Project& p = *in_.project;
+  const SeismicCoefficients& k = *p.seismic;
+  section({"Azione sismica e verifica allo SLV", "Seismic action and the SLV check"});
+  Table site;
+  site.caption = escaped(t({"Parametri sismici (SLV)", "Seismic parameters (SLV)"}));
+  site.head = {escaped(t({"Grandezza", "Quantity"})), escaped(t({"Valore", "Value"})), escaped(t({"Fonte", "Source"}))};
+  if (k.fromSite) {
+    const SeismicSite& s = *p.site;
+    site.rows.push_back({{"a<sub>g</sub> / g"}, {given(*s.ag), true}, {escaped(t({"pericolosit\u00e0 del sito", "site hazard"}))}});
+    site.rows.push_back({{"F<sub>0</sub>"}, {given(*s.F0), true}, {escaped(t({"pericolosit\u00e0 del sito", "site hazard"}))}});
+    site.rows.push_back({{"T*<sub>C</sub> [s]"}, {given(*s.TcStar), true}, {escaped(t({"pericolosit\u00e0 del sito", "site hazard"}))}});
+    site.rows.push_back({{escaped(t({"Categoria di sottosuolo", "Subsoil category"}))}, {escaped(s.subsoil)}, {"NTC 2018 \u00a73.2.2"}});
+    site.rows.push_back({{escaped(t({"Categoria topografica", "Topographic category"}))}, {escaped(s.topography)}, {"NTC 2018 \u00a73.2.2"}});
+    site.rows.push_back({{"S<sub>S</sub>"}, {factor(k.SS), true}, {"NTC 2018 Tab. 3.2.IV"}});
+    site.rows.push_back({{"S<sub>T</sub>"}, {factor(k.ST), true}, {"NTC 2018 Tab. 3.2.V"}});
+    site.rows.push_back({{"a<sub>max</sub> / g = S<sub>S</sub> S<sub>T</sub> a<sub>g</sub> / g"}, {factor(k.amax), true}, {"NTC 2018 \u00a77.11.3.5.2"}});
+    site.rows.push_back({{"\u03b2<sub>s</sub>"}, {given(k.betaS), true}, {"NTC 2018 Tab. 7.11.I"}});
+  }
+  site.rows.push_back({{"k<sub>h</sub> = \u03b2<sub>s</sub> a<sub>max</sub> / g"}, {given(k.kh), true}, {"NTC 2018 \u00a77.11.3.5.2"}});
+  site.rows.push_back({{"k<sub>v</sub> = \u00b1 0,5 k<sub>h</sub>"}, {given(k.kv), true},
+                       {escaped(t({"riportato; i fattori cinematici non lo usano", "reported; the kinematic factors do not use it"}))}});
+  table(site);
+  para(t({"Effetto inerziale: l'inclinazione e l'eccentricit\u00e0 del carico della combinazione sismica. Effetto "
+          "cinematico (Paolucci e Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 C7.11.5.3.1): fattori "
+          "z sui termini N<sub>q</sub>, N<sub>\u03b3</sub> e N<sub>c</sub> del carico limite (in condizioni non "
+          "drenate solo z<sub>c</sub>). Resistenze con \u03b3<sub>R</sub> = 2,3 (carico limite) e 1,1 "
+          "(scorrimento), NTC 2018 Tab. 7.11.II, sui parametri caratteristici.",
+          "Inertial effect: the inclination and eccentricity of the seismic combination's load. Kinematic effect "
+          "(Paolucci and Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 C7.11.5.3.1): factors z on the "
+          "N<sub>q</sub>, N<sub>\u03b3</sub> and N<sub>c</sub> terms of the limit pressure (undrained: "
+          "z<sub>c</sub> alone). Resistances with \u03b3<sub>R</sub> = 2.3 (bearing) and 1.1 (sliding), NTC 2018 "
+          "Tab. 7.11.II, on the characteristic parameters."}));
+  const std::string kh = given(k.kh);
+  const std::string fi = given(in_.input.Fi);
+  for (const CombinationResult& r : in_.combinations) {
+    if (r.kind != CombinationKind::kSlv || !r.QlimD) continue;
+    if (r.analysis == Analysis::kDrained) {
+      formula("z<sub>q</sub> = z<sub>\u03b3</sub> = (1 \u2212 " + kh + " / tan " + fi + "\u00b0)<sup>0.35</sup> = " +
+              formatReal(r.kinematic.zq, 0, 4));
+    }
+    formula("z<sub>c</sub> = 1 \u2212 0.32 \u00b7 " + kh + " = " + formatReal(r.kinematic.zc, 0, 4));
+    break;
+  }
+}
+
+void Report::projectChecks() {
+  section({"Verifiche allo SLU (GEO) e allo SLV", "Ultimate (GEO) and seismic (SLV) checks"});
+  const LimitStateOptions& o = *in_.limitStates;
+  if (ntc()) {
+    para(t({"Approccio 2 (NTC 2018 \u00a76.4.2.1): combinazioni SLU A1+M1+R3, coefficienti dei parametri del terreno "
+            "(Tab. 6.2.II) e delle resistenze (Tab. 6.4.I); combinazioni SLV con M1 e i coefficienti della Tab. "
+            "7.11.II.",
+            "Approach 2 (NTC 2018 \u00a76.4.2.1): SLU combinations A1+M1+R3, the factors of the soil parameters "
+            "(Tab. 6.2.II) and of the resistances (Tab. 6.4.I); SLV combinations with M1 and the factors of Tab. "
+            "7.11.II."}));
+  } else if (eurocode()) {
+    para(escaped(std::string(t({"Coefficienti parziali di EN 1997-1 Appendice A (Tab. A.3, A.4, A.5), ",
+                                 "Partial factors of EN 1997-1 Annex A (Tab. A.3, A.4, A.5), "})) + codeName() + "."));
+  } else {
+    para(escaped(std::string(t({"Coefficienti parziali dal file ", "Partial factors from the file "})) + in_.factorsFile +
+                 " (SHA-256 " + in_.factorsDigest + ")."));
+  }
+  Table factors;
+  factors.caption = escaped(t({"Coefficienti parziali dei parametri e delle resistenze",
+                               "Partial factors of the parameters and resistances"}));
+  factors.head = {escaped(t({"Insieme", "Set"})), "\u03b3<sub>\u03c6\u2032</sub>", "\u03b3<sub>c\u2032</sub>",
+                  "\u03b3<sub>cu</sub>", "\u03b3<sub>\u03b3</sub>", "\u03b3<sub>R,v</sub>", "\u03b3<sub>R,h</sub>"};
+  for (const Combination& c : o.code.combinations) {
+    factors.rows.push_back({{escaped(combinationName(c.name))}, {given(c.soil.phi), true}, {given(c.soil.c), true},
+                            {given(c.soil.cu), true}, {given(c.soil.gamma), true}, {given(c.resistance.bearing), true},
+                            {given(c.resistance.sliding), true}});
+  }
+  if (in_.project->seismic) {
+    factors.rows.push_back({{"SLV"}, {"1", true}, {"1", true}, {"1", true}, {"1", true}, {"2.3", true}, {"1.1", true}});
+  }
+  factors.note = t({"Coefficienti delle azioni: Tabella delle combinazioni. \u03b3<sub>\u03c6\u2032</sub> si applica a tan "
+                    "\u03c6\u2032.",
+                    "Action factors: the table of combinations. \u03b3<sub>\u03c6\u2032</sub> applies to tan \u03c6\u2032."});
+  table(factors);
+  Table results;
+  results.caption = escaped(t({"Verifica di ciascuna combinazione SLU e SLV", "Check of each SLU and SLV combination"}));
+  results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "|H<sub>d</sub>|", "|e<sub>d</sub>| [m]",
+                  "B\u2033 [m]", "Q<sub>lim,d</sub> [kN/m\u00b2]", "R<sub>v,d</sub>", "U<sub>v</sub>", "R<sub>h,d</sub>",
+                  "U<sub>h</sub>", escaped(t({"Esito", "Outcome"}))};
+  const std::size_t governing = governingIndex(in_.combinations);
+  const auto opt = [](const std::optional<double>& v, bool ratio) {
+    return Cell{v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013"), true};
+  };
+  const bool both = in_.combinations.size() > in_.project->combinations.size();
+  for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
+    const CombinationResult& r = in_.combinations[i];
+    if (!r.checked) continue;
+    const std::string label =
+        escaped(combinationName(r.combination.name)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
+    const bool width = isComputed(site::kBred, r.point.failure);
+    const std::string reason = reasonText(r.failedAt, r.point.failure);
+    results.rows.push_back({{label + (i == governing ? " *" : "")}, {pressure(r.VD), true}, {pressure(std::fabs(r.HD)), true},
+                            {r.eD ? factor(std::fabs(*r.eD)) : std::string("\u2013"), true},
+                            {width ? factor(r.point.results.Bred) : std::string("\u2013"), true}, opt(r.QlimD, false),
+                            opt(r.RvD, false), opt(r.Uv, true), opt(r.RhD, false), opt(r.Uh, true),
+                            {verdict(r.passes) + (reason.empty() ? "" : " (" + reason + ")")}});
+  }
+  results.note = t({"* combinazione che governa (coefficiente di sfruttamento massimo). Forze in kN/m. Ogni combinazione "
+                    "\u00e8 calcolata con i propri V<sub>d</sub>, |H<sub>d</sub>| ed eccentricit\u00e0 |e<sub>d</sub>| = "
+                    "|M<sub>d</sub>| / V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = "
+                    "|H<sub>d</sub>| / R<sub>h,d</sub>.",
+                    "* governing combination (highest utilisation). Forces in kN/m. Each combination is computed with its "
+                    "own V<sub>d</sub>, |H<sub>d</sub>| and eccentricity |e<sub>d</sub>| = |M<sub>d</sub>| / "
+                    "V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = |H<sub>d</sub>| / "
+                    "R<sub>h,d</sub>."});
+  table(results);
+  subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
+  for (const CombinationResult& r : in_.combinations) {
+    if (r.checked) combinationFormulas(r, r.combination, true);
+  }
+  if (!in_.drained || both) {
+    para(o.interfaceGap
+             ? t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, al pi\u00f9 "
+                  "0,4 V<sub>d</sub>.",
+                  "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, at most 0.4 V<sub>d</sub>."})
+             : t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>.",
+                  "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>."}));
+  }
+  const bool all = allPass();
+  para(std::string(t({"Esito delle verifiche allo SLU (GEO) e allo SLV: ", "Outcome of the SLU (GEO) and SLV checks: "})) +
+       verdict(all) +
+       (all ? t({" (E<sub>d</sub> \u2264 R<sub>d</sub> in ogni combinazione).", " (E<sub>d</sub> \u2264 R<sub>d</sub> in every combination)."})
+            : t({" (in almeno una combinazione E<sub>d</sub> &gt; R<sub>d</sub>, o la verifica non si pu\u00f2 eseguire).",
+                 " (E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check cannot be made)."})));
+}
+
+void Report::settlements() {
+  const SettlementModel& model = *in_.project->settlement;
+  section({"Verifica allo SLE: cedimenti", "Serviceability limit state: settlements"});
+  para(t({"Stratigrafia sotto il piano di posa (dall'alto); lo strato superiore \u00e8 il terreno della verifica del "
+          "carico limite.",
+          "The layers under the base (from the top); the top layer is the soil of the bearing check."}));
+  Table layers;
+  layers.caption = escaped(t({"Stratigrafia e parametri di deformabilit\u00e0 (valori caratteristici)",
+                              "Layers and their deformation parameters (characteristic values)"}));
+  layers.head = {escaped(t({"Strato", "Layer"})), escaped(t({"Terreno", "Soil"})), "h [m]",
+                 "\u03b3 / \u03b3<sub>sat</sub> [kN/m\u00b3]", "E [kN/m\u00b2] / \u03bd", "E<sub>oed</sub> [kN/m\u00b2]",
+                 "C<sub>c</sub> / C<sub>r</sub> / e<sub>0</sub>", "\u03c3\u2032<sub>p</sub> [kN/m\u00b2] / OCR",
+                 t({"c<sub>v</sub> [m\u00b2/anno]", "c<sub>v</sub> [m\u00b2/year]"}), "q<sub>c</sub> [kN/m\u00b2]"};
+  const auto opt = [](const std::optional<double>& v) { return v ? given(*v) : std::string("\u2013"); };
+  for (const Layer& l : model.layers) {
+    layers.rows.push_back(
+        {{escaped(l.name)},
+         {escaped(l.material == LayerMaterial::kFine ? t({"a grana fine", "fine-grained"})
+                                                     : t({"a grana grossa", "coarse-grained"}))},
+         {given(l.thickness), true}, {given(l.gamma) + " / " + given(l.gammaSat), true}, {opt(l.E) + " / " + opt(l.nu), true},
+         {opt(l.Eoed), true}, {opt(l.Cc) + " / " + opt(l.Cr) + " / " + opt(l.e0), true},
+         {l.sigmaP ? given(*l.sigmaP) : l.OCR ? "OCR " + given(*l.OCR) : std::string("\u2013"), true},
+         {l.cv ? given(*l.cv) + (l.drainageFaces == 1 ? t({" (1 faccia)", " (1 face)"}) : t({" (2 facce)", " (2 faces)"}))
+               : std::string("\u2013"),
+          true},
+         {opt(l.qc), true}});
+  }
+  table(layers);
+  Table options;
+  options.caption = escaped(t({"Opzioni del calcolo dei cedimenti", "Options of the settlement computation"}));
+  options.head = {escaped(t({"Opzione", "Option"})), escaped(t({"Valore", "Value"}))};
+  std::string methods;
+  for (const SettlementMethod m : model.options.methods) {
+    methods += (methods.empty() ? "" : ", ") + std::string(settlementMethodLabel(m));
+  }
+  std::string times;
+  for (const double y : model.options.times) times += (times.empty() ? "" : ", ") + given(y);
+  options.rows = {
+      {{t({"Cedimento ammissibile s<sub>amm</sub>", "Admissible settlement s<sub>adm</sub>"})},
+       {formatReal(model.options.sAdm * 1000, 0, 1) + " mm", true}},
+      {{escaped(t({"Metodi", "Methods"}))}, {escaped(methods)}},
+      {{t({"Profondit\u00e0 d'influenza: \u0394\u03c3<sub>z</sub> / \u03c3\u2032<sub>v0</sub>",
+           "Influence depth: \u0394\u03c3<sub>z</sub> / \u03c3\u2032<sub>v0</sub>"})},
+       {given(model.options.fraction), true}},
+      {{escaped(t({"Spessore dei sottostrati [m]", "Sub-layer thickness [m]"}))}, {given(model.options.sublayer), true}},
+      {{escaped(t({"Base rigida (metodo elastico)", "Rigid base (elastic method)"}))},
+       {escaped(model.options.rigidBase ? t({"s\u00ec", "yes"}) : t({"no", "no"}))}},
+      {{escaped(t({"Tempo per il fattore di creep di Schmertmann [anni]", "Time of Schmertmann's creep factor [years]"}))},
+       {given(model.options.creepYears), true}},
+      {{escaped(t({"Tempi del decorso dei cedimenti [anni]", "Times of the settlement history [years]"}))},
+       {times.empty() ? "\u2013" : times, true}},
+  };
+  table(options);
+  para(t({"Pressione netta q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D sulla larghezza "
+          "efficace B\u2033 (la larghezza intera senza eccentricit\u00e0). Incremento di tensione sotto il centro "
+          "della striscia (Boussinesq; Poulos e Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin "
+          "\u03b1), \u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = 2 atan(B\u2033 / 2z). "
+          "Cedimento immediato degli strati a grana grossa sotto ciascuna combinazione SLE (la caratteristica per la "
+          "verifica); consolidazione degli strati a grana fine, edometrica (E<sub>oed</sub> o C<sub>c</sub>, "
+          "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), sotto la combinazione quasi permanente; tempo di consolidazione "
+          "secondo Terzaghi. Metodi: edometrico (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastico in "
+          "deformazione piana; Schmertmann, Hartman e Brown (1978), striscia (E = 3,5 q<sub>c</sub>). NTC 2018 "
+          "\u00a76.4.2.2.",
+          "Net pressure q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D over the effective "
+          "width B\u2033 (the whole width without eccentricity). Stress increment under the centre of the strip "
+          "(Boussinesq; Poulos and Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin \u03b1), "
+          "\u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = 2 atan(B\u2033 / 2z). Immediate "
+          "settlement of the coarse-grained layers under each SLE combination (the characteristic ones for the "
+          "check); consolidation of the fine-grained layers, oedometric (E<sub>oed</sub> or C<sub>c</sub>, "
+          "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), under the quasi-permanent combination; time of consolidation "
+          "after Terzaghi. Methods: oedometric (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastic plane "
+          "strain; Schmertmann, Hartman and Brown (1978), strip (E = 3.5 q<sub>c</sub>). NTC 2018 \u00a76.4.2.2, "
+          "EN 1997-1 \u00a76.6."}));
+  stressProfile(model);
+  Table result;
+  result.caption = escaped(t({"Cedimenti di ciascuna combinazione SLE", "Settlements of each SLE combination"}));
+  result.head = {escaped(t({"Combinazione", "Combination"})), escaped(t({"Metodo", "Method"})),
+                 "q<sub>net</sub> [kN/m\u00b2]", "B\u2033 [m]", "z<sub>infl</sub> [m]", "s<sub>imm</sub> [mm]",
+                 "s<sub>cons</sub> [mm]", "s [mm]", t({"s<sub>amm</sub> [mm]", "s<sub>adm</sub> [mm]"}),
+                 "U<sub>s</sub>", t({"t<sub>90</sub> [anni]", "t<sub>90</sub> [years]"}), escaped(t({"Esito", "Outcome"}))};
+  const auto mm = [](double m) { return formatReal(m * 1000, 0, 1); };
+  bool all = true;
+  std::string history;
+  for (const CombinationResult& r : in_.combinations) {
+    for (const SettlementCheck& c : r.settlements) {
+      all = all && c.passes;
+      const bool ok = c.failedAt.empty();
+      const std::string dash = "\u2013";
+      result.rows.push_back({{escaped(combinationName(r.combination.name))}, {escaped(std::string(settlementMethodLabel(c.method)))},
+                             {ok ? pressure(c.immediate.qNet) : dash, true}, {factor(c.immediate.width), true},
+                             {ok ? factor(c.depth) + (c.depthAtBottom ? " *" : "") : dash, true},
+                             {ok ? mm(c.sImmediate) : dash, true}, {ok ? mm(c.sConsolidation) : dash, true},
+                             {ok ? mm(c.sTotal) : dash, true}, {mm(c.sAdm), true}, {ok ? factor(c.Us) : dash, true},
+                             {c.t90 ? factor(*c.t90) : dash, true},
+                             {verdict(c.passes) + (ok ? "" : " (" + reasonText(c.failedAt, FloatFailure{}) + ")")}});
+      if (history.empty() && !c.atTimes.empty()) {
+        history = escaped(r.combination.name + ", " + std::string(settlementMethodLabel(c.method))) + ":";
+        for (std::size_t k = 0; k < c.atTimes.size(); ++k) {
+          history += " s(" + given(model.options.times[k]) + t({" anni", " years"}) + ") = " + mm(c.atTimes[k]) + " mm" +
+                     (k + 1 < c.atTimes.size() ? ";" : ".");
+        }
+      }
+    }
+  }
+  result.note = std::string(t({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o 4B\u2033 con "
+                               "Schmertmann). U<sub>s</sub> = s / s<sub>amm</sub>. ",
+                               "* the influence depth reaches the bottom of the layers (or 4B\u2033 with "
+                               "Schmertmann). U<sub>s</sub> = s / s<sub>adm</sub>. "})) +
+                history;
+  table(result);
+  para(std::string(t({"Esito della verifica dei cedimenti (SLE): ", "Outcome of the settlement check (SLS): "})) +
+       verdict(all) +
+       (all ? t({" (s \u2264 s<sub>amm</sub> in ogni combinazione SLE).", " (s \u2264 s<sub>adm</sub> in every SLE combination)."})
+            : t({" (in almeno una combinazione s &gt; s<sub>amm</sub>, o il cedimento non si pu\u00f2 calcolare).",
+                 " (s &gt; s<sub>adm</sub> in at least one combination, or the settlement cannot be computed)."})));
+}
+
+void Report::stressProfile(const SettlementModel& model) {
+  const SettlementCheck* heaviest = nullptr;
+  for (const CombinationResult& r : in_.combinations) {
+    for (const SettlementCheck& c : r.settlements) {
+      if (c.failedAt.empty() && (heaviest == nullptr || c.immediate.qNet > heaviest->immediate.qNet)) heaviest = &c;
+    }
+  }
+  if (heaviest == nullptr) return;
+  const SoilColumn soil = soilColumnOf(in_.input, model.layers);
+  const double bottom = columnDepth(soil);
+  Chart chart;
+  chart.title = t({"Tensioni sotto il centro della fondazione", "Stresses under the centre of the footing"});
+  chart.subtitle = "q net = " + pressure(heaviest->immediate.qNet) + " kN/m\u00b2, B\u2033 = " +
+                   factor(heaviest->immediate.width) + " m";
+  chart.xLabel = t({"profondit\u00e0 sotto il piano di posa z [m]", "depth below the base z [m]"});
+  chart.yLabel = t({"tensione [kN/m\u00b2]", "stress [kN/m\u00b2]"});
+  ChartSeries dz{"\u0394\u03c3z", "#1f77b4", false, false, {}};
+  ChartSeries v0{"\u03c3\u2032v0", "#d62728", false, false, {}};
+  ChartSeries part{given(model.options.fraction) + " \u03c3\u2032v0", "#d62728", true, false, {}};
+  constexpr int kPoints = 200;
+  for (int i = 0; i <= kPoints; ++i) {
+    const double z = bottom * i / kPoints;
+    dz.points.emplace_back(z, stripStressZ(std::max(0.0, heaviest->immediate.qNet), heaviest->immediate.width, z));
+    const double sigma = effectiveOverburden(soil, z);
+    v0.points.emplace_back(z, sigma);
+    part.points.emplace_back(z, model.options.fraction * sigma);
+  }
+  chart.series = {dz, v0, part};
+  figure(renderChart(chart), escaped(t({"Incremento di tensione verticale e tensione efficace litostatica sotto il "
+                                        "centro della fondazione (combinazione SLE pi\u00f9 gravosa)",
+                                        "Vertical stress increment and effective overburden under the centre of the "
+                                        "footing (the heaviest SLE combination)"})));
+}
+
+std::string scientific(double v) {
+  if (!std::isfinite(v)) return v > 0 ? "\u221e" : v < 0 ? "\u2212\u221e" : "\u2013";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.4e", v);
+  return text;
+}
+std::string fixed4(double v) {
+  if (!std::isfinite(v)) return v > 0 ? "\u221e" : v < 0 ? "\u2212\u221e" : "\u2013";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.4f", v);
+  return text;
+}
+
+void Report::randomInputs(const ReliabilitySummary& s) {
+  para(t({"Variabili aleatorie; gli altri dati restano ai valori caratteristici. La dipendenza \u00e8 una copula "
+          "gaussiana: le correlazioni sono quelle delle variabili normali standard associate.",
+          "Random inputs; the other inputs keep their characteristic values. The dependence is a Gaussian copula: "
+          "the correlations are those of the underlying standard normals."}));
+  Table tab;
+  tab.caption = escaped(t({"Variabili aleatorie", "Random inputs"}));
+  tab.head = {escaped(t({"Variabile", "Input"})), escaped(t({"Unit\u00e0", "Unit"})),
+              escaped(t({"Distribuzione", "Distribution"}))};
+  for (const auto& v : s.variables) tab.rows.push_back({{escaped(v.name)}, {escaped(unitText(v.unit))}, {escaped(v.distribution)}});
+  if (!s.correlations.empty()) {
+    std::string text;
+    for (std::size_t i = 0; i < s.correlations.size(); ++i) text += (i ? "; " : "") + s.correlations[i];
+    tab.note = escaped(std::string(t({"Correlazioni: ", "Correlations: "})) + text);
+  }
+  table(tab);
+}
+
+void Report::estimatesTable(const ReliabilitySummary& s) {
+  const std::string event = s.limitState == LimitState::kBearing   ? "Q<sub>ese</sub> \u2265 Q<sub>lim,min</sub>"
+                            : s.limitState == LimitState::kSliding ? "H \u2265 V tan \u03c6"
+                                                                   : std::string("Q<sub>ese</sub> \u2265 Q<sub>lim,min</sub> ") +
+                                                                         t({"oppure", "or"}) + " H \u2265 V tan \u03c6";
+  para(std::string(t({"Evento di rottura di un campione: ", "Failure event of a sample: "})) + event + ".");
+  Table tab;
+  tab.caption = escaped(t({"Probabilit\u00e0 di rottura e indice di affidabilit\u00e0",
+                           "Probability of failure and reliability index"}));
+  tab.head = {escaped(t({"Grandezza", "Quantity"})), "Monte Carlo", "FORM"};
+  const Estimate e = estimateOf(s.counts);
+  const bool sampled = s.counts.samples > 0 && e.defined;
+  const std::string dash = "\u2013";
+  const auto n = [](const std::string& v) { return Cell{v, true}; };
+  tab.rows.push_back({{escaped(t({"Campioni", "Samples"}))}, n(std::to_string(s.counts.samples)), n(dash)});
+  tab.rows.push_back({{escaped(t({"Rotture", "Failures"}))}, n(std::to_string(s.counts.failures)), n(dash)});
+  tab.rows.push_back({{escaped(t({"Calcoli non riusciti", "Computation failures"}))},
+                      n(std::to_string(s.counts.computationFailures)), n(dash)});
+  tab.rows.push_back({{escaped(t({"Seme del generatore", "Seed"}))}, n(std::to_string(s.seed)), n(dash)});
+  const bool formResult = s.form && s.form->converged;
+  const bool bounds = sampled && e.noFailure;
+  tab.rows.push_back({{"P<sub>f</sub>"}, n(bounds ? "\u2264 " + scientific(e.pfHigh) : sampled ? scientific(e.pf) : dash),
+                      n(formResult ? scientific(s.form->pf) : dash)});
+  tab.rows.push_back({{escaped(t({"P", "P"})) + "<sub>f</sub>" +
+                       escaped(t({", intervallo di confidenza al 95% (Clopper\u2013Pearson)",
+                                  ", 95% confidence interval (Clopper\u2013Pearson)"}))},
+                      n(sampled ? scientific(e.pfLow) + " \u2013 " + scientific(e.pfHigh) : dash), n(dash)});
+  tab.rows.push_back({{"\u03b2"}, n(bounds ? "\u2265 " + fixed4(e.betaLow) : sampled ? fixed4(e.beta) : dash),
+                      n(formResult ? fixed4(s.form->beta) : dash)});
+  if (!bounds) {
+    tab.rows.push_back({{escaped(t({"\u03b2, intervallo di confidenza al 95%", "\u03b2, 95% confidence interval"}))},
+                        n(sampled ? fixed4(e.betaLow) + " \u2013 " + fixed4(e.betaHigh) : dash), n(dash)});
+    tab.rows.push_back({{escaped(t({"Coefficiente di variazione di P", "Coefficient of variation of P"})) + "<sub>f</sub>"},
+                        n(sampled ? fixed4(e.cov) : dash), n(dash)});
+  }
+  if (sampled && s.counts.computationFailures > 0) {
+    const Estimate u = upperEstimateOf(s.counts);
+    tab.rows.push_back({{"P<sub>f,upper</sub> " + escaped(t({"(calcoli non riusciti contati come rotture)",
+                                                             "(computation failures counted as failures)"}))},
+                        n(scientific(u.pf) + " (" + scientific(u.pfLow) + " \u2013 " + scientific(u.pfHigh) + ")"), n(dash)});
+  }
+  table(tab);
+}
+
+void Report::formTable(const FormResult& f, const ReliabilitySummary& s) {
+  para(escaped(f.converged ? std::string(t({"FORM: convergenza in ", "FORM converged in "})) + std::to_string(f.iterations) +
+                                 t({" iterazioni (", " iterations ("}) + std::to_string(f.evaluations) +
+                                 t({" valutazioni).", " evaluations)."})
+                           : std::string(t({"FORM non convergente: ", "FORM did not converge: "})) + f.reason + "."));
+  Table tab;
+  tab.caption = escaped(t({"Punto di progetto FORM e fattori di importanza", "FORM design point and importance factors"}));
+  tab.head = {escaped(t({"Variabile", "Input"})),
+              escaped(t({"Punto di progetto (punto di rottura pi\u00f9 probabile)", "Design point (most probable failure point)"})),
+              "\u03b1\u00b2"};
+  for (std::size_t i = 0; i < s.variables.size(); ++i) {
+    char value[40];
+    std::snprintf(value, sizeof value, "%.6g", f.designPoint[i]);
+    tab.rows.push_back({{escaped(s.variables[i].name)}, {std::string(value) + " " + escaped(unitText(s.variables[i].unit)), true},
+                        {fixed4(f.importance[i]), true}});
+  }
+  table(tab);
+}
+
+void Report::reliability() {
+  section({"Analisi di affidabilit\u00e0", "Reliability analysis"});
+  const ReliabilitySummary& s = *in_.reliability;
+  randomInputs(s);
+  estimatesTable(s);
+  if (s.form) formTable(*s.form, s);
+  const bool sampled = s.counts.samples > 0 && estimateOf(s.counts).defined;
+  if (s.targetBeta) {
+    // The same outcome as the summary's: on Pf_upper, every method run.
+    const bool met = targetVerdict(s).met;
+    para(std::string(t({"Indice di affidabilit\u00e0 richiesto \u03b2<sub>t</sub> = ", "Target reliability index \u03b2<sub>t</sub> = "})) +
+         escaped(s.targetBetaText) + ": " +
+         (met ? std::string("<span class=\"pass\">") + t({"raggiunto", "reached"}) + "</span>"
+              : std::string("<span class=\"fail\">") + t({"non dimostrato", "not shown"}) + "</span>") +
+         (sampled ? t({". Si confronta l'estremo inferiore dell'intervallo di confidenza al 95% di \u03b2 ottenuto con il "
+                       "metodo Monte Carlo (calcoli non riusciti contati come rotture)",
+                       ". The lower end of the 95% confidence interval of \u03b2 from Monte Carlo is compared "
+                       "(computation failures counted as failures)"})
+                  : "") +
+         (s.form ? t({"; FORM deve convergere e dare \u03b2 \u2265 \u03b2<sub>t</sub>.", "; FORM must converge with \u03b2 \u2265 \u03b2<sub>t</sub>."})
+                 : "."));
+  }
+  if (!in_.reliabilityChartSvg.empty()) {
+    figure(in_.reliabilityChartSvg,
+           escaped(t({"Istogramma della funzione di stato limite g dei campioni", "Histogram of the samples' limit-state function"})));
+  }
+}
+
+void Report::charts() {
+  section({"Grafici", "Charts"});
+  figure(*in_.chartSvg, escaped(t({"Andamento dei risultati al variare del parametro indicato in ascissa",
+                                   "The results against the parameter on the horizontal axis"})));
+}
+
+// A Terzaghi-type estimate of the limit pressure in ideal conditions, for the
+// judgement of the results: Terzaghi's (1943) N_q = a^2 / (2 cos^2(45 + phi/2)),
+// a = e^((3 pi/4 - phi/2) tan phi), N_c = (N_q - 1) cot phi (5.7 at phi = 0),
+// with N_gamma = 1.5 (N_q - 1) tan phi (Brinch Hansen, 1970); the effective
+// overburden at the base, and the submerged unit weight below it whenever
+// the water table is within B of the base. In double: a check of the order
+// of magnitude, independent of the engine's formulas and arithmetic.
+double terzaghiEstimate(const FoundationCase& c, std::optional<double> cu) {
+  const double pi = 3.14159265358979323846;
+  const double q = c.Zw < c.D ? c.Gam1 * c.Zw + (c.Gam1 - c.GamW) * (c.D - c.Zw) : c.Gam1 * c.D;
+  const double water = c.Zw < c.D ? c.GamW * (c.D - c.Zw) : 0.0;
+  if (cu) return 5.7 * *cu + c.Gam1 * c.D;
+  const double gamma = c.Zw >= c.D + c.B ? c.Gam2 : c.Gam2 - c.GamW;
+  const double phi = c.Fi * pi / 180;
+  const double a = std::exp((0.75 * pi - phi / 2) * std::tan(phi));
+  const double cosine = std::cos(pi / 4 + phi / 2);
+  const double nq = a * a / (2 * cosine * cosine);
+  const double nc = phi > 0 ? (nq - 1) / std::tan(phi) : 5.7;
+  const double ng = 1.5 * (nq - 1) * std::tan(phi);
+  return q * nq + c.C * nc + 0.5 * c.B * gamma * ng + water;
+}
+
+void Report::judgement() {
+  section({"Giudizio motivato di accettabilit\u00e0 dei risultati", "Motivated judgement of the acceptability of the results"});
+  para(t({"Controlli indipendenti dei risultati (NTC 2018 \u00a710.2): stime semplici con cui il progettista pu\u00f2 "
+          "giudicare l'ordine di grandezza dei valori calcolati.",
+          "Independent checks of the results (NTC 2018 \u00a710.2): simple estimates with which the designer can "
+          "judge the order of magnitude of the computed values."}));
+  Table tab;
+  tab.caption = escaped(t({"Controlli indipendenti", "Independent checks"}));
+  tab.head = {escaped(t({"Controllo", "Check"})), escaped(t({"Programma", "Program"})), escaped(t({"Stima", "Estimate"})),
+              escaped(t({"Rapporto", "Ratio"})), escaped(t({"Giudizio", "Judgement"}))};
+  const auto judged = [&](bool fine) {
+    return Cell{escaped(fine ? t({"coerente", "consistent"}) : t({"da esaminare", "to be examined"}))};
+  };
+  if (in_.idealLimit) {
+    const bool undrained = in_.idealLimit->undrained;
+    const double program = in_.idealLimit->value;
+    const double estimate = terzaghiEstimate(in_.input, undrained ? std::optional<double>(in_.idealLimit->cu) : std::nullopt);
+    const double ratio = program / estimate;
+    tab.rows.push_back({{undrained ? t({"Q<sub>lim</sub> in condizioni ideali, non drenata (Terzaghi: 5,7 "
+                                        "c<sub>u</sub> + q) [kN/m\u00b2]",
+                                        "ideal Q<sub>lim</sub>, undrained (Terzaghi: 5.7 c<sub>u</sub> + q) [kN/m\u00b2]"})
+                                   : t({"Q<sub>lim</sub> in condizioni ideali (stima di tipo Terzaghi) [kN/m\u00b2]",
+                                        "ideal Q<sub>lim</sub> (Terzaghi-type estimate) [kN/m\u00b2]"})},
+                        {pressure(program), true}, {pressure(estimate), true}, {factor(ratio), true},
+                        judged(ratio >= 0.5 && ratio <= 2)});
+  }
+  double highest = -1;
+  for (const CombinationResult& r : in_.combinations) {
+    if (r.checked) highest = std::max(highest, r.utilisation());
+  }
+  if (highest >= 0 && std::isfinite(highest)) {
+    tab.rows.push_back({{t({"Coefficiente di sfruttamento massimo U<sub>max</sub> (atteso tra 0,1 e 1 per una fondazione "
+                            "dimensionata e verificata)",
+                            "Highest utilisation U<sub>max</sub> (expected between 0.1 and 1 for a footing sized and "
+                            "passing)"})},
+                        {factor(highest), true}, {"0.1 \u2013 1", true}, {"\u2013", true}, judged(highest >= 0.1 && highest <= 1)});
+  }
+  if (!in_.project && in_.limitStates && in_.failure.code == 0 && highest >= 0 && std::isfinite(highest)) {
+    const double characteristic = in_.results.Qese / lowestLimit(in_.results);
+    const double ratio = highest / characteristic;
+    tab.rows.push_back({{t({"U<sub>max</sub> / (Q<sub>ese</sub> / Q<sub>lim,min</sub>): effetto dei coefficienti parziali "
+                            "(atteso tra 1 e 5)",
+                            "U<sub>max</sub> / (Q<sub>ese</sub> / Q<sub>lim,min</sub>): effect of the partial factors "
+                            "(expected between 1 and 5)"})},
+                        {factor(highest), true}, {factor(characteristic), true}, {factor(ratio), true},
+                        judged(ratio >= 1 && ratio <= 5)});
+  }
+  if (in_.reliability && in_.reliability->form && in_.reliability->form->converged) {
+    const Estimate e = estimateOf(in_.reliability->counts);
+    if (in_.reliability->counts.samples > 0 && e.defined && !e.noFailure) {
+      const double mc = e.beta, form = in_.reliability->form->beta;
+      const bool within = (form >= e.betaLow && form <= e.betaHigh) || std::fabs(mc - form) <= 0.3;
+      tab.rows.push_back({{t({"\u03b2 Monte Carlo e \u03b2 FORM (coerenti se FORM cade nell'intervallo al 95% o "
+                              "|\u0394\u03b2| \u2264 0,3)",
+                              "\u03b2 by Monte Carlo and by FORM (consistent when FORM falls in the 95% interval or "
+                              "|\u0394\u03b2| \u2264 0.3)"})},
+                          {fixed4(mc), true}, {fixed4(form), true}, {fixed4(mc - form), true}, judged(within)});
+    }
+  }
+  tab.note = t({"Rapporto = programma / stima. La stima di tipo Terzaghi usa i fattori di Terzaghi (1943) per N<sub>q</sub> "
+                "e N<sub>c</sub>, N<sub>\u03b3</sub> = 1,5 (N<sub>q</sub> \u2212 1) tan \u03c6 (Brinch Hansen, 1970) e "
+                "il peso di volume immerso se la falda \u00e8 entro B dal piano di posa: ci si attende un rapporto tra "
+                "0,5 e 2.",
+                "Ratio = program / estimate. The Terzaghi-type estimate takes Terzaghi's (1943) N<sub>q</sub> and "
+                "N<sub>c</sub>, N<sub>\u03b3</sub> = 1.5 (N<sub>q</sub> \u2212 1) tan \u03c6 (Brinch Hansen, 1970) and "
+                "the submerged unit weight when the water table is within B of the base: a ratio between 0.5 and 2 "
+                "is expected."});
+  if (!tab.rows.empty()) table(tab);
+  subheading(Text{"Giudizio del progettista", "The designer's judgement"});
+  if (!in_.judgementText.empty()) {
+    userText(in_.judgementText);
+  } else {
+    para(t({"(Da compilare a cura del progettista: il file di ingresso non riporta il giudizio motivato.)",
+            "(To be written by the designer: the input file gives no motivated judgement.)"}));
+    add("<table class=\"sign\"><tr><td></td></tr></table>\n", 34);
+  }
+}
+
+void Report::program() {
+  section({"Codice di calcolo", "The program"});
+  programSection_ = number_;
+  Table tab;
+  tab.caption = escaped(t({"Identificazione del codice di calcolo (NTC 2018 \u00a710.2)",
+                           "Identification of the program (NTC 2018 \u00a710.2)"}));
+  tab.head = {escaped(t({"Voce", "Item"})), escaped(t({"Valore", "Value"}))};
+  tab.rows = {
+      {{escaped(t({"Nome e versione", "Name and version"}))}, {escaped(in_.program + " " + in_.version)}},
+      {{escaped(t({"Produttore", "Producer"}))}, {escaped(t({"i manutentori del progetto korvanel", "the korvanel maintainers"}))}},
+      {{escaped(t({"Licenza", "Licence"}))},
+       {escaped(t({"Apache License 2.0 (codice sorgente disponibile)", "Apache License 2.0 (source code available)"}))}},
+      {{escaped(t({"Documentazione", "Documentation"}))},
+       {escaped(t({"manuale korvanel-study(1), README e casi prova della cartella examples/, distribuiti con il programma",
+                   "the korvanel-study(1) manual, the README and the test cases of examples/, shipped with the program"}))}},
+      {{escaped(t({"Piattaforma", "Platform"}))}, {escaped(in_.platform)}},
+      {{escaped(t({"Aritmetica", "Arithmetic"}))},
+       {escaped(t({"intermedi in precisione estesa x87 (80 bit), double (64 bit) per ogni valore memorizzato",
+                   "x87 extended intermediates (80 bits), a double (64 bits) for every stored value"}))}},
+      {{escaped(t({"Comando", "Command"}))}, {"<code>" + escaped(in_.commandLine) + "</code>"}},
+  };
+  for (const auto& [name, hash] : in_.fileHashes) {
+    tab.rows.push_back({{"SHA-256 <code>" + escaped(name) + "</code>"}, {"<code>" + escaped(hash) + "</code>"}});
+  }
+  tab.rows.push_back({{escaped(t({"Validazione", "Validation"}))},
+                      {escaped(t({"casi prova calcolati durante la redazione della relazione: Allegato A",
+                                  "test cases computed while the report was made: Annex A"}))}});
+  table(tab);
+}
+
+void Report::warnings() {
+  section({"Avvertenze", "Warnings"});
+  std::vector<std::string> list;
+  std::size_t start = 0;
+  while (start < in_.warnings.size()) {
+    const std::size_t end = in_.warnings.find(';', start);
+    list.push_back(in_.warnings.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  // A computation that stopped comes first: no outcome of this report stands
+  // without it.
+  std::vector<std::pair<std::string, FloatFailure>> stops;
+  if (in_.failure.code != 0) stops.emplace_back(t({"drenato", "drained"}), in_.failure);
+  if (in_.undrained && in_.undrained->failure.code != 0) stops.emplace_back(t({"non drenato", "undrained"}), in_.undrained->failure);
+  if (list.empty() && stops.empty()) {
+    para(t({"Nessuna avvertenza.", "No warnings."}));
+    return;
+  }
+  for (const auto& [analysis, failure] : stops) {
+    para("\u2022 " + escaped(std::string(t({"Il calcolo ", "The "})) + analysis +
+                             t({" si \u00e8 interrotto: ", " computation stopped: "})) +
+             reasonText("", failure) +
+             escaped(t({". I valori successivi mancano e nessuna verifica ne discende.",
+                        ". The values after it are missing and no check follows from them."})),
+         "fail");
+  }
+  for (const std::string& code : list) {
+    // The words of the table of warnings; a long number names its field.
+    if (const WarningInfo* known = findWarning(code); known == nullptr) {
+      para("\u2022 " + escaped(t({"Avvertenza del calcolo: ", "A warning of the computation: "})) + escaped(code));
+    } else if (known->warning == Warning::kLongNumber) {
+      para("\u2022 " + escaped(std::string(italian() ? known->italian : known->english) + code.substr(code.find(':') + 1)));
+    } else {
+      para("\u2022 " + escaped(italian() ? known->italian : known->english));
+    }
+  }
+}
+
+void Report::validation() {
+  annex({"Allegato A \u2013 Validazione del codice di calcolo", "Annex A \u2013 Validation of the program"});
+  para(t({"I casi prova del programma, calcolati da questo stesso eseguibile durante la redazione della relazione, "
+          "accanto ai valori di riferimento ottenuti indipendentemente: le stesse formule calcolate con mpmath a 50 "
+          "cifre significative, senza arrotondamenti intermedi (tests/tools/validation_mpmath.py); il caso "
+          "worked-example \u00e8 svolto anche a mano nel README. Differenza: tra i valori alle cifre riportate; "
+          "scarto relativo: |programma \u2212 riferimento| / |riferimento| sui valori completi.",
+          "The program's test cases, computed by this same binary while the report was made, beside reference values "
+          "obtained independently: the same formulas computed with mpmath at 50 significant digits, without "
+          "intermediate rounding (tests/tools/validation_mpmath.py); the worked-example case is also worked by hand "
+          "in the README. Difference: between the values at the digits shown; relative deviation: |program \u2212 "
+          "reference| / |reference| on the full values."}));
+  bool allZero = !in_.validation.empty();
+  // A table a case.
+  for (std::size_t first = 0; first < in_.validation.size();) {
+    const std::string name = in_.validation[first].caseName;
+    Table tab;
+    tab.caption = escaped(t({"Caso prova ", "Test case "})) + "<code>" + escaped(name) + "</code>";
+    tab.head = {escaped(t({"Grandezza", "Quantity"})), escaped(t({"Programma", "Program"})),
+                escaped(t({"Riferimento", "Reference"})), escaped(t({"Differenza", "Difference"})),
+                escaped(t({"Scarto relativo", "Relative deviation"}))};
+    std::size_t i = first;
+    for (; i < in_.validation.size() && in_.validation[i].caseName == name; ++i) {
+      const ValidationRow& v = in_.validation[i];
+      const std::string label =
+          v.quantity == "QlimIdeal"    ? t({"Q<sub>lim</sub> in condizioni ideali [kN/m\u00b2]", "ideal Q<sub>lim</sub> [kN/m\u00b2]"})
+          : v.quantity == "QlimLoad"   ? t({"Q<sub>lim</sub> con carico eccentrico e inclinato [kN/m\u00b2]",
+                                            "Q<sub>lim</sub>, eccentric and inclined load [kN/m\u00b2]"})
+          : v.quantity == "QlimGround" ? t({"Q<sub>lim</sub> con piano campagna inclinato [kN/m\u00b2]",
+                                            "Q<sub>lim</sub>, inclined ground [kN/m\u00b2]"})
+          : v.quantity == "Qese"       ? std::string("Q<sub>ese</sub> [kN/m\u00b2]")
+          : v.quantity == "IrCrit"     ? std::string("I<sub>r,crit</sub>")
+                                       : std::string("I<sub>r</sub>");
+      const long double reference = std::strtold(v.reference.c_str(), nullptr);
+      const std::string program = v.computed ? pressure(v.program) : "\u2013";
+      const std::string shown = pressure(static_cast<double>(reference));
+      const double difference = v.computed ? std::strtod(program.c_str(), nullptr) - std::strtod(shown.c_str(), nullptr) : 1;
+      const long double deviation = v.computed ? fabsl(static_cast<long double>(v.program) - reference) / fabsl(reference) : 1;
+      allZero = allZero && v.computed && difference == 0;
+      char dev[32];
+      std::snprintf(dev, sizeof dev, "%.1e", static_cast<double>(deviation));
+      tab.rows.push_back({{label}, {program, true}, {shown, true}, {v.computed ? pressure(difference) : "\u2013", true},
+                          {v.computed ? dev : "\u2013", true}});
+    }
+    first = i;
+    table(tab);
+  }
+  para(std::string(t({"Esito della validazione: ", "Outcome of the validation: "})) +
+       (allZero ? std::string("<span class=\"pass\">") +
+                      t({"differenza nulla alle cifre riportate in ogni caso prova.",
+                         "zero difference at the digits shown in every test case."}) + "</span>"
+                : std::string("<span class=\"fail\">") +
+                      t({"almeno un caso prova differisce dal riferimento: i risultati di questa relazione non sono "
+                         "validati.",
+                         "at least one test case differs from its reference: the results of this report are not "
+                         "validated."}) + "</span>"));
+}
+
+void Report::signature() {
+  std::string html = "<div class=\"t\"><p>" + escaped(t({"Il progettista", "The designer"})) +
+                     (in_.engineer.empty() ? "" : ": " + escaped(in_.engineer)) + "</p>\n<table class=\"sign\">\n"
+                     "<colgroup><col style=\"width:50%\"/><col style=\"width:50%\"/></colgroup>\n<tr><th>" +
+                     escaped(t({"Timbro", "Stamp"})) + "</th><th>" + escaped(t({"Firma", "Signature"})) +
+                     "</th></tr>\n<tr><td></td><td></td></tr>\n</table>\n<p>" +
+                     escaped(t({"Luogo e data: ", "Place and date: "})) + "______________________________</p></div>\n";
+  add(std::move(html), 60);
+}
+
+std::string Report::render() {
+  scope();
+  model();
+  method();
+  if (in_.project) {
+    actions();
+    if (in_.project->seismic) seismic();
+    projectChecks();
+    if (in_.project->settlement) settlements();
+  } else {
+    characteristicComparison();
+    if (in_.undrained) undrainedComparison();
+    if (in_.limitStates) checks();
+  }
+  if (in_.reliability) reliability();
+  if (in_.chartSvg) charts();
+  judgement();
+  program();
+  warnings();
+  validation();
+  signature();
+  // The cross-references to the program's section, now that it is numbered.
+  for (Block& b : blocks_) {
+    for (std::size_t at = b.html.find("{program}"); at != std::string::npos; at = b.html.find("{program}", at)) {
+      b.html.replace(at, 9, std::to_string(programSection_));
+    }
+  }
+  return "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"" + std::string(italian() ? "it" : "en") +
+         "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + escaped(in_.title) + "</title>\n<style>" + kStyle +
+         "</style>\n</head>\n<body>\n" + layout() + "</body>\n</html>\n";
+}
 
 }  // namespace
 

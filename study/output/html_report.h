@@ -19,15 +19,36 @@
 #include "study/design/design_code.h"
 #include "study/design/limit_state.h"
 #include "study/design/seismic.h"
+#include "study/output/language.h"
 #include "study/reliability/reliability_report.h"
 
 namespace korvanel::study {
 
-enum class Language { kItalian, kEnglish };
+// A validation case's quantity: the engine's value beside its reference.
+struct ValidationRow {
+  std::string caseName;   // the example's file name without ".txt"
+  std::string quantity;   // the result field: QlimIdeal, QlimLoad, ...
+  double program = 0;     // as the engine stores it
+  std::string reference;  // 20 significant digits
+  bool computed = false;  // false when the engine failed on the case
+};
 
 struct ReportInput {
   Language language = Language::kItalian;
-  std::string title, engineer, site, date;  // the heading; date as YYYY-MM-DD
+  std::string title, engineer, site, date;  // the cover; date as YYYY-MM-DD
+  std::string projectName;                  // the project's name, or the case file's
+  // The designer's own words from the project file ([model]); empty when not given.
+  std::string modelDescription, characteristicValues, judgementText;
+  // The limit pressure in ideal conditions on the characteristic values, for
+  // the independent check of the judgement section.
+  struct IdealLimit {
+    double value = 0;
+    bool undrained = false;
+    double cu = 0;
+  };
+  std::optional<IdealLimit> idealLimit;
+  // The validation cases, computed by this binary while the report is made.
+  std::vector<ValidationRow> validation;
   std::string caseName;                     // as given on the command line
   std::string caseBytes;                    // the case file as read
   FoundationCase input;                     // characteristic, --set applied

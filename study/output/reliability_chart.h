@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "study/output/language.h"
 #include "study/output/svg.h"
 
 namespace korvanel::study {
@@ -32,7 +33,7 @@ MarginHistogram histogramOver(const std::vector<double>& pilot);
 // The histogram: safe bins, failed bins (margin below zero) and the line of
 // zero margin. `marginLabel` names the margin with its unit.
 Chart histogramChart(const MarginHistogram& histogram, const std::string& title, const std::string& subtitle,
-                     const std::string& marginLabel);
+                     const std::string& marginLabel, Language language = Language::kEnglish);
 
 struct BetaPoint {
   double x = 0;
@@ -42,6 +43,7 @@ struct BetaPoint {
 // beta (Monte Carlo, with its interval, and FORM when given) against x, and
 // the target as a horizontal line.
 Chart betaChart(const std::vector<BetaPoint>& points, const std::string& title, const std::string& subtitle,
-                const std::string& xLabel, std::optional<double> target, bool form);
+                const std::string& xLabel, std::optional<double> target, bool form,
+                Language language = Language::kEnglish);
 
 }  // namespace korvanel::study

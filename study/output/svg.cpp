@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "study/output/text_width.h"
+
 namespace korvanel::study {
 namespace {
 
@@ -13,7 +15,11 @@ constexpr double kLeft = 80;  // plot area
 constexpr double kRight = 600;
 constexpr double kTop = 70;
 constexpr double kBottom = 430;
+constexpr double kWidth = 800;
 constexpr double kHeight = 500;
+constexpr double kLegendX = 658;  // the legend's text, right of its 30 px sample line
+constexpr double kLegendFont = 12;
+constexpr double kLegendLine = 18;  // a legend row under the plot
 constexpr int kMaxXTicks = 10;
 constexpr int kMaxYTicks = 8;
 
@@ -84,10 +90,37 @@ Axis makeAxis(double low, double high, int maxTicks) {
   return {first, last, step, intervals, aligned};
 }
 
-std::string dash(const ChartSeries& s) {
+// The dash pattern of a series: its own when dashed or dotted; a solid curve
+// after the first solid one takes the next of a fixed set (dash-dot,
+// dash-dot-dot, short dashes, long dashes, fine dots), so that curves of one
+// chart differ without their colours.
+std::string dash(const ChartSeries& s, std::size_t solidIndex) {
   if (s.dashed) return " stroke-dasharray=\"8 5\"";
   if (s.dotted) return " stroke-dasharray=\"2 4\"";
-  return "";
+  if (s.fill != ChartSeries::Fill::kNone) return "";
+  static constexpr const char* kPatterns[] = {"", "12 3 2 3", "12 3 2 3 2 3", "5 3", "16 4", "1 3"};
+  const char* pattern = kPatterns[solidIndex % std::size(kPatterns)];
+  return *pattern == '\0' ? "" : std::string(" stroke-dasharray=\"") + pattern + "\"";
+}
+
+// The index of each series among the solid unfilled ones (for its pattern).
+std::vector<std::size_t> solidIndices(const Chart& chart) {
+  std::vector<std::size_t> index;
+  std::size_t solid = 0;
+  for (const ChartSeries& s : chart.series) {
+    index.push_back(solid);
+    if (!s.dashed && !s.dotted && s.fill == ChartSeries::Fill::kNone) ++solid;
+  }
+  return index;
+}
+
+// A text of `size` px, its measured width; narrowed to `room` when wider.
+std::string fitted(double size, double room, const std::string& text) {
+  const double width = textWidthEm(text, Face::kSans) * size;
+  const double length = std::min(width, room);
+  if (!(length > 0)) return "";
+  return " textLength=\"" + std::to_string(static_cast<int>(std::ceil(length))) + "\"" +
+         (width > room ? " lengthAdjust=\"spacingAndGlyphs\"" : "");
 }
 
 }  // namespace
@@ -218,9 +251,20 @@ void appendAxes(std::string& svg, const Chart& chart, const Axis& xAxis, const A
          "transform=\"rotate(-90 22 " + number((kTop + kBottom) / 2) + ")\">" + xmlText(chart.yLabel) + "</text>\n";
 }
 
+std::string fillOf(const ChartSeries& s) {
+  switch (s.fill) {
+    case ChartSeries::Fill::kLight: return " fill=\"" + s.colour + "\" fill-opacity=\"0.25\"";
+    case ChartSeries::Fill::kDark: return " fill=\"" + s.colour + "\" fill-opacity=\"0.8\"";
+    case ChartSeries::Fill::kNone: break;
+  }
+  return " fill=\"none\"";
+}
+
 // The curves: a gap wherever a point failed.
 void appendCurves(std::string& svg, const Chart& chart, const Axis& xAxis, const Axis& yAxis) {
-  for (const ChartSeries& s : chart.series) {
+  const std::vector<std::size_t> solid = solidIndices(chart);
+  for (std::size_t k = 0; k < chart.series.size(); ++k) {
+    const ChartSeries& s = chart.series[k];
     std::string path;
     bool drawing = false;
     for (const auto& [x, y] : s.points) {
@@ -233,24 +277,48 @@ void appendCurves(std::string& svg, const Chart& chart, const Axis& xAxis, const
       drawing = true;
     }
     if (path.empty()) continue;
-    svg += "<path class=\"series\" d=\"" + path + "\" fill=\"none\" stroke=\"" + s.colour + "\" stroke-width=\"2\"" +
-           dash(s) + "><title>" + xmlText(s.label) + "</title></path>\n";
+    svg += "<path class=\"series\" d=\"" + path + "\"" + fillOf(s) + " stroke=\"" + s.colour + "\" stroke-width=\"2\"" +
+           dash(s, solid[k]) + "><title>" + xmlText(s.label) + "</title></path>\n";
   }
 }
 
-// Legend: 20 px a line, closer when there are many, so the last stays on
-// the canvas. A series without a label (the second line of a band) has no
-// entry.
-void appendLegend(std::string& svg, const Chart& chart) {
-  const std::size_t entries = static_cast<std::size_t>(
-      std::count_if(chart.series.begin(), chart.series.end(), [](const ChartSeries& s) { return !s.label.empty(); }));
-  const double spacing = std::min(20.0, (kHeight - kTop - 20) / static_cast<double>(std::max<std::size_t>(1, entries)));
-  double ly = kTop + 10;
+// Whether every legend entry fits the right margin at the legend's size.
+bool legendOnTheRight(const Chart& chart) {
   for (const ChartSeries& s : chart.series) {
+    if (textWidthEm(s.label, Face::kSans) * kLegendFont > kWidth - kLegendX - 8) return false;
+  }
+  return true;
+}
+
+std::size_t legendEntries(const Chart& chart) {
+  return static_cast<std::size_t>(
+      std::count_if(chart.series.begin(), chart.series.end(), [](const ChartSeries& s) { return !s.label.empty(); }));
+}
+
+// Legend: on the right, 20 px a line, closer when there are many, so the last
+// stays on the canvas; or under the plot, a line an entry, when an entry is
+// too wide for the right margin. A series without a label (the second line
+// of a band) has no entry.
+void appendLegend(std::string& svg, const Chart& chart, bool right) {
+  const std::vector<std::size_t> solid = solidIndices(chart);
+  const std::size_t entries = legendEntries(chart);
+  const double spacing =
+      right ? std::min(20.0, (kHeight - kTop - 20) / static_cast<double>(std::max<std::size_t>(1, entries))) : kLegendLine;
+  const double sampleX = right ? 620 : kLeft;
+  const double textX = sampleX + 38;
+  double ly = right ? kTop + 10 : kHeight + 8;
+  for (std::size_t k = 0; k < chart.series.size(); ++k) {
+    const ChartSeries& s = chart.series[k];
     if (s.label.empty()) continue;
-    svg += "<line x1=\"620\" y1=\"" + number(ly) + "\" x2=\"650\" y2=\"" + number(ly) + "\" stroke=\"" + s.colour +
-           "\" stroke-width=\"2\"" + dash(s) + "/>\n<text x=\"658\" y=\"" + number(ly) +
-           "\" dominant-baseline=\"middle\">" + xmlText(s.label) + "</text>\n";
+    if (s.fill != ChartSeries::Fill::kNone) {
+      svg += "<rect x=\"" + number(sampleX) + "\" y=\"" + number(ly - 6) + "\" width=\"30\" height=\"12\"" +
+             fillOf(s) + " stroke=\"" + s.colour + "\" stroke-width=\"2\"/>\n";
+    } else {
+      svg += "<line x1=\"" + number(sampleX) + "\" y1=\"" + number(ly) + "\" x2=\"" + number(sampleX + 30) +
+             "\" y2=\"" + number(ly) + "\" stroke=\"" + s.colour + "\" stroke-width=\"2\"" + dash(s, solid[k]) + "/>\n";
+    }
+    svg += "<text class=\"legend\" x=\"" + number(textX) + "\" y=\"" + number(ly) + "\" dominant-baseline=\"middle\"" +
+           fitted(kLegendFont, kWidth - textX - 8, s.label) + ">" + xmlText(s.label) + "</text>\n";
     ly += spacing;
   }
 }
@@ -260,19 +328,23 @@ void appendLegend(std::string& svg, const Chart& chart) {
 std::string renderChart(const Chart& chart) {
   Axis xAxis, yAxis;
   axesOf(chart, xAxis, yAxis);
+  const bool right = legendOnTheRight(chart);
+  const double height = right ? kHeight : kHeight + kLegendLine * static_cast<double>(legendEntries(chart)) + 8;
+  const std::string h = number(height);
   std::string svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"800\" height=\"500\" "
-         "viewBox=\"0 0 800 500\" font-family=\"sans-serif\" font-size=\"12\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"800\" height=\"" + h +
+         "\" viewBox=\"0 0 800 " + h + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
   svg += "<title>" + xmlText(chart.title) + "</title>\n";
-  svg += "<rect x=\"0\" y=\"0\" width=\"800\" height=\"500\" fill=\"#ffffff\"/>\n";
-  svg += "<text x=\"" + number(kLeft) + "\" y=\"28\" font-size=\"16\" font-weight=\"bold\">" + xmlText(chart.title) +
-         "</text>\n";
-  svg += "<text x=\"" + number(kLeft) + "\" y=\"48\" font-size=\"11\" fill=\"#444444\">" + xmlText(chart.subtitle) +
-         "</text>\n";
+  svg += "<rect x=\"0\" y=\"0\" width=\"800\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+  // The bold title measured at the regular face's width, plus a tenth.
+  svg += "<text class=\"title\" x=\"" + number(kLeft) + "\" y=\"28\" font-size=\"16\" font-weight=\"bold\"" +
+         fitted(16 * 1.1, kWidth - kLeft - 8, chart.title) + ">" + xmlText(chart.title) + "</text>\n";
+  svg += "<text class=\"subtitle\" x=\"" + number(kLeft) + "\" y=\"48\" font-size=\"11\" fill=\"#444444\"" +
+         fitted(11, kWidth - kLeft - 8, chart.subtitle) + ">" + xmlText(chart.subtitle) + "</text>\n";
   appendAxes(svg, chart, xAxis, yAxis);
   appendCurves(svg, chart, xAxis, yAxis);
-  appendLegend(svg, chart);
+  appendLegend(svg, chart, right);
   svg += "</svg>\n";
   return svg;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
 
 // Header-only (the build defines TOML_HEADER_ONLY): the same parser on
 // every system, the Windows build included. Two defects of toml++ 3.3 are
@@ -531,10 +532,22 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
   }
   Reader r(path);
   r.onlyKeys(root, "the project file",
-             {"project", "soil", "foundation", "load", "actions", "seismic", "check", "layer", "settlement"});
+             {"project", "model", "soil", "foundation", "load", "actions", "seismic", "check", "layer", "settlement"});
   if (const toml::table* project = r.table(root, "project"); project != nullptr && !r.failed()) {
-    r.onlyKeys(*project, "[project]", {"name"});
+    r.onlyKeys(*project, "[project]", {"name", "site", "designer"});
     if (const std::optional<std::string> name = r.text(*project, "project", "name", false)) out.caseFile.name = *name;
+    if (const std::optional<std::string> site = r.text(*project, "project", "site", false)) out.site = *site;
+    if (const std::optional<std::string> designer = r.text(*project, "project", "designer", false)) {
+      out.designer = *designer;
+    }
+  }
+  if (const toml::table* model = r.table(root, "model"); model != nullptr && !r.failed()) {
+    r.onlyKeys(*model, "[model]", {"description", "characteristic_values", "judgement"});
+    for (const auto& [key, field] : {std::pair<const char*, std::string ProjectModel::*>{"description", &ProjectModel::description},
+                                     {"characteristic_values", &ProjectModel::characteristicValues},
+                                     {"judgement", &ProjectModel::judgement}}) {
+      if (const std::optional<std::string> text = r.text(*model, "model", key, false)) out.model.*field = *text;
+    }
   }
   readSoil(r, root, out);
   readFoundation(r, root, out);

@@ -44,8 +44,17 @@ struct ProjectCheck {
   std::optional<PsiTable> psi;
 };
 
+// What the report says of the design in the designer's own words: the
+// geotechnical model, how the characteristic values were chosen, and the
+// motivated judgement of the results' acceptability. Empty when not given.
+struct ProjectModel {
+  std::string description, characteristicValues, judgement;
+};
+
 struct Project {
   std::string path;  // as given on the command line
+  std::string site, designer;  // [project]: the report's cover, unless the command line names them
+  ProjectModel model;
   // The soil and foundation as a case (V, H and ecc from [actions], else 0),
   // with cu; its name is the project's name, and its bytes the file's.
   CaseFile caseFile;

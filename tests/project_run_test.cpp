@@ -4,6 +4,8 @@
 // seismic check, the refusals, and a case file's project file read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -224,30 +226,35 @@ TEST(ProjectRun, TheReportHasTheLoadCasesTheCombinationsAndTheSeismicSection) {
     const std::string report = readFile(html);
     const bool it = std::string(language) == "it";
     for (const char* heading : {it ? "Azioni e combinazioni" : "Actions and combinations",
-                                it ? "Verifica sismica (SLV)" : "Seismic check (SLV)",
-                                it ? "Verifiche agli stati limite ultimi (SLU e SLV)"
-                                   : "Ultimate limit-state checks (SLU and SLV)"}) {
+                                it ? "Azione sismica e verifica allo SLV" : "Seismic action and the SLV check",
+                                it ? "Verifiche allo SLU (GEO) e allo SLV" : "Ultimate (GEO) and seismic (SLV) checks"}) {
       EXPECT_NE(report.find(heading), std::string::npos) << language << ": " << heading;
     }
     // The load cases, every combination with its factors, and the site's
     // coefficients.
     for (const char* text : {"<td>office</td><td>Q</td><td>B</td>", "G1=1.3 G2=1.5 office=1.05 wind=1.5 E=0",
-                             "S_S (NTC 2018 Tab. 3.2.IV)</td><td class=\"n\">1.340", "0.1273", "0.9165"}) {
+                             "<td>S<sub>S</sub></td><td class=\"n\">1.340</td><td>NTC 2018 Tab. 3.2.IV</td>",
+                             "0.1273", "0.9165"}) {
       EXPECT_NE(report.find(text), std::string::npos) << language << ": " << text;
     }
     // Each checked combination's utilisations, as the CSV has them, to three
-    // decimals; the SLE ones are listed, not checked.
+    // decimals; the SLE ones are listed, not checked. The report writes the
+    // code's set A1M1R3 as A1+M1+R3.
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-      EXPECT_NE(report.find("<td>" + t.at(i, "combination")), std::string::npos) << t.at(i, "combination");
+      std::string name = t.at(i, "combination");
+      if (name.rfind("NTC2018-A1M1R3", 0) == 0) name = "A1+M1+R3" + name.substr(14);
+      EXPECT_NE(report.find("<td>" + name), std::string::npos) << name;
       if (t.at(i, "kind") == "SLE") continue;
       char uv[32];
       std::snprintf(uv, sizeof uv, "%.3f", number(t.at(i, "Uv")));
       EXPECT_NE(report.find(std::string("<td class=\"n\">") + uv + "</td>"), std::string::npos)
           << t.at(i, "combination") << " " << uv;
     }
-    EXPECT_NE(report.find(it ? "la fondazione \u00e8 verificata" : "the foundation passes"), std::string::npos);
+    EXPECT_NE(report.find(it ? "Esito delle verifiche allo SLU (GEO) e allo SLV: <span class=\"pass\">verificata"
+                             : "Outcome of the SLU (GEO) and SLV checks: <span class=\"pass\">satisfied"),
+              std::string::npos);
     // The project file read is named and hashed, not the project's name.
-    EXPECT_NE(report.find("SHA-256 " + project), std::string::npos);
+    EXPECT_NE(report.find("SHA-256 <code>" + project + "</code>"), std::string::npos);
   }
   // A chart of a project's combinations is refused.
   const CommandResult chart = study({"check", project, "--chart", dir / "c.svg"});
@@ -328,18 +335,18 @@ TEST(ProjectRun, RefusesALayeredSoilItCannotUse) {
   const auto edit = [&](const std::string& from, const std::string& to) { return edited(base, from, to); };
   expectRefusals({
       {"a coarse layer without its method's modulus", edit("E_oed = 80000\n", ""),
-       "p.toml:95: layer 'gravel': the oedometric method needs E_oed of a coarse-grained layer"},
+       "p.toml:117: layer 'gravel': the oedometric method needs E_oed of a coarse-grained layer"},
       {"a clay that cannot consolidate", edit("Cc = 0.25\n", ""),
-       "p.toml:82: layer 'clay': a fine-grained layer consolidates: give E_oed, or Cc, Cr, e0 and sigma_p or OCR"},
+       "p.toml:104: layer 'clay': a fine-grained layer consolidates: give E_oed, or Cc, Cr, e0 and sigma_p or OCR"},
       {"a negative thickness", edit("thickness = 3     # m", "thickness = -3"),
-       "p.toml:74: layer 'sand'.thickness: -3 is not greater than zero"},
+       "p.toml:96: layer 'sand'.thickness: -3 is not greater than zero"},
       {"a negative modulus", edit("E_oed = 25000", "E_oed = -25000"),
-       "p.toml:79: layer 'sand'.E_oed: -25000 is not greater than zero"},
+       "p.toml:101: layer 'sand'.E_oed: -25000 is not greater than zero"},
       {"a profile the bearing check does not take", edit("Fi = 30\nC = 0\nE_oed", "Fi = 32\nC = 0\nE_oed"),
-       "p.toml:71: layer 'sand': Fi = 32 differs from [soil] Fi = 30: the top layer is the soil the bearing check "
+       "p.toml:93: layer 'sand': Fi = 32 differs from [soil] Fi = 30: the top layer is the soil the bearing check "
        "takes"},
       {"no admissible settlement", edit("s_adm = 0.025               # m, the structure's limit\n", ""),
-       "p.toml:104: settlement: missing s_adm"},
+       "p.toml:126: settlement: missing s_adm"},
   });
 }
 
@@ -352,14 +359,49 @@ TEST(ProjectRun, OneRunReportsTheUltimateSeismicAndServiceabilityChecks) {
     const std::string report = readFile(html);
     const bool it = std::string(language) == "it";
     for (const char* heading :
-         {it ? "Verifiche agli stati limite ultimi (SLU e SLV)" : "Ultimate limit-state checks (SLU and SLV)",
-          it ? "Verifica sismica (SLV)" : "Seismic check (SLV)",
-          it ? "Verifiche agli stati limite di esercizio: cedimenti" : "Serviceability checks: settlements",
-          it ? "la verifica dei cedimenti \u00e8 soddisfatta" : "the settlement check passes",
-          "weaker-layer-within-2B", "<svg"}) {
+         {it ? "Verifiche allo SLU (GEO) e allo SLV" : "Ultimate (GEO) and seismic (SLV) checks",
+          it ? "Azione sismica e verifica allo SLV" : "Seismic action and the SLV check",
+          it ? "Verifica allo SLE: cedimenti" : "Serviceability limit state: settlements",
+          it ? "Esito della verifica dei cedimenti (SLE): <span class=\"pass\">verificata"
+             : "Outcome of the settlement check (SLS): <span class=\"pass\">satisfied",
+          it ? "Uno strato pi\u00f9 debole inizia entro 2B" : "A weaker layer starts within 2B", "<svg"}) {
       EXPECT_NE(report.find(heading), std::string::npos) << language << ": " << heading;
     }
   }
+}
+
+// The designer's words: the site and designer on the cover (the command line
+// names them over the file), the model, the choice of the characteristic
+// values and the judgement as the file gives them; an unknown key of [model]
+// is refused like any other.
+TEST(ProjectRun, TheReportCarriesTheDesignersOwnWords) {
+  ScratchDir dir;
+  const std::string project = kExamples + "/footing-layers.toml";
+  const std::string html = dir / "r.html";
+  ASSERT_EQ(study({"check", project, "--report", html}).exitStatus, 0);
+  const std::string report = readFile(html);
+  for (const char* text : {"<td>Ing. Maria Esempio</td>", "<td>Comune di Esempio (XX), via delle Prove 1</td>",
+                           "3 m di sabbia medio-densa (strato 1, il terreno della verifica del carico limite)",
+                           "\u03c6\u2032k = 30\u00b0, stima cautelativa del valore medio",
+                           "i risultati sono ritenuti accettabili."}) {
+    EXPECT_NE(report.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(report.find("Da compilare a cura del progettista"), std::string::npos);
+  ASSERT_EQ(study({"check", project, "--report", html, "--engineer", "Ing. Altro"}).exitStatus, 0);
+  EXPECT_NE(readFile(html).find("<td>Ing. Altro</td>"), std::string::npos);
+  EXPECT_EQ(readFile(html).find("Maria Esempio"), std::string::npos);
+
+  const std::string base = readFile(project);
+  const auto lineAt = [&](std::size_t at) { return std::to_string(1 + std::count(base.begin(), base.begin() + at, '\n')); };
+  const std::size_t model = base.find("[model]\n");
+  const std::size_t judgement = base.find("judgement = \"\"\"");
+  const std::size_t closing = base.find("\"\"\"", judgement + 15);
+  expectRefusals({
+      {"an unknown key of [model]", base.substr(0, model) + "[model]\nsummary = \"x\"\n" + base.substr(model + 8),
+       "p.toml:" + lineAt(model + 8) + ": unknown key 'summary' in [model]"},
+      {"an empty text", base.substr(0, judgement) + "judgement = \"\"" + base.substr(closing + 3),
+       "p.toml:" + lineAt(judgement) + ": model.judgement: an empty value"},
+  });
 }
 
 }  // namespace

@@ -287,14 +287,15 @@ TEST(ReliabilityValidation, HistogramAndReportSection) {
   EXPECT_NE(svg.find("failure (margin &lt;= 0)"), std::string::npos);
   EXPECT_NE(svg.find("margin QlimMin - Qese [kN/m2]"), std::string::npos);
   const std::string html = readFile(dir.path().string() + "/r.html");
-  EXPECT_NE(html.find("Affidabilit\u00e0"), std::string::npos);
+  EXPECT_NE(html.find("Analisi di affidabilit\u00e0"), std::string::npos);
   const Json j = Json::parse(readFile(dir.path().string() + "/r.json"));
   char pf[32], beta[32];
   std::snprintf(pf, sizeof pf, "%.4e", j["pf"].get<double>());
   std::snprintf(beta, sizeof beta, "%.4f", j["form"]["beta"].get<double>());
   EXPECT_NE(html.find(pf), std::string::npos) << pf;
   EXPECT_NE(html.find(beta), std::string::npos) << beta;
-  EXPECT_NE(html.find("failure (margin &lt;= 0)"), std::string::npos) << "the histogram is in the report";
+  EXPECT_NE(html.find("g \u2264 0 (rottura)"), std::string::npos) << "the histogram is in the report, in Italian";
+  EXPECT_NE(html.find("campioni per classe"), std::string::npos);
   const CommandResult lint = runCommand({"xmllint", "--noout", dir.path().string() + "/r.html"});
   if (lint.exitStatus != 127 && lint.exitStatus != -1) {
     EXPECT_EQ(lint.exitStatus, 0) << lint.err;

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: Apache-2.0
 // The calculation report through the real binary: the calculator's numbers
-// with its digits, a well-formed document that fetches nothing, the checks'
-// section with the CSV's numbers, and, where Chromium is installed, the
-// printed PDF.
+// with its digits; a document an engineer can file (every design value with
+// its formula, one vocabulary of outcomes, no program strings, Italian
+// throughout, the validation annex with zero difference); a well-formed
+// document that fetches nothing; and, where Chromium is installed, the
+// printed PDF: the pages the contents name, no table parted from its note.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/support/csv_table.h"
+#include "tests/support/report_text.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/scratch_dir.h"
 
@@ -17,31 +25,18 @@ namespace korvanel::testing {
 namespace {
 
 const std::string kStudy = KORVANEL_STUDY_BINARY;
-const std::string kWorked = std::string(KORVANEL_EXAMPLES_DIR) + "/worked-example.txt";
+const std::string kExamples = KORVANEL_EXAMPLES_DIR;
+const std::string kWorked = kExamples + "/worked-example.txt";
 
-// The document's text: tags dropped, the entities of its markup decoded.
-std::string textOf(const std::string& html) {
-  std::string text;
-  bool tag = false;
-  for (const char c : html) {
-    if (c == '<') tag = true;
-    if (!tag) text += c;
-    if (c == '>') {
-      tag = false;
-      text += ' ';
-    }
-  }
-  for (const auto& [entity, ch] : std::vector<std::pair<std::string, std::string>>{
-           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}}) {
-    for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
-      text.replace(at, entity.size(), ch);
-    }
-  }
+std::string fixed(double v, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
   return text;
 }
+double number(const std::string& s) { return std::stod(s); }
 
-// The numbers and verdict texts of the calculator's report of `caseFile`.
-std::vector<std::string> calculatorTokens(const std::string& caseFile) {
+// The numbers of the calculator's report of `caseFile`.
+std::vector<std::string> calculatorNumbers(const std::string& caseFile) {
   const RunResult run = runKorvanel(readFile(caseFile) + "\n");
   const std::string report = run.output.substr(run.output.find("_____"));
   std::vector<std::string> tokens;
@@ -57,10 +52,42 @@ std::vector<std::string> calculatorTokens(const std::string& caseFile) {
       token += c;
     }
   }
-  for (const char* verdict : {"Qese<Qlim", "Ir>Ir,crit rottura generale"}) {
-    if (report.find(verdict) != std::string::npos) tokens.emplace_back(verdict);
-  }
   return tokens;
+}
+
+// Whether `word` stands in `text` as a word of its own (not inside another).
+bool hasWord(const std::string& text, const std::string& word) {
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+    const std::size_t end = at + word.size();
+    const bool after = end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+    if (before && after) return true;
+  }
+  return false;
+}
+
+// What no report may show: the calculator's raw outcome texts, the program's
+// reason codes, warning codes, and the unit spelt "KN/".
+const std::vector<std::string> kProgramStrings = {
+    "Qese<Qlim", "Qese>Qlim", "!!", "Ir>Ir,crit", "Ir<Ir,crit", "kh>=tanFi", "Bred<=0", "V_d<=0", "Rv_d<=0",
+    "Rh_d<=0", "sublayers>10000", "failed_at", "actions-all-G1", "missing-values", "weaker-layer-within-2B", "KN/"};
+// English words that must not appear in an Italian report's own text or charts.
+const std::vector<std::string> kEnglishWords = {"failure", "samples", "margin", "width", "load"};
+
+struct Made {
+  std::string html, csv;
+  int status = -1;
+};
+
+Made make(const ScratchDir& dir, const std::string& name, std::vector<std::string> args) {
+  args.insert(args.begin(), kStudy);
+  args.insert(args.end(), {"--report", dir / (name + ".html")});
+  const CommandResult run = runCommand(args);
+  Made m;
+  m.status = run.exitStatus;
+  m.html = readFile(dir / (name + ".html"));
+  if (std::ifstream(dir / (name + ".csv")).good()) m.csv = readFile(dir / (name + ".csv"));
+  return m;
 }
 
 TEST(Report, HoldsEveryNumberOfTheCalculatorsReportWithItsDigits) {
@@ -70,22 +97,24 @@ TEST(Report, HoldsEveryNumberOfTheCalculatorsReportWithItsDigits) {
                                         "Ing. Rossi & Figli <studio>"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const std::string doc = readFile(html);
-  const std::string text = textOf(doc);
-  const std::vector<std::string> tokens = calculatorTokens(kWorked);
-  ASSERT_GT(tokens.size(), 25u);
+  const std::string text = reportText(doc);
+  const std::vector<std::string> tokens = calculatorNumbers(kWorked);
+  ASSERT_GE(tokens.size(), 25u);
   for (const std::string& token : tokens) EXPECT_NE(text.find(token), std::string::npos) << token;
-  for (const char* heading : {"1. Dati di ingresso", "2. Metodo", "3. Risultati", "4. Codice di calcolo",
-                              "5. Avvertenze"}) {
+  for (const char* heading :
+       {"Indice", "1. Premessa e normativa di riferimento", "2. Modello geotecnico e valori caratteristici",
+        "3. Metodo di calcolo", "4. Confronto con i valori caratteristici (non \u00e8 una verifica secondo NTC 2018)",
+        "5. Giudizio motivato di accettabilit\u00e0 dei risultati", "6. Codice di calcolo", "7. Avvertenze",
+        "Allegato A \u2013 Validazione del codice di calcolo", "Timbro", "Firma"}) {
     EXPECT_NE(text.find(heading), std::string::npos) << heading;
   }
-  std::string compact;  // the text without blanks, for formulas split by their markup
-  for (const char c : text) {
-    if (c != ' ' && c != '\n') compact += c;
-  }
+  const std::string compact = compactText(text);
   EXPECT_NE(compact.find("Nq=e\u03c0\u00b7tan32\u00b0\u00b73.255=23.177"), std::string::npos)
       << "Nq with its numbers substituted";
+  // The calculator's outcome in words, and the failure mode.
+  EXPECT_NE(compact.find("Qese=275.00<Qlim,min=785.63kN/m\u00b2"), std::string::npos);
+  EXPECT_NE(compact.find("Ir>Ir,crit:rotturagenerale"), std::string::npos);
   EXPECT_NE(doc.find("Ing. Rossi &amp; Figli &lt;studio&gt;"), std::string::npos) << "the name is escaped";
-
   // Self-contained: no script, nothing fetched from another file or host.
   for (const char* outside : {"src=", "href=", "url(", "@import", "<script", "<link", "<img"}) {
     EXPECT_EQ(doc.find(outside), std::string::npos) << outside;
@@ -96,59 +125,213 @@ TEST(Report, HoldsEveryNumberOfTheCalculatorsReportWithItsDigits) {
   }
 }
 
-TEST(Report, TheChecksSectionHasTheCsvsNumbersAndTheChartIsInline) {
+// The three footings of a first reading (a clay with c_u, a reliability
+// analysis, a study over V) and the worked project, in Italian: complete and
+// in one language.
+TEST(Report, ReadsAsAFileableItalianDocument) {
   ScratchDir dir;
-  const std::string html = dir / "report.html";
-  const CommandResult run = runCommand({kStudy, kWorked, "--code", "ntc2018", "--lang", "en", "--vary",
-                                        "V=300:700:100", "--report", html, "--csv", dir / "a.csv"});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const std::string text = textOf(readFile(html));
-  for (const char* expected : {"4. Limit-state checks", "5. Charts", "NTC2018-A1M1R3", "614.84", "1.163", "312.43",
-                               "0.208", "fails", "E d  > R d"}) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+      {"clay", {kExamples + "/cohesive-soil.txt", "--analysis", "both", "--set", "cu=60", "--code", "ntc2018", "--csv",
+                dir / "clay.csv"}},
+      {"reliability", {"reliability", kWorked, "--random", "Fi=normal(32,2)", "--random", "V=normal(500,50)",
+                       "--samples", "20000", "--form", "--target-beta", "2.5"}},
+      {"study", {kWorked, "--code", "ntc2018", "--vary", "V=300:700:100", "--csv", dir / "study.csv"}},
+      {"project", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "project.csv"}},
+  };
+  for (const auto& [name, args] : runs) {
+    SCOPED_TRACE(name);
+    const Made m = make(dir, name, args);
+    ASSERT_EQ(m.status, 0);
+    const std::string own = reportOwnText(m.html);
+    for (const std::string& word : kEnglishWords) EXPECT_FALSE(hasWord(own, word)) << word;
+    for (const std::string& raw : kProgramStrings) EXPECT_EQ(m.html.find(raw), std::string::npos) << raw;
+    const std::string compact = compactText(reportText(m.html));
+    // Cover and contents, the judgement, the program's identity, the signature.
+    for (const char* part : {"RELAZIONEDICALCOLOGEOTECNICA", "Indice", "Giudiziomotivatodiaccettabilit\u00e0",
+                             "stimaditipoTerzaghi", "Produttore", "Licenza", "SHA-256", "AllegatoA", "Timbro", "Firma"}) {
+      EXPECT_NE(compact.find(part), std::string::npos) << part;
+    }
+    // The validation annex, computed now: zero difference in every case.
+    EXPECT_NE(compact.find("differenzanullaallecifreriportateinognicasoprova"), std::string::npos);
+  }
+
+  // The clay: c_u among the inputs; each combination's limit pressure,
+  // effective width and resistance with their formula, as the CSV has them.
+  {
+    const Made m = make(dir, "clay", runs[0].second);
+    const std::string compact = compactText(reportText(m.html));
+    EXPECT_NE(compact.find("curesistenzaaltaglionondrenatakN/m\u00b260"), std::string::npos);
+    EXPECT_NE(compact.find("(non\u00e8unaverificasecondoNTC2018)"), std::string::npos);
+    const Table t = parseTable(m.csv);
+    ASSERT_EQ(t.rows.size(), 2u);
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      const double qlim = std::min({number(t.at(i, "QlimIdeal")), number(t.at(i, "QlimLoad")), number(t.at(i, "QlimGround"))});
+      const std::string rv = fixed(qlim, 2) + "\u00b7" + fixed(number(t.at(i, "Bred")), 3) + "/2.3=" +
+                             fixed(number(t.at(i, "Rv_d")), 2) + "kN/m;Uv=" + fixed(number(t.at(i, "Ev_d")), 2) + "/" +
+                             fixed(number(t.at(i, "Rv_d")), 2) + "=" + fixed(number(t.at(i, "Uv")), 3);
+      EXPECT_NE(compact.find(rv), std::string::npos) << rv;
+    }
+    EXPECT_NE(compact.find("A1+M1+R3(drenata)"), std::string::npos);
+    EXPECT_NE(compact.find("A1+M1+R3(nondrenata)"), std::string::npos);
+    EXPECT_NE(compact.find("EsitodellaverificaalloSLU(GEO):nonverificata"), std::string::npos);
+    EXPECT_EQ(m.html.find("EN 1997-1 Tab"), std::string::npos) << "an NTC report cites NTC's tables alone";
+    EXPECT_EQ(m.html.find("Tab. A.3"), std::string::npos);
+  }
+  // The project: every checked combination's Q_lim,d and B'' with its R_v,d.
+  {
+    const Made m = make(dir, "project", runs[3].second);
+    const std::string compact = compactText(reportText(m.html));
+    const Table t = parseTable(m.csv);
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      if (t.at(i, "kind") == "SLE") continue;
+      const std::string rv = fixed(number(t.at(i, "Qlim_d")), 2) + "\u00b7" + fixed(number(t.at(i, "Bred")), 3) + "/";
+      EXPECT_NE(compact.find(rv), std::string::npos) << t.at(i, "combination") << " " << rv;
+      EXPECT_NE(compact.find("=" + fixed(number(t.at(i, "Rv_d")), 2) + "kN/m"), std::string::npos) << t.at(i, "combination");
+    }
+    EXPECT_NE(compact.find("Azioniecombinazioni"), std::string::npos);
+    EXPECT_NE(compact.find("VerifichealloSLU(GEO)ealloSLV"), std::string::npos);
+    EXPECT_NE(compact.find("VerificaalloSLE:cedimenti"), std::string::npos);
+    EXPECT_NE(compact.find("coefficientedisfruttamento"), std::string::npos);
+  }
+}
+
+TEST(Report, TheEnglishReportIsCompleteToo) {
+  ScratchDir dir;
+  const Made m = make(dir, "en", {kWorked, "--code", "ntc2018", "--lang", "en", "--vary", "V=300:700:100", "--csv",
+                                  dir / "en.csv"});
+  ASSERT_EQ(m.status, 0);
+  const std::string text = reportText(m.html);
+  for (const char* expected :
+       {"Contents", "4. Comparison with the characteristic values (not a check under NTC 2018 or EN 1997-1)",
+        "5. Ultimate limit state (GEO): bearing and sliding", "6. Charts", "Annex A \u2013 Validation of the program",
+        "A1+M1+R3", "614.84", "1.163", "312.43", "0.208", "not satisfied", "Stamp", "Signature", "utilisation"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
-  EXPECT_NE(readFile(html).find("<svg"), std::string::npos);
-  EXPECT_EQ(readFile(html).find("<?xml version", 10), std::string::npos) << "the chart inline, without its declaration";
+  EXPECT_NE(m.html.find("<svg"), std::string::npos);
+  EXPECT_EQ(m.html.find("<?xml version", 10), std::string::npos) << "the chart inline, without its declaration";
+  for (const std::string& raw : kProgramStrings) EXPECT_EQ(m.html.find(raw), std::string::npos) << raw;
 }
 
 TEST(Report, TheUndrainedAnalysisShowsItsFormulasAndValues) {
   ScratchDir dir;
-  const std::string html = dir / "clay.html";
-  const CommandResult run =
-      runCommand({kStudy, std::string(KORVANEL_EXAMPLES_DIR) + "/cohesive-soil.txt", "--analysis", "both", "--set",
-                  "cu=50", "--code", "ec7-da1", "--report", html, "--csv", dir / "a.csv"});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const std::string text = textOf(readFile(html));
+  const Made m = make(dir, "clay", {kExamples + "/cohesive-soil.txt", "--analysis", "both", "--set", "cu=50", "--code",
+                                    "ec7-da1", "--csv", dir / "a.csv"});
+  ASSERT_EQ(m.status, 0);
+  const std::string compact = compactText(reportText(m.html));
   // (pi + 2) 50 + 19 x 1 = 276.08, as the CSV's undrained QlimIdeal.
-  for (const char* expected : {"Analisi non drenata", "c_u = 50", "5.142", "276.08", "DA1-2 (non drenata)"}) {
-    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  for (const char* expected : {"Analisinondrenata,cu=50", "Qlim=5.142\u00b750+19\u00b71=276.08kN/m\u00b2",
+                               "DA1-2(nondrenata)", "EN1997-1AppendiceD.3"}) {
+    EXPECT_NE(compact.find(expected), std::string::npos) << expected;
   }
 }
 
-TEST(Report, PrintsToAFewA4PagesWithTheNumbers) {
+// The legends and titles of every chart in `html` carry their measured width
+// and stay inside the picture.
+void expectChartTextsInside(const std::string& html) {
+  const std::regex svg("<svg[^>]*viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"");
+  const std::regex text("<text class=\"(legend|title|subtitle)\" x=\"([0-9.]+)\"[^>]*textLength=\"([0-9.]+)\"");
+  std::size_t charts = 0, texts = 0;
+  for (std::sregex_iterator s(html.begin(), html.end(), svg), end; s != end; ++s) {
+    ++charts;
+    const double width = std::stod((*s)[1]);
+    const std::size_t from = static_cast<std::size_t>(s->position());
+    const std::size_t to = html.find("</svg>", from);
+    const std::string picture = html.substr(from, to - from);
+    for (std::sregex_iterator t(picture.begin(), picture.end(), text); t != end; ++t) {
+      ++texts;
+      EXPECT_LE(std::stod((*t)[2]) + std::stod((*t)[3]), width) << (*t)[0];
+    }
+  }
+  EXPECT_GT(charts, 0u);
+  EXPECT_GT(texts, 2 * charts) << "every chart's texts are measured";
+}
+
+TEST(Report, ChartTextsAreMeasuredAndStayInside) {
+  ScratchDir dir;
+  // A combination name wider than the right margin puts the legend under the plot.
+  const Made study = make(dir, "study", {kWorked, "--code", "ntc2018", "--vary", "V=300:700:100", "--csv", dir / "s.csv"});
+  ASSERT_EQ(study.status, 0);
+  expectChartTextsInside(study.html);
+  EXPECT_NE(study.html.find("Uv carico limite, NTC2018-A1M1R3"), std::string::npos);
+  const Made reliability = make(dir, "r", {"reliability", kWorked, "--random", "Fi=normal(32,2)", "--samples", "5000"});
+  ASSERT_EQ(reliability.status, 0);
+  expectChartTextsInside(reliability.html);
+  // The bars filled, dark for the failures: they read apart in black and white.
+  EXPECT_NE(reliability.html.find("fill-opacity=\"0.8\""), std::string::npos);
+  EXPECT_NE(reliability.html.find("fill-opacity=\"0.25\""), std::string::npos);
+}
+
+// The text of page `page` of `pdf`.
+std::string pageText(const std::string& pdf, int page) {
+  return runCommand({"/usr/bin/pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"}).out;
+}
+
+TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
   const char* chromium = "/usr/bin/chromium";
   if (::access(chromium, X_OK) != 0 || ::access("/usr/bin/pdftotext", X_OK) != 0) {
     GTEST_SKIP() << "chromium and poppler-utils are not installed (scripts/install-dependencies --report)";
   }
   ScratchDir dir;
-  const std::string html = dir / "relazione.html";
-  ASSERT_EQ(runCommand({kStudy, kWorked, "--code", "ntc2018", "--report", html, "--csv", dir / "a.csv"}).exitStatus, 0);
-  const std::string pdf = dir / "relazione.pdf";
-  const CommandResult print =
-      runCommand({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--user-data-dir=" + (dir / "profile"), "--no-pdf-header-footer", "--print-to-pdf=" + pdf,
-                  "file://" + html});
-  ASSERT_EQ(print.exitStatus, 0) << print.err;
-  const CommandResult info = runCommand({"/usr/bin/pdfinfo", pdf});
-  const std::size_t pages = info.out.find("Pages:");
-  ASSERT_NE(pages, std::string::npos) << info.out;
-  const int count = std::stoi(info.out.substr(pages + 6));
-  EXPECT_GE(count, 2);
-  EXPECT_LE(count, 6);
-  const CommandResult text = runCommand({"/usr/bin/pdftotext", pdf, "-"});
-  for (const char* number : {"1202.13", "909.50", "785.63", "275.00", "358.25", "192.52", "614.84", "1.163"}) {
-    EXPECT_NE(text.out.find(number), std::string::npos) << number;
+  for (const auto& [name, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"worked", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}},
+           {"project", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "p.csv"}}}) {
+    SCOPED_TRACE(name);
+    const Made m = make(dir, name, args);
+    ASSERT_EQ(m.status, 0);
+    const std::string html = dir / (name + ".html");
+    const std::string pdf = dir / (name + ".pdf");
+    const CommandResult print =
+        runCommand({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                    "--user-data-dir=" + (dir / "profile"), "--no-pdf-header-footer", "--print-to-pdf=" + pdf,
+                    "file://" + html});
+    ASSERT_EQ(print.exitStatus, 0) << print.err;
+    const CommandResult info = runCommand({"/usr/bin/pdfinfo", pdf});
+    const std::size_t at = info.out.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    const int pages = std::stoi(info.out.substr(at + 6));
+    // As many printed pages as the report laid out: no page overflowed.
+    std::size_t laidOut = 0;
+    for (std::size_t p = m.html.find("<div class=\"page"); p != std::string::npos; p = m.html.find("<div class=\"page", p + 1)) {
+      ++laidOut;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(pages), laidOut);
+    // Each heading of the contents on the page it names.
+    const std::regex entry("<tr><td>([^<]+)</td><td class=\"n\">([0-9]+)</td></tr>");
+    const std::size_t toc = m.html.find("<div class=\"page toc\">");
+    const std::string contents = m.html.substr(toc, m.html.find("</div>", toc) - toc);
+    int entries = 0;
+    for (std::sregex_iterator e(contents.begin(), contents.end(), entry), end; e != end; ++e) {
+      ++entries;
+      std::string heading = (*e)[1];
+      heading = heading.substr(0, std::min<std::size_t>(heading.size(), 25));
+      EXPECT_NE(compactText(pageText(pdf, std::stoi((*e)[2]))).find(compactText(heading)), std::string::npos)
+          << heading << " on page " << (*e)[2];
+    }
+    EXPECT_GE(entries, 7);
+    // Each table's caption and its note on one page.
+    const std::regex table("<p class=\"cap\">((?:Tabella|Table) [0-9]+) ");
+    const std::regex note("<p class=\"note\">([^<]{0,40})");
+    int notes = 0;
+    for (std::sregex_iterator c(m.html.begin(), m.html.end(), table), end; c != end; ++c) {
+      const std::size_t from = static_cast<std::size_t>(c->position());
+      const std::string block = m.html.substr(from, m.html.find("</div>", from) - from);
+      std::smatch n;
+      if (!std::regex_search(block, n, note) || block.find("(segue)") != std::string::npos) continue;
+      const std::string caption = (*c)[1];
+      const std::string noteStart = compactText(n[1].str().substr(0, std::min<std::size_t>(n[1].length(), 20)));
+      bool together = false;
+      for (int p = 3; p <= pages && !together; ++p) {
+        const std::string text = compactText(pageText(pdf, p));
+        together = text.find(compactText(caption) + "\u2013") != std::string::npos &&
+                   text.find(noteStart) != std::string::npos;
+      }
+      ++notes;
+      EXPECT_TRUE(together) << caption << " and its note \"" << n[1] << "\"";
+    }
+    EXPECT_GE(notes, 3);
+    // The signature on the last page.
+    EXPECT_NE(pageText(pdf, pages).find("Firma"), std::string::npos);
   }
 }
 

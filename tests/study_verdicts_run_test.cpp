@@ -174,10 +174,10 @@ TEST(StudyVerdicts, UndrainedSlidingIsCappedUnlessTheInterfaceIsSealed) {
     const CommandResult r = study(args);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string html = readFile(dir / "r.html");
-    EXPECT_EQ(html.find("R<sub>h,d</sub> \u2264 0,4 V<sub>fav,d</sub>, acqua o aria possono raggiungere") !=
+    EXPECT_EQ(html.find("R<sub>h,d</sub> \u2264 0,4 V<sub>fav,d</sub>, poich\u00e9 acqua o aria possono raggiungere") !=
                   std::string::npos,
               gap);
-    EXPECT_EQ(html.find("senza il limite 0,4 V<sub>d</sub>") != std::string::npos, !gap);
+    EXPECT_EQ(html.find("senza il limite 0,4 V<sub>fav,d</sub>") != std::string::npos, !gap);
   }
 }
 
@@ -197,7 +197,7 @@ TEST(StudyVerdicts, TheUnitWeightFactorOfAFactorsFileIsAppliedAndTheFileCited) {
   const CommandResult report = study({kWorked, "--factors", file, "--report", dir / "r.html"});
   ASSERT_EQ(report.exitStatus, 0) << report.err;
   const std::string html = readFile(dir / "r.html");
-  EXPECT_NE(html.find("Fattori parziali dal file " + file + " (SHA-256 "), std::string::npos);
+  EXPECT_NE(html.find("Coefficienti parziali dal file " + file + " (SHA-256 "), std::string::npos);
   EXPECT_EQ(html.find("Tab. A.3"), std::string::npos);
   EXPECT_NE(html.find("<td class=\"n\">1.25</td><td class=\"n\">2.3</td>"), std::string::npos) << "gamma_gamma in the table";
 }
@@ -354,7 +354,8 @@ TEST(StudyInputsAndOutputs, AReportOfAComputationThatStoppedFailsAndNamesTheStop
   const CommandResult r = study(worked({"--set", "B=0", "--report", dir / "r.html", "--csv", dir / "r.csv"}));
   EXPECT_EQ(r.exitStatus, 1);
   const std::string html = readFile(dir / "r.html");
-  EXPECT_NE(html.find("Il calcolo drenato si \u00e8 interrotto in Qese (codice 200)"), std::string::npos);
+  EXPECT_NE(html.find("Il calcolo drenato si \u00e8 interrotto: calcolo interrotto in Qese (codice 200)"),
+            std::string::npos);
   EXPECT_EQ(html.find("Nessuna avvertenza"), std::string::npos);
 }
 
@@ -377,7 +378,7 @@ TEST(StudyReliabilityOutputs, TheSummaryTellsWhatTheNumbersRestOn) {
   const CommandResult report =
       study({c12, "--random", "Fi=normal(32,2)", "--samples", "1000", "--report", dir / "c12.html"});
   EXPECT_EQ(report.exitStatus, 0) << report.err;
-  EXPECT_NE(readFile(dir / "c12.html").find("<code>missing-values</code>"), std::string::npos);
+  EXPECT_NE(readFile(dir / "c12.html").find("Il file di ingresso ha meno di quindici valori"), std::string::npos);
   // Negative samples of H are taken by magnitude, and the summary says so.
   const CommandResult h = study(worked({"--random", "H=normal(0,50)", "--samples", "1000"}));
   EXPECT_EQ(h.exitStatus, 0) << h.err;
@@ -470,7 +471,7 @@ TEST(StudyCommands, ARunWhoseResultsGoToANamedFilePrintsNoCsvItWasNotAskedFor) {
   const CommandResult report = study({"check", kWorked, "--code", "ntc2018", "--report", dir / "r.html"});
   EXPECT_EQ(report.exitStatus, 0) << report.err;
   EXPECT_EQ(report.out, "");
-  EXPECT_NE(readFile(dir / "r.html").find("NTC2018-A1M1R3"), std::string::npos);
+  EXPECT_NE(readFile(dir / "r.html").find("A1+M1+R3"), std::string::npos);
   const CommandResult chart = study({"sweep", kWorked, "--vary", "B=1:3:0.5", "--chart", dir / "c.svg"});
   EXPECT_EQ(chart.exitStatus, 0) << chart.err;
   EXPECT_EQ(chart.out, "");

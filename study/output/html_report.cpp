@@ -260,7 +260,7 @@ class Report {
   }
   void para(const Text& text) { para(std::string(t(text))); }
   // Text from outside (a project file's own words): escaped, its blank lines
-  // kept as paragraph breaks.
+  // kept as paragraph breaks, its other line ends as blanks.
   void userText(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -272,16 +272,19 @@ class Report {
       // A paragraph longer than a page would not fit a block: cut at a line.
       while (!paragraph.empty()) {
         std::size_t cut = paragraph.size();
-        while (linesFor(paragraph.substr(0, cut), kContentWidth, kBodyFont, Face::kSerif) * kBodyLine > kPageBudget / 2) {
+        while (cut > 1 &&
+               linesFor(paragraph.substr(0, cut), kContentWidth, kBodyFont, Face::kSerif) * kBodyLine > kPageBudget / 2) {
           cut /= 2;
+          // At a blank if there is one, never inside a character.
+          const std::size_t blank = paragraph.rfind(' ', cut);
+          if (blank != std::string::npos && blank > 0) cut = blank;
+          while (cut > 1 && (static_cast<unsigned char>(paragraph[cut]) & 0xC0) == 0x80) --cut;
         }
         std::string piece = paragraph.substr(0, cut);
         paragraph.erase(0, cut);
-        std::string html = escaped(piece);
-        for (std::size_t at = html.find('\n'); at != std::string::npos; at = html.find('\n', at)) {
-          html.replace(at, 1, "<br/>");
-        }
-        add("<p>" + html + "</p>\n", 2 + kBodyLine * linesFor(piece, kContentWidth, kBodyFont, Face::kSerif));
+        // A line end inside a paragraph is the file's wrapping, not the text's.
+        std::replace(piece.begin(), piece.end(), '\n', ' ');
+        add("<p>" + escaped(piece) + "</p>\n", 2 + kBodyLine * linesFor(piece, kContentWidth, kBodyFont, Face::kSerif));
       }
       start = end + 2;
     }

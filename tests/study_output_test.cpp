@@ -11,6 +11,7 @@
 
 #include "study/output/reliability_chart.h"
 #include "study/output/svg.h"
+#include "study/output/text_width.h"
 
 namespace korvanel::study {
 namespace {
@@ -69,6 +70,43 @@ TEST(Chart, TextIsEscapedAndValidUtf8) {
       {std::string("a\x01", 2) + "b", "a\xEF\xBF\xBD" "b"},       // not allowed in XML
   };
   for (const Row& row : rows) EXPECT_EQ(xmlText(row.in), row.out) << row.in;
+}
+
+// Widths summed by hand from the fonts' 'hmtx' advances (2048 units to the em).
+TEST(TextWidth, SumsTheFontsAdvances) {
+  struct Row {
+    std::string text;
+    Face face;
+    double units;
+  };
+  const Row rows[] = {
+      {"Qlim", Face::kSans, 1612 + 569 + 569 + 1995},   // Q l i m
+      {"Qlim", Face::kSerif, 1679 + 655 + 655 + 1942},
+      {"\u03b2 = 3.80", Face::kSans, 1307 + 651 + 1716 + 651 + 1303 + 651 + 1303 + 1303},
+      {"citt\u00e0", Face::kSerif, 1147 + 655 + 823 + 823 + 1221},
+      {"\u2603", Face::kSans, 2025},  // outside the tables: the widest letter, never short
+  };
+  for (const Row& row : rows) EXPECT_DOUBLE_EQ(textWidthEm(row.text, row.face), row.units / 2048) << row.text;
+}
+
+// A legend entry too wide for the right margin moves the legend under the
+// plot, the picture growing to hold it; every legend text carries its width.
+TEST(Chart, AWideLegendGoesUnderThePlot) {
+  Chart chart;
+  chart.title = "t";
+  ChartSeries narrow{"Qlim", "#1f77b4", false, false, {{0.0, 1.0}, {1.0, 2.0}}};
+  ChartSeries wide{"Uv carico limite, NTC2018-A1M1R3", "#ff7f0e", false, false, {{0.0, 1.0}, {1.0, 3.0}}};
+  chart.series = {narrow};
+  const std::string right = renderChart(chart);
+  EXPECT_NE(right.find("viewBox=\"0 0 800 500\""), std::string::npos);
+  EXPECT_NE(right.find("<text class=\"legend\" x=\"658\""), std::string::npos);
+  chart.series = {narrow, wide};
+  const std::string under = renderChart(chart);
+  EXPECT_NE(under.find("viewBox=\"0 0 800 544\""), std::string::npos);  // 500 + 2 x 18 + 8
+  EXPECT_NE(under.find("<text class=\"legend\" x=\"118\" y=\"508\""), std::string::npos);
+  EXPECT_NE(under.find("<text class=\"legend\" x=\"118\" y=\"526\""), std::string::npos);
+  // The second solid curve is dashed, so the two read apart without colour.
+  EXPECT_NE(under.find("stroke-dasharray=\"12 3 2 3\""), std::string::npos);
 }
 
 TEST(ReliabilityHistogram, EdgesAreMultiplesOfTheWidthAndZeroIsOne) {

@@ -12,7 +12,8 @@ namespace korvanel::study {
 namespace {
 
 constexpr double kLeft = 80;  // plot area
-constexpr double kRight = 600;
+constexpr double kRight = 600;        // with the legend on the right
+constexpr double kRightWide = 770;    // with the legend under the plot
 constexpr double kTop = 70;
 constexpr double kBottom = 430;
 constexpr double kWidth = 800;
@@ -214,28 +215,28 @@ void axesOf(const Chart& chart, Axis& xAxis, Axis& yAxis) {
 }
 
 // The grid, the frame, the ticks and the axis titles.
-void appendAxes(std::string& svg, const Chart& chart, const Axis& xAxis, const Axis& yAxis) {
+void appendAxes(std::string& svg, const Chart& chart, const Axis& xAxis, const Axis& yAxis, double plotRight) {
   // Each tick computed from its index.
   const int xDecimals = tickDecimals(xAxis.step);
   const int yDecimals = tickDecimals(yAxis.step);
   svg += "<g stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
   for (int i = 0; i <= xAxis.intervals; ++i) {
-    const double px = xAxis.map(xAxis.tick(i), kLeft, kRight);
+    const double px = xAxis.map(xAxis.tick(i), kLeft, plotRight);
     svg += "<line x1=\"" + number(px) + "\" y1=\"" + number(kTop) + "\" x2=\"" + number(px) + "\" y2=\"" +
            number(kBottom) + "\"/>\n";
   }
   for (int i = 0; i <= yAxis.intervals; ++i) {
     const double py = yAxis.map(yAxis.tick(i), kBottom, kTop);
-    svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(py) + "\" x2=\"" + number(kRight) + "\" y2=\"" +
+    svg += "<line x1=\"" + number(kLeft) + "\" y1=\"" + number(py) + "\" x2=\"" + number(plotRight) + "\" y2=\"" +
            number(py) + "\"/>\n";
   }
   svg += "</g>\n";
-  svg += "<rect x=\"" + number(kLeft) + "\" y=\"" + number(kTop) + "\" width=\"" + number(kRight - kLeft) +
+  svg += "<rect x=\"" + number(kLeft) + "\" y=\"" + number(kTop) + "\" width=\"" + number(plotRight - kLeft) +
          "\" height=\"" + number(kBottom - kTop) + "\" fill=\"none\" stroke=\"#333333\"/>\n";
   svg += "<g fill=\"#333333\">\n";
   for (int i = 0; i <= xAxis.intervals; ++i) {
     const double t = xAxis.tick(i);
-    svg += "<text class=\"xtick\" x=\"" + number(xAxis.map(t, kLeft, kRight)) + "\" y=\"" + number(kBottom + 18) +
+    svg += "<text class=\"xtick\" x=\"" + number(xAxis.map(t, kLeft, plotRight)) + "\" y=\"" + number(kBottom + 18) +
            "\" text-anchor=\"middle\">" + number(xAxis.label(t), xDecimals) + "</text>\n";
   }
   for (int i = 0; i <= yAxis.intervals; ++i) {
@@ -245,7 +246,7 @@ void appendAxes(std::string& svg, const Chart& chart, const Axis& xAxis, const A
            number(yAxis.label(t), yDecimals) + "</text>\n";
   }
   svg += "</g>\n";
-  svg += "<text x=\"" + number((kLeft + kRight) / 2) + "\" y=\"" + number(kBottom + 44) +
+  svg += "<text x=\"" + number((kLeft + plotRight) / 2) + "\" y=\"" + number(kBottom + 44) +
          "\" text-anchor=\"middle\" font-size=\"13\">" + xmlText(chart.xLabel) + "</text>\n";
   svg += "<text x=\"22\" y=\"" + number((kTop + kBottom) / 2) + "\" text-anchor=\"middle\" font-size=\"13\" "
          "transform=\"rotate(-90 22 " + number((kTop + kBottom) / 2) + ")\">" + xmlText(chart.yLabel) + "</text>\n";
@@ -261,7 +262,7 @@ std::string fillOf(const ChartSeries& s) {
 }
 
 // The curves: a gap wherever a point failed.
-void appendCurves(std::string& svg, const Chart& chart, const Axis& xAxis, const Axis& yAxis) {
+void appendCurves(std::string& svg, const Chart& chart, const Axis& xAxis, const Axis& yAxis, double plotRight) {
   const std::vector<std::size_t> solid = solidIndices(chart);
   for (std::size_t k = 0; k < chart.series.size(); ++k) {
     const ChartSeries& s = chart.series[k];
@@ -273,7 +274,7 @@ void appendCurves(std::string& svg, const Chart& chart, const Axis& xAxis, const
         continue;
       }
       path += drawing ? " L" : (path.empty() ? "M" : " M");
-      path += number(xAxis.map(x, kLeft, kRight)) + " " + number(yAxis.map(*y, kBottom, kTop));
+      path += number(xAxis.map(x, kLeft, plotRight)) + " " + number(yAxis.map(*y, kBottom, kTop));
       drawing = true;
     }
     if (path.empty()) continue;
@@ -342,8 +343,9 @@ std::string renderChart(const Chart& chart) {
          fitted(16 * 1.1, kWidth - kLeft - 8, chart.title) + ">" + xmlText(chart.title) + "</text>\n";
   svg += "<text class=\"subtitle\" x=\"" + number(kLeft) + "\" y=\"48\" font-size=\"11\" fill=\"#444444\"" +
          fitted(11, kWidth - kLeft - 8, chart.subtitle) + ">" + xmlText(chart.subtitle) + "</text>\n";
-  appendAxes(svg, chart, xAxis, yAxis);
-  appendCurves(svg, chart, xAxis, yAxis);
+  // The plot takes the right margin when the legend is under it.
+  appendAxes(svg, chart, xAxis, yAxis, right ? kRight : kRightWide);
+  appendCurves(svg, chart, xAxis, yAxis, right ? kRight : kRightWide);
   appendLegend(svg, chart, right);
   svg += "</svg>\n";
   return svg;

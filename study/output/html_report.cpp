@@ -333,6 +333,7 @@ class Report {
   void stressProfile(const SettlementModel& model);
   void reliability();
   void randomInputs(const ReliabilitySummary& s);
+  std::string distributionText(const std::string& given) const;
   void estimatesTable(const ReliabilitySummary& s);
   void formTable(const FormResult& f, const ReliabilitySummary& s);
   void charts();
@@ -1522,6 +1523,37 @@ std::string fixed4(double v) {
   return text;
 }
 
+// A distribution as the report's language names it, with its parameters:
+// "normale (media 32, dev. std. 2)" for "normal(32,2)".
+std::string Report::distributionText(const std::string& given) const {
+  const std::size_t open = given.find('(');
+  if (open == std::string::npos || given.back() != ')') return given;
+  const std::string kind = given.substr(0, open);
+  std::vector<std::string> values;
+  for (std::size_t at = open + 1; at < given.size();) {
+    const std::size_t end = std::min(given.find(',', at), given.size() - 1);
+    values.push_back(given.substr(at, end - at));
+    at = end + 1;
+  }
+  const auto with = [&](const char* name, std::initializer_list<Text> labels) {
+    if (values.size() != labels.size()) return given;
+    std::string text = std::string(t({name, name})) + " (";
+    std::size_t i = 0;
+    for (const Text& label : labels) {
+      text += (i ? ", " : "") + std::string(t(label)) + " " + values[i];
+      ++i;
+    }
+    return text + ")";
+  };
+  const Text mean{"media", "mean"}, sd{"dev. std.", "s.d."}, low{"min", "min"}, high{"max", "max"};
+  if (kind == "normal") return with(t({"normale", "normal"}), {mean, sd});
+  if (kind == "lognormal") return with(t({"lognormale", "lognormal"}), {mean, sd});
+  if (kind == "uniform") return with(t({"uniforme", "uniform"}), {low, high});
+  if (kind == "truncnormal") return with(t({"normale troncata", "truncated normal"}), {mean, sd, low, high});
+  if (kind == "gumbel") return with("Gumbel", {mean, sd});
+  return given;
+}
+
 void Report::randomInputs(const ReliabilitySummary& s) {
   para(t({"Variabili aleatorie; gli altri dati restano ai valori caratteristici. La dipendenza \u00e8 una copula "
           "gaussiana: le correlazioni sono quelle delle variabili normali standard associate.",
@@ -1531,7 +1563,9 @@ void Report::randomInputs(const ReliabilitySummary& s) {
   tab.caption = escaped(t({"Variabili aleatorie", "Random inputs"}));
   tab.head = {escaped(t({"Variabile", "Input"})), escaped(t({"Unit\u00e0", "Unit"})),
               escaped(t({"Distribuzione", "Distribution"}))};
-  for (const auto& v : s.variables) tab.rows.push_back({{escaped(v.name)}, {escaped(unitText(v.unit))}, {escaped(v.distribution)}});
+  for (const auto& v : s.variables) {
+    tab.rows.push_back({{escaped(v.name)}, {escaped(unitText(v.unit))}, {escaped(distributionText(v.distribution))}});
+  }
   if (!s.correlations.empty()) {
     std::string text;
     for (std::size_t i = 0; i < s.correlations.size(); ++i) text += (i ? "; " : "") + s.correlations[i];

@@ -170,6 +170,9 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
                              fixed(number(t.at(i, "Rv_d")), 2) + "kN/m;Uv=" + fixed(number(t.at(i, "Ev_d")), 2) + "/" +
                              fixed(number(t.at(i, "Rv_d")), 2) + "=" + fixed(number(t.at(i, "Uv")), 3);
       EXPECT_NE(compact.find(rv), std::string::npos) << rv;
+      const std::string rh = "=" + fixed(number(t.at(i, "Rh_d")), 2) + "kN/m;Uh=" + fixed(number(t.at(i, "Eh_d")), 2) +
+                             "/" + fixed(number(t.at(i, "Rh_d")), 2) + "=" + fixed(number(t.at(i, "Uh")), 3);
+      EXPECT_NE(compact.find(rh), std::string::npos) << rh;
     }
     EXPECT_NE(compact.find("A1+M1+R3(drenata)"), std::string::npos);
     EXPECT_NE(compact.find("A1+M1+R3(nondrenata)"), std::string::npos);
@@ -186,7 +189,9 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
       if (t.at(i, "kind") == "SLE") continue;
       const std::string rv = fixed(number(t.at(i, "Qlim_d")), 2) + "\u00b7" + fixed(number(t.at(i, "Bred")), 3) + "/";
       EXPECT_NE(compact.find(rv), std::string::npos) << t.at(i, "combination") << " " << rv;
-      EXPECT_NE(compact.find("=" + fixed(number(t.at(i, "Rv_d")), 2) + "kN/m"), std::string::npos) << t.at(i, "combination");
+      const std::string uv = "=" + fixed(number(t.at(i, "Rv_d")), 2) + "kN/m;Uv=" + fixed(number(t.at(i, "Ev_d")), 2) +
+                             "/" + fixed(number(t.at(i, "Rv_d")), 2) + "=" + fixed(number(t.at(i, "Uv")), 3);
+      EXPECT_NE(compact.find(uv), std::string::npos) << t.at(i, "combination") << " " << uv;
     }
     EXPECT_NE(compact.find("Azioniecombinazioni"), std::string::npos);
     EXPECT_NE(compact.find("VerifichealloSLU(GEO)ealloSLV"), std::string::npos);

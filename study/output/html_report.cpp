@@ -43,7 +43,7 @@ std::string escaped(const std::string& s) { return xmlText(s); }
 
 constexpr double kPt = 25.4 / 72;             // mm
 constexpr double kContentWidth = 178;         // A4 210 mm less 16 mm each side
-constexpr double kPageBudget = 246;           // of 259 mm (297 less 18 and 20), the rest a reserve
+constexpr double kPageBudget = 253;           // of 259 mm (297 less 18 and 20), the rest a reserve
 constexpr double kBodyLine = 5.0;             // mm: 10.5 pt on 5 mm lines
 constexpr double kBodyFont = 10.5;
 constexpr double kTableLine = 4.0;            // mm: 9 pt on 4 mm lines
@@ -55,8 +55,10 @@ constexpr double kSmallPadding = 2 * 1.0 + 0.6;
 constexpr double kSafety = 1.06;              // on every measured width
 constexpr double kMinimumText = 30;           // mm: a column of text narrowed to fit, unless its words are shorter
 
-// The lines `plain` takes in `width` mm at `fontPt` in `face` (a word wider
-// than the line is cut wherever it must be).
+// The lines `plain` takes in `width` mm at `fontPt` in `face`, filled as a
+// browser fills them: a line breaks at a blank or after a hyphen (not after a
+// slash before a letter), and a piece wider than the line is cut wherever it
+// must be.
 int linesFor(std::string_view plain, double width, double fontPt, Face face, bool mono = false) {
   const double em = fontPt * kPt;
   const auto measure = [&](std::string_view w) {
@@ -70,26 +72,32 @@ int linesFor(std::string_view plain, double width, double fontPt, Face face, boo
   const double space = measure(" ");
   int lines = 1;
   double used = 0;
+  bool blank = false;  // a blank before the next piece
   std::size_t start = 0;
-  while (start <= plain.size()) {
-    std::size_t end = plain.find_first_of(" \n", start);
-    if (end == std::string_view::npos) end = plain.size();
-    const std::string_view word = plain.substr(start, end - start);
-    double w = measure(word);
-    if (used > 0 && used + space + w > width) {
+  while (start < plain.size()) {
+    std::size_t end = plain.find_first_of(" \n-", start);
+    const bool separator = end != std::string_view::npos;
+    if (!separator) end = plain.size();
+    const char at = separator ? plain[end] : ' ';
+    // A hyphen stays with the piece before it.
+    const std::size_t pieceEnd = separator && at == '-' ? end + 1 : end;
+    double w = measure(plain.substr(start, pieceEnd - start));
+    const double gap = blank ? space : 0;
+    if (used > 0 && used + gap + w > width) {
       ++lines;
       used = 0;
     }
-    while (w > width) {  // a long word cut across lines
+    while (w > width) {  // a long piece cut across lines
       ++lines;
       w -= width;
     }
-    used += (used > 0 ? space : 0) + w;
-    if (end < plain.size() && plain[end] == '\n') {
+    used += (used > 0 ? gap : 0) + w;
+    if (separator && at == '\n') {
       ++lines;
       used = 0;
     }
-    start = end + 1;
+    blank = separator && at == ' ';
+    start = pieceEnd + (separator && (at == ' ' || at == '\n') ? 1 : 0);
   }
   return lines;
 }
@@ -141,6 +149,7 @@ h1 { font-size: 20pt; line-height: 9mm; margin: 0 0 4mm 0; }
 h2 { font-size: 13pt; line-height: 6.5mm; margin: 5mm 0 2.5mm 0; border-bottom: 1px solid #999; break-after: avoid; }
 h3 { font-size: 11pt; line-height: 5.5mm; margin: 3mm 0 1.5mm 0; break-after: avoid; }
 p { margin: 0 0 2mm 0; }
+sub, sup { line-height: 0; }
 p.f { margin: 0 0 1mm 4mm; }
 div.t { margin: 2mm 0 3mm 0; break-inside: avoid; }
 p.cap { font-size: 9.5pt; line-height: 4.5mm; font-weight: bold; margin: 0 0 1mm 0; }
@@ -610,7 +619,7 @@ std::string Report::layout() {
   std::string html = cover() + contents(sectionPages);
   for (std::size_t p = 0; p < pages.size(); ++p) {
     html += "<div class=\"page\">\n";
-    for (const Block* b : pages[p]) html += b->html;
+    for (const Block* b : pages[p]) html += "<div data-e=\"" + std::to_string(b->height) + "\">" + b->html + "</div>";
     html += "</div>\n";
   }
   return html;

@@ -76,7 +76,6 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   // A project is named in its rows by its [project] name; the report names
   // the file it read.
   in.caseName = plan.project || options.casePaths.empty() ? options.casePaths.front() : c.name;
-  in.caseBytes = c.bytes;
   in.projectName = c.name;
   in.input = plan.baseInputOf(0);
   // The undrained strength: as set, or the first value of its --vary.

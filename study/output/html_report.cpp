@@ -1606,7 +1606,7 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
   const bool bounds = sampled && e.noFailure;
   tab.rows.push_back({{"P<sub>f</sub>"}, n(bounds ? "\u2264 " + scientific(e.pfHigh) : sampled ? scientific(e.pf) : dash),
                       n(formResult ? scientific(s.form->pf) : dash)});
-  tab.rows.push_back({{escaped(t({"P", "P"})) + "<sub>f</sub>" +
+  tab.rows.push_back({{"P<sub>f</sub>" +
                        escaped(t({", intervallo di confidenza al 95% (Clopper\u2013Pearson)",
                                   ", 95% confidence interval (Clopper\u2013Pearson)"}))},
                       n(sampled ? scientific(e.pfLow) + " \u2013 " + scientific(e.pfHigh) : dash), n(dash)});

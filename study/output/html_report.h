@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // The calculation report of one design: a self-contained HTML document (inline
 // CSS and SVG, no script, nothing fetched from another file or host), in
-// Italian or English, printable on A4. It holds what NTC 2018 §6.2.2 and
-// §10.2 ask of a geotechnical calculation done by software: the inputs, the
-// method, the results with their formulas, the limit-state checks, the
-// program that computed them and how to reproduce it, the warnings.
+// Italian or English, laid out on its own A4 pages. It holds what NTC 2018
+// §6.2.2 and §10.2 and Circolare C10.2 ask of a geotechnical calculation done
+// by software: the geotechnical model and the characteristic values, the
+// method, the actions and combinations, every design value with its formula
+// and numbers, the checks and their outcomes, independent checks for the
+// designer's judgement, the program's identification with its validation
+// cases computed while the report is made, the warnings, and the signature.
 #pragma once
 
 #include <optional>
@@ -50,7 +53,6 @@ struct ReportInput {
   // The validation cases, computed by this binary while the report is made.
   std::vector<ValidationRow> validation;
   std::string caseName;                     // as given on the command line
-  std::string caseBytes;                    // the case file as read
   FoundationCase input;                     // characteristic, --set applied
   BearingResults results;                   // the calculator's computation of it
   FloatFailure failure;

@@ -394,6 +394,17 @@ class Report {
     return in_.limitStates && in_.factorsFile.empty() && in_.limitStates->code.name.rfind("ec7-", 0) == 0;
   }
   std::string codeName() const;
+  // Where the partial factors come from, other than NTC 2018's tables: EN
+  // 1997-1 Annex A, or the --factors file with its SHA-256.
+  std::string factorsOrigin() const {
+    if (eurocode()) {
+      return std::string(t({"Coefficienti parziali di EN 1997-1 Appendice A (Tab. A.3, A.4, A.5), ",
+                            "Partial factors of EN 1997-1 Annex A (Tab. A.3, A.4, A.5), "})) +
+             codeName() + ".";
+    }
+    return std::string(t({"Coefficienti parziali dal file ", "Partial factors from the file "})) + in_.factorsFile +
+           " (SHA-256 " + in_.factorsDigest + ").";
+  }
   // The combinations checked against a resistance, and whether all pass.
   bool allPass() const {
     bool any = false;
@@ -1070,13 +1081,8 @@ void Report::checks() {
                "(Tab. 6.2.I), dei parametri del terreno (Tab. 6.2.II) e delle resistenze (Tab. 6.4.I).",
                "Approach 2, combination A1+M1+R3 (NTC 2018 \u00a76.4.2.1): partial factors on the actions "
                "(Tab. 6.2.I), the soil parameters (Tab. 6.2.II) and the resistances (Tab. 6.4.I)."});
-  } else if (eurocode()) {
-    intro = std::string(t({"Coefficienti parziali di EN 1997-1 Appendice A (Tab. A.3, A.4, A.5), ",
-                           "Partial factors of EN 1997-1 Annex A (Tab. A.3, A.4, A.5), "})) +
-            codeName() + ".";
   } else {
-    intro = std::string(t({"Coefficienti parziali dal file ", "Partial factors from the file "})) + in_.factorsFile +
-            " (SHA-256 " + in_.factorsDigest + ").";
+    intro = factorsOrigin();
   }
   para(escaped(intro) + escaped(t({" Il carico V \u00e8 ripartito in G1, G2 e Q secondo le quote ",
                                    " The load V is shared among G1, G2 and Q as "})) +
@@ -1292,12 +1298,8 @@ void Report::projectChecks() {
             "Approach 2 (NTC 2018 \u00a76.4.2.1): SLU combinations A1+M1+R3, the factors of the soil parameters "
             "(Tab. 6.2.II) and of the resistances (Tab. 6.4.I); SLV combinations with M1 and the factors of Tab. "
             "7.11.II."}));
-  } else if (eurocode()) {
-    para(escaped(std::string(t({"Coefficienti parziali di EN 1997-1 Appendice A (Tab. A.3, A.4, A.5), ",
-                                 "Partial factors of EN 1997-1 Annex A (Tab. A.3, A.4, A.5), "})) + codeName() + "."));
   } else {
-    para(escaped(std::string(t({"Coefficienti parziali dal file ", "Partial factors from the file "})) + in_.factorsFile +
-                 " (SHA-256 " + in_.factorsDigest + ")."));
+    para(escaped(factorsOrigin()));
   }
   Table factors;
   factors.caption = escaped(t({"Coefficienti parziali dei parametri e delle resistenze",
@@ -1421,7 +1423,7 @@ void Report::settlements() {
        {times.empty() ? "\u2013" : times, true}},
   };
   table(options);
-  para(t({"Pressione netta q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D sulla larghezza "
+  para(std::string(t({"Pressione netta q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D sulla larghezza "
           "efficace B\u2033 (la larghezza intera senza eccentricit\u00e0). Incremento di tensione sotto il centro "
           "della striscia (Boussinesq; Poulos e Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin "
           "\u03b1), \u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = 2 atan(B\u2033 / 2z). "
@@ -1429,8 +1431,7 @@ void Report::settlements() {
           "verifica); consolidazione degli strati a grana fine, edometrica (E<sub>oed</sub> o C<sub>c</sub>, "
           "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), sotto la combinazione quasi permanente; tempo di consolidazione "
           "secondo Terzaghi. Metodi: edometrico (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastico in "
-          "deformazione piana; Schmertmann, Hartman e Brown (1978), striscia (E = 3,5 q<sub>c</sub>). NTC 2018 "
-          "\u00a76.4.2.2.",
+          "deformazione piana; Schmertmann, Hartman e Brown (1978), striscia (E = 3,5 q<sub>c</sub>). ",
           "Net pressure q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D over the effective "
           "width B\u2033 (the whole width without eccentricity). Stress increment under the centre of the strip "
           "(Boussinesq; Poulos and Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin \u03b1), "
@@ -1439,8 +1440,9 @@ void Report::settlements() {
           "check); consolidation of the fine-grained layers, oedometric (E<sub>oed</sub> or C<sub>c</sub>, "
           "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), under the quasi-permanent combination; time of consolidation "
           "after Terzaghi. Methods: oedometric (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastic plane "
-          "strain; Schmertmann, Hartman and Brown (1978), strip (E = 3.5 q<sub>c</sub>). NTC 2018 \u00a76.4.2.2, "
-          "EN 1997-1 \u00a76.6."}));
+          "strain; Schmertmann, Hartman and Brown (1978), strip (E = 3.5 q<sub>c</sub>). "})) +
+       // The clause of the code in use.
+       (eurocode() ? "EN 1997-1 \u00a76.6." : ntc() ? "NTC 2018 \u00a76.4.2.2." : ""));
   stressProfile(model);
   Table result;
   result.caption = escaped(t({"Cedimenti di ciascuna combinazione SLE", "Settlements of each SLE combination"}));

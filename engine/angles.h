@@ -6,6 +6,7 @@
 #include "runtime/checked.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 // The extended value nearest to pi; the same constant stands in the exponent of Nq.
 inline constexpr Extended kPi = 3.14159265358979323851L;
@@ -19,4 +20,5 @@ inline Ext radians(Ext degrees) {
 // the study tool's checks beside the engine: the same bits as radians().
 inline Extended radiansOf(Extended degrees) { return kPi * degrees / 180; }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

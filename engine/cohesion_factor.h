@@ -8,6 +8,7 @@
 #include "engine/angles.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 inline Ext cohesionFactor(double overburdenFactor, double Fi, double Nc) {
   const Ext complement = Ext(1) - overburdenFactor;
@@ -17,4 +18,5 @@ inline Ext cohesionFactor(double overburdenFactor, double Fi, double Nc) {
   return Ext(overburdenFactor) - correction;
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

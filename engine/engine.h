@@ -9,8 +9,10 @@
 
 #include "model/foundation_case.h"
 #include "model/bearing_results.h"
+#include "runtime/checked.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 // Kp, Nq, Nc, Ng from the friction angle; Nc = 0 when C = 0.
 void computeFactors(const FoundationCase& in, BearingResults& r);
@@ -23,4 +25,5 @@ void computeGroundLimit(const FoundationCase& in, BearingResults& r);
 // Qese = V / B and the three column verdicts.
 void computeVerdicts(const FoundationCase& in, BearingResults& r);
 
+KORVANEL_PASS_END
 }  // namespace korvanel

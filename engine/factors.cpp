@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 void computeFactors(const FoundationCase& in, BearingResults& r) {
   // Kp = (sin phi + 1) / (1 - sin phi); Fi = 90 divides by zero.
@@ -37,4 +38,5 @@ void computeFactors(const FoundationCase& in, BearingResults& r) {
   r.Ng = store(tanPhi * doubled);
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

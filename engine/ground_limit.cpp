@@ -5,6 +5,7 @@
 #include "engine/water.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 void computeGroundLimit(const FoundationCase& in, BearingResults& r) {
   // Bq = cos omega * (1 - tan omega)^2, the square formed first, in extended.
@@ -48,4 +49,5 @@ void computeGroundLimit(const FoundationCase& in, BearingResults& r) {
   r.QlimGround = store(qlim);
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

@@ -3,6 +3,7 @@
 #include "engine/water.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 void computeIdealLimit(const FoundationCase& in, BearingResults& r) {
   setFloatSite(site::kIdealGamM);
@@ -25,4 +26,5 @@ void computeIdealLimit(const FoundationCase& in, BearingResults& r) {
   r.QlimIdeal = store(qlim);
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

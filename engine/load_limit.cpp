@@ -5,6 +5,7 @@
 #include "engine/water.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 void computeLoadLimit(const FoundationCase& in, BearingResults& r) {
   // The eccentricity acts only through the reduced width of the self-weight term.
@@ -60,4 +61,5 @@ void computeLoadLimit(const FoundationCase& in, BearingResults& r) {
   r.QlimLoad = store(qlim);
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

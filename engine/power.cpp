@@ -6,6 +6,7 @@
 #include <limits>
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 Ext power(Ext base, Ext exponent) {
   const Extended e = exponent.value();
@@ -50,4 +51,5 @@ Ext power(Ext base, Ext exponent) {
   return exp(product);
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

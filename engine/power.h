@@ -5,6 +5,7 @@
 #include "runtime/checked.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 // Returns base^exponent, in extended:
 //  * a whole exponent n with |n| <= 2147483647: 1 for n = 0 (any base, 0
@@ -14,4 +15,5 @@ namespace korvanel {
 //    positive base e^(exponent ln base), a negative base an invalid operation.
 Ext power(Ext base, Ext exponent);
 
+KORVANEL_PASS_END
 }  // namespace korvanel

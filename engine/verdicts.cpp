@@ -3,6 +3,7 @@
 #include "runtime/checked.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 namespace {
 
 // Strict: equality is unfavourable.
@@ -19,4 +20,5 @@ void computeVerdicts(const FoundationCase& in, BearingResults& r) {
   r.VerdictGround = verdict(r.Qese, r.QlimGround);
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

@@ -2,6 +2,7 @@
 #include "engine/water.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 WaterCase classifyWater(double B, double D, double Zw) {
   if (Zw < D) {
@@ -63,4 +64,5 @@ Ext withWaterTerm(Ext soilTerms, WaterCase water, const FoundationCase& in) {
   return soilTerms + waterTerm;
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

@@ -7,6 +7,7 @@
 #include "runtime/checked.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 
 // Depths are measured down from the ground surface: Zw to the water table, D
 // to the foundation base; B is the width.
@@ -34,4 +35,5 @@ Ext WaterTerm(const FoundationCase& in);
 // water table stands above the base.
 Ext withWaterTerm(Ext soilTerms, WaterCase water, const FoundationCase& in);
 
+KORVANEL_PASS_END
 }  // namespace korvanel

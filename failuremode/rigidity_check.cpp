@@ -5,6 +5,7 @@
 #include "runtime/checked.h"
 
 namespace korvanel {
+KORVANEL_PASS_BEGIN
 namespace {
 
 // Held in extended, not as the doubles nearest to them.
@@ -89,4 +90,5 @@ void computeRigidityCheck(const FoundationCase& in, BearingResults& r) {
   r.FailureMode = r.Ir > r.IrCrit ? kGeneralFailure : kNonGeneralFailure;
 }
 
+KORVANEL_PASS_END
 }  // namespace korvanel

@@ -67,6 +67,27 @@ void setTestEachOperation(bool on);
 // sinl, cosl and tanl keep them, measured under Wine).
 int raisedFailureFlags();
 
+// The engine's first pass is compiled a second time, as its own code, with
+// KORVANEL_UNCHECKED_PASS defined: the same operations in the same order on
+// the same x87 values, without the memory round trip and the flag test around
+// each operation. It lives in namespace korvanel::unchecked, so the two
+// compilations never meet; the failure flags it raises are sticky and read
+// once at its end.
+#if defined(KORVANEL_UNCHECKED_PASS)
+#define KORVANEL_PASS_BEGIN namespace unchecked {
+#define KORVANEL_PASS_END }
+#else
+#define KORVANEL_PASS_BEGIN
+#define KORVANEL_PASS_END
+#endif
+
+KORVANEL_PASS_BEGIN
+
+#if defined(KORVANEL_UNCHECKED_PASS)
+// No site is named: a pass that fails is computed again, checked.
+inline void setFloatSite(site::Site) {}
+#endif
+
 namespace detail {
 
 inline constexpr int kFailFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
@@ -80,15 +101,28 @@ inline thread_local bool tTestEachOperation = true;
 // calls the compiler cannot see into.
 template <class T>
 [[gnu::always_inline]] inline void settle(T& x) {
+#if defined(KORVANEL_UNCHECKED_PASS)
+  (void)x;
+#else
+  asm volatile("" : "+m"(x) : : "memory");
+#endif
+}
+
+// A double rounded in memory, in both passes: the value stored in a field is
+// the double, never the extended value it came from.
+template <class T>
+[[gnu::always_inline]] inline void roundInMemory(T& x) {
   asm volatile("" : "+m"(x) : : "memory");
 }
 
 [[gnu::always_inline]] inline void testFlags() {
+#if !defined(KORVANEL_UNCHECKED_PASS)
   if (!tTestEachOperation) return;
   const int raised = std::fetestexcept(kFailFlags);
   if (raised != 0) [[unlikely]] {
     noteFloatFailure(raised);
   }
+#endif
 }
 
 // For the C library's elementary functions, whose flags are not the same on
@@ -185,11 +219,13 @@ inline Ext sqrt(Ext a) {
   Extended x = a.value();
   detail::settle(x);
   double d = static_cast<double>(x);
-  detail::settle(d);
+  detail::roundInMemory(d);
   detail::testFlags();
   detail::settle(d);
   return d;
 }
+
+KORVANEL_PASS_END
 
 // Exact test for zero; a negative zero counts as zero.
 constexpr bool isZero(double x) { return x == 0.0; }

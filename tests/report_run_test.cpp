@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -230,21 +229,40 @@ TEST(Report, TheUndrainedAnalysisShowsItsFormulasAndValues) {
   }
 }
 
+// The text between `before` (found from `from`) and the next `after`, and
+// where it ends; npos when absent.
+std::string between(const std::string& s, const std::string& before, const std::string& after, std::size_t& from) {
+  const std::size_t start = s.find(before, from);
+  if (start == std::string::npos) {
+    from = std::string::npos;
+    return "";
+  }
+  const std::size_t end = s.find(after, start + before.size());
+  from = end;
+  return end == std::string::npos ? "" : s.substr(start + before.size(), end - start - before.size());
+}
+
 // The legends and titles of every chart in `html` carry their measured width
 // and stay inside the picture.
 void expectChartTextsInside(const std::string& html) {
-  const std::regex svg("<svg[^>]*viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"");
-  const std::regex text("<text class=\"(legend|title|subtitle)\" x=\"([0-9.]+)\"[^>]*textLength=\"([0-9.]+)\"");
   std::size_t charts = 0, texts = 0;
-  for (std::sregex_iterator s(html.begin(), html.end(), svg), end; s != end; ++s) {
+  for (std::size_t at = html.find("<svg "); at != std::string::npos; at = html.find("<svg ", at + 1)) {
     ++charts;
-    const double width = std::stod((*s)[1]);
-    const std::size_t from = static_cast<std::size_t>(s->position());
-    const std::size_t to = html.find("</svg>", from);
-    const std::string picture = html.substr(from, to - from);
-    for (std::sregex_iterator t(picture.begin(), picture.end(), text); t != end; ++t) {
-      ++texts;
-      EXPECT_LE(std::stod((*t)[2]) + std::stod((*t)[3]), width) << (*t)[0];
+    std::size_t cursor = at;
+    const double width = std::stod(between(html, "viewBox=\"0 0 ", " ", cursor));
+    const std::string picture = html.substr(at, html.find("</svg>", at) - at);
+    for (const char* kind : {"legend", "title", "subtitle"}) {
+      const std::string open = std::string("<text class=\"") + kind + "\" x=\"";
+      for (std::size_t t = picture.find(open); t != std::string::npos; t = picture.find(open, t + 1)) {
+        ++texts;
+        const std::string element = picture.substr(t, picture.find('>', t) - t);
+        std::size_t c = 0;
+        const double x = std::stod(between(element, "x=\"", "\"", c));
+        c = 0;
+        const std::string length = between(element, "textLength=\"", "\"", c);
+        ASSERT_FALSE(length.empty()) << element;
+        EXPECT_LE(x + std::stod(length), width) << element;
+      }
     }
   }
   EXPECT_GT(charts, 0u);
@@ -302,29 +320,32 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
     }
     EXPECT_EQ(static_cast<std::size_t>(pages), laidOut);
     // Each heading of the contents on the page it names.
-    const std::regex entry("<tr><td>([^<]+)</td><td class=\"n\">([0-9]+)</td></tr>");
     const std::size_t toc = m.html.find("<div class=\"page toc\">");
     const std::string contents = m.html.substr(toc, m.html.find("</div>", toc) - toc);
     int entries = 0;
-    for (std::sregex_iterator e(contents.begin(), contents.end(), entry), end; e != end; ++e) {
+    for (std::size_t cursor = 0;;) {
+      std::string heading = between(contents, "<tr><td>", "</td>", cursor);
+      if (cursor == std::string::npos) break;
+      const std::string page = between(contents, "<td class=\"n\">", "</td>", cursor);
+      if (cursor == std::string::npos) break;
       ++entries;
-      std::string heading = (*e)[1];
       heading = heading.substr(0, std::min<std::size_t>(heading.size(), 25));
-      EXPECT_NE(compactText(pageText(pdf, std::stoi((*e)[2]))).find(compactText(heading)), std::string::npos)
-          << heading << " on page " << (*e)[2];
+      EXPECT_NE(compactText(pageText(pdf, std::stoi(page))).find(compactText(heading)), std::string::npos)
+          << heading << " on page " << page;
     }
     EXPECT_GE(entries, 7);
     // Each table's caption and its note on one page.
-    const std::regex table("<p class=\"cap\">((?:Tabella|Table) [0-9]+) ");
-    const std::regex note("<p class=\"note\">([^<]{0,40})");
     int notes = 0;
-    for (std::sregex_iterator c(m.html.begin(), m.html.end(), table), end; c != end; ++c) {
-      const std::size_t from = static_cast<std::size_t>(c->position());
+    for (std::size_t from = m.html.find("<p class=\"cap\">"); from != std::string::npos;
+         from = m.html.find("<p class=\"cap\">", from + 1)) {
       const std::string block = m.html.substr(from, m.html.find("</div>", from) - from);
-      std::smatch n;
-      if (!std::regex_search(block, n, note) || block.find("(segue)") != std::string::npos) continue;
-      const std::string caption = (*c)[1];
-      const std::string noteStart = compactText(n[1].str().substr(0, std::min<std::size_t>(n[1].length(), 20)));
+      std::size_t c = 0;
+      const std::string caption = between(block, "<p class=\"cap\">", " \u2013", c);
+      c = 0;
+      std::string note = between(block, "<p class=\"note\">", "</p>", c);
+      if (c == std::string::npos || block.find("(segue)") != std::string::npos) continue;
+      note = note.substr(0, note.find('<'));
+      const std::string noteStart = compactText(note.substr(0, std::min<std::size_t>(note.size(), 20)));
       bool together = false;
       for (int p = 3; p <= pages && !together; ++p) {
         const std::string text = compactText(pageText(pdf, p));
@@ -332,7 +353,7 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
                    text.find(noteStart) != std::string::npos;
       }
       ++notes;
-      EXPECT_TRUE(together) << caption << " and its note \"" << n[1] << "\"";
+      EXPECT_TRUE(together) << caption << " and its note \"" << note << "\"";
     }
     EXPECT_GE(notes, 3);
     // The signature on the last page.

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "study/core/values.h"
+#include "study/output/csv.h"
 #include "study/output/reliability_chart.h"
 #include "study/output/svg.h"
 #include "study/output/text_width.h"
@@ -70,6 +73,28 @@ TEST(Chart, TextIsEscapedAndValidUtf8) {
       {std::string("a\x01", 2) + "b", "a\xEF\xBF\xBD" "b"},       // not allowed in XML
   };
   for (const Row& row : rows) EXPECT_EQ(xmlText(row.in), row.out) << row.in;
+}
+
+// A row's numbers are copied from the row above when their bits are the
+// same: the text must then be exactly that of formatting each number afresh
+// (a new thread starts with nothing to copy), whatever the values do from row
+// to row: back and forth, 0 and -0, a NaN, another case between.
+TEST(CsvRows, ANumberTakenFromTheRowAboveHasItsOwnText) {
+  PointResult point;
+  point.input.V = 550;
+  const std::vector<double> widths = {2, 2.5, 2, 0.0, -0.0, std::numeric_limits<double>::quiet_NaN(), 2.5, 1e-300, 2};
+  for (const double b : widths) {
+    point.input.B = b;
+    point.results.QlimIdeal = b * 3;
+    std::string warm;
+    appendCsvRow(warm, "other", point, CsvLayout{});
+    warm.clear();
+    appendCsvRow(warm, "a,\"case\"", point, CsvLayout{});
+    std::string fresh;
+    std::thread([&] { appendCsvRow(fresh, "a,\"case\"", point, CsvLayout{}); }).join();
+    EXPECT_EQ(warm, fresh) << b;
+    EXPECT_EQ(warm.rfind("\"a,\"\"case\"\"\",", 0), 0u) << warm;
+  }
 }
 
 // Widths summed by hand from the fonts' 'hmtx' advances (2048 units to the em).

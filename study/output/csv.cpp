@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "model/fields.h"
 #include "runtime/sites.h"
@@ -55,6 +57,51 @@ constexpr bool everyColumnIsAField() {
 static_assert(everyColumnIsAField(), "a CSV column names no field of the model");
 static_assert(kColumnNames.size() == kResultFields.size() + kResultTexts.size(), "every result field has a column");
 
+// The text of each number of the row before, by its place in the row. In a
+// sweep most numbers of a row have the bits of the number above them (the
+// inputs not varied, the factors of an unchanged soil), and formatting a
+// double as its shortest text is most of a row's cost: a number with the
+// same bits as last time is copied, not formatted again. The text of equal
+// bits is the same, so the bytes are those of formatting every number.
+// One memo a thread: the rows a thread writes follow one another.
+class NumberMemo {
+ public:
+  void startRow() { next_ = 0; }
+  void append(std::string& out, double value) {
+    if (next_ == entries_.size()) {
+      appendNumber(out, value);
+      return;
+    }
+    Entry& e = entries_[next_++];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (!e.set || e.bits != bits) {
+      const char* end = std::to_chars(e.text, e.text + sizeof e.text, value).ptr;
+      e.length = static_cast<std::uint8_t>(end - e.text);
+      e.bits = bits;
+      e.set = true;
+    }
+    out.append(e.text, e.length);
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t bits = 0;
+    bool set = false;
+    std::uint8_t length = 0;
+    char text[32];  // the longest shortest form of a double has 24 characters
+  };
+  std::array<Entry, 128> entries_{};
+  std::size_t next_ = 0;
+};
+
+thread_local NumberMemo tNumbers;
+
+void number(std::string& out, double value) { tNumbers.append(out, value); }
+
+// The case's name as a CSV field, escaped once for the rows of one case.
+void appendCaseName(std::string& out, std::string_view name);
+
 
 }  // namespace
 
@@ -73,15 +120,29 @@ void appendField(std::string& out, std::string_view text) {
 
 namespace {
 
+void appendCaseName(std::string& out, std::string_view name) {
+  thread_local std::string lastName, lastField;
+  if (name != lastName || lastField.empty()) {
+    lastName.assign(name);
+    lastField.clear();
+    appendField(lastField, name);
+  }
+  out += lastField;
+}
+
+}  // namespace
+
+namespace {
+
 void appendInputs(std::string& out, const FoundationCase& input, int inputsRead, const CsvLayout& layout,
                   std::optional<double> cu) {
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {
     out += ',';
-    if (static_cast<int>(i) < inputsRead) appendNumber(out, input.*kInputFields[i].member);
+    if (static_cast<int>(i) < inputsRead) number(out, input.*kInputFields[i].member);
   }
   if (layout.analysis) {
     out += ',';
-    if (cu) appendNumber(out, *cu);
+    if (cu) number(out, *cu);
   }
 }
 
@@ -115,23 +176,55 @@ site::Site columnSite(const Column& c, Analysis analysis) {
   return undrainedSite(c.name);
 }
 
+// The site that writes each column in each analysis, looked up once.
+struct ColumnSites {
+  std::array<site::Site, kColumns.size()> drained{}, undrained{};
+};
+
+const ColumnSites& columnSites() {
+  static const ColumnSites sites = [] {
+    ColumnSites s;
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+      s.drained[i] = columnSite(kColumns[i], Analysis::kDrained);
+      s.undrained[i] = columnSite(kColumns[i], Analysis::kUndrained);
+    }
+    return s;
+  }();
+  return sites;
+}
+
 void appendResults(std::string& out, const PointResult& point) {
   const BearingResults& r = point.results;
-  for (const Column& c : kColumns) {
+  const auto& sites = point.analysis == Analysis::kUndrained ? columnSites().undrained : columnSites().drained;
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    const Column& c = kColumns[i];
     out += ',';
-    const site::Site where = columnSite(c, point.analysis);
+    const site::Site where = sites[i];
     if (where == 0 || !isComputed(where, point.failure)) continue;
     if (c.number >= 0) {
-      appendNumber(out, r.*kResultFields[static_cast<std::size_t>(c.number)].member);
+      number(out, r.*kResultFields[static_cast<std::size_t>(c.number)].member);
     } else {
-      appendField(out, r.*kResultTexts[static_cast<std::size_t>(c.text)].member);  // "Ir>Ir,crit ..." holds a comma
+      // A text is escaped once ("Ir>Ir,crit ..." holds a comma) and copied
+      // while the column's text stays the same.
+      struct Escaped {
+        std::string text, field;
+      };
+      thread_local std::array<Escaped, kResultTexts.size()> last;
+      const std::string_view text = r.*kResultTexts[static_cast<std::size_t>(c.text)].member;
+      Escaped& e = last[static_cast<std::size_t>(c.text)];
+      if (e.text != text || e.field.empty()) {
+        e.text.assign(text);
+        e.field.clear();
+        appendField(e.field, text);
+      }
+      out += e.field;
     }
   }
 }
 
 void appendOptional(std::string& out, const std::optional<double>& value) {
   out += ',';
-  if (value) appendNumber(out, *value);
+  if (value) number(out, *value);
 }
 
 // status, failed_at, warnings and, with a width search, RequiredB.
@@ -183,7 +276,8 @@ std::string csvHeader(const CsvLayout& layout) {
 }
 
 void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, const CsvLayout& layout) {
-  appendField(out, caseName);
+  tNumbers.startRow();
+  appendCaseName(out, caseName);
   if (layout.analysis) {
     out += ',';
     out += analysisName(point.analysis);
@@ -193,9 +287,9 @@ void appendCsvRow(std::string& out, std::string_view caseName, const PointResult
   out += ',';
   if (isComputed(site::kQese + 1, point.failure)) {
     const double lowest = lowestLimit(point.results);
-    appendNumber(out, lowest);
+    number(out, lowest);
     out += ',';
-    appendNumber(out, point.results.Qese / lowest);
+    number(out, point.results.Qese / lowest);
   } else {
     out += ',';
   }
@@ -213,7 +307,8 @@ std::string csvDesignHeader(const CsvLayout& layout) {
 void appendDesignRow(std::string& out, std::string_view caseName, const FoundationCase& characteristic,
                      std::optional<double> cu, const CombinationResult& c, bool governing,
                      const std::optional<double>& requiredB, const CsvLayout& layout) {
-  appendField(out, caseName);
+  tNumbers.startRow();
+  appendCaseName(out, caseName);
   out += ',';
   appendField(out, c.combination.name);
   if (layout.analysis) {
@@ -225,7 +320,7 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
   const bool read = c.point.inputsRead == static_cast<int>(kInputFields.size());
   for (const double v : {c.FiD, c.CD, c.VD, c.HD, c.VfavD}) {
     out += ',';
-    if (read) appendNumber(out, v);
+    if (read) number(out, v);
   }
   if (layout.analysis) appendOptional(out, c.cuD);
   appendResults(out, c.point);
@@ -268,7 +363,8 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
                       std::optional<double> cu, const CombinationResult& c, std::string_view factors, bool governing,
                       const std::optional<double>& requiredB, const CsvLayout& layout,
                       const SettlementCheck* settlement) {
-  appendField(out, caseName);
+  tNumbers.startRow();
+  appendCaseName(out, caseName);
   out += ',';
   appendField(out, c.combination.name);
   out += ',';
@@ -280,17 +376,17 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
   for (const InputField& f : kInputFields) {
     if (isLoadInput(f.name)) continue;
     out += ',';
-    appendNumber(out, characteristic.*f.member);
+    number(out, characteristic.*f.member);
   }
   appendOptional(out, cu);
   for (const double v : {c.FiD, c.CD}) {
     out += ',';
-    appendNumber(out, v);
+    number(out, v);
   }
   appendOptional(out, c.cuD);
   for (const double v : {c.VD, c.HD, c.MD}) {
     out += ',';
-    appendNumber(out, v);
+    number(out, v);
   }
   appendOptional(out, c.eD);
   // The effective width once the engine (or, for SLE, the actions) formed it.
@@ -339,6 +435,7 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
 std::string csvCombinationsHeader() { return "combination,kind,factors,V_d,H_d,M_d,e_d\n"; }
 
 void appendCombinationRow(std::string& out, const ActionCombination& c, std::string_view factors) {
+  tNumbers.startRow();
   appendField(out, c.name);
   out += ',';
   out += combinationKindName(c.kind);
@@ -346,7 +443,7 @@ void appendCombinationRow(std::string& out, const ActionCombination& c, std::str
   appendField(out, factors);
   for (const double v : {c.VD, c.HD, c.MD}) {
     out += ',';
-    appendNumber(out, v);
+    number(out, v);
   }
   appendOptional(out, c.eD);
   out += '\n';

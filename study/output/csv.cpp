@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "model/fields.h"
 #include "runtime/sites.h"
@@ -67,9 +68,12 @@ static_assert(kColumnNames.size() == kResultFields.size() + kResultTexts.size(),
 class NumberMemo {
  public:
   void startRow() { next_ = 0; }
-  void append(std::string& out, double value) {
+  template <class Out>
+  void append(Out& out, double value) {
     if (next_ == entries_.size()) {
-      appendNumber(out, value);
+      std::string text;
+      appendNumber(text, value);
+      out += std::string_view(text);
       return;
     }
     Entry& e = entries_[next_++];
@@ -81,7 +85,7 @@ class NumberMemo {
       e.bits = bits;
       e.set = true;
     }
-    out.append(e.text, e.length);
+    out.appendShort(e.text, e.length);
   }
 
  private:
@@ -97,15 +101,66 @@ class NumberMemo {
 
 thread_local NumberMemo tNumbers;
 
-void number(std::string& out, double value) { tNumbers.append(out, value); }
+// A row as it is built: a std::string, or the thread's row buffer.
+class StringOut {
+ public:
+  explicit StringOut(std::string& s) : s_(s) {}
+  StringOut& operator+=(char c) {
+    s_ += c;
+    return *this;
+  }
+  StringOut& operator+=(std::string_view text) {
+    s_ += text;
+    return *this;
+  }
+  void appendShort(const char* text, std::size_t length) { s_.append(text, length); }
 
-// The case's name as a CSV field, escaped once for the rows of one case.
-void appendCaseName(std::string& out, std::string_view name);
+ private:
+  std::string& s_;
+};
 
+// The thread's buffer for a sweep row: room is made once a row for its
+// longest possible text, then each piece is a plain store. A number's text
+// (at most 32 bytes) is copied as 32 bytes and the end set after it.
+class RowBuffer {
+ public:
+  void start(std::size_t longest) {
+    if (data_.size() < longest) data_.resize(longest);
+    n_ = 0;
+  }
+  RowBuffer& operator+=(char c) {
+    data_[n_++] = c;
+    return *this;
+  }
+  RowBuffer& operator+=(std::string_view text) {
+    std::memcpy(data_.data() + n_, text.data(), text.size());
+    n_ += text.size();
+    return *this;
+  }
+  void appendShort(const char* text, std::size_t length) {
+    std::memcpy(data_.data() + n_, text, 32);
+    n_ += length;
+  }
+  std::string_view text() const { return {data_.data(), n_}; }
 
-}  // namespace
+ private:
+  std::vector<char> data_;
+  std::size_t n_ = 0;
+};
 
-void appendField(std::string& out, std::string_view text) {
+thread_local RowBuffer tRow;
+
+template <class Out>
+void number(Out& out, double value) {
+  tNumbers.append(out, value);
+}
+void number(std::string& out, double value) {
+  StringOut o(out);
+  tNumbers.append(o, value);
+}
+
+template <class Out>
+void appendFieldTo(Out& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += text;
     return;
@@ -118,23 +173,31 @@ void appendField(std::string& out, std::string_view text) {
   out += '"';
 }
 
+
+}  // namespace
+
+void appendField(std::string& out, std::string_view text) { appendFieldTo(out, text); }
+
 namespace {
 
-void appendCaseName(std::string& out, std::string_view name) {
+// The case's name as a CSV field, escaped once for the rows of one case.
+template <class Out>
+void appendCaseName(Out& out, std::string_view name) {
   thread_local std::string lastName, lastField;
   if (name != lastName || lastField.empty()) {
     lastName.assign(name);
     lastField.clear();
     appendField(lastField, name);
   }
-  out += lastField;
+  out += std::string_view(lastField);
 }
 
 }  // namespace
 
 namespace {
 
-void appendInputs(std::string& out, const FoundationCase& input, int inputsRead, const CsvLayout& layout,
+template <class Out>
+void appendInputs(Out& out, const FoundationCase& input, int inputsRead, const CsvLayout& layout,
                   std::optional<double> cu) {
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {
     out += ',';
@@ -193,14 +256,15 @@ const ColumnSites& columnSites() {
   return sites;
 }
 
-void appendResults(std::string& out, const PointResult& point) {
+template <class Out>
+void appendResults(Out& out, const PointResult& point) {
   const BearingResults& r = point.results;
   const auto& sites = point.analysis == Analysis::kUndrained ? columnSites().undrained : columnSites().drained;
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
     const Column& c = kColumns[i];
     out += ',';
     const site::Site where = sites[i];
-    if (where == 0 || !isComputed(where, point.failure)) continue;
+    if (where == 0 || !isComputedAt(where, point.failure.code, point.failure.site)) continue;
     if (c.number >= 0) {
       number(out, r.*kResultFields[static_cast<std::size_t>(c.number)].member);
     } else {
@@ -217,19 +281,21 @@ void appendResults(std::string& out, const PointResult& point) {
         e.field.clear();
         appendField(e.field, text);
       }
-      out += e.field;
+      out += std::string_view(e.field);
     }
   }
 }
 
-void appendOptional(std::string& out, const std::optional<double>& value) {
+template <class Out>
+void appendOptional(Out& out, const std::optional<double>& value) {
   out += ',';
   if (value) number(out, *value);
 }
 
 // status, failed_at, warnings and, with a width search, RequiredB.
 // failed_at: the engine's site, or else why the verdict fails.
-void appendTail(std::string& out, const PointResult& point, const std::optional<double>& requiredB,
+template <class Out>
+void appendTail(Out& out, const PointResult& point, const std::optional<double>& requiredB,
                 const CsvLayout& layout, std::string_view failedAt) {
   out += ',';
   out += std::to_string(point.failure.code);
@@ -240,7 +306,7 @@ void appendTail(std::string& out, const PointResult& point, const std::optional<
     out += failedAt;
   }
   out += ',';
-  appendField(out, point.warnings);
+  appendFieldTo(out, point.warnings);
   if (layout.requiredWidth) appendOptional(out, requiredB);
   out += '\n';
 }
@@ -277,23 +343,29 @@ std::string csvHeader(const CsvLayout& layout) {
 
 void appendCsvRow(std::string& out, std::string_view caseName, const PointResult& point, const CsvLayout& layout) {
   tNumbers.startRow();
-  appendCaseName(out, caseName);
+  // The longest row: the fixed columns (45 numbers of at most 32 bytes with
+  // their commas, the engine's texts, the status and the site: 4096 is ample),
+  // the case name and the warnings each escaped at most doubled, failed_at.
+  RowBuffer& row = tRow;
+  row.start(4096 + 2 * caseName.size() + 2 * point.warnings.size() + point.failedAt.size());
+  appendCaseName(row, caseName);
   if (layout.analysis) {
-    out += ',';
-    out += analysisName(point.analysis);
+    row += ',';
+    row += analysisName(point.analysis);
   }
-  appendInputs(out, point.input, point.inputsRead, layout, point.cu);
-  appendResults(out, point);
-  out += ',';
-  if (isComputed(site::kQese + 1, point.failure)) {
+  appendInputs(row, point.input, point.inputsRead, layout, point.cu);
+  appendResults(row, point);
+  row += ',';
+  if (isComputedAt(site::kQese + 1, point.failure.code, point.failure.site)) {
     const double lowest = lowestLimit(point.results);
-    number(out, lowest);
-    out += ',';
-    number(out, point.results.Qese / lowest);
+    number(row, lowest);
+    row += ',';
+    number(row, point.results.Qese / lowest);
   } else {
-    out += ',';
+    row += ',';
   }
-  appendTail(out, point, point.requiredB, layout, point.failedAt);
+  appendTail(row, point, point.requiredB, layout, point.failedAt);
+  out += row.text();
 }
 
 std::string csvDesignHeader(const CsvLayout& layout) {

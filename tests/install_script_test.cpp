@@ -30,7 +30,7 @@ TEST(InstallScript, TakesEverySetItIsGivenAndListsThemByName) {
   const CommandResult list = runCommand({"bash", kScript, "--report", "--list"});
   ASSERT_EQ(list.exitStatus, 0) << list.err;
   for (const char* set : {"default: ", "--windows: ", "--fuzz: ", "--fresh-root: ", "--report: chromium poppler-utils",
-                          "--reference: python3-openturns"}) {
+                          "--reference: python3-openturns", "--bench: python3-numpy"}) {
     EXPECT_NE(list.out.find(set), std::string::npos) << set << "\n" << list.out;
   }
   const CommandResult wrong = runCommand({"bash", kScript, "--report", "--bogus"});

@@ -630,7 +630,7 @@ std::string Report::layout() {
   std::string html = cover() + contents(sectionPages);
   for (std::size_t p = 0; p < pages.size(); ++p) {
     html += "<div class=\"page\">\n";
-    for (const Block* b : pages[p]) html += "<div data-e=\"" + std::to_string(b->height) + "\">" + b->html + "</div>";
+    for (const Block* b : pages[p]) html += b->html;
     html += "</div>\n";
   }
   return html;

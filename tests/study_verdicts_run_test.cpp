@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -390,6 +391,49 @@ TEST(StudyReliabilityOutputs, TheSummaryTellsWhatTheNumbersRestOn) {
   const CommandResult empty = study(worked({"--random", "ecc=normal(5,0.1)", "--samples", "100", "--chart", dir / "h.svg"}));
   EXPECT_EQ(empty.exitStatus, 0) << empty.err;
   EXPECT_NE(readFile(dir / "h.svg").find("empty: no finite margin"), std::string::npos);
+}
+
+// The failure counts of the exact engine, pinned from the build before its
+// first pass was compiled without the flag tests (fe913ee): a different bit
+// in any limit pressure near the limit state moves a count. About 2.6 % of
+// the samples fail, so each count rests on thousands of decisions at the
+// margin. The same counts, and the same JSON, for the whole run and for its
+// shards merged, split in two and in three.
+TEST(StudyReliabilityOutputs, TheExactEnginesFailureCountsArePinned) {
+  struct Pin {
+    const char* seed;
+    std::uint64_t millionSamples, hundredThousandSamples;
+  };
+  const Pin pins[] = {{"1", 26076, 2609}, {"7", 26112, 2595}, {"20261214", 25997, 2678}};
+  // Under a sanitizer a tenth of the samples: the same code, ten times the cost each.
+  const bool fewer = KORVANEL_SANITIZED;
+  const std::string samples = fewer ? "100000" : "1000000";
+  ScratchDir dir;
+  for (const Pin& pin : pins) {
+    const std::vector<std::string> run = {"reliability", kWorked, "--random", "Fi=normal(30,3)", "--random",
+                                          "V=normal(600,60)", "--samples", samples, "--seed", pin.seed, "--jobs", "2"};
+    const auto with = [&](std::vector<std::string> extra) {
+      std::vector<std::string> args = run;
+      args.insert(args.end(), extra.begin(), extra.end());
+      return study(args);
+    };
+    ASSERT_EQ(with({"--json", dir / "whole.json"}).exitStatus, 0);
+    const std::string whole = readFile(dir / "whole.json");
+    const std::uint64_t expected = fewer ? pin.hundredThousandSamples : pin.millionSamples;
+    EXPECT_NE(whole.find("\"failures\": " + std::to_string(expected) + ",\n"), std::string::npos)
+        << "seed " << pin.seed << "\n" << whole;
+    for (const int shards : {2, 3}) {
+      std::vector<std::string> merge = {"merge"};
+      for (int k = 1; k <= shards; ++k) {
+        const std::string part = dir / ("part" + std::to_string(k) + ".json");
+        ASSERT_EQ(with({"--shard", std::to_string(k) + "/" + std::to_string(shards), "--json", part}).exitStatus, 0);
+        merge.push_back(part);
+      }
+      merge.insert(merge.end(), {"--json", dir / "merged.json"});
+      ASSERT_EQ(study(merge).exitStatus, 0) << "seed " << pin.seed << ", " << shards << " shards";
+      EXPECT_EQ(readFile(dir / "merged.json"), whole) << "seed " << pin.seed << ", " << shards << " shards";
+    }
+  }
 }
 
 TEST(StudyReliabilityOutputs, FormWithoutAResultWritesNoBetaAndSaysWhy) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ std::vector<std::string> calculatorNumbers(const std::string& caseFile) {
     }
   }
   return tokens;
+}
+
+// "=R kN/m;U=E/R=U" of row `i` of a check's CSV, as the report's formula
+// reads without blanks: the resistance, then the utilisation from it.
+std::string utilisationFormula(const Table& t, std::size_t i, const char* r, const char* e, const char* u) {
+  const std::string resistance = fixed(number(t.at(i, r)), 2);
+  return "=" + resistance + "kN/m;" + std::string(u) + "=" + fixed(number(t.at(i, e)), 2) + "/" + resistance + "=" +
+         fixed(number(t.at(i, u)), 3);
 }
 
 // Whether `word` stands in `text` as a word of its own (not inside another).
@@ -137,9 +146,10 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
       {"study", {kWorked, "--code", "ntc2018", "--vary", "V=300:700:100", "--csv", dir / "study.csv"}},
       {"project", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "project.csv"}},
   };
+  std::map<std::string, Made> made;
   for (const auto& [name, args] : runs) {
     SCOPED_TRACE(name);
-    const Made m = make(dir, name, args);
+    const Made& m = made[name] = make(dir, name, args);
     ASSERT_EQ(m.status, 0);
     const std::string own = reportOwnText(m.html);
     for (const std::string& word : kEnglishWords) EXPECT_FALSE(hasWord(own, word)) << word;
@@ -157,7 +167,7 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
   // The clay: c_u among the inputs; each combination's limit pressure,
   // effective width and resistance with their formula, as the CSV has them.
   {
-    const Made m = make(dir, "clay", runs[0].second);
+    const Made& m = made["clay"];
     const std::string compact = compactText(reportText(m.html));
     EXPECT_NE(compact.find("curesistenzaaltaglionondrenatakN/m\u00b260"), std::string::npos);
     EXPECT_NE(compact.find("(non\u00e8unaverificasecondoNTC2018)"), std::string::npos);
@@ -165,12 +175,10 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
     ASSERT_EQ(t.rows.size(), 2u);
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
       const double qlim = std::min({number(t.at(i, "QlimIdeal")), number(t.at(i, "QlimLoad")), number(t.at(i, "QlimGround"))});
-      const std::string rv = fixed(qlim, 2) + "\u00b7" + fixed(number(t.at(i, "Bred")), 3) + "/2.3=" +
-                             fixed(number(t.at(i, "Rv_d")), 2) + "kN/m;Uv=" + fixed(number(t.at(i, "Ev_d")), 2) + "/" +
-                             fixed(number(t.at(i, "Rv_d")), 2) + "=" + fixed(number(t.at(i, "Uv")), 3);
+      const std::string rv = fixed(qlim, 2) + "\u00b7" + fixed(number(t.at(i, "Bred")), 3) + "/2.3" +
+                             utilisationFormula(t, i, "Rv_d", "Ev_d", "Uv");
       EXPECT_NE(compact.find(rv), std::string::npos) << rv;
-      const std::string rh = "=" + fixed(number(t.at(i, "Rh_d")), 2) + "kN/m;Uh=" + fixed(number(t.at(i, "Eh_d")), 2) +
-                             "/" + fixed(number(t.at(i, "Rh_d")), 2) + "=" + fixed(number(t.at(i, "Uh")), 3);
+      const std::string rh = utilisationFormula(t, i, "Rh_d", "Eh_d", "Uh");
       EXPECT_NE(compact.find(rh), std::string::npos) << rh;
     }
     EXPECT_NE(compact.find("A1+M1+R3(drenata)"), std::string::npos);
@@ -181,15 +189,14 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
   }
   // The project: every checked combination's Q_lim,d and B'' with its R_v,d.
   {
-    const Made m = make(dir, "project", runs[3].second);
+    const Made& m = made["project"];
     const std::string compact = compactText(reportText(m.html));
     const Table t = parseTable(m.csv);
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
       if (t.at(i, "kind") == "SLE") continue;
       const std::string rv = fixed(number(t.at(i, "Qlim_d")), 2) + "\u00b7" + fixed(number(t.at(i, "Bred")), 3) + "/";
       EXPECT_NE(compact.find(rv), std::string::npos) << t.at(i, "combination") << " " << rv;
-      const std::string uv = "=" + fixed(number(t.at(i, "Rv_d")), 2) + "kN/m;Uv=" + fixed(number(t.at(i, "Ev_d")), 2) +
-                             "/" + fixed(number(t.at(i, "Rv_d")), 2) + "=" + fixed(number(t.at(i, "Uv")), 3);
+      const std::string uv = utilisationFormula(t, i, "Rv_d", "Ev_d", "Uv");
       EXPECT_NE(compact.find(uv), std::string::npos) << t.at(i, "combination") << " " << uv;
     }
     EXPECT_NE(compact.find("Azioniecombinazioni"), std::string::npos);

@@ -65,6 +65,11 @@ static_assert(kColumnNames.size() == kResultFields.size() + kResultTexts.size(),
 // same bits as last time is copied, not formatted again. The text of equal
 // bits is the same, so the bytes are those of formatting every number.
 // One memo a thread: the rows a thread writes follow one another.
+class RowBuffer;
+// A number's text onto a row: a std::string, or the thread's row buffer.
+void appendText(std::string& out, const char* text, std::size_t length) { out.append(text, length); }
+void appendText(RowBuffer& out, const char* text, std::size_t length);
+
 class NumberMemo {
  public:
   void startRow() { next_ = 0; }
@@ -85,7 +90,7 @@ class NumberMemo {
       e.bits = bits;
       e.set = true;
     }
-    out.appendShort(e.text, e.length);
+    appendText(out, e.text, e.length);
   }
 
  private:
@@ -100,24 +105,6 @@ class NumberMemo {
 };
 
 thread_local NumberMemo tNumbers;
-
-// A row as it is built: a std::string, or the thread's row buffer.
-class StringOut {
- public:
-  explicit StringOut(std::string& s) : s_(s) {}
-  StringOut& operator+=(char c) {
-    s_ += c;
-    return *this;
-  }
-  StringOut& operator+=(std::string_view text) {
-    s_ += text;
-    return *this;
-  }
-  void appendShort(const char* text, std::size_t length) { s_.append(text, length); }
-
- private:
-  std::string& s_;
-};
 
 // The thread's buffer for a sweep row: room is made once a row for its
 // longest possible text, then each piece is a plain store. A number's text
@@ -150,13 +137,11 @@ class RowBuffer {
 
 thread_local RowBuffer tRow;
 
+void appendText(RowBuffer& out, const char* text, std::size_t length) { out.appendShort(text, length); }
+
 template <class Out>
 void number(Out& out, double value) {
   tNumbers.append(out, value);
-}
-void number(std::string& out, double value) {
-  StringOut o(out);
-  tNumbers.append(o, value);
 }
 
 template <class Out>

@@ -55,20 +55,24 @@ constexpr double kSmallPadding = 2 * 1.0 + 0.6;
 constexpr double kSafety = 1.06;              // on every measured width
 constexpr double kMinimumText = 30;           // mm: a column of text narrowed to fit, unless its words are shorter
 
+// The width in mm of `text` at `em` mm to the em, from the font's advances,
+// or a monospaced face's 0.602 em a character; with the safety margin.
+double measuredWidth(std::string_view text, double em, Face face, bool mono) {
+  if (mono) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return static_cast<double>(n) * 0.602 * em * kSafety;
+  }
+  return textWidthEm(text, face) * em * kSafety;
+}
+
 // The lines `plain` takes in `width` mm at `fontPt` in `face`, filled as a
 // browser fills them: a line breaks at a blank or after a hyphen (not after a
 // slash before a letter), and a piece wider than the line is cut wherever it
 // must be.
 int linesFor(std::string_view plain, double width, double fontPt, Face face, bool mono = false) {
   const double em = fontPt * kPt;
-  const auto measure = [&](std::string_view w) {
-    if (mono) {
-      std::size_t n = 0;
-      for (const char c : w) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-      return static_cast<double>(n) * 0.602 * em * kSafety;
-    }
-    return textWidthEm(w, face) * em * kSafety;
-  };
+  const auto measure = [&](std::string_view w) { return measuredWidth(w, em, face, mono); };
   const double space = measure(" ");
   int lines = 1;
   double used = 0;
@@ -235,26 +239,20 @@ class Report {
     b.keepWithNext = keepWithNext;
     blocks_.push_back(std::move(b));
   }
+  // A numbered section, or an annex (its own title, on a new page): a
+  // heading of the contents either way.
   void section(const Text& title) {
-    ++number_;
-    const std::string heading = std::to_string(number_) + ". " + t(title);
-    titles_.push_back(heading);
-    Block b;
-    b.html = "<h2 id=\"s" + std::to_string(number_) + "\">" + escaped(heading) + "</h2>\n";
-    b.height = 5 + 2.5 + 1 + 6.5 * linesFor(heading, kContentWidth, 13, Face::kSerif);
-    b.keepWithNext = true;
-    b.section = number_;
-    blocks_.push_back(std::move(b));
+    heading(std::to_string(number_ + 1) + ". " + t(title), false);
   }
-  void annex(const Text& title) {
-    const std::string heading = t(title);
-    titles_.push_back(heading);
+  void annex(const Text& title) { heading(t(title), true); }
+  void heading(const std::string& text, bool newPage) {
     ++number_;
+    titles_.push_back(text);
     Block b;
-    b.html = "<h2 id=\"s" + std::to_string(number_) + "\">" + escaped(heading) + "</h2>\n";
-    b.height = 5 + 2.5 + 1 + 6.5 * linesFor(heading, kContentWidth, 13, Face::kSerif);
+    b.html = "<h2 id=\"s" + std::to_string(number_) + "\">" + escaped(text) + "</h2>\n";
+    b.height = 5 + 2.5 + 1 + 6.5 * linesFor(text, kContentWidth, 13, Face::kSerif);
     b.keepWithNext = true;
-    b.newPage = true;
+    b.newPage = newPage;
     b.section = number_;
     blocks_.push_back(std::move(b));
   }
@@ -455,11 +453,7 @@ std::vector<double> Report::columnWidths(const Table& table, double font, double
   for (const auto& row : table.rows) {
     for (std::size_t j = 0; j < n && j < row.size(); ++j) {
       const std::string plain = plainOf(row[j].html);
-      std::size_t chars = 0;
-      for (const char c : plain) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-      const double w = (row[j].numeric ? static_cast<double>(chars) * 0.602 * em * kSafety
-                                       : textWidthEm(plain, Face::kSerif) * em * kSafety) +
-                       padding;
+      const double w = measuredWidth(plain, em, Face::kSerif, row[j].numeric) + padding;
       natural[j] = std::max(natural[j], w);
       // A verdict is bold.
       least[j] = std::max(least[j], row[j].numeric ? w : longestWord(plain, 1.15));
@@ -593,7 +587,6 @@ void Report::table(const Table& table) {
       body += rowsHtml[end];
       ++end;
     }
-    if (end == rowsHtml.size()) height += 0;  // the note counted with the last row
     std::string html = "<div class=\"t\"><p class=\"cap\">" + caption +
                        (first ? "" : escaped(t({" (segue)", " (continued)"}))) + "</p>\n<table" +
                        (small ? " class=\"s\"" : "") + ">" + colgroup +

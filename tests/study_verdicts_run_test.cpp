@@ -436,6 +436,33 @@ TEST(StudyReliabilityOutputs, TheExactEnginesFailureCountsArePinned) {
   }
 }
 
+// A run that writes --samples-csv computes every sample with the exact
+// engine; one that does not screens them in double precision first. The two
+// must give the same bytes: counts, negative loads taken by magnitude, the
+// histogram's every bin, the summary. Inputs that cross the engine's
+// branches: a horizontal load of either sign, cohesion present, the water
+// table on either side of B below the base.
+TEST(StudyReliabilityOutputs, TheScreenedRunIsTheExactRun) {
+  ScratchDir dir;
+  const std::string samples = KORVANEL_SANITIZED ? "30000" : "300000";
+  for (const char* state : {"bearing", "sliding", "both"}) {
+    const std::vector<std::string> run = {"reliability", kWorked, "--random", "Fi=normal(30,4)", "--random",
+                                          "V=normal(500,120)", "--random", "H=normal(20,40)", "--random",
+                                          "C=lognormal(8,6)", "--random", "Zw=normal(3.5,0.6)", "--limit-state",
+                                          state, "--samples", samples, "--seed", "5"};
+    std::vector<std::string> screened = run, exact = run;
+    screened.insert(screened.end(), {"--json", dir / "a.json", "--chart", dir / "a.svg"});
+    exact.insert(exact.end(), {"--json", dir / "b.json", "--chart", dir / "b.svg", "--samples-csv", dir / "b.csv"});
+    const CommandResult a = study(screened), b = study(exact);
+    ASSERT_EQ(a.exitStatus, 0) << state << a.err;
+    ASSERT_EQ(b.exitStatus, 0) << state << b.err;
+    EXPECT_EQ(a.out, b.out) << state;
+    EXPECT_EQ(readFile(dir / "a.json"), readFile(dir / "b.json")) << state;
+    EXPECT_EQ(readFile(dir / "a.svg"), readFile(dir / "b.svg")) << state;
+    EXPECT_EQ(readFile(dir / "a.json").find("\"negative_taken\": 0,"), std::string::npos) << state;
+  }
+}
+
 TEST(StudyReliabilityOutputs, FormWithoutAResultWritesNoBetaAndSaysWhy) {
   ScratchDir dir;
   const std::string json = dir / "f.json";

@@ -12,6 +12,7 @@
 #include "study/output/csv.h"
 #include "study/output/output_file.h"
 #include "study/output/reliability_chart.h"
+#include "study/reliability/screen.h"
 #include "study/run/progress.h"
 #include "study/run/runner.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 // Samples per unit of parallel work: large enough that handing chunks over
 // costs nothing, small enough that two threads share a short run.
-constexpr std::uint64_t kChunkSamples = 4096;
+constexpr std::uint64_t kChunkSamples = 32768;
 // A partial file is a few kilobytes; anything much larger is not one.
 constexpr std::size_t kMaxPartBytes = std::size_t{1} << 20;
 // The first samples fix the histogram's bins before the run.
@@ -163,6 +164,44 @@ void appendSampleRow(std::string& rows, const ReliabilityModel& model, std::uint
   rows += "," + outcomeText(out) + "\n";
 }
 
+// The samples [from, to) of a point into `counts` and, when given, their
+// margins into `histogram`: screened in double precision where the model
+// allows it, and each sample the screen cannot decide (or whose margin may
+// fall into either of two bins) by the exact engine. Either way the counts
+// and bins are the exact engine's.
+void countSamples(const ReliabilityModel& model, const ReliabilityPoint& fixed, screen::Screener& screener,
+                  std::uint64_t from, std::uint64_t to, SampleCounts& counts, MarginHistogram* histogram) {
+  ReliabilityPoint drawn;
+  const auto exactly = [&](std::uint64_t i) {
+    const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
+    counts.add(out);
+    if (histogram != nullptr && out.kind != SampleOutcome::kError) histogram->add(out.margin);
+  };
+  if (!screener.usable()) {
+    for (std::uint64_t i = from; i < to; ++i) exactly(i);
+    return;
+  }
+  for (std::uint64_t batch = from; batch < to; batch += screen::kBatch) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(screen::kBatch, to - batch));
+    const screen::Lane* lanes = screener.run(batch, count);
+    for (std::size_t k = 0; k < count; ++k) {
+      const screen::Lane& lane = lanes[k];
+      const bool binned = histogram == nullptr || std::isinf(lane.margin) ||
+                          histogram->sameBin(lane.margin - lane.radius, lane.margin + lane.radius);
+      if (!lane.decided || !binned) {
+        exactly(batch + k);
+        continue;
+      }
+      SampleOutcome out;
+      out.kind = lane.failed ? SampleOutcome::kFailed : SampleOutcome::kSafe;
+      out.margin = lane.margin;
+      out.negativeTaken = lane.negativeTaken;
+      counts.add(out);
+      if (histogram != nullptr) histogram->add(out.margin);
+    }
+  }
+}
+
 // The Monte Carlo samples [first, end) of one point, in parallel, into the
 // counts and histogram, and each sample's row to --samples-csv when asked.
 Status drawSamples(const Options& options, const ReliabilityModel& model, const ReliabilityPoint& fixed,
@@ -193,12 +232,17 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
         chunk.histogram = blank;
         const std::uint64_t from = first + static_cast<std::uint64_t>(index) * kChunkSamples;
         const std::uint64_t to = std::min(end, from + kChunkSamples);
+        if (!wantSamples) {
+          screen::Screener screener(model, fixed);
+          countSamples(model, fixed, screener, from, to, chunk.counts, wantHistogram ? &chunk.histogram : nullptr);
+          return chunk;
+        }
         ReliabilityPoint drawn;
         for (std::uint64_t i = from; i < to; ++i) {
           const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
           chunk.counts.add(out);
           if (wantHistogram && out.kind != SampleOutcome::kError) chunk.histogram.add(out.margin);
-          if (wantSamples) appendSampleRow(chunk.rows, model, i, drawn, out);
+          appendSampleRow(chunk.rows, model, i, drawn, out);
         }
         return chunk;
       },
@@ -388,8 +432,8 @@ Status runGrid(const Options& options, const Plan& plan) {
         // Every point draws the same samples (common random numbers): the
         // curves of Pf and beta are smooth in the varied field.
         const std::uint64_t from = slice * kChunkSamples, to = std::min(model.samples, from + kChunkSamples);
-        ReliabilityPoint drawn;
-        for (std::uint64_t i = from; i < to; ++i) chunk.counts.add(evaluateSample(model, fixed, i, drawn));
+        screen::Screener screener(model, fixed);
+        countSamples(model, fixed, screener, from, to, chunk.counts, nullptr);
         if (slice == 0 && model.form) chunk.form = runForm(model, fixed);
         return chunk;
       },

@@ -32,6 +32,17 @@ void MarginHistogram::add(double margin) {
   }
 }
 
+bool MarginHistogram::sameBin(double from, double to) const {
+  if (bins.empty()) return true;
+  // The bin's position is monotone in the margin: the two ends decide.
+  const auto slot = [this](double margin) {
+    const double position = std::floor((margin - low) / width);
+    return position < 0 ? -1.0 : position >= static_cast<double>(bins.size()) ? static_cast<double>(bins.size()) : position;
+  };
+  const double a = slot(from), b = slot(to);
+  return a == b;
+}
+
 void MarginHistogram::add(const MarginHistogram& other) {
   for (std::size_t k = 0; k < bins.size() && k < other.bins.size(); ++k) bins[k] += other.bins[k];
   below += other.below;

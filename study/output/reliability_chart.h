@@ -24,6 +24,9 @@ struct MarginHistogram {
 
   void add(double margin);
   void add(const MarginHistogram& other);
+  // Whether every margin from `low` to `high` falls into one bin (or below
+  // the bins, or above them).
+  bool sameBin(double low, double high) const;
 };
 
 // About 50 bins over the range of `pilot` (the margins of the first samples),

@@ -383,7 +383,7 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
   return out;
 }
 
-void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* w) {
+void uniformsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* u) {
   using Philox = r123::Philox4x32;
   const Philox generator;
   const Philox::key_type key = {{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)}};
@@ -394,9 +394,14 @@ void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t coun
     for (std::size_t k = 0; k < 2 && 2 * block + k < count; ++k) {
       // 53 random bits, centred in their interval: a uniform strictly inside (0, 1).
       const std::uint64_t word = (std::uint64_t{bits[2 * k]} << 32 | bits[2 * k + 1]) >> 11;
-      w[2 * block + k] = normalQuantile(uniformOfWord(word));
+      u[2 * block + k] = uniformOfWord(word);
     }
   }
+}
+
+void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* w) {
+  uniformsOf(seed, index, count, w);
+  for (std::size_t i = 0; i < count; ++i) w[i] = normalQuantile(w[i]);
 }
 
 double uniformOfWord(std::uint64_t word) {

@@ -126,6 +126,8 @@ SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoi
                              ReliabilityPoint& drawn);
 // The independent standard normals of sample `index` (the first step above).
 void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* w);
+// The uniforms they are the quantiles of.
+void uniformsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* u);
 // The uniform of a 53-bit word, centred in its interval and strictly inside
 // (0, 1): the last word would round to 1 and is kept just below it.
 double uniformOfWord(std::uint64_t word);

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/reliability/screen.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/compute.h"
+#include "engine/water.h"
+#include "model/bearing_results.h"
+#include "model/fields.h"
+#include "study/reliability/reliability.h"
+#include "study/reliability/screen_kernel.h"
+
+namespace korvanel::study::screen {
+
+#if defined(KORVANEL_SCREEN_AVX2)
+void avx512Kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes);
+void avx2Kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes);
+#endif
+
+namespace {
+
+typedef double V2 __attribute__((vector_size(16)));
+
+// Two lanes, each through the C library's scalar functions: the build for
+// systems without glibc's vector functions (Windows).
+struct ScalarMath {
+  static V2 sin(V2 x) { return V2{std::sin(x[0]), std::sin(x[1])}; }
+  static V2 cos(V2 x) { return V2{std::cos(x[0]), std::cos(x[1])}; }
+  static V2 tan(V2 x) { return V2{std::tan(x[0]), std::tan(x[1])}; }
+  static V2 exp(V2 x) { return V2{std::exp(x[0]), std::exp(x[1])}; }
+  static V2 log(V2 x) { return V2{std::log(x[0]), std::log(x[1])}; }
+  static V2 sqrt(V2 x) { return V2{std::sqrt(x[0]), std::sqrt(x[1])}; }
+};
+
+#if defined(KORVANEL_SCREEN_LIBMVEC)
+// glibc's two-lane vector functions, which every x86-64 processor runs.
+extern "C" {
+V2 _ZGVbN2v_sin(V2);
+V2 _ZGVbN2v_cos(V2);
+V2 _ZGVbN2v_tan(V2);
+V2 _ZGVbN2v_exp(V2);
+V2 _ZGVbN2v_log(V2);
+}
+struct Sse2Math {
+  static V2 sin(V2 x) { return _ZGVbN2v_sin(x); }
+  static V2 cos(V2 x) { return _ZGVbN2v_cos(x); }
+  static V2 tan(V2 x) { return _ZGVbN2v_tan(x); }
+  static V2 exp(V2 x) { return _ZGVbN2v_exp(x); }
+  static V2 log(V2 x) { return _ZGVbN2v_log(x); }
+  static V2 sqrt(V2 x) { return __builtin_ia32_sqrtpd(x); }
+};
+#endif
+
+void scalarKernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
+  kernel<V2, ScalarMath, 2>(plan, first, count, lanes);
+}
+
+// The engine's power takes its whole-number path for an exponent within the
+// int range with no fraction, in extended precision.
+bool wholeExponent(long double e, long long& n) {
+  if (!(std::fabs(e) <= 2147483647.0L) || static_cast<long double>(static_cast<long long>(e)) != e) return false;
+  n = static_cast<long long>(e);
+  return true;
+}
+
+}  // namespace
+
+Kernel kernelScalar() { return scalarKernel; }
+
+Kernel kernelSse2() {
+#if defined(KORVANEL_SCREEN_LIBMVEC)
+  return [](const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
+    kernel<V2, Sse2Math, 2>(plan, first, count, lanes);
+  };
+#else
+  return nullptr;
+#endif
+}
+
+Kernel kernelAvx512() {
+#if defined(KORVANEL_SCREEN_AVX2)
+  if (__builtin_cpu_supports("avx512f")) return avx512Kernel;
+#endif
+  return nullptr;
+}
+
+Kernel kernelAvx2() {
+#if defined(KORVANEL_SCREEN_AVX2)
+  if (__builtin_cpu_supports("avx2")) return avx2Kernel;
+#endif
+  return nullptr;
+}
+
+Kernel screenKernel() {
+  static const Kernel chosen = [] {
+    if (const Kernel k = kernelAvx512()) return k;
+    if (const Kernel k = kernelAvx2()) return k;
+    if (const Kernel k = kernelSse2()) return k;
+    return kernelScalar();
+  }();
+  return chosen;
+}
+
+bool planOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Plan& plan) {
+  if (model.analysis != Analysis::kDrained || model.inputs.size() > kMaxInputs) return false;
+  plan = Plan{};
+  // The inputs in the order of FoundationCase's members, as Input numbers them.
+  static constexpr double FoundationCase::*kMembers[kInputCount] = {
+      &FoundationCase::Gam1, &FoundationCase::Gam2, &FoundationCase::GamW, &FoundationCase::omega,
+      &FoundationCase::ko,   &FoundationCase::ni,   &FoundationCase::Fi,   &FoundationCase::V,
+      &FoundationCase::H,    &FoundationCase::ecc,  &FoundationCase::D,    &FoundationCase::Zw,
+      &FoundationCase::B,    &FoundationCase::C,    &FoundationCase::BsuL};
+  for (int f = 0; f < kInputCount; ++f) plan.fixed[f] = fixed.input.*kMembers[f];
+  plan.inputs = static_cast<int>(model.inputs.size());
+  plan.seed = model.seed;
+  for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+    const RandomInput& input = model.inputs[i];
+    const Distribution& d = input.distribution;
+    if (input.field >= kInputFields.size()) return false;  // cu: the undrained analysis only
+    int field = -1;
+    for (int f = 0; f < kInputCount; ++f) {
+      if (kInputFields[input.field].member == kMembers[f]) field = f;
+    }
+    if (field < 0 || field == kBsuL) return false;
+    if (d.kind == DistributionKind::kNormal) {
+      plan.a[i] = d.parameters[0];
+      plan.b[i] = d.parameters[1];
+    } else if (d.kind == DistributionKind::kLognormal) {
+      plan.lognormal[i] = true;
+      plan.a[i] = d.derived[0];
+      plan.b[i] = d.derived[1];
+    } else {
+      return false;
+    }
+    plan.field[i] = field;
+    plan.random[field] = true;
+  }
+  for (std::size_t k = 0; k < model.cholesky.size(); ++k) plan.cholesky[k] = model.cholesky[k];
+
+  // m depends on B/L alone: the engine's own bits at the point.
+  BearingResults r;
+  computeThroughVerdicts(fixed.input, r);
+  if (!std::isfinite(r.m)) return false;
+  plan.m = r.m;
+  plan.mWhole = wholeExponent(r.m, plan.mPower);
+  plan.mPlusOneWhole = wholeExponent(static_cast<long double>(r.m) + 1, plan.mPlusOnePower);
+  if (!plan.random[kB] && !plan.random[kD] && !plan.random[kZw]) {
+    switch (classifyWater(fixed.input.B, fixed.input.D, fixed.input.Zw)) {
+      case WaterCase::AboveBase: plan.water = 0; break;
+      case WaterCase::WithinB: plan.water = 1; break;
+      case WaterCase::Deep: plan.water = 2; break;
+    }
+  }
+  plan.limitState = model.limitState == LimitState::kBearing ? 0 : model.limitState == LimitState::kSliding ? 1 : 2;
+  return true;
+}
+
+Screener::Screener(const ReliabilityModel& model, const ReliabilityPoint& fixed)
+    : model_(model), usable_(planOf(model, fixed, plan_)) {
+  kernel_ = screenKernel();
+}
+
+const Lane* Screener::run(std::uint64_t first, std::size_t count) {
+  // Whole vectors: the lanes past `count` are computed and not read.
+  constexpr std::size_t kWidest = 8;
+  const std::size_t whole = (count + kWidest - 1) / kWidest * kWidest;
+  kernel_(plan_, first, whole, lanes_);
+  return lanes_;
+}
+
+}  // namespace korvanel::study::screen

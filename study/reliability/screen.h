@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: Apache-2.0
+// The Monte Carlo screen: samples evaluated first in double precision, a
+// batch at a time in vector registers, each with a bound on how far its
+// margin can lie from the exact engine's. A sample whose margin is farther
+// from zero than the bound, with every division, logarithm and stored field
+// of the engine clearly away from its failing values, has the exact engine's
+// outcome without running it; the others are computed by the exact engine.
+//
+// The bound is a running error analysis (Wilkinson; Higham, Accuracy and
+// Stability of Numerical Algorithms, 2nd ed., 2002, section 3.3): every
+// quantity carries, beside its double value v, a bound e on |v - x| where x
+// is the same quantity in the exact engine, the two computed from the same
+// standard normals by the same formulas in the same order:
+//   a +- b:  e = ea + eb + kOp |v|
+//   a * b:   e = |a| eb + |b| ea + ea eb + kOp |v|
+//   a / b:   e = (ea + |v| eb) / (|b| - eb) + kOp |v|,  with eb <= |b| / 1000
+//   f(a):    e = max|f'| over [a - ea, a + ea] * ea + kFn |v|
+// plus kTiny on each, for a result that underflows in one and not the other.
+// kOp covers one rounding of the double screen (2^-53) and one of the
+// engine, whose extended operation (2^-64) may be followed by its store to a
+// double (2^-53): 2^-52 (1 + 2^-11) in all. kFn covers a library function:
+// glibc's vector functions are within 4 ulp (8 * 2^-53), the scalar ones of
+// glibc and MinGW-w64 within 1, the engine's x87 ones far below; 2^-48
+// leaves a factor of two. The standard normal's quantile is Wichura's AS241
+// in the screen and Boost's in the engine: both within a few ulp of the true
+// quantile; kQuantile bounds their difference.
+//
+// The bound is first order: it neglects products of two rounding errors, and
+// it is itself computed in double. A margin is decided only beyond
+// kSafety = 8 times it. Measured in every vector width over the engine's
+// pinned 2500-case sweep, a million random cases from ordinary to hostile,
+// and 200,000 drawn samples of eight correlated inputs
+// (tests/study_screen_test.cpp), |screen - engine| never exceeds the bound:
+// at most 0.84 of it, where the margin differs by one ulp and the bound is a
+// little over one; 0.12 over the pinned sweep and 0.09 over the drawn
+// samples. The factor 8 stands above that.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korvanel::study {
+
+struct ReliabilityModel;
+struct ReliabilityPoint;
+
+namespace screen {
+
+// Samples a batch: a multiple of every vector width.
+inline constexpr std::size_t kBatch = 64;
+// Random inputs the screen takes (more are computed by the exact engine).
+inline constexpr std::size_t kMaxInputs = 8;
+
+// The inputs in the order of FoundationCase's members.
+enum Input : int { kGam1, kGam2, kGamW, kOmega, kKo, kNi, kFi, kV, kH, kEcc, kD, kZw, kB, kC, kBsuL, kInputCount };
+
+inline constexpr double kOp = 0x1.002p-52;
+inline constexpr double kFn = 0x1p-48;
+inline constexpr double kTiny = 0x1p-1020;
+inline constexpr double kQuantile = 0x1p-46;
+inline constexpr double kSafety = 8;
+
+// What the kernel needs, as plain numbers: the same in every instruction
+// set's compilation of it.
+struct Plan {
+  std::uint64_t seed = 0;
+  int inputs = 0;                  // random inputs
+  int field[kMaxInputs] = {};      // their Input
+  bool lognormal[kMaxInputs] = {};  // else normal
+  double a[kMaxInputs] = {}, b[kMaxInputs] = {};  // normal: mean, sd; lognormal: mu and sigma of ln x
+  double cholesky[kMaxInputs * kMaxInputs] = {};
+  double fixed[kInputCount] = {};  // every input's value at the point (random ones overwritten)
+  bool random[kInputCount] = {};
+  // m = (2 + B/L) / (1 + B/L), fixed with B/L: its stored bits, and whether
+  // m and m + 1 are whole (the engine's power then multiplies).
+  double m = 0;
+  bool mWhole = false, mPlusOneWhole = false;
+  long long mPower = 0, mPlusOnePower = 0;
+  int limitState = 0;  // LimitState
+  int water = -1;      // 0 above the base, 1 within B, 2 deeper; -1 when B, D or Zw is random
+};
+
+// One sample's screened outcome.
+struct Lane {
+  bool decided = false;  // the exact engine's outcome is the one below
+  bool failed = false;
+  bool negativeTaken = false;
+  double margin = 0;  // the screen's margin (minus infinity when no base is left)
+  double radius = 0;  // the exact margin lies within margin -+ radius
+};
+
+// The kernel over samples [first, first + count), count a multiple of the
+// vector width up to kBatch. One compilation a vector width;
+// `screenKernel` picks the widest the processor runs.
+using Kernel = void (*)(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes);
+Kernel screenKernel();
+// The widths there are, for the tests: each is checked against the engine.
+Kernel kernelAvx512();  // null where not built or not supported
+Kernel kernelAvx2();    // null where not built or not supported
+Kernel kernelSse2();    // null where not built
+Kernel kernelScalar();  // always
+
+// The plan of a point, or false when the screen does not take the model:
+// only the drained analysis, normal and lognormal inputs, at most kMaxInputs
+// of them, and B/L fixed.
+bool planOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Plan& plan);
+
+// The screen of one point, a batch at a time.
+class Screener {
+ public:
+  Screener(const ReliabilityModel& model, const ReliabilityPoint& fixed);
+  bool usable() const { return usable_; }
+  // Samples [first, first + count), count at most kBatch.
+  const Lane* run(std::uint64_t first, std::size_t count);
+
+ private:
+  const ReliabilityModel& model_;
+  Plan plan_;
+  Kernel kernel_ = nullptr;
+  bool usable_ = false;
+  Lane lanes_[kBatch];
+};
+
+}  // namespace screen
+}  // namespace korvanel::study

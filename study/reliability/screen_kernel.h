@@ -1,0 +1,463 @@
+// SPDX-License-Identifier: Apache-2.0
+// The screen's kernel, included by one source a vector width, each compiled
+// for its own instruction set: everything here has internal linkage, and
+// nothing from the standard library is called, so that no inline function
+// compiled for a wider set can stand in for another at link time.
+//
+// Each quantity is a pair (value, bound) of vectors of N doubles (see
+// screen.h for the rules); `bad` marks the lanes the exact engine must
+// compute: a divisor, a logarithm's argument, a branch or a stored field that
+// the bound does not keep clear of its failing value.
+#pragma once
+
+#include <Random123/philox.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "study/reliability/screen.h"
+
+namespace korvanel::study::screen {
+namespace {
+
+// V: a vector of N doubles (GCC's vector extension); M: its library
+// functions, sin, cos, tan, exp and log, each lane within 4 ulp.
+template <class V, class M, int N>
+struct Screen {
+  using Mask = decltype(V{} < V{});
+
+  struct Q {
+    V v, e;
+  };
+
+  Mask bad{};
+  // pi to double precision: within 2^-53 of it, a further rounding.
+  const Q kPi = {all(3.141592653589793), all(0x1p-53 * 3.2)};
+
+  static V all(double x) {
+    V r{};
+    for (int k = 0; k < N; ++k) r[k] = x;
+    return r;
+  }
+  static V abs(V x) { return x < 0 ? -x : x; }
+  static V max(V a, V b) { return a > b ? a : b; }
+  static Q exact(double x) { return {all(x), V{}}; }
+
+  static Q add(Q a, Q b) {
+    const V v = a.v + b.v;
+    return {v, a.e + b.e + kOp * abs(v) + kTiny};
+  }
+  static Q sub(Q a, Q b) {
+    const V v = a.v - b.v;
+    return {v, a.e + b.e + kOp * abs(v) + kTiny};
+  }
+  // With a constant the engine holds exactly (a number of the formula, or a
+  // fixed input).
+  static Q addc(Q a, double c) {
+    const V v = a.v + c;
+    return {v, a.e + kOp * abs(v) + kTiny};
+  }
+  static Q mulc(Q a, double c) {
+    const V v = a.v * c;
+    return {v, (c < 0 ? -c : c) * a.e + kOp * abs(v) + kTiny};
+  }
+  static Q divc(Q a, double c) {
+    const V v = a.v / c;
+    return {v, a.e / (c < 0 ? -c : c) + kOp * abs(v) + kTiny};
+  }
+  // c - a.
+  static Q from(double c, Q a) {
+    const V v = c - a.v;
+    return {v, a.e + kOp * abs(v) + kTiny};
+  }
+  static Q mul(Q a, Q b) {
+    const V v = a.v * b.v;
+    return {v, abs(a.v) * b.e + abs(b.v) * a.e + a.e * b.e + kOp * abs(v) + kTiny};
+  }
+  Q div(Q a, Q b) {
+    const V size = abs(b.v);
+    // A divisor within a thousandth of its bound of zero: the engine may
+    // divide by zero, and the first-order bound no longer holds.
+    bad |= ~(b.e * 1000 < size);
+    const V v = a.v / b.v;
+    return {v, (a.e + abs(v) * b.e) / (size - b.e) + kOp * abs(v) + kTiny};
+  }
+  // A field the engine stores: it must fit a double with room to spare,
+  // or the engine's store overflows.
+  Q stored(Q a) {
+    bad |= ~(abs(a.v) + a.e < 0x1p1020);
+    return a;
+  }
+
+  // |sin'| and |cos'| are at most 1.
+  static Q sin(Q a) {
+    const V v = M::sin(a.v);
+    return {v, a.e + kFn * abs(v) + kTiny};
+  }
+  static Q cos(Q a) {
+    const V v = M::cos(a.v);
+    return {v, a.e + kFn * abs(v) + kTiny};
+  }
+  // tan' = 1 + tan^2, whose relative change over the interval is about
+  // 2 |tan| ea: kept below a thousandth, twice the derivative bounds it.
+  Q tan(Q a) {
+    const V v = M::tan(a.v);
+    bad |= ~(abs(v) * a.e < 1e-3);
+    return {v, 2 * (1 + v * v) * a.e + kFn * abs(v) + kTiny};
+  }
+  // exp(a +- ea) = exp(a) exp(+-ea); |exp(ea) - 1| <= 1.001 ea for ea <= 1e-3.
+  Q exp(Q a) {
+    const V v = M::exp(a.v);
+    bad |= ~(a.e < 1e-3);
+    return {v, 1.001 * v * a.e + kFn * v + kTiny};
+  }
+  // log' = 1 / a, kept within a thousandth over the interval.
+  Q log(Q a) {
+    bad |= ~(a.e * 1000 < a.v);
+    const V v = M::log(a.v);
+    return {v, 1.001 * a.e / a.v + kFn * abs(v) + kTiny};
+  }
+
+  // The engine's power: a whole exponent by repeated squaring, in the same
+  // order; any other by exp(m ln x) on a base clearly above zero.
+  Q power(Q base, bool whole, long long n, Q exponent) {
+    if (whole) {
+      if (n == 0) return exact(1);
+      unsigned long long bits = static_cast<unsigned long long>(n < 0 ? -n : n);
+      // The engine's first product is 1 times a power of the base: exact.
+      Q result = exact(1), p = base;
+      bool first = true;
+      for (;;) {
+        if ((bits & 1u) != 0) {
+          result = first ? p : mul(result, p);
+          first = false;
+        }
+        bits >>= 1;
+        if (bits == 0) break;
+        p = mul(p, p);
+      }
+      return n < 0 ? div(exact(1), result) : result;
+    }
+    bad |= ~(base.v > base.e * kSafety);
+    return exp(mul(exponent, log(base)));
+  }
+
+  // Xc = Xq - (1 - Xq) / (tan phi Nc).
+  Q cohesionFactor(Q overburden, Q tanPhi, Q nc) {
+    const Q correction = div(from(1, overburden), mul(tanPhi, nc));
+    return sub(overburden, correction);
+  }
+
+  // Wichura's AS241 (PPND16), Applied Statistics 37 (1988) 477-484: the
+  // standard normal's quantile to about 1e-16, every branch formed and the
+  // lane's own chosen.
+  static V quantile(V p) {
+    const V q = p - 0.5;
+    const V r1 = 0.180625 - q * q;
+    const V central =
+        q *
+        (((((((2.5090809287301226727e+3 * r1 + 3.3430575583588128105e+4) * r1 + 6.7265770927008700853e+4) * r1 +
+             4.5921953931549871457e+4) * r1 + 1.3731693765509461125e+4) * r1 + 1.9715909503065514427e+3) * r1 +
+          1.3314166789178437745e+2) * r1 + 3.3871328727963666080e+0) /
+        (((((((5.2264952788528545610e+3 * r1 + 2.8729085735721942674e+4) * r1 + 3.9307895800092710610e+4) * r1 +
+             2.1213794301586595867e+4) * r1 + 5.3941960214247511077e+3) * r1 + 6.8718700749205790830e+2) * r1 +
+          4.2313330701600911252e+1) * r1 + 1.0);
+    const V tail = q < 0 ? p : 1 - p;
+    V r = -M::log(tail);
+    r = M::sqrt(r);
+    const V r2 = r - 1.6;
+    const V near =
+        (((((((7.74545014278341407640e-4 * r2 + 2.27238449892691845833e-2) * r2 + 2.41780725177450611770e-1) * r2 +
+             1.27045825245236838258e+0) * r2 + 3.64784832476320460504e+0) * r2 + 5.76949722146069140550e+0) * r2 +
+          4.63033784615654529590e+0) * r2 + 1.42343711074968357734e+0) /
+        (((((((1.05075007164441684324e-9 * r2 + 5.47593808499534494600e-4) * r2 + 1.51986665636164571966e-2) * r2 +
+             1.48103976427480074590e-1) * r2 + 6.89767334985100004550e-1) * r2 + 1.67638483018380384940e+0) * r2 +
+          2.05319162663775882187e+0) * r2 + 1.0);
+    const V r3 = r - 5;
+    const V far =
+        (((((((2.01033439929228813265e-7 * r3 + 2.71155556874348757815e-5) * r3 + 1.24266094738807843860e-3) * r3 +
+             2.65321895265761230930e-2) * r3 + 2.96560571828504891230e-1) * r3 + 1.78482653991729133580e+0) * r3 +
+          5.46378491116411436990e+0) * r3 + 6.65790464350110377720e+0) /
+        (((((((2.04426310338993978564e-15 * r3 + 1.42151175831644588870e-7) * r3 + 1.84631831751005468180e-5) * r3 +
+             7.86869131145613259100e-4) * r3 + 1.48753612908506148525e-2) * r3 + 1.36929880922735805310e-1) * r3 +
+          5.99832206555887937690e-1) * r3 + 1.0);
+    const V outer = r <= 5 ? near : far;
+    const V signedOuter = q < 0 ? -outer : outer;
+    return abs(q) <= 0.425 ? central : signedOuter;
+  }
+
+  // Bq = cos omega (1 - tan omega)^2 and Bg = Bq / cos omega.
+  void ground(Q omegaDegrees, Q& bq, Q& bg) {
+    const Q omega = divc(mul(kPi, omegaDegrees), 180);
+    const Q complement = from(1, tan(omega));
+    const Q cosOmega = cos(omega);
+    bq = stored(mul(cosOmega, mul(complement, complement)));
+    bg = stored(div(bq, cosOmega));
+  }
+
+  // What depends on fixed inputs alone, once a batch.
+  Q groundBq{}, groundBg{};
+  Mask groundBad{};
+  void prepare(const Plan& plan) {
+    if (plan.random[kOmega]) return;
+    bad = Mask{};
+    ground(exact(plan.fixed[kOmega]), groundBq, groundBg);
+    groundBad = bad;
+  }
+
+  void run(const Plan& plan, const double* u, std::size_t at, Lane* lanes) {
+    bad = Mask{};
+    Q in[kInputCount];
+    for (int f = 0; f < kInputCount; ++f) in[f] = exact(plan.fixed[f]);
+    Mask negative{};
+
+    // The standard normals w, correlated as z = L w, then each input.
+    Q w[kMaxInputs];
+    for (int i = 0; i < plan.inputs; ++i) {
+      V p;
+      for (int k = 0; k < N; ++k) p[k] = u[i * kBatch + at + k];
+      const V wi = quantile(p);
+      w[i] = {wi, kQuantile * abs(wi) + kTiny};
+      Q z = exact(0);
+      for (int j = 0; j <= i; ++j) z = add(z, mulc(w[j], plan.cholesky[i * plan.inputs + j]));
+      Q x = addc(mulc(z, plan.b[i]), plan.a[i]);
+      if (plan.lognormal[i]) x = exp(x);
+      const int field = plan.field[i];
+      if (field == kH || field == kEcc) {
+        // A negative load or eccentricity is taken by its magnitude: the
+        // sign must be certain.
+        bad |= ~(abs(x.v) > x.e * kSafety);
+        negative |= x.v < 0;
+        x.v = abs(x.v);
+      }
+      bad |= ~(abs(x.v) < 0x1p1000);  // finite, and far from any overflow
+      in[field] = x;
+    }
+
+    // Factors. Degrees to radians with pi to double precision: its own error
+    // is below 2^-53 of it, one more rounding of the product.
+    const Q pi = kPi;
+    const Q phi = divc(mul(pi, in[kFi]), 180);
+    const Q sinPhi = sin(phi);
+    const Q kp = stored(div(addc(sinPhi, 1), from(1, sinPhi)));
+    const Q tanPhi = tan(phi);
+    const Q nq = stored(mul(exp(mul(tanPhi, pi)), kp));
+    // Without cohesion the engine sets Nc, Ic and Bc to 0 and computes
+    // nothing of them: what fails there fails no lane without it. With
+    // cohesion random, the branch must be certain.
+    // A point without cohesion skips them here too.
+    const bool cohesionless = !plan.random[kC] && plan.fixed[kC] == 0;
+    const Mask withCohesion = in[kC].v != 0;
+    bad |= ~(in[kC].e == 0 || abs(in[kC].v) > in[kC].e * kSafety);
+    const Q zero = exact(0);
+    Mask outside = bad;
+    Q nc = zero;
+    if (!cohesionless) {
+      bad = Mask{};
+      nc = pick(withCohesion, stored(mul(div(exact(1), tanPhi), addc(nq, -1))), zero);
+      bad = outside | (bad & withCohesion);
+    }
+    const Q ng = stored(mul(tanPhi, mulc(addc(nq, 1), 2)));
+
+    // The water table: above the base, within B below it, or deeper; fixed
+    // at the point unless B, D or Zw is random, and then a position within
+    // the bounds of a threshold leaves the lane to the engine.
+    const Q &B = in[kB], &D = in[kD], &Zw = in[kZw];
+    Mask above, deep;
+    if (plan.water >= 0) {
+      above = all(plan.water == 0) != 0;
+      deep = all(plan.water == 2) != 0;
+    } else {
+      above = Zw.v < D.v;
+      bad |= ~(abs(Zw.v - D.v) > (Zw.e + D.e) * kSafety);
+      const Q bottom = add(B, D);
+      deep = ~above & (bottom.v <= Zw.v);
+      bad |= ~above & ~(abs(bottom.v - Zw.v) > (bottom.e + Zw.e) * kSafety);
+    }
+    const Mask within = ~above & ~deep;
+
+    // Mean unit weight over B when the table is within it; the overburden
+    // at the base, the soil below the table submerged; the unit weight under
+    // the base; the water's term when the table is above the base. Only the
+    // position's own when it is fixed.
+    Q q, gam, waterTerm = zero;
+    const auto meanUnitWeight = [&] {
+      const Q dry = sub(Zw, D);
+      const Q wetWeight = mul(sub(in[kGam2], in[kGamW]), sub(B, dry));
+      return stored(div(add(mul(dry, in[kGam2]), wetWeight), B));
+    };
+    const auto overburdenAbove = [&] {
+      const Q submergedDepth = sub(D, Zw);
+      return add(mul(sub(D, submergedDepth), in[kGam1]), mul(sub(in[kGam1], in[kGamW]), submergedDepth));
+    };
+    switch (plan.water) {
+      case 0:
+        q = overburdenAbove();
+        gam = sub(in[kGam2], in[kGamW]);
+        waterTerm = mul(sub(D, Zw), in[kGamW]);
+        break;
+      case 1:
+        q = mul(in[kGam1], D);
+        gam = meanUnitWeight();
+        break;
+      case 2:
+        q = mul(in[kGam1], D);
+        gam = in[kGam2];
+        break;
+      default: {
+        outside = bad;
+        bad = Mask{};
+        const Q gamM = pick(within, meanUnitWeight(), zero);
+        bad = outside | (bad & within);
+        q = pick(above, overburdenAbove(), mul(in[kGam1], D));
+        gam = pick(deep, in[kGam2], pick(within, gamM, sub(in[kGam2], in[kGamW])));
+        waterTerm = mul(sub(D, Zw), in[kGamW]);
+      }
+    }
+    const auto withWater = [&](Q soil) { return plan.water > 0 ? soil : pick(above, add(soil, waterTerm), soil); };
+
+    // The ideal limit.
+    const Q overburden = mul(q, nq);
+    const Q cohesion = mul(in[kC], nc);
+    const Q firstTerms = cohesionless ? overburden : add(overburden, cohesion);
+    const Q qlimIdeal = stored(withWater(add(firstTerms, mul(mul(mulc(B, 0.5), gam), ng))));
+
+    // The eccentric and inclined load.
+    const Q bred = stored(sub(B, mulc(in[kEcc], 2)));
+    const Q m = exact(plan.m);
+    const Q tanT = stored(div(in[kH], in[kV]));
+    const Q base = from(1, tanT);
+    const Q iq = stored(power(base, plan.mWhole, plan.mPower, m));
+    Q ic = zero;
+    if (!cohesionless) {
+      outside = bad;
+      bad = Mask{};
+      ic = pick(withCohesion, stored(cohesionFactor(iq, tanPhi, nc)), zero);
+      bad = outside | (bad & withCohesion);
+    }
+    const Q ig = stored(power(base, plan.mPlusOneWhole, plan.mPlusOnePower, addc(m, 1)));
+    const Q loadOverburden = mul(overburden, iq);
+    const Q loadCohesion = mul(cohesion, ic);
+    const Q loadSelfWeight = mul(mul(mul(mulc(bred, 0.5), gam), ng), ig);
+    const Q loadFirstTerms = cohesionless ? loadOverburden : add(loadOverburden, loadCohesion);
+    const Q qlimLoad = stored(withWater(add(loadFirstTerms, loadSelfWeight)));
+
+    // The inclined ground: with omega fixed, Bq and Bg as prepared.
+    Q bq = groundBq, bg = groundBg;
+    if (plan.random[kOmega]) {
+      ground(in[kOmega], bq, bg);
+    } else {
+      bad |= groundBad;
+    }
+    Q bc = zero;
+    if (!cohesionless) {
+      outside = bad;
+      bad = Mask{};
+      bc = pick(withCohesion, stored(cohesionFactor(bq, tanPhi, nc)), zero);
+      bad = outside | (bad & withCohesion);
+    }
+    const Q groundOverburden = mul(loadOverburden, bq);
+    const Q groundFirstTerms = cohesionless ? groundOverburden : add(groundOverburden, mul(loadCohesion, bc));
+    const Q qlimGround = stored(withWater(add(groundFirstTerms, mul(loadSelfWeight, bg))));
+
+    const Q qese = stored(div(in[kV], B));
+
+    // The lowest limit: its bound the largest of the three.
+    V qlimMin = qlimIdeal.v < qlimLoad.v ? qlimIdeal.v : qlimLoad.v;
+    qlimMin = qlimMin < qlimGround.v ? qlimMin : qlimGround.v;
+    const V qlimMinBound = max(qlimIdeal.e, max(qlimLoad.e, qlimGround.e));
+
+    // No base under the resultant, or no bearing at all: certain either way.
+    bad |= ~(abs(bred.v) > bred.e * kSafety) | ~(abs(qlimMin) > qlimMinBound * kSafety);
+    const Mask noBase = (bred.v <= 0) | (qlimMin <= 0);
+    const Q bearing = sub({qlimMin, qlimMinBound}, qese);
+    // Sliding: V tan phi - H.
+    const Q sliding = sub(mul(in[kV], tanPhi), in[kH]);
+    const V bearingRadius = bearing.e * kSafety, slidingRadius = sliding.e * kSafety;
+    const Mask bearingFails = noBase | (bearing.v <= 0);
+    const Mask slidingFails = sliding.v <= 0;
+    Mask failed, uncertain;
+    V margin, radius;
+    switch (plan.limitState) {
+      case 0:  // bearing
+        failed = bearingFails;
+        uncertain = ~noBase & ~(abs(bearing.v) > bearingRadius);
+        margin = bearing.v;
+        radius = bearingRadius;
+        break;
+      case 1:  // sliding
+        failed = slidingFails;
+        uncertain = ~(abs(sliding.v) > slidingRadius);
+        margin = sliding.v;
+        radius = slidingRadius;
+        break;
+      default:  // either
+        failed = bearingFails | slidingFails;
+        uncertain = (~noBase & ~(abs(bearing.v) > bearingRadius)) | ~(abs(sliding.v) > slidingRadius);
+        margin = bearing.v;
+        radius = bearingRadius;
+        break;
+    }
+    if (plan.limitState != 1) margin = noBase ? all(-__builtin_inf()) : margin;
+    // A bound that is not finite decides nothing.
+    uncertain |= ~(radius < __builtin_inf()) & ~(noBase & (plan.limitState != 1));
+    bad |= uncertain;
+    for (int k = 0; k < N; ++k) {
+      Lane& lane = lanes[at + k];
+      lane.decided = bad[k] == 0;
+      lane.failed = failed[k] != 0;
+      lane.negativeTaken = negative[k] != 0;
+      lane.margin = margin[k];
+      lane.radius = radius[k];
+    }
+  }
+
+  static Q pick(Mask m, Q a, Q b) { return {m ? a.v : b.v, m ? a.e : b.e}; }
+};
+
+// The uniforms of samples [first, first + count), input i of sample s at
+// u[i * kBatch + s]: Random123's Philox-4x32-10 (its C interface, whose
+// functions are static) with counter (index, block) and key `seed`, each two
+// 32-bit words a 53-bit word centred in its interval, exactly as the engine's
+// path draws them (uniformsOf in reliability.cpp). A loop over the samples,
+// so that the compiler can run it a vector of samples at a time.
+inline void uniformsOf(std::uint64_t seed, std::uint64_t first, std::size_t count, int inputs, double* u) {
+  const philox4x32_key_t key = {{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)}};
+  for (int block = 0; 2 * block < inputs; ++block) {
+    double* const even = u + 2 * block * kBatch;
+    double* const odd = 2 * block + 1 < inputs ? even + kBatch : even;  // a lone last input: written twice
+    for (std::size_t s = 0; s < count; ++s) {
+      const std::uint64_t index = first + s;
+      const philox4x32_ctr_t counter = {{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(index >> 32),
+                                         static_cast<std::uint32_t>(block), 0}};
+      const philox4x32_ctr_t bits = philox4x32_R(philox4x32_rounds, counter, key);
+      double pair[2];
+      for (int k = 0; k < 2; ++k) {
+        // The 53-bit word w0 2^21 + (w1 >> 11) as a double, exactly: each
+        // part through the exponent of 2^52, then joined below 2^53.
+        const std::uint64_t highBits = 0x4330000000000000u | bits.v[2 * k];
+        const std::uint64_t lowBits = 0x4330000000000000u | (bits.v[2 * k + 1] >> 11);
+        double high, low;
+        std::memcpy(&high, &highBits, sizeof high);
+        std::memcpy(&low, &lowBits, sizeof low);
+        const double word = (high - 0x1p52) * 0x1p21 + (low - 0x1p52);
+        const double uniform = (word + 0.5) * 0x1p-53;
+        pair[k] = uniform < 1 - 0x1p-53 ? uniform : 1 - 0x1p-53;
+      }
+      even[s] = pair[0];
+      odd[s] = 2 * block + 1 < inputs ? pair[1] : pair[0];
+    }
+  }
+}
+
+template <class V, class M, int N>
+void kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
+  double u[kMaxInputs * kBatch];
+  uniformsOf(plan.seed, first, count, plan.inputs, u);
+  Screen<V, M, N> s;
+  s.prepare(plan);
+  for (std::size_t at = 0; at < count; at += N) s.run(plan, u, at, lanes);
+}
+
+}  // namespace
+}  // namespace korvanel::study::screen

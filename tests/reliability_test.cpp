@@ -151,12 +151,61 @@ double clopperPearson(std::uint64_t n, std::uint64_t k, bool upper) {
   return static_cast<double>(lo);
 }
 
+SampleCounts counted(std::uint64_t samples, std::uint64_t failures, std::uint64_t computationFailures) {
+  SampleCounts c;
+  c.samples = samples;
+  c.failures = failures;
+  c.computationFailures = computationFailures;
+  return c;
+}
+
+// The weights of importance sampling are added exactly: any order, any
+// grouping gives the same sum, and the doubles a partial file carries add up
+// to it again.
+TEST(ExactSumOfWeights, IsTheSameInAnyOrderAndTravelsAsItsTerms) {
+  ExactSum cancelling;
+  for (const double x : {1e300, 1.0, -1e300, 0x1p-1074}) cancelling.add(x);
+  EXPECT_EQ(cancelling.value(), 1.0);
+  EXPECT_EQ(cancelling.terms(), (std::vector<double>{1.0, 0x1p-1074}));
+  std::vector<double> values;
+  for (int i = 0; i < 1000; ++i) values.push_back(std::exp(-0.05 * i) * (1 + 1e-3 * (i % 7)));
+  ExactSum forward, backward, split, half;
+  for (const double v : values) forward.add(v);
+  for (auto it = values.rbegin(); it != values.rend(); ++it) backward.add(*it);
+  for (std::size_t i = 0; i < values.size(); ++i) (i % 3 == 0 ? half : split).add(values[i]);
+  split.add(half);
+  EXPECT_EQ(forward.terms(), backward.terms());
+  EXPECT_EQ(forward.terms(), split.terms());
+  EXPECT_TRUE(ExactSum::ofTerms(forward.terms()) == forward);
+}
+
+// Pf = sum x / n and its standard error by hand: failed weights 0.1 and 0.3
+// in 4 samples; Pf = 0.1, s^2 = (0.01 + 0.09 - 4 * 0.01) / 3 = 0.02,
+// SE = sqrt(0.02 / 4).
+TEST(ReliabilityEstimate, ImportanceSamplingsMeanAndStandardError) {
+  ExactSum weights, squares;
+  for (const double w : {0.1, 0.3}) {
+    weights.add(w);
+    squares.add(w * w);
+  }
+  const Estimate e = weightedEstimateOf(weights, squares, 4);
+  EXPECT_DOUBLE_EQ(e.pf, 0.1);
+  EXPECT_NEAR(e.standardError, std::sqrt(0.02 / 4), 1e-15);
+  EXPECT_EQ(e.pfLow, 0.0);  // 0.1 - 1.96 SE is below 0
+  EXPECT_NEAR(e.pfHigh, 0.1 + 1.959963984540054 * std::sqrt(0.005), 1e-15);
+  EXPECT_NEAR(e.cov, std::sqrt(0.005) / 0.1, 1e-14);
+  // Nothing failed: nothing is bounded, so no target can be met on it.
+  const Estimate none = weightedEstimateOf(ExactSum{}, ExactSum{}, 1000);
+  EXPECT_TRUE(none.noFailure);
+  EXPECT_EQ(none.pfHigh, 1.0);
+}
+
 TEST(ReliabilityEstimate, ClopperPearsonBoundsByTheirDefinition) {
   const struct {
     std::uint64_t n, k;
   } kCases[] = {{10, 0}, {10, 10}, {100, 5}, {1000, 50}, {20000, 3}};
   for (const auto& c : kCases) {
-    const Estimate e = estimateOf({c.n, c.k, 0});
+    const Estimate e = estimateOf(counted(c.n, c.k, 0));
     const double low = c.k == 0 ? 0 : clopperPearson(c.n, c.k, false);
     const double high = c.k == c.n ? 1 : clopperPearson(c.n, c.k, true);
     EXPECT_NEAR(e.pfLow, low, 1e-9 * std::max(low, 1e-6)) << c.n << " " << c.k;
@@ -165,15 +214,15 @@ TEST(ReliabilityEstimate, ClopperPearsonBoundsByTheirDefinition) {
     EXPECT_DOUBLE_EQ(e.betaHigh, betaOfProbability(e.pfLow));
   }
   // The closed forms at the ends.
-  EXPECT_NEAR(estimateOf({10, 0, 0}).pfHigh, 1 - std::pow(0.025, 0.1), 1e-12);
-  EXPECT_NEAR(estimateOf({10, 10, 0}).pfLow, std::pow(0.025, 0.1), 1e-12);
+  EXPECT_NEAR(estimateOf(counted(10, 0, 0)).pfHigh, 1 - std::pow(0.025, 0.1), 1e-12);
+  EXPECT_NEAR(estimateOf(counted(10, 10, 0)).pfLow, std::pow(0.025, 0.1), 1e-12);
   // Computation failures are neither safe nor failed: Pf is of the rest.
-  const Estimate e = estimateOf({1000, 10, 500});
+  const Estimate e = estimateOf(counted(1000, 10, 500));
   EXPECT_DOUBLE_EQ(e.pf, 0.02);
   EXPECT_NEAR(e.beta, 2.0537489106318225, 1e-12);
   EXPECT_NEAR(e.cov, std::sqrt(0.98 / (500 * 0.02)), 1e-15);
-  EXPECT_FALSE(estimateOf({1000, 0, 1000}).defined);
-  EXPECT_TRUE(std::isinf(estimateOf({1000, 0, 0}).beta));
+  EXPECT_FALSE(estimateOf(counted(1000, 0, 1000)).defined);
+  EXPECT_TRUE(std::isinf(estimateOf(counted(1000, 0, 0)).beta));
 }
 
 TEST(ReliabilityEstimate, BetaAndProbabilityAreInverse) {

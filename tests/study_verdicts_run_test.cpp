@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -461,6 +462,114 @@ TEST(StudyReliabilityOutputs, TheScreenedRunIsTheExactRun) {
     EXPECT_EQ(readFile(dir / "a.svg"), readFile(dir / "b.svg")) << state;
     EXPECT_EQ(readFile(dir / "a.json").find("\"negative_taken\": 0,"), std::string::npos) << state;
   }
+}
+
+// The number after "key": in a JSON document, NaN when absent.
+double jsonNumber(const std::string& json, const std::string& key) {
+  const std::size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) return std::nan("");
+  return std::stod(json.substr(at + key.size() + 4));
+}
+
+// Importance sampling on a case whose Pf is known exactly: the worked
+// example without H, so that QlimMin does not depend on V, fails when
+// V >= B QlimMin = 2 * 990.1746992144837 = 1980.3493984289674 kN/m (the
+// engine's QlimMin at H = 0). With V normal(1000, s), s = 980.349.../5.199,
+// Pf = Phi(-5.199) = 1.0018e-7. The exact Pf lies in the 95% interval, the
+// CoV is under 0.1 from 10^5 samples, and the bytes are the same for any
+// --jobs and any split into shards.
+TEST(StudyReliabilityOutputs, ImportanceSamplingFindsARareExactPf) {
+  ScratchDir dir;
+  std::string caseText = readFile(kWorked);
+  const std::size_t h = caseText.find("50       H");
+  ASSERT_NE(h, std::string::npos);
+  caseText.replace(h, 2, "0 ");
+  const std::string file = dir.write("h0.txt", caseText);
+  const std::vector<std::string> run = {"reliability", file, "--random", "V=normal(1000,188.56499296575637)",
+                                        "--method", "is", "--samples", "100000"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return study(args);
+  };
+  ASSERT_EQ(with({"--json", dir / "one.json", "--jobs", "1"}).exitStatus, 0);
+  const std::string whole = readFile(dir / "one.json");
+  const double exact = 0.5 * std::erfc(5.199 / std::sqrt(2.0));
+  EXPECT_LE(jsonNumber(whole, "pf_low"), exact) << whole;
+  EXPECT_GE(jsonNumber(whole, "pf_high"), exact) << whole;
+  EXPECT_LE(jsonNumber(whole, "cov"), 0.1) << whole;
+  EXPECT_NE(whole.find("\"method\": \"is\""), std::string::npos);
+  ASSERT_EQ(with({"--json", dir / "two.json", "--jobs", "2"}).exitStatus, 0);
+  EXPECT_EQ(readFile(dir / "two.json"), whole);
+  for (const int shards : {2, 3}) {
+    std::vector<std::string> merge = {"merge"};
+    for (int k = 1; k <= shards; ++k) {
+      const std::string part = dir / ("part" + std::to_string(k) + ".json");
+      ASSERT_EQ(with({"--shard", std::to_string(k) + "/" + std::to_string(shards), "--json", part}).exitStatus, 0);
+      merge.push_back(part);
+    }
+    merge.insert(merge.end(), {"--json", dir / "merged.json"});
+    ASSERT_EQ(study(merge).exitStatus, 0) << shards << " shards";
+    EXPECT_EQ(readFile(dir / "merged.json"), whole) << shards << " shards";
+  }
+  // A Monte Carlo part and an importance-sampling part are never one run.
+  ASSERT_EQ(study({"reliability", file, "--random", "V=normal(1000,188.56499296575637)", "--samples", "100000",
+                   "--shard", "2/2", "--json", dir / "mc.json"})
+                .exitStatus,
+            0);
+  const CommandResult mixed = study({"merge", dir / "part1.json", dir / "mc.json"});
+  EXPECT_EQ(mixed.exitStatus, 1);
+  // The summary names the method, and the target verdict is importance sampling's.
+  const CommandResult summary = with({"--target-beta", "5.3"});
+  EXPECT_EQ(summary.exitStatus, 1);
+  EXPECT_NE(summary.out.find("Importance sampling          FORM"), std::string::npos) << summary.out;
+  EXPECT_NE(summary.out.find("Target beta 5.3: importance sampling not met; FORM not met"), std::string::npos)
+      << summary.out;
+  // So does the report, which has no histogram of the margin to show.
+  ASSERT_EQ(with({"--report", dir / "r.html"}).exitStatus, 0);
+  const std::string report = readFile(dir / "r.html");
+  EXPECT_NE(report.find("<th>Campionamento per importanza</th>"), std::string::npos);
+  EXPECT_NE(report.find("Errore standard di P"), std::string::npos);
+  EXPECT_EQ(report.find("Clopper"), std::string::npos);
+  EXPECT_EQ(report.find("<svg"), std::string::npos);
+}
+
+// The two-variable case of the worked example, with its inputs correlated:
+// importance sampling from 10^5 samples against Monte Carlo from 10^8 (10^7
+// under a sanitizer), within their combined 95% intervals.
+TEST(StudyReliabilityOutputs, ImportanceSamplingAgreesWithALongMonteCarlo) {
+  ScratchDir dir;
+  const std::vector<std::string> model = {"reliability", kWorked, "--random", "Fi=normal(32,2)", "--random",
+                                          "V=normal(550,55)", "--correlation", "Fi,V=0.3", "--jobs", "2"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = model;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return study(args);
+  };
+  ASSERT_EQ(with({"--method", "is", "--samples", "100000", "--json", dir / "is.json"}).exitStatus, 0);
+  const std::string mcSamples = KORVANEL_SANITIZED ? "10000000" : "100000000";
+  ASSERT_EQ(with({"--samples", mcSamples, "--json", dir / "mc.json"}).exitStatus, 0);
+  const std::string is = readFile(dir / "is.json"), mc = readFile(dir / "mc.json");
+  const double pfIs = jsonNumber(is, "pf"), seIs = jsonNumber(is, "pf_standard_error");
+  const double pfMc = jsonNumber(mc, "pf"), n = std::stod(mcSamples);
+  const double seMc = std::sqrt(pfMc * (1 - pfMc) / n);
+  EXPECT_LE(std::abs(pfIs - pfMc), 1.96 * std::sqrt(seIs * seIs + seMc * seMc)) << is << mc;
+  EXPECT_LE(jsonNumber(is, "cov"), 0.1) << is;
+}
+
+TEST(StudyReliabilityOutputs, ImportanceSamplingNeedsADesignPoint) {
+  const auto refused = [](std::vector<std::string> extra, const std::string& message) {
+    std::vector<std::string> args = {"reliability", kWorked, "--method", "is", "--samples", "1000"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const CommandResult r = study(args);
+    EXPECT_NE(r.exitStatus, 0) << message;
+    EXPECT_NE((r.out + r.err).find(message), std::string::npos) << r.out << r.err;
+  };
+  refused({"--random", "V=uniform(100,200)"}, "--method is: FORM did not converge (failure cannot be reached");
+  refused({"--random", "V=normal(550,55)", "--limit-state", "both"}, "--method is: a system of two limit states");
+  refused({"--random", "V=normal(550,55)", "--vary", "B=1,2"}, "--method is: one point (no --vary)");
+  refused({"--random", "V=normal(550,55)", "--chart", "x.svg"}, "--method is has none");
+  refused({"--random", "V=normal(550,55)", "--method", "x"}, "");
 }
 
 TEST(StudyReliabilityOutputs, FormWithoutAResultWritesNoBetaAndSaysWhy) {

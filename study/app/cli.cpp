@@ -64,6 +64,10 @@ std::string helpFooter() {
       "code: Pf is of the others, Pf_upper counts them as failures. A --target-beta\n"
       "verdict is taken on Pf_upper, and a target not shown to be met is status 1.\n"
       "With no failure only the one-sided bounds are given (Pf <=, beta >=).\n"
+      "--method is samples the standard normals about FORM's design point u*, each\n"
+      "sample weighted by exp(-e.u* - |u*|^2/2): Pf with its standard error and a 95%\n"
+      "interval from far fewer samples when Pf is small; refused when FORM does not\n"
+      "converge.\n"
       "Correlations are of the inputs' standard normals (a Gaussian copula). The\n"
       "summary goes to standard output, but not beside a named output unless --summary\n"
       "is given; without --vary: --json, --samples-csv, --chart (histogram of the\n"
@@ -163,6 +167,16 @@ void planSampling(const Options& options, ReliabilityModel& model) {
     usageFail("--seed " + options.seed + ": a whole number from 0 to 18446744073709551615");
   }
   model.form = options.form;
+  if (!options.method.empty()) {
+    const std::optional<SamplingMethod> method = samplingMethodNamed(options.method);
+    if (!method) usageFail("--method " + options.method + ": mc (Monte Carlo) or is (importance sampling)");
+    model.method = *method;
+  }
+  if (model.method == SamplingMethod::kImportance) {
+    // The samples are drawn about FORM's design point.
+    model.form = true;
+    if (model.samples == 0) usageFail("--method is --samples 0: no samples to weight");
+  }
   if (!options.targetBeta.empty()) {
     double beta = 0;
     if (!readValue(options.targetBeta, beta, why)) usageFail("--target-beta " + options.targetBeta + ": " + why);
@@ -188,7 +202,14 @@ void planReliability(const Options& options, Plan& plan) {
     usageFail("--limit-state " + options.limitState + ": sliding is checked in the drained analysis only");
   }
   if (model.form && model.limitState == LimitState::kBoth) {
-    usageFail("--form: a system of two limit states has no single design point; --limit-state bearing or sliding");
+    usageFail(std::string(model.method == SamplingMethod::kImportance ? "--method is" : "--form") +
+              ": a system of two limit states has no single design point; --limit-state bearing or sliding");
+  }
+  if (model.method == SamplingMethod::kImportance) {
+    if (!plan.varies.empty()) usageFail("--method is: one point (no --vary)");
+    if (!options.chartPath.empty()) {
+      usageFail("--chart: the histogram of the margin is of Monte Carlo samples; --method is has none");
+    }
   }
   if (options.casePaths.size() != 1) usageFail("--random: a reliability study is of one case file");
   std::uint64_t points = 0;
@@ -410,6 +431,10 @@ void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
       ->type_name("N");
   reliability->add_option("--seed", options.seed, "the generator's key, a whole number (default 0)")->type_name("S");
   reliability->add_flag("--form", options.form, "FORM: the design point, beta and the importance factors");
+  reliability
+      ->add_option("--method", options.method,
+                   "mc: Monte Carlo (the default); is: importance sampling about FORM's design point (one point)")
+      ->type_name("M");
   reliability
       ->add_option("--target-beta", options.targetBeta,
                    "the required reliability index, 0 < BETA <= 10, for a verdict on Pf_upper (EN 1990: 3.8)")

@@ -41,6 +41,7 @@ struct Options {
   std::string samples;     // the default: 1000000
   std::string seed;        // the default: 0
   bool form = false;
+  std::string method;  // mc (the default) or is
   std::string targetBeta;
   std::string jsonPath;
   std::string samplesCsvPath;

@@ -36,6 +36,7 @@ std::string modelIdentity(const Plan& plan, const ReliabilitySummary& s) {
   for (const auto& v : s.variables) text += v.name + '=' + v.distribution + '\n';
   for (const std::string& c : s.correlations) text += c + '\n';
   text += std::to_string(s.seed) + '\n' + std::to_string(s.counts.samples) + '\n' + (s.form ? "form" : "") + '\n';
+  if (s.method == SamplingMethod::kImportance) text += "importance sampling\n";
   return platform::sha256Hex(text);
 }
 
@@ -146,8 +147,9 @@ MarginHistogram blankHistogram(const ReliabilityModel& model, const ReliabilityP
 }
 
 // The row of --samples-csv of sample `i`.
+// Importance sampling adds the sample's weight.
 void appendSampleRow(std::string& rows, const ReliabilityModel& model, std::uint64_t i, const ReliabilityPoint& drawn,
-                     const SampleOutcome& out) {
+                     const SampleOutcome& out, const double* weight = nullptr) {
   rows += std::to_string(i);
   for (const RandomInput& input : model.inputs) {
     rows += ',';
@@ -161,7 +163,12 @@ void appendSampleRow(std::string& rows, const ReliabilityModel& model, std::uint
       appendNumber(rows, v);
     }
   }
-  rows += "," + outcomeText(out) + "\n";
+  rows += "," + outcomeText(out);
+  if (weight != nullptr) {
+    rows += ',';
+    appendNumber(rows, *weight);
+  }
+  rows += '\n';
 }
 
 // The samples [from, to) of a point into `counts` and, when given, their
@@ -204,9 +211,13 @@ void countSamples(const ReliabilityModel& model, const ReliabilityPoint& fixed, 
 
 // The Monte Carlo samples [first, end) of one point, in parallel, into the
 // counts and histogram, and each sample's row to --samples-csv when asked.
+// Importance sampling draws its samples about `designPoint` (FORM's, in the
+// independent standard normals).
 Status drawSamples(const Options& options, const ReliabilityModel& model, const ReliabilityPoint& fixed,
                    const platform::OutputTarget& samplesTarget, SampleCounts& part, MarginHistogram& histogram,
-                   bool wantHistogram) {
+                   bool wantHistogram, const std::vector<double>& designPoint) {
+  const bool importance = model.method == SamplingMethod::kImportance;
+  part.weighted = importance;
   const std::uint64_t first = model.shard ? model.shard->first(model.samples) : 0;
   const std::uint64_t end = model.shard ? model.shard->end(model.samples) : model.samples;
   const bool wantSamples = !options.samplesCsvPath.empty();
@@ -215,7 +226,8 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
   if (wantSamples) {
     std::string header = "sample";
     for (const RandomInput& input : model.inputs) header += "," + std::string(studyFieldName(input.field));
-    header += ",QlimMin,Qese,margin,outcome\n";
+    header += ",QlimMin,Qese,margin,outcome";
+    header += model.method == SamplingMethod::kImportance ? ",weight\n" : "\n";
     if (!samplesFile.open(samplesTarget, options.samplesCsvPath, error) || !samplesFile.write(header, error)) {
       return writeFailed(samplesFile, error);
     }
@@ -232,6 +244,18 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
         chunk.histogram = blank;
         const std::uint64_t from = first + static_cast<std::uint64_t>(index) * kChunkSamples;
         const std::uint64_t to = std::min(end, from + kChunkSamples);
+        if (importance) {
+          // Around the design point, each sample by the exact engine.
+          chunk.counts.weighted = true;
+          ReliabilityPoint drawn;
+          for (std::uint64_t i = from; i < to; ++i) {
+            double weight = 0;
+            const SampleOutcome out = evaluateImportanceSample(model, fixed, designPoint, i, drawn, weight);
+            chunk.counts.add(out, weight);
+            if (wantSamples) appendSampleRow(chunk.rows, model, i, drawn, out, &weight);
+          }
+          return chunk;
+        }
         if (!wantSamples) {
           screen::Screener screener(model, fixed);
           countSamples(model, fixed, screener, from, to, chunk.counts, wantHistogram ? &chunk.histogram : nullptr);
@@ -297,11 +321,20 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
   ReliabilitySummary summary = describe(model, c.name);
   summary.warnings = evaluatePoint(fixed.input, c, WidthSearch{}, model.analysis, fixed.cu).warnings;
   if (model.form) summary.form = runForm(model, fixed);
+  const bool importance = model.method == SamplingMethod::kImportance;
+  if (importance && !summary.form->converged) {
+    return Status::failed("--method is: FORM did not converge (" + summary.form->reason +
+                          "): there is no design point to sample about");
+  }
 
-  const bool wantHistogram = !options.chartPath.empty() || !options.reportPath.empty();
+  // The histogram of the margins is of samples of the inputs' own
+  // distribution: importance sampling has none.
+  const bool wantHistogram = !importance && (!options.chartPath.empty() || !options.reportPath.empty());
   MarginHistogram histogram = wantHistogram ? blankHistogram(model, fixed) : MarginHistogram{};
   SampleCounts part;
-  if (Status s = drawSamples(options, model, fixed, out.samplesTarget, part, histogram, wantHistogram); !s.ok()) {
+  const std::vector<double> designPoint = importance ? summary.form->standardPoint : std::vector<double>{};
+  if (Status s = drawSamples(options, model, fixed, out.samplesTarget, part, histogram, wantHistogram, designPoint);
+      !s.ok()) {
     return s;
   }
   if (model.shard) {

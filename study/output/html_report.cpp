@@ -1587,13 +1587,25 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
   Table tab;
   tab.caption = escaped(t({"Probabilit\u00e0 di rottura e indice di affidabilit\u00e0",
                            "Probability of failure and reliability index"}));
-  tab.head = {escaped(t({"Grandezza", "Quantity"})), "Monte Carlo", "FORM"};
+  const bool weighted = s.method == SamplingMethod::kImportance;
+  if (weighted) {
+    para(escaped(t({"Campionamento per importanza: le variabili normali standard sono estratte attorno al punto di "
+                    "progetto FORM u* e ogni campione \u00e8 pesato con il rapporto delle densit\u00e0, "
+                    "exp(\u2212e\u00b7u* \u2212 |u*|\u00b2/2); l'intervallo al 95% \u00e8 P",
+                    "Importance sampling: the standard normals are drawn about the FORM design point u* and each "
+                    "sample is weighted by the ratio of the densities, exp(\u2212e\u00b7u* \u2212 |u*|\u00b2/2); "
+                    "the 95% interval is P"})) +
+         "<sub>f</sub> \u00b1 1,96 " + escaped(t({"errori standard.", "standard errors."})));
+  }
+  tab.head = {escaped(t({"Grandezza", "Quantity"})),
+              weighted ? escaped(t({"Campionamento per importanza", "Importance sampling"})) : "Monte Carlo", "FORM"};
   const Estimate e = estimateOf(s.counts);
   const bool sampled = s.counts.samples > 0 && e.defined;
   const std::string dash = "\u2013";
   const auto n = [](const std::string& v) { return Cell{v, true}; };
   tab.rows.push_back({{escaped(t({"Campioni", "Samples"}))}, n(std::to_string(s.counts.samples)), n(dash)});
-  tab.rows.push_back({{escaped(t({"Rotture", "Failures"}))}, n(std::to_string(s.counts.failures)), n(dash)});
+  tab.rows.push_back({{escaped(weighted ? t({"Campioni in rottura", "Failed samples"}) : t({"Rotture", "Failures"}))},
+                      n(std::to_string(s.counts.failures)), n(dash)});
   tab.rows.push_back({{escaped(t({"Calcoli non riusciti", "Computation failures"}))},
                       n(std::to_string(s.counts.computationFailures)), n(dash)});
   tab.rows.push_back({{escaped(t({"Seme del generatore", "Seed"}))}, n(std::to_string(s.seed)), n(dash)});
@@ -1601,10 +1613,14 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
   const bool bounds = sampled && e.noFailure;
   tab.rows.push_back({{"P<sub>f</sub>"}, n(bounds ? "\u2264 " + scientific(e.pfHigh) : sampled ? scientific(e.pf) : dash),
                       n(formResult ? scientific(s.form->pf) : dash)});
-  tab.rows.push_back({{"P<sub>f</sub>" +
-                       escaped(t({", intervallo di confidenza al 95% (Clopper\u2013Pearson)",
-                                  ", 95% confidence interval (Clopper\u2013Pearson)"}))},
+  tab.rows.push_back({{"P<sub>f</sub>" + escaped(weighted ? t({", intervallo di confidenza al 95%", ", 95% confidence interval"})
+                                                        : t({", intervallo di confidenza al 95% (Clopper\u2013Pearson)",
+                                                             ", 95% confidence interval (Clopper\u2013Pearson)"}))},
                       n(sampled ? scientific(e.pfLow) + " \u2013 " + scientific(e.pfHigh) : dash), n(dash)});
+  if (weighted) {
+    tab.rows.push_back({{escaped(t({"Errore standard di P", "Standard error of P"})) + "<sub>f</sub>"},
+                        n(sampled ? scientific(e.standardError) : dash), n(dash)});
+  }
   tab.rows.push_back({{"\u03b2"}, n(bounds ? "\u2265 " + fixed4(e.betaLow) : sampled ? fixed4(e.beta) : dash),
                       n(formResult ? fixed4(s.form->beta) : dash)});
   if (!bounds) {
@@ -1655,11 +1671,16 @@ void Report::reliability() {
          escaped(s.targetBetaText) + ": " +
          (met ? std::string("<span class=\"pass\">") + t({"raggiunto", "reached"}) + "</span>"
               : std::string("<span class=\"fail\">") + t({"non dimostrato", "not shown"}) + "</span>") +
-         (sampled ? t({". Si confronta l'estremo inferiore dell'intervallo di confidenza al 95% di \u03b2 ottenuto con il "
-                       "metodo Monte Carlo (calcoli non riusciti contati come rotture)",
-                       ". The lower end of the 95% confidence interval of \u03b2 from Monte Carlo is compared "
-                       "(computation failures counted as failures)"})
-                  : "") +
+         (!sampled ? ""
+          : s.method == SamplingMethod::kImportance
+              ? t({". Si confronta l'estremo inferiore dell'intervallo di confidenza al 95% di \u03b2 ottenuto con il "
+                   "campionamento per importanza (calcoli non riusciti contati come rotture)",
+                   ". The lower end of the 95% confidence interval of \u03b2 from importance sampling is compared "
+                   "(computation failures counted as failures)"})
+              : t({". Si confronta l'estremo inferiore dell'intervallo di confidenza al 95% di \u03b2 ottenuto con il "
+                   "metodo Monte Carlo (calcoli non riusciti contati come rotture)",
+                   ". The lower end of the 95% confidence interval of \u03b2 from Monte Carlo is compared "
+                   "(computation failures counted as failures)"})) +
          (s.form ? t({"; FORM deve convergere e dare \u03b2 \u2265 \u03b2<sub>t</sub>.", "; FORM must converge with \u03b2 \u2265 \u03b2<sub>t</sub>."})
                  : "."));
   }
@@ -1749,10 +1770,15 @@ void Report::judgement() {
     if (in_.reliability->counts.samples > 0 && e.defined && !e.noFailure) {
       const double mc = e.beta, form = in_.reliability->form->beta;
       const bool within = (form >= e.betaLow && form <= e.betaHigh) || std::fabs(mc - form) <= 0.3;
-      tab.rows.push_back({{t({"\u03b2 Monte Carlo e \u03b2 FORM (coerenti se FORM cade nell'intervallo al 95% o "
-                              "|\u0394\u03b2| \u2264 0,3)",
-                              "\u03b2 by Monte Carlo and by FORM (consistent when FORM falls in the 95% interval or "
-                              "|\u0394\u03b2| \u2264 0.3)"})},
+      const bool weighted = in_.reliability->method == SamplingMethod::kImportance;
+      tab.rows.push_back({{weighted ? t({"\u03b2 per campionamento per importanza e \u03b2 FORM (coerenti se FORM cade "
+                                         "nell'intervallo al 95% o |\u0394\u03b2| \u2264 0,3)",
+                                         "\u03b2 by importance sampling and by FORM (consistent when FORM falls in the "
+                                         "95% interval or |\u0394\u03b2| \u2264 0.3)"})
+                                    : t({"\u03b2 Monte Carlo e \u03b2 FORM (coerenti se FORM cade nell'intervallo al 95% o "
+                                         "|\u0394\u03b2| \u2264 0,3)",
+                                         "\u03b2 by Monte Carlo and by FORM (consistent when FORM falls in the 95% "
+                                         "interval or |\u0394\u03b2| \u2264 0.3)"})},
                           {fixed4(mc), true}, {fixed4(form), true}, {fixed4(mc - form), true}, judged(within)});
     }
   }

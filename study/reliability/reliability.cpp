@@ -85,6 +85,16 @@ double betaOfProbability(double p) {
 
 double probabilityOfBeta(double beta) { return upperTail(beta); }
 
+std::string_view samplingMethodName(SamplingMethod method) {
+  return method == SamplingMethod::kImportance ? "is" : "mc";
+}
+
+std::optional<SamplingMethod> samplingMethodNamed(std::string_view name) {
+  if (name == "mc") return SamplingMethod::kMonteCarlo;
+  if (name == "is") return SamplingMethod::kImportance;
+  return std::nullopt;
+}
+
 double Distribution::fromStandardNormal(double z) const {
   const double a = parameters[0], b = parameters[1];
   switch (kind) {
@@ -417,6 +427,24 @@ std::size_t failureCodeSlot(int code) {
   return std::size(kFailureCodes);
 }
 
+SampleOutcome evaluateImportanceSample(const ReliabilityModel& model, const ReliabilityPoint& fixed,
+                                       const std::vector<double>& designPoint, std::uint64_t index,
+                                       ReliabilityPoint& drawn, double& weight) {
+  double w[kStudyFieldCount];
+  const std::size_t n = model.inputs.size();
+  standardNormalsOf(model.seed, index, n, w);
+  double shift = 0, squared = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    shift += w[i] * designPoint[i];
+    squared += designPoint[i] * designPoint[i];
+    w[i] += designPoint[i];
+  }
+  weight = std::exp(-shift - squared / 2);
+  drawn = fixed;
+  inputsOf(model, w, drawn);
+  return evaluateOutcome(model, drawn);
+}
+
 SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t index,
                              ReliabilityPoint& drawn) {
   double w[kStudyFieldCount];
@@ -427,11 +455,47 @@ SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoi
 }
 
 Estimate estimateOf(const SampleCounts& counts) {
+  if (counts.weighted) {
+    return weightedEstimateOf(counts.failedWeight, counts.failedWeightSquares,
+                              counts.samples - counts.computationFailures);
+  }
   return estimateOf(counts.failures, counts.samples - counts.computationFailures);
 }
 
 Estimate upperEstimateOf(const SampleCounts& counts) {
+  if (counts.weighted) {
+    ExactSum weights = counts.failedWeight, squares = counts.failedWeightSquares;
+    weights.add(counts.errorWeight);
+    squares.add(counts.errorWeightSquares);
+    return weightedEstimateOf(weights, squares, counts.samples);
+  }
   return estimateOf(counts.failures + counts.computationFailures, counts.samples);
+}
+
+Estimate weightedEstimateOf(const ExactSum& weights, const ExactSum& squares, std::uint64_t samples) {
+  Estimate e;
+  if (samples == 0) return e;
+  e.defined = true;
+  e.noFailure = weights.isZero();
+  const long double n = static_cast<long double>(samples);
+  const long double mean = weights.value() / n;
+  e.pf = static_cast<double>(mean);
+  // The samples' variance of x: (sum x^2 - n mean^2) / (n - 1), never below 0.
+  const long double spread = samples > 1 ? (squares.value() - n * mean * mean) / (n - 1) : 0.0L;
+  e.standardError = static_cast<double>(std::sqrt(std::max(spread, 0.0L) / n));
+  if (e.noFailure) {
+    // Nothing failed: importance sampling bounds nothing.
+    e.pfHigh = 1;
+    e.cov = std::numeric_limits<double>::infinity();
+  } else {
+    e.pfLow = std::max(0.0, e.pf - 1.959963984540054 * e.standardError);
+    e.pfHigh = std::min(1.0, e.pf + 1.959963984540054 * e.standardError);
+    e.cov = e.standardError / e.pf;
+  }
+  e.beta = betaOfProbability(e.pf);
+  e.betaLow = betaOfProbability(e.pfHigh);
+  e.betaHigh = betaOfProbability(e.pfLow);
+  return e;
 }
 
 Estimate estimateOf(std::uint64_t k, std::uint64_t n) {
@@ -610,6 +674,7 @@ class FormSolver {
     const double squared = z.squaredNorm();
     for (Eigen::Index i = 0; i < n_; ++i) result_.importance.push_back(squared > 0 ? z[i] * z[i] / squared : 0.0);
     result_.pf = probabilityOfBeta(result_.beta);
+    result_.standardPoint.assign(w.data(), w.data() + n_);
     ReliabilityPoint point = fixed_;
     inputsOf(model_, w.data(), point);
     for (const RandomInput& input : model_.inputs) result_.designPoint.push_back(fieldValue(point, input.field));

@@ -24,6 +24,7 @@
 #include "model/foundation_case.h"
 #include "study/core/evaluate.h"
 #include "study/core/fields.h"
+#include "study/reliability/exact_sum.h"
 
 namespace korvanel::study {
 
@@ -56,6 +57,13 @@ std::string_view limitStateName(LimitState state);
 // The limit state of that name (bearing, sliding or both), or nothing.
 std::optional<LimitState> limitStateNamed(std::string_view name);
 
+// How the samples are drawn: from the inputs' own distribution (Monte
+// Carlo), or from standard normals centred on FORM's design point, each
+// weighted by the ratio of the two densities (importance sampling).
+enum class SamplingMethod { kMonteCarlo, kImportance };
+std::string_view samplingMethodName(SamplingMethod method);  // "mc", "is"
+std::optional<SamplingMethod> samplingMethodNamed(std::string_view name);
+
 struct RandomInput {
   std::size_t field = 0;  // a study field (an input, or cu)
   Distribution distribution;
@@ -86,6 +94,7 @@ struct ReliabilityModel {
   std::uint64_t samples = 1'000'000;
   std::uint64_t seed = 0;
   bool form = false;
+  SamplingMethod method = SamplingMethod::kMonteCarlo;
   std::optional<double> targetBeta;
   std::string targetBetaText;  // as given
   std::optional<Shard> shard;  // --shard: this run's slice of the samples
@@ -124,6 +133,13 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
 // (index, block) and key `seed`, then its inputs and outcome.
 SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t index,
                              ReliabilityPoint& drawn);
+// Importance sample `index`: the standard normals e of the same counter,
+// shifted to FORM's design point u*, w = u* + e; its weight, the ratio of
+// the standard normal density at w to the sampling density there,
+// exp(-e.u* - |u*|^2 / 2).
+SampleOutcome evaluateImportanceSample(const ReliabilityModel& model, const ReliabilityPoint& fixed,
+                                       const std::vector<double>& designPoint, std::uint64_t index,
+                                       ReliabilityPoint& drawn, double& weight);
 // The independent standard normals of sample `index` (the first step above).
 void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* w);
 // The uniforms they are the quantiles of.
@@ -139,10 +155,26 @@ inline constexpr std::size_t kFailureCodeSlots = std::size(kFailureCodes) + 1;
 std::size_t failureCodeSlot(int code);
 
 // Counts of a set of samples; sums of shards are the counts of the whole.
+// Importance sampling adds up, besides, the weights of the samples that
+// failed and of those that could not be computed, and their squares, each
+// exactly: the same bits for any split.
 struct SampleCounts {
   std::uint64_t samples = 0, failures = 0, computationFailures = 0;
   std::array<std::uint64_t, kFailureCodeSlots> byCode{};  // computationFailures by code
   std::uint64_t negativeTaken = 0;  // samples with a negative H or ecc, taken by magnitude
+  bool weighted = false;            // importance sampling: the sums below
+  ExactSum failedWeight, failedWeightSquares, errorWeight, errorWeightSquares;
+  void add(const SampleOutcome& out, double weight) {
+    add(out);
+    weighted = true;
+    if (out.kind == SampleOutcome::kFailed) {
+      failedWeight.add(weight);
+      failedWeightSquares.add(weight * weight);
+    } else if (out.kind == SampleOutcome::kError) {
+      errorWeight.add(weight);
+      errorWeightSquares.add(weight * weight);
+    }
+  }
   void add(const SampleOutcome& out) {
     ++samples;
     if (out.kind == SampleOutcome::kError) {
@@ -158,6 +190,11 @@ struct SampleCounts {
     computationFailures += other.computationFailures;
     for (std::size_t i = 0; i < byCode.size(); ++i) byCode[i] += other.byCode[i];
     negativeTaken += other.negativeTaken;
+    weighted = weighted || other.weighted;
+    failedWeight.add(other.failedWeight);
+    failedWeightSquares.add(other.failedWeightSquares);
+    errorWeight.add(other.errorWeight);
+    errorWeightSquares.add(other.errorWeightSquares);
   }
 };
 
@@ -166,12 +203,19 @@ struct SampleCounts {
 // the coefficient of variation of the estimator. With no failure, beta and
 // the CoV are infinite and only the one-sided bounds Pf <= pfHigh and beta >=
 // betaLow have meaning (`noFailure`).
+//
+// Importance sampling estimates Pf = (sum of the failed samples' weights) / n
+// with the standard error of that mean, s / sqrt n, s^2 the samples' variance
+// of weight x failed; the 95% interval is Pf -+ 1.96 standard errors (its
+// lower end at least 0), and with no failed sample nothing is bounded: the
+// upper end is 1.
 struct Estimate {
   bool defined = false;  // n > 0
   bool noFailure = false;  // k == 0
   double pf = 0, pfLow = 0, pfHigh = 0;
   double beta = 0, betaLow = 0, betaHigh = 0;
   double cov = 0;
+  double standardError = 0;  // importance sampling's
 };
 Estimate estimateOf(std::uint64_t failures, std::uint64_t samples);
 // Pf among the samples that could be computed.
@@ -180,6 +224,9 @@ Estimate estimateOf(const SampleCounts& counts);
 // a failure, Pf_upper = (failures + computation failures) / samples. The
 // verdict on a target beta is taken on it.
 Estimate upperEstimateOf(const SampleCounts& counts);
+// Importance sampling's estimate from the sums of the weights x and of their
+// squares over n samples.
+Estimate weightedEstimateOf(const ExactSum& weights, const ExactSum& squares, std::uint64_t samples);
 
 // FORM by the improved HL-RF iteration (Zhang and Der Kiureghian, 1995).
 struct FormResult {
@@ -188,6 +235,7 @@ struct FormResult {
   double beta = 0, pf = 0;  // of the last iterate: meaningful only when converged
   int iterations = 0, evaluations = 0;
   std::vector<double> designPoint;  // physical units, per random input
+  std::vector<double> standardPoint;  // the same in the independent standard normals w
   std::vector<double> importance;   // alpha squared, per random input, summing to 1
 };
 FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed);

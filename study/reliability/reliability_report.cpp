@@ -86,7 +86,9 @@ ReliabilitySummary describe(const ReliabilityModel& model, const std::string& ca
   }
   for (const ReliabilityModel::Correlation& c : model.correlations) s.correlations.push_back(c.text);
   s.seed = model.seed;
+  s.method = model.method;
   s.counts.samples = model.samples;
+  s.counts.weighted = model.method == SamplingMethod::kImportance;
   s.targetBeta = model.targetBeta;
   s.targetBetaText = model.targetBetaText;
   return s;
@@ -120,7 +122,7 @@ TargetVerdict targetVerdict(const ReliabilitySummary& s) {
       verdict = "undecided: the 95% interval of beta contains it (more samples)";
       met = false;
     }
-    v.text = "Monte Carlo " + verdict;
+    v.text = std::string(s.method == SamplingMethod::kImportance ? "importance sampling " : "Monte Carlo ") + verdict;
   }
   if (s.form) {
     any = true;
@@ -177,10 +179,11 @@ std::string estimatesText(const ReliabilitySummary& s) {
   const Estimate e = estimateOf(s.counts);
   const bool withForm = s.form.has_value();
   const bool formResult = withForm && s.form->converged;
-  std::string out = line("", sampled ? "Monte Carlo" : "", withForm ? "FORM" : "");
+  const bool weighted = s.method == SamplingMethod::kImportance;
+  std::string out = line("", !sampled ? "" : weighted ? "Importance sampling" : "Monte Carlo", withForm ? "FORM" : "");
   if (sampled) {
     out += line("samples", std::to_string(s.counts.samples));
-    out += line("failures", std::to_string(s.counts.failures));
+    out += line(weighted ? "failed samples" : "failures", std::to_string(s.counts.failures));
     const std::string codes = failureCodesText(s.counts);
     out += line("computation failures",
                 std::to_string(s.counts.computationFailures) + (codes.empty() ? "" : " (" + codes + ")"));
@@ -198,6 +201,7 @@ std::string estimatesText(const ReliabilitySummary& s) {
     out += line("Pf", sampled && e.defined ? probability(e.pf) : sampled ? "-" : "", formPf);
     if (sampled && e.defined) {
       out += line("Pf 95% interval", "[" + probability(e.pfLow) + ", " + probability(e.pfHigh) + "]");
+      if (weighted) out += line("standard error of Pf", probability(e.standardError));
     }
     out += line("beta", sampled && e.defined ? index(e.beta) : sampled ? "-" : "", formBeta);
     if (sampled && e.defined) {
@@ -240,6 +244,10 @@ std::string formText(const ReliabilitySummary& s) {
 std::string summaryText(const ReliabilitySummary& s) {
   std::string out = "Reliability of " + s.caseName + ", " + std::string(analysisName(s.analysis)) + " analysis\n";
   out += inputsText(s);
+  if (s.method == SamplingMethod::kImportance) {
+    out += "Importance sampling: the standard normals drawn about FORM's design point u*, each sample weighted by\n"
+           "exp(-e.u* - |u*|^2/2); Pf -+ 1.96 standard errors is its 95% interval\n";
+  }
   out += estimatesText(s);
   if (s.form) out += formText(s);
   if (s.counts.negativeTaken > 0) {
@@ -280,6 +288,10 @@ std::string summaryJson(const ReliabilitySummary& s) {
   };
   estimate("pf", "beta", e);
   j["cov"] = e.defined ? number(e.cov) : Json(nullptr);
+  if (s.method == SamplingMethod::kImportance) {
+    j["method"] = "is";
+    j["pf_standard_error"] = e.defined ? number(e.standardError) : Json(nullptr);
+  }
   estimate("pf_upper", "beta_upper", u);
   j["seed"] = s.seed;
   j["form"] = s.form ? formJson(s) : Json(nullptr);
@@ -320,6 +332,7 @@ Json runJson(const ReliabilitySummary& s) {
   run["correlation"] = s.correlations;
   run["seed"] = s.seed;
   run["samples"] = s.counts.samples;
+  if (s.method == SamplingMethod::kImportance) run["method"] = "is";
   run["target_beta"] = s.targetBeta ? Json(s.targetBetaText) : Json(nullptr);
   run["warnings"] = s.warnings;
   if (s.form) {
@@ -370,6 +383,13 @@ std::string partialJson(const ReliabilitySummary& s, const Shard& shard, const S
   j["computation_failures"] = part.computationFailures;
   j["computation_failures_by_code"] = part.byCode;
   j["negative_taken"] = part.negativeTaken;
+  if (s.method == SamplingMethod::kImportance) {
+    // Each exact sum as the doubles that add up to it.
+    j["weights"] = {{"failed", part.failedWeight.terms()},
+                    {"failed_squares", part.failedWeightSquares.terms()},
+                    {"error", part.errorWeight.terms()},
+                    {"error_squares", part.errorWeightSquares.terms()}};
+  }
   j["run"] = runJson(s);
   j["digest"] = sealOf(j);
   return dumpJson(j);
@@ -425,6 +445,13 @@ bool summaryOfRun(const std::string& name, const Json& run, const std::string& c
   }
   summary.correlations = run.at("correlation").get<std::vector<std::string>>();
   summary.seed = whole(run, "seed");
+  if (run.contains("method")) {
+    if (run.at("method") != "is") {
+      error = name + ": malformed partial file (no such sampling method)";
+      return false;
+    }
+    summary.method = SamplingMethod::kImportance;
+  }
   summary.warnings = run.at("warnings").get<std::string>();
   if (!run.at("target_beta").is_null()) {
     summary.targetBetaText = run.at("target_beta").get<std::string>();
@@ -452,9 +479,35 @@ bool summaryOfRun(const std::string& name, const Json& run, const std::string& c
   return true;
 }
 
+// An exact sum of a partial file: at most 48 finite doubles, none below 0.
+struct NotASum {
+  std::string key;
+};
+ExactSum sumOf(const Json& weights, const char* key) {
+  const Json& terms = weights.at(key);
+  if (!terms.is_array() || terms.size() > 48) throw NotASum{key};
+  std::vector<double> values;
+  for (const Json& t : terms) {
+    if (!t.is_number()) throw NotASum{key};
+    values.push_back(t.get<double>());
+  }
+  const ExactSum sum = ExactSum::ofTerms(values);
+  if (!std::isfinite(sum.value()) || sum.value() < 0) throw NotASum{key};
+  return sum;
+}
+
 // A part's counts, checked to add up: no more failures than samples, and
 // the failures by code summing to the computation failures.
 bool countsOfPart(const std::string& name, const Json& j, SampleCounts& part, std::string& error) {
+  if (j.contains("weights")) {
+    const Json& w = j.at("weights");
+    if (!w.is_object()) throw NotASum{"weights"};
+    part.weighted = true;
+    part.failedWeight = sumOf(w, "failed");
+    part.failedWeightSquares = sumOf(w, "failed_squares");
+    part.errorWeight = sumOf(w, "error");
+    part.errorWeightSquares = sumOf(w, "error_squares");
+  }
   part.samples = whole(j, "samples");
   part.failures = whole(j, "failures");
   part.computationFailures = whole(j, "computation_failures");
@@ -537,12 +590,24 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
       return false;
     }
     for (std::size_t i = 0; i < part.byCode.size(); ++i) sum.byCode[i] += part.byCode[i];
+    if (part.weighted != (summary_.method == SamplingMethod::kImportance)) {
+      error = name + ": the part's weights do not match its sampling method";
+      return false;
+    }
+    sum.weighted = part.weighted;
+    sum.failedWeight.add(part.failedWeight);
+    sum.failedWeightSquares.add(part.failedWeightSquares);
+    sum.errorWeight.add(part.errorWeight);
+    sum.errorWeightSquares.add(part.errorWeightSquares);
     sum_ = sum;
   } catch (const Json::exception& e) {
     error = name + ": malformed partial file (" + e.what() + ")";
     return false;
   } catch (const NotWhole& e) {
     error = name + ": malformed partial file ('" + e.key + "' is not a whole number)";
+    return false;
+  } catch (const NotASum& e) {
+    error = name + ": malformed partial file ('" + e.key + "' is not a sum of weights)";
     return false;
   }
   return true;

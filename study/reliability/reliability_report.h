@@ -24,6 +24,7 @@ struct ReliabilitySummary {
   std::vector<Variable> variables;
   std::vector<std::string> correlations;  // "Fi,C=-0.5"
   std::uint64_t seed = 0;
+  SamplingMethod method = SamplingMethod::kMonteCarlo;
   SampleCounts counts;  // counts.samples: the samples asked for and drawn
   std::optional<double> targetBeta;
   std::string targetBetaText;  // as given on the command line

@@ -133,7 +133,8 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
 // (index, block) and key `seed`, then its inputs and outcome.
 SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t index,
                              ReliabilityPoint& drawn);
-// Importance sample `index`: the standard normals e of the same counter,
+// Importance sample `index` (Melchers, Structural Reliability Analysis and
+// Prediction, 2nd ed., 1999): the standard normals e of the same counter,
 // shifted to FORM's design point u*, w = u* + e; its weight, the ratio of
 // the standard normal density at w to the sampling density there,
 // exp(-e.u* - |u*|^2 / 2).

@@ -7,7 +7,7 @@
 // outcome without running it; the others are computed by the exact engine.
 //
 // The bound is a running error analysis (Wilkinson; Higham, Accuracy and
-// Stability of Numerical Algorithms, 2nd ed., 2002, section 3.3): every
+// Stability of Numerical Algorithms, 2nd ed., 2002): every
 // quantity carries, beside its double value v, a bound e on |v - x| where x
 // is the same quantity in the exact engine, the two computed from the same
 // standard normals by the same formulas in the same order:

@@ -9,6 +9,8 @@
 #include "model/bearing_results.h"
 #include "model/fields.h"
 #include "study/reliability/reliability.h"
+#include <immintrin.h>
+
 #include "study/reliability/screen_kernel.h"
 
 namespace korvanel::study::screen {
@@ -48,7 +50,7 @@ struct Sse2Math {
   static V2 tan(V2 x) { return _ZGVbN2v_tan(x); }
   static V2 exp(V2 x) { return _ZGVbN2v_exp(x); }
   static V2 log(V2 x) { return _ZGVbN2v_log(x); }
-  static V2 sqrt(V2 x) { return __builtin_ia32_sqrtpd(x); }
+  static V2 sqrt(V2 x) { return _mm_sqrt_pd(x); }
 };
 #endif
 

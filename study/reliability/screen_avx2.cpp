@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The screen four lanes wide, compiled for AVX2, with glibc's vector
 // functions (libmvec). Called only where the processor has AVX2.
+#include <immintrin.h>
+
 #include "study/reliability/screen_kernel.h"
 
 namespace korvanel::study::screen {
@@ -22,7 +24,7 @@ struct Avx2Math {
   static V4 tan(V4 x) { return _ZGVdN4v_tan(x); }
   static V4 exp(V4 x) { return _ZGVdN4v_exp(x); }
   static V4 log(V4 x) { return _ZGVdN4v_log(x); }
-  static V4 sqrt(V4 x) { return __builtin_ia32_sqrtpd256(x); }
+  static V4 sqrt(V4 x) { return _mm256_sqrt_pd(x); }
 };
 
 }  // namespace

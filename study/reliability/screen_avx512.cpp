@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The screen eight lanes wide, compiled for AVX-512, with glibc's vector
 // functions (libmvec). Called only where the processor has AVX-512.
+#include <immintrin.h>
+
 #include "study/reliability/screen_kernel.h"
 
 namespace korvanel::study::screen {
@@ -22,7 +24,7 @@ struct Avx512Math {
   static V8 tan(V8 x) { return _ZGVeN8v_tan(x); }
   static V8 exp(V8 x) { return _ZGVeN8v_exp(x); }
   static V8 log(V8 x) { return _ZGVeN8v_log(x); }
-  static V8 sqrt(V8 x) { return __builtin_ia32_sqrtpd512_mask(x, x, static_cast<unsigned char>(-1), 4); }
+  static V8 sqrt(V8 x) { return _mm512_mask_sqrt_pd(x, 0xff, x); }
 };
 
 }  // namespace

@@ -215,7 +215,8 @@ struct Screen {
     Q w[kMaxInputs];
     for (int i = 0; i < plan.inputs; ++i) {
       V p;
-      for (int k = 0; k < N; ++k) p[k] = u[i * kBatch + at + k];
+      const double* const column = u + static_cast<std::size_t>(i) * kBatch + at;
+      for (int k = 0; k < N; ++k) p[k] = column[k];
       const V wi = quantile(p);
       w[i] = {wi, kQuantile * abs(wi) + kTiny};
       Q z = exact(0);
@@ -403,7 +404,7 @@ struct Screen {
     uncertain |= ~(radius < __builtin_inf()) & ~(noBase & (plan.limitState != 1));
     bad |= uncertain;
     for (int k = 0; k < N; ++k) {
-      Lane& lane = lanes[at + k];
+      Lane& lane = lanes[at + static_cast<std::size_t>(k)];
       lane.decided = bad[k] == 0;
       lane.failed = failed[k] != 0;
       lane.negativeTaken = negative[k] != 0;
@@ -424,7 +425,7 @@ struct Screen {
 inline void uniformsOf(std::uint64_t seed, std::uint64_t first, std::size_t count, int inputs, double* u) {
   const philox4x32_key_t key = {{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)}};
   for (int block = 0; 2 * block < inputs; ++block) {
-    double* const even = u + 2 * block * kBatch;
+    double* const even = u + static_cast<std::size_t>(2 * block) * kBatch;
     double* const odd = 2 * block + 1 < inputs ? even + kBatch : even;  // a lone last input: written twice
     for (std::size_t s = 0; s < count; ++s) {
       const std::uint64_t index = first + s;

@@ -39,8 +39,11 @@ struct Screen {
     for (int k = 0; k < N; ++k) r[k] = x;
     return r;
   }
-  static V abs(V x) { return x < 0 ? -x : x; }
-  static V max(V a, V b) { return a > b ? a : b; }
+  // Lane by lane, a where m is set and b elsewhere: by the bits, as GCC 12
+  // under ThreadSanitizer cannot expand a vector ?: (an internal error).
+  static V choose(Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); }
+  static V abs(V x) { return (V)((Mask)x & ~(Mask)all(-0.0)); }
+  static V max(V a, V b) { return choose(a > b, a, b); }
   static Q exact(double x) { return {all(x), V{}}; }
 
   static Q add(Q a, Q b) {
@@ -162,7 +165,7 @@ struct Screen {
         (((((((5.2264952788528545610e+3 * r1 + 2.8729085735721942674e+4) * r1 + 3.9307895800092710610e+4) * r1 +
              2.1213794301586595867e+4) * r1 + 5.3941960214247511077e+3) * r1 + 6.8718700749205790830e+2) * r1 +
           4.2313330701600911252e+1) * r1 + 1.0);
-    const V tail = q < 0 ? p : 1 - p;
+    const V tail = choose(q < 0, p, 1 - p);
     V r = -M::log(tail);
     r = M::sqrt(r);
     const V r2 = r - 1.6;
@@ -181,9 +184,9 @@ struct Screen {
         (((((((2.04426310338993978564e-15 * r3 + 1.42151175831644588870e-7) * r3 + 1.84631831751005468180e-5) * r3 +
              7.86869131145613259100e-4) * r3 + 1.48753612908506148525e-2) * r3 + 1.36929880922735805310e-1) * r3 +
           5.99832206555887937690e-1) * r3 + 1.0);
-    const V outer = r <= 5 ? near : far;
-    const V signedOuter = q < 0 ? -outer : outer;
-    return abs(q) <= 0.425 ? central : signedOuter;
+    const V outer = choose(r <= 5, near, far);
+    const V signedOuter = choose(q < 0, -outer, outer);
+    return choose(abs(q) <= 0.425, central, signedOuter);
   }
 
   // Bq = cos omega (1 - tan omega)^2 and Bg = Bq / cos omega.
@@ -214,7 +217,7 @@ struct Screen {
     // The standard normals w, correlated as z = L w, then each input.
     Q w[kMaxInputs];
     for (int i = 0; i < plan.inputs; ++i) {
-      V p;
+      V p{};
       const double* const column = u + static_cast<std::size_t>(i) * kBatch + at;
       for (int k = 0; k < N; ++k) p[k] = column[k];
       const V wi = quantile(p);
@@ -364,8 +367,8 @@ struct Screen {
     const Q qese = stored(div(in[kV], B));
 
     // The lowest limit: its bound the largest of the three.
-    V qlimMin = qlimIdeal.v < qlimLoad.v ? qlimIdeal.v : qlimLoad.v;
-    qlimMin = qlimMin < qlimGround.v ? qlimMin : qlimGround.v;
+    V qlimMin = choose(qlimIdeal.v < qlimLoad.v, qlimIdeal.v, qlimLoad.v);
+    qlimMin = choose(qlimMin < qlimGround.v, qlimMin, qlimGround.v);
     const V qlimMinBound = max(qlimIdeal.e, max(qlimLoad.e, qlimGround.e));
 
     // No base under the resultant, or no bearing at all: certain either way.
@@ -399,7 +402,7 @@ struct Screen {
         radius = bearingRadius;
         break;
     }
-    if (plan.limitState != 1) margin = noBase ? all(-__builtin_inf()) : margin;
+    if (plan.limitState != 1) margin = choose(noBase, all(-__builtin_inf()), margin);
     // A bound that is not finite decides nothing.
     uncertain |= ~(radius < __builtin_inf()) & ~(noBase & (plan.limitState != 1));
     bad |= uncertain;
@@ -413,7 +416,7 @@ struct Screen {
     }
   }
 
-  static Q pick(Mask m, Q a, Q b) { return {m ? a.v : b.v, m ? a.e : b.e}; }
+  static Q pick(Mask m, Q a, Q b) { return {choose(m, a.v, b.v), choose(m, a.e, b.e)}; }
 };
 
 // The uniforms of samples [first, first + count), input i of sample s at

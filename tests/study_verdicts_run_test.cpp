@@ -394,12 +394,29 @@ TEST(StudyReliabilityOutputs, TheSummaryTellsWhatTheNumbersRestOn) {
   EXPECT_NE(readFile(dir / "h.svg").find("empty: no finite margin"), std::string::npos);
 }
 
+// The run `run` computed as `shards` shards (parts part1.json ... in `dir`)
+// and merged: the merged JSON, empty when a step fails.
+std::string mergedShards(const std::vector<std::string>& run, const ScratchDir& dir, int shards) {
+  std::vector<std::string> merge = {"merge"};
+  for (int k = 1; k <= shards; ++k) {
+    std::vector<std::string> args = run;
+    const std::string part = dir / ("part" + std::to_string(k) + ".json");
+    args.insert(args.end(), {"--shard", std::to_string(k) + "/" + std::to_string(shards), "--json", part});
+    if (study(args).exitStatus != 0) return "";
+    merge.push_back(part);
+  }
+  merge.insert(merge.end(), {"--json", dir / "merged.json"});
+  if (study(merge).exitStatus != 0) return "";
+  return readFile(dir / "merged.json");
+}
+
 // The failure counts of the exact engine, pinned from the build before its
 // first pass was compiled without the flag tests (fe913ee): a different bit
 // in any limit pressure near the limit state moves a count. About 2.6 % of
 // the samples fail, so each count rests on thousands of decisions at the
 // margin. The same counts, and the same JSON, for the whole run and for its
-// shards merged, split in two and in three.
+// shards merged, split in two and in three. The samples now go through the
+// double-precision screen first: these are its counts too.
 TEST(StudyReliabilityOutputs, TheExactEnginesFailureCountsArePinned) {
   struct Pin {
     const char* seed;
@@ -424,15 +441,7 @@ TEST(StudyReliabilityOutputs, TheExactEnginesFailureCountsArePinned) {
     EXPECT_NE(whole.find("\"failures\": " + std::to_string(expected) + ",\n"), std::string::npos)
         << "seed " << pin.seed << "\n" << whole;
     for (const int shards : {2, 3}) {
-      std::vector<std::string> merge = {"merge"};
-      for (int k = 1; k <= shards; ++k) {
-        const std::string part = dir / ("part" + std::to_string(k) + ".json");
-        ASSERT_EQ(with({"--shard", std::to_string(k) + "/" + std::to_string(shards), "--json", part}).exitStatus, 0);
-        merge.push_back(part);
-      }
-      merge.insert(merge.end(), {"--json", dir / "merged.json"});
-      ASSERT_EQ(study(merge).exitStatus, 0) << "seed " << pin.seed << ", " << shards << " shards";
-      EXPECT_EQ(readFile(dir / "merged.json"), whole) << "seed " << pin.seed << ", " << shards << " shards";
+      EXPECT_EQ(mergedShards(run, dir, shards), whole) << "seed " << pin.seed << ", " << shards << " shards";
     }
   }
 }
@@ -501,17 +510,7 @@ TEST(StudyReliabilityOutputs, ImportanceSamplingFindsARareExactPf) {
   EXPECT_NE(whole.find("\"method\": \"is\""), std::string::npos);
   ASSERT_EQ(with({"--json", dir / "two.json", "--jobs", "2"}).exitStatus, 0);
   EXPECT_EQ(readFile(dir / "two.json"), whole);
-  for (const int shards : {2, 3}) {
-    std::vector<std::string> merge = {"merge"};
-    for (int k = 1; k <= shards; ++k) {
-      const std::string part = dir / ("part" + std::to_string(k) + ".json");
-      ASSERT_EQ(with({"--shard", std::to_string(k) + "/" + std::to_string(shards), "--json", part}).exitStatus, 0);
-      merge.push_back(part);
-    }
-    merge.insert(merge.end(), {"--json", dir / "merged.json"});
-    ASSERT_EQ(study(merge).exitStatus, 0) << shards << " shards";
-    EXPECT_EQ(readFile(dir / "merged.json"), whole) << shards << " shards";
-  }
+  for (const int shards : {2, 3}) EXPECT_EQ(mergedShards(run, dir, shards), whole) << shards << " shards";
   // A Monte Carlo part and an importance-sampling part are never one run.
   ASSERT_EQ(study({"reliability", file, "--random", "V=normal(1000,188.56499296575637)", "--samples", "100000",
                    "--shard", "2/2", "--json", dir / "mc.json"})

@@ -254,12 +254,9 @@ struct Screen {
     const Mask withCohesion = in[kC].v != 0;
     bad |= ~(in[kC].e == 0 || abs(in[kC].v) > in[kC].e * kSafety);
     const Q zero = exact(0);
-    Mask outside = bad;
     Q nc = zero;
     if (!cohesionless) {
-      bad = Mask{};
-      nc = pick(withCohesion, stored(mul(div(exact(1), tanPhi), addc(nq, -1))), zero);
-      bad = outside | (bad & withCohesion);
+      nc = onlyWhere(withCohesion, [&] { return stored(mul(div(exact(1), tanPhi), addc(nq, -1))); });
     }
     const Q ng = stored(mul(tanPhi, mulc(addc(nq, 1), 2)));
 
@@ -309,10 +306,7 @@ struct Screen {
         gam = in[kGam2];
         break;
       default: {
-        outside = bad;
-        bad = Mask{};
-        const Q gamM = pick(within, meanUnitWeight(), zero);
-        bad = outside | (bad & within);
+        const Q gamM = onlyWhere(within, meanUnitWeight);
         q = pick(above, overburdenAbove(), mul(in[kGam1], D));
         gam = pick(deep, in[kGam2], pick(within, gamM, sub(in[kGam2], in[kGamW])));
         waterTerm = mul(sub(D, Zw), in[kGamW]);
@@ -333,12 +327,7 @@ struct Screen {
     const Q base = from(1, tanT);
     const Q iq = stored(power(base, plan.mWhole, plan.mPower, m));
     Q ic = zero;
-    if (!cohesionless) {
-      outside = bad;
-      bad = Mask{};
-      ic = pick(withCohesion, stored(cohesionFactor(iq, tanPhi, nc)), zero);
-      bad = outside | (bad & withCohesion);
-    }
+    if (!cohesionless) ic = onlyWhere(withCohesion, [&] { return stored(cohesionFactor(iq, tanPhi, nc)); });
     const Q ig = stored(power(base, plan.mPlusOneWhole, plan.mPlusOnePower, addc(m, 1)));
     const Q loadOverburden = mul(overburden, iq);
     const Q loadCohesion = mul(cohesion, ic);
@@ -354,12 +343,7 @@ struct Screen {
       bad |= groundBad;
     }
     Q bc = zero;
-    if (!cohesionless) {
-      outside = bad;
-      bad = Mask{};
-      bc = pick(withCohesion, stored(cohesionFactor(bq, tanPhi, nc)), zero);
-      bad = outside | (bad & withCohesion);
-    }
+    if (!cohesionless) bc = onlyWhere(withCohesion, [&] { return stored(cohesionFactor(bq, tanPhi, nc)); });
     const Q groundOverburden = mul(loadOverburden, bq);
     const Q groundFirstTerms = cohesionless ? groundOverburden : add(groundOverburden, mul(loadCohesion, bc));
     const Q qlimGround = stored(withWater(add(groundFirstTerms, mul(loadSelfWeight, bg))));
@@ -414,6 +398,17 @@ struct Screen {
       lane.margin = margin[k];
       lane.radius = radius[k];
     }
+  }
+
+  // A quantity the engine computes only in the lanes `where`: elsewhere 0,
+  // and what would fail in it marks only those lanes.
+  template <class F>
+  Q onlyWhere(Mask where, F compute) {
+    const Mask outside = bad;
+    bad = Mask{};
+    const Q value = pick(where, compute(), exact(0));
+    bad = outside | (bad & where);
+    return value;
   }
 
   static Q pick(Mask m, Q a, Q b) { return {choose(m, a.v, b.v), choose(m, a.e, b.e)}; }

@@ -9,14 +9,8 @@ namespace korvanel {
 KORVANEL_PASS_BEGIN
 
 Ext power(Ext base, Ext exponent) {
-  const Extended e = exponent.value();
-  // A whole-number exponent within the int range, tested without a library
-  // call and with quiet comparisons only: the failure flags raised so far
-  // must stay as they are (MinGW-w64's nearbyintl clears them).
-  const bool whole = std::islessequal(std::fabs(e), 2147483647.0L) &&
-                     static_cast<Extended>(static_cast<std::int64_t>(e)) == e;
-  if (whole) {
-    const auto n = static_cast<std::int64_t>(e);
+  std::int64_t n = 0;
+  if (wholeExponent(exponent.value(), n)) {
     if (n == 0) {
       return Ext(1);
     }

@@ -2,9 +2,26 @@
 // The power function of the load-inclination factors.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 #include "runtime/checked.h"
 
 namespace korvanel {
+
+// Whether power() takes its whole-number path for `exponent`: within the int
+// range with no fraction, `n` then the exponent. Tested without a library
+// call and with quiet comparisons only: the failure flags raised so far must
+// stay as they are (MinGW-w64's nearbyintl clears them).
+inline bool wholeExponent(Extended exponent, std::int64_t& n) {
+  if (!std::islessequal(std::fabs(exponent), 2147483647.0L) ||
+      static_cast<Extended>(static_cast<std::int64_t>(exponent)) != exponent) {
+    return false;
+  }
+  n = static_cast<std::int64_t>(exponent);
+  return true;
+}
+
 KORVANEL_PASS_BEGIN
 
 // Returns base^exponent, in extended:

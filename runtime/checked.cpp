@@ -29,8 +29,6 @@ void resetFloatState() {
 
 FloatFailure floatFailure() { return tFailure; }
 
-void setTestEachOperation(bool on) { detail::tTestEachOperation = on; }
-
 int raisedFailureFlags() { return std::fetestexcept(detail::kFailFlags); }
 
 void raiseFloatFailure(int flags) {

@@ -55,12 +55,6 @@ void noteFloatFailure(int flags);
 // them when each operation is tested: for a failure found by a test rather
 // than by the hardware.
 void raiseFloatFailure(int flags);
-// Whether every checked operation tests the failure flags at once (the
-// default) or leaves them to accumulate. The flags are sticky, so a pass that
-// tests them only at its end finds whether anything failed, not where; a
-// caller that finds a failure computes again with the tests on to learn the
-// first failing operation and its site. Both passes give the same bits.
-void setTestEachOperation(bool on);
 // Returns the failure flags raised since the last resetFloatState(). Nothing
 // between may clear them: no C library call that saves and restores the
 // environment (MinGW-w64's nearbyintl clears the x87 flags; its expl, logl,
@@ -92,10 +86,6 @@ namespace detail {
 
 inline constexpr int kFailFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
-// Read on every checked operation: a plain thread-local with a constant
-// initialiser, so no access goes through a function call.
-inline thread_local bool tTestEachOperation = true;
-
 // Forces x to be computed and written to memory before this point and re-read
 // after it. The memory clobber keeps it in order with the flag tests, which are
 // calls the compiler cannot see into.
@@ -117,7 +107,6 @@ template <class T>
 
 [[gnu::always_inline]] inline void testFlags() {
 #if !defined(KORVANEL_UNCHECKED_PASS)
-  if (!tTestEachOperation) return;
   const int raised = std::fetestexcept(kFailFlags);
   if (raised != 0) [[unlikely]] {
     noteFloatFailure(raised);

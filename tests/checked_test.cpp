@@ -69,17 +69,12 @@ TEST(Checked, LibraryResultsThatFailWithoutAFlagStillFail) {
 
 TEST(Checked, AFailureFoundByATestIsRaisedForAPassThatTestsAtItsEnd) {
   // A failure the code finds itself (the logarithm of a negative number in
-  // power) must reach the flags, not only the record of the checked pass.
-  resetFloatState();
-  setTestEachOperation(false);
-  raiseFloatFailure(FE_INVALID);
-  setTestEachOperation(true);
-  EXPECT_NE(raisedFailureFlags() & FE_INVALID, 0);
-  EXPECT_EQ(floatFailure().code, 0) << "nothing is recorded while the tests are off";
-  // With each operation tested, it is recorded at the site in force.
+  // power) must reach the flags, which the unchecked first pass reads at its
+  // end, as well as the record of the checked pass, at the site in force.
   resetFloatState();
   setFloatSite(0x1304);
   raiseFloatFailure(FE_INVALID);
+  EXPECT_NE(raisedFailureFlags() & FE_INVALID, 0);
   EXPECT_EQ(floatFailure().code, 207);
   EXPECT_EQ(floatFailure().site, 0x1304u);
   resetFloatState();

@@ -176,8 +176,9 @@ void appendSampleRow(std::string& rows, const ReliabilityModel& model, std::uint
 // allows it, and each sample the screen cannot decide (or whose margin may
 // fall into either of two bins) by the exact engine. Either way the counts
 // and bins are the exact engine's.
-void countSamples(const ReliabilityModel& model, const ReliabilityPoint& fixed, screen::Screener& screener,
-                  std::uint64_t from, std::uint64_t to, SampleCounts& counts, MarginHistogram* histogram) {
+void countSamples(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t from, std::uint64_t to,
+                  SampleCounts& counts, MarginHistogram* histogram) {
+  screen::Screener screener(model, fixed);
   ReliabilityPoint drawn;
   const auto exactly = [&](std::uint64_t i) {
     const SampleOutcome out = evaluateSample(model, fixed, i, drawn);
@@ -246,7 +247,6 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
         const std::uint64_t to = std::min(end, from + kChunkSamples);
         if (importance) {
           // Around the design point, each sample by the exact engine.
-          chunk.counts.weighted = true;
           ReliabilityPoint drawn;
           for (std::uint64_t i = from; i < to; ++i) {
             double weight = 0;
@@ -257,8 +257,7 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
           return chunk;
         }
         if (!wantSamples) {
-          screen::Screener screener(model, fixed);
-          countSamples(model, fixed, screener, from, to, chunk.counts, wantHistogram ? &chunk.histogram : nullptr);
+          countSamples(model, fixed, from, to, chunk.counts, wantHistogram ? &chunk.histogram : nullptr);
           return chunk;
         }
         ReliabilityPoint drawn;
@@ -465,8 +464,7 @@ Status runGrid(const Options& options, const Plan& plan) {
         // Every point draws the same samples (common random numbers): the
         // curves of Pf and beta are smooth in the varied field.
         const std::uint64_t from = slice * kChunkSamples, to = std::min(model.samples, from + kChunkSamples);
-        screen::Screener screener(model, fixed);
-        countSamples(model, fixed, screener, from, to, chunk.counts, nullptr);
+        countSamples(model, fixed, from, to, chunk.counts, nullptr);
         if (slice == 0 && model.form) chunk.form = runForm(model, fixed);
         return chunk;
       },

@@ -191,6 +191,9 @@ struct SampleCounts {
     computationFailures += other.computationFailures;
     for (std::size_t i = 0; i < byCode.size(); ++i) byCode[i] += other.byCode[i];
     negativeTaken += other.negativeTaken;
+    addWeights(other);
+  }
+  void addWeights(const SampleCounts& other) {
     weighted = weighted || other.weighted;
     failedWeight.add(other.failedWeight);
     failedWeightSquares.add(other.failedWeightSquares);

@@ -88,7 +88,6 @@ ReliabilitySummary describe(const ReliabilityModel& model, const std::string& ca
   s.seed = model.seed;
   s.method = model.method;
   s.counts.samples = model.samples;
-  s.counts.weighted = model.method == SamplingMethod::kImportance;
   s.targetBeta = model.targetBeta;
   s.targetBetaText = model.targetBetaText;
   return s;
@@ -289,7 +288,7 @@ std::string summaryJson(const ReliabilitySummary& s) {
   estimate("pf", "beta", e);
   j["cov"] = e.defined ? number(e.cov) : Json(nullptr);
   if (s.method == SamplingMethod::kImportance) {
-    j["method"] = "is";
+    j["method"] = samplingMethodName(s.method);
     j["pf_standard_error"] = e.defined ? number(e.standardError) : Json(nullptr);
   }
   estimate("pf_upper", "beta_upper", u);
@@ -332,7 +331,8 @@ Json runJson(const ReliabilitySummary& s) {
   run["correlation"] = s.correlations;
   run["seed"] = s.seed;
   run["samples"] = s.counts.samples;
-  if (s.method == SamplingMethod::kImportance) run["method"] = "is";
+  // Monte Carlo's parts carry no method, as before there was another.
+  if (s.method == SamplingMethod::kImportance) run["method"] = samplingMethodName(s.method);
   run["target_beta"] = s.targetBeta ? Json(s.targetBetaText) : Json(nullptr);
   run["warnings"] = s.warnings;
   if (s.form) {
@@ -446,11 +446,12 @@ bool summaryOfRun(const std::string& name, const Json& run, const std::string& c
   summary.correlations = run.at("correlation").get<std::vector<std::string>>();
   summary.seed = whole(run, "seed");
   if (run.contains("method")) {
-    if (run.at("method") != "is") {
+    const std::optional<SamplingMethod> method = samplingMethodNamed(run.at("method").get<std::string>());
+    if (!method) {
       error = name + ": malformed partial file (no such sampling method)";
       return false;
     }
-    summary.method = SamplingMethod::kImportance;
+    summary.method = *method;
   }
   summary.warnings = run.at("warnings").get<std::string>();
   if (!run.at("target_beta").is_null()) {
@@ -594,11 +595,7 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
       error = name + ": the part's weights do not match its sampling method";
       return false;
     }
-    sum.weighted = part.weighted;
-    sum.failedWeight.add(part.failedWeight);
-    sum.failedWeightSquares.add(part.failedWeightSquares);
-    sum.errorWeight.add(part.errorWeight);
-    sum.errorWeightSquares.add(part.errorWeightSquares);
+    sum.addWeights(part);
     sum_ = sum;
   } catch (const Json::exception& e) {
     error = name + ": malformed partial file (" + e.what() + ")";

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/compute.h"
+#include "engine/power.h"
 #include "engine/water.h"
 #include "model/bearing_results.h"
 #include "model/fields.h"
@@ -56,14 +57,6 @@ struct Sse2Math {
 
 void scalarKernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
   kernel<V2, ScalarMath, 2>(plan, first, count, lanes);
-}
-
-// The engine's power takes its whole-number path for an exponent within the
-// int range with no fraction, in extended precision.
-bool wholeExponent(long double e, long long& n) {
-  if (!(std::fabs(e) <= 2147483647.0L) || static_cast<long double>(static_cast<long long>(e)) != e) return false;
-  n = static_cast<long long>(e);
-  return true;
 }
 
 }  // namespace
@@ -156,11 +149,6 @@ bool planOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Plan& 
   }
   plan.limitState = model.limitState == LimitState::kBearing ? 0 : model.limitState == LimitState::kSliding ? 1 : 2;
   return true;
-}
-
-Screener::Screener(const ReliabilityModel& model, const ReliabilityPoint& fixed)
-    : model_(model), usable_(planOf(model, fixed, plan_)) {
-  kernel_ = screenKernel();
 }
 
 const Lane* Screener::run(std::uint64_t first, std::size_t count) {

@@ -75,7 +75,7 @@ struct Plan {
   // m and m + 1 are whole (the engine's power then multiplies).
   double m = 0;
   bool mWhole = false, mPlusOneWhole = false;
-  long long mPower = 0, mPlusOnePower = 0;
+  std::int64_t mPower = 0, mPlusOnePower = 0;
   int limitState = 0;  // LimitState
   int water = -1;      // 0 above the base, 1 within B, 2 deeper; -1 when B, D or Zw is random
 };
@@ -108,16 +108,16 @@ bool planOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Plan& 
 // The screen of one point, a batch at a time.
 class Screener {
  public:
-  Screener(const ReliabilityModel& model, const ReliabilityPoint& fixed);
+  Screener(const ReliabilityModel& model, const ReliabilityPoint& fixed)
+      : kernel_(screenKernel()), usable_(planOf(model, fixed, plan_)) {}
   bool usable() const { return usable_; }
   // Samples [first, first + count), count at most kBatch.
   const Lane* run(std::uint64_t first, std::size_t count);
 
  private:
-  const ReliabilityModel& model_;
   Plan plan_;
-  Kernel kernel_ = nullptr;
-  bool usable_ = false;
+  Kernel kernel_;
+  bool usable_;
   Lane lanes_[kBatch];
 };
 

@@ -123,10 +123,10 @@ struct Screen {
 
   // The engine's power: a whole exponent by repeated squaring, in the same
   // order; any other by exp(m ln x) on a base clearly above zero.
-  Q power(Q base, bool whole, long long n, Q exponent) {
+  Q power(Q base, bool whole, std::int64_t n, Q exponent) {
     if (whole) {
       if (n == 0) return exact(1);
-      unsigned long long bits = static_cast<unsigned long long>(n < 0 ? -n : n);
+      auto bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
       // The engine's first product is 1 times a power of the base: exact.
       Q result = exact(1), p = base;
       bool first = true;
@@ -238,18 +238,16 @@ struct Screen {
       in[field] = x;
     }
 
-    // Factors. Degrees to radians with pi to double precision: its own error
-    // is below 2^-53 of it, one more rounding of the product.
-    const Q pi = kPi;
-    const Q phi = divc(mul(pi, in[kFi]), 180);
+    // Factors.
+    const Q phi = divc(mul(kPi, in[kFi]), 180);
     const Q sinPhi = sin(phi);
     const Q kp = stored(div(addc(sinPhi, 1), from(1, sinPhi)));
     const Q tanPhi = tan(phi);
-    const Q nq = stored(mul(exp(mul(tanPhi, pi)), kp));
+    const Q nq = stored(mul(exp(mul(tanPhi, kPi)), kp));
     // Without cohesion the engine sets Nc, Ic and Bc to 0 and computes
-    // nothing of them: what fails there fails no lane without it. With
-    // cohesion random, the branch must be certain.
-    // A point without cohesion skips them here too.
+    // nothing of them: what fails there fails no lane without it, and a
+    // point without cohesion skips them here too. With cohesion random, the
+    // branch must be certain.
     const bool cohesionless = !plan.random[kC] && plan.fixed[kC] == 0;
     const Mask withCohesion = in[kC].v != 0;
     bad |= ~(in[kC].e == 0 || abs(in[kC].v) > in[kC].e * kSafety);

@@ -80,6 +80,14 @@ void discardTemporary(int fd, const char* path);
 // cleans up and then calls endBySignal.
 void onTerminationRequest(void (*handler)(int));
 
+// Keeps the calling thread from running the handler of a termination request
+// until releaseTerminationRequests(): a request that comes meanwhile waits,
+// or is handled by another thread. For the few calls that create a file and
+// record it for the handler to remove. Nothing to hold on Windows, whose
+// handler runs in a thread of its own.
+void holdTerminationRequests();
+void releaseTerminationRequests();
+
 // Ends the process as the signal would have ended it without a handler, so
 // that the parent sees which signal it was; safe in a signal handler.
 [[noreturn]] void endBySignal(int signal);

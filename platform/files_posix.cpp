@@ -227,6 +227,19 @@ void onTerminationRequest(void (*handler)(int)) {
   }
 }
 
+namespace {
+thread_local sigset_t tHeldFrom;
+}
+
+void holdTerminationRequests() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, s);
+  ::pthread_sigmask(SIG_BLOCK, &set, &tHeldFrom);
+}
+
+void releaseTerminationRequests() { ::pthread_sigmask(SIG_SETMASK, &tHeldFrom, nullptr); }
+
 void endBySignal(int signal) {
   // The default action, then the signal again. Inside its handler the signal
   // is blocked, so raising it leaves it pending until it is unblocked here;

@@ -157,6 +157,9 @@ void onTerminationRequest(void (*handler)(int)) {
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
+void holdTerminationRequests() {}
+void releaseTerminationRequests() {}
+
 void endBySignal(int /*signal*/) {
   // What a console process ended by Ctrl+C reports to its parent.
   ExitProcess(STATUS_CONTROL_C_EXIT);

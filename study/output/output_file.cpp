@@ -13,6 +13,11 @@ constexpr int kSlots = 8;
 constexpr std::size_t kPathCapacity = 4096;
 char gPaths[kSlots][kPathCapacity];
 std::atomic<bool> gInUse[kSlots];
+// Threads between creating a temporary file and recording it in a slot. A
+// handler waits for them: a request that came in between would otherwise
+// end the run with the new file left behind. The creating thread itself
+// holds the requests meanwhile, so it never waits for itself.
+std::atomic<int> gCreating{0};
 
 int claimSlot(const std::string& path) {
   if (path.size() >= kPathCapacity) return -1;
@@ -31,6 +36,8 @@ void releaseSlot(int slot) {
 }
 
 extern "C" void onTerminatingSignal(int signal) {
+  while (gCreating.load() != 0) {
+  }
   removeTemporaryFilesNow();
   platform::endBySignal(signal);
 }
@@ -50,13 +57,15 @@ void removeTemporaryFilesNow() {
 OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::discard() {
-  releaseSlot(slot_);
-  slot_ = -1;
+  // Removed before its slot is given up: a request in between removes it
+  // again, which does no harm, rather than not at all.
   if (!temporary_.empty()) {
     platform::discardTemporary(fd_, temporary_.c_str());
   } else if (fd_ >= 0) {
     (void)platform::closeFile(fd_);
   }
+  releaseSlot(slot_);
+  slot_ = -1;
   fd_ = -1;
   temporary_.clear();
 }
@@ -77,12 +86,17 @@ bool OutputFile::open(const platform::OutputTarget& target, const std::string& n
     }
     return true;
   }
-  if (const int failed = platform::createTemporaryBeside(target, fd_, temporary_); failed != 0) {
+  platform::holdTerminationRequests();
+  ++gCreating;
+  const int failed = platform::createTemporaryBeside(target, fd_, temporary_);
+  if (failed == 0) slot_ = claimSlot(temporary_);
+  --gCreating;
+  platform::releaseTerminationRequests();
+  if (failed != 0) {
     fd_ = -1;
     temporary_.clear();
     return fail(failed, error);
   }
-  slot_ = claimSlot(temporary_);
   return true;
 }
 

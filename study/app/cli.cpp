@@ -393,7 +393,12 @@ void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
       ->needs(check->get_option("--required-width"));
   check->add_flag("--list-combinations", options.listCombinations,
                   "print the combinations of a project file's load cases (name, kind, factors, V_d, H_d, M_d, e_d) "
-                  "as CSV and stop");
+                  "as CSV, their count on standard error, and stop");
+  check
+      ->add_option("--combinations", options.combinationRows,
+                   "a project's CSV rows: governing (the default; each family's governing combinations and the "
+                   "extremes of its actions) or all (every combination)")
+      ->type_name("governing|all");
   check->add_option("--base-friction", options.baseFriction,
                     "k in delta_d = k Fi_d for sliding, EN 1997-1 6.5.3(10) (default 1, cast in place; 2/3 smooth "
                     "precast)")
@@ -549,6 +554,22 @@ std::optional<Status> checkParsed(const CLI::App& app, Options& options) {
   if (options.listCombinations && !project) {
     return usage("--list-combinations: the combinations are generated from a project file's load cases");
   }
+  // Listing computes nothing: no report to write and no width to search.
+  if (options.listCombinations && given("--report")) {
+    return usage("--list-combinations: the combinations are listed without a check; --report needs the check");
+  }
+  if (options.listCombinations && given("--required-width")) {
+    return usage("--list-combinations: the combinations are listed without a check; --required-width needs the check");
+  }
+  if (given("--combinations")) {
+    if (!project) return usage("--combinations: the combinations of a project file's load cases");
+    if (options.combinationRows != "all" && options.combinationRows != "governing") {
+      return usage("--combinations " + options.combinationRows + ": governing or all");
+    }
+    if (options.combinationRows == "all" && given("--required-width")) {
+      return usage("--combinations all: --required-width writes the governing combination at the width found");
+    }
+  }
   if (options.command != "merge" && options.command != "factors" && options.casePaths.empty()) {
     return usage("cases: at least one case file is required");
   }
@@ -677,6 +698,7 @@ void planWidthSearch(const Options& options, Plan& plan, const FieldClaims& clai
   std::string why;
   if (!readPositive(options.safetyFactor, plan.search.safetyFactor, why)) usageFail("--safety-factor: " + why);
   plan.search.enabled = options.requiredWidth;
+  plan.allCombinations = options.combinationRows == "all";
   if (!options.requiredWidth) return;
   if (claims.used(*findInputField("B"))) usageFail("--required-width: B is the unknown; it cannot be set or varied");
   ValueList widths;

@@ -55,6 +55,8 @@ struct Options {
   bool summaryAsked = false;
   // check: print the combinations of a project file's load cases and stop.
   bool listCombinations = false;
+  // check --combinations: a project's CSV rows, "governing" or "all".
+  std::string combinationRows;
   // --required-width-for: uls (SLU and SLV, the default) or sle (and the
   // settlement too).
   std::string requiredWidthFor;

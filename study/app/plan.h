@@ -11,6 +11,7 @@
 #include "study/core/grid.h"
 #include "study/design/combinations.h"
 #include "study/design/limit_state.h"
+#include "study/design/project_check.h"
 #include "study/design/seismic.h"
 #include "study/project/project.h"
 #include "study/reliability/reliability.h"
@@ -19,9 +20,7 @@ namespace korvanel::study {
 
 // A project file's load cases and the combinations generated from them.
 struct ProjectPlan {
-  std::vector<LoadCase> loads;
-  std::vector<ActionCombination> combinations;
-  std::vector<std::string> factors;  // the text of each combination's load factors
+  ProjectActions actions;  // the load cases and every admissible combination
   std::optional<SeismicCoefficients> seismic;
   std::optional<SettlementModel> settlement;  // [[layer]] and [settlement]
   const SettlementModel* settlementModel() const { return settlement ? &*settlement : nullptr; }
@@ -44,6 +43,7 @@ struct Plan : Grid {
   // their combinations are checked instead of the code's on one resultant.
   bool casesRead = false;
   std::optional<ProjectPlan> project;
+  bool allCombinations = false;  // --combinations all: a CSV row for every combination
   std::optional<SeismicSite> seismicSite;  // the project's [seismic], for the report
   // The project's [project] site and designer and its [model] texts, for the report.
   std::string projectSite, projectDesigner;

@@ -54,36 +54,43 @@ void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layo
   if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), combinations, width));
 }
 
-// Point `i` of a project with load cases: a row per combination (SLU, SLV,
-// SLE), or with a width search the governing one at the width found.
+// Point `i` of a project with load cases: the governing rows of each
+// family (with --combinations all, every combination), or with a width
+// search the governing one at the width found.
 void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk) {
   const CaseFile& c = plan.caseOf(i);
   const StudyPoint point = plan.pointOf(i);
   const ProjectPlan& project = *plan.project;
   FoundationCase characteristic = point.input;
-  std::vector<CombinationResult> results;
+  CombinationRows results;
   std::optional<double> width;
+  const auto append = [&](const CombinationResult& r, bool governing) {
+    const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic);
+    const std::string factors = factorsText(r.loadFactors, loads);
+    if (r.settlements.empty()) {
+      appendProjectRow(chunk.csv, c.name, characteristic, point.cu, r, factors, governing, width, layout);
+    }
+    for (const SettlementCheck& s : r.settlements) {
+      appendProjectRow(chunk.csv, c.name, characteristic, point.cu, r, factors, false, width, layout, &s);
+    }
+  };
   if (plan.search.enabled) {
-    width = requiredWidthForCombinations(characteristic, c, *plan.limitStates, project.combinations,
-                                         plan.search.widths, results, plan.analyses, point.cu, project.kh(),
-                                         project.settlementModel());
+    width = requiredWidthForProject(characteristic, c, *plan.limitStates, project.actions, plan.search.widths, results,
+                                    plan.analyses, point.cu, project.kh(), project.settlementModel());
     if (width) characteristic.B = *width;
-  } else {
-    results = checkCombinations(characteristic, c, *plan.limitStates, project.combinations, plan.analyses, point.cu,
-                                project.kh(), project.settlementModel());
+    const std::size_t governing = governingIndex(results.rows);
+    if (!results.rows.empty()) append(results.rows[governing], true);
+    return;
   }
-  const std::size_t governing = governingIndex(results);
-  const std::size_t perAnalysis = project.combinations.size();
-  for (std::size_t k = 0; k < results.size(); ++k) {
-    if (plan.search.enabled && k != governing) continue;
-    const std::string& factors = project.factors[k % perAnalysis];
-    if (results[k].settlements.empty()) {
-      appendProjectRow(chunk.csv, c.name, characteristic, point.cu, results[k], factors, k == governing, width, layout);
-    }
-    for (const SettlementCheck& s : results[k].settlements) {
-      appendProjectRow(chunk.csv, c.name, characteristic, point.cu, results[k], factors, false, width, layout, &s);
-    }
+  if (plan.allCombinations) {
+    checkProjectCombinations(characteristic, c, *plan.limitStates, project.actions, plan.analyses, point.cu,
+                             project.kh(), project.settlementModel(), append);
+    return;
   }
+  results = checkProjectCombinations(characteristic, c, *plan.limitStates, project.actions, plan.analyses, point.cu,
+                                     project.kh(), project.settlementModel());
+  const std::size_t governing = governingIndex(results.rows);
+  for (std::size_t k = 0; k < results.rows.size(); ++k) append(results.rows[k], k == governing);
 }
 
 // Point `i` without a code: a row per analysis.
@@ -186,15 +193,17 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
   };
   const std::uint64_t total = plan.pointCount();
   Progress progress(total, "points");
-  OrderedRunner<Chunk> runner(static_cast<std::size_t>((total + kChunkPoints - 1) / kChunkPoints), options.jobs,
+  // A project's point forms up to 2^20 combinations: one point a chunk.
+  const std::uint64_t chunkPoints = plan.project ? 1 : kChunkPoints;
+  OrderedRunner<Chunk> runner(static_cast<std::size_t>((total + chunkPoints - 1) / chunkPoints), options.jobs,
                               windowFor(options.jobs));
   std::uint64_t done = 0;
   // A point under a code is several rows: the points per chunk stay 512.
   const bool complete = runner.run(
       [&](std::size_t index) {
         Chunk chunk;
-        const std::uint64_t begin = static_cast<std::uint64_t>(index) * kChunkPoints;
-        const std::uint64_t end = std::min<std::uint64_t>(total, begin + kChunkPoints);
+        const std::uint64_t begin = static_cast<std::uint64_t>(index) * chunkPoints;
+        const std::uint64_t end = std::min<std::uint64_t>(total, begin + chunkPoints);
         for (std::uint64_t i = begin; i < end; ++i) {
           if (plan.project) {
             computeProjectPoint(plan, i, layout, chunk);
@@ -210,7 +219,7 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
         pending += chunk.csv;
         if (!flush(false)) return false;
         chartPoints.insert(chartPoints.end(), chunk.chart.begin(), chunk.chart.end());
-        done = std::min(total, done + kChunkPoints);
+        done = std::min(total, done + chunkPoints);
         progress.update(done);
         return true;
       });

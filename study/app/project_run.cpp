@@ -7,12 +7,16 @@
 #include "model/fields.h"
 #include "engine/angles.h"
 #include "platform/files.h"
+#include "study/app/diagnostics.h"
 #include "study/design/limit_state.h"
 #include "study/output/csv.h"
 #include "study/output/output_file.h"
 
 namespace korvanel::study {
 namespace {
+
+// The rows of one point that --combinations all writes at most.
+constexpr std::uint64_t kMaxAllCombinationRows = std::uint64_t{1} << 14;
 
 // The table of psi a project's variable actions take by default: the
 // EN 1990 values under the EN 1997-1 codes, NTC 2018's otherwise.
@@ -92,7 +96,18 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     return Status::usage(message);
   }
   ProjectPlan p;
-  p.loads = project.loads;
+  p.actions.loads = project.loads;
+  if (project.footingWeight) {
+    // The footing and the soil on it: a permanent structural action of its
+    // own source, its V formed again at each width.
+    LoadCase weight;
+    weight.name = kFootingWeightName;
+    weight.kind = LoadKind::kG1;
+    weight.ownWeight = true;
+    weight.V = footingWeight(project.caseFile.input, *project.footingWeight);
+    p.actions.loads.push_back(weight);
+    p.actions.weight = project.footingWeight;
+  }
   if (project.seismic) {
     // EN 1998-5 has its own seismic bearing check (Annex F), which this
     // program does not make: refused rather than checked under other rules.
@@ -128,16 +143,30 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     return Status::usage("--required-width-for sle: " + options.casePaths.front() +
                          " has no [[layer]] tables and [settlement] to check the settlement with");
   }
-  p.combinations = generateCombinations(p.loads, code);
-  for (const ActionCombination& c : p.combinations) p.factors.push_back(factorsText(c, p.loads));
+  p.actions.set = CombinationSet(p.actions.loads, code);
+  if (p.actions.set.size() > kMaxCombinations) {
+    return Status::usage(options.casePaths.front() + ": " + std::to_string(p.actions.loads.size()) +
+                         " load cases give more than " + std::to_string(kMaxCombinations) +
+                         " combinations: give the permanent loads of one physical source the same source = \"NAME\"");
+  }
+  // Every combination's row is held until its point is written.
+  if (plan.allCombinations && p.actions.set.size() * plan.analyses.size() > kMaxAllCombinationRows) {
+    return Status::usage("--combinations all: " + options.casePaths.front() + " forms " +
+                         std::to_string(p.actions.set.size() * plan.analyses.size()) + " combinations, more than the " +
+                         std::to_string(kMaxAllCombinationRows) +
+                         " rows of a point this option writes; the default rows hold the governing ones");
+  }
   plan.project = std::move(p);
   return Status::done();
 }
 
 Status listCombinations(const Options& options, const Plan& plan) {
+  const ProjectActions& actions = plan.project->actions;
   std::string text = csvCombinationsHeader();
-  for (std::size_t i = 0; i < plan.project->combinations.size(); ++i) {
-    appendCombinationRow(text, plan.project->combinations[i], plan.project->factors[i]);
+  ActionCombination c;
+  for (std::uint64_t i = 0; i < actions.set.size(); ++i) {
+    actions.set.at(i, actions.loads, c);
+    appendCombinationRow(text, c, factorsText(c, actions.loads));
   }
   const std::string path = options.csvPath.empty() ? std::string("-") : options.csvPath;
   OutputTargets outputs;
@@ -146,7 +175,9 @@ Status listCombinations(const Options& options, const Plan& plan) {
   if (Status s = outputs.add(path == "-" ? std::string("standard output") : "--csv " + path, path, target); !s.ok()) {
     return s;
   }
-  return writeOutput(target, path, text);
+  if (Status s = writeOutput(target, path, text); !s.ok()) return s;
+  say("note: " + std::to_string(actions.set.size()) + " combinations");
+  return Status::done();
 }
 
 Status runProjectCommand(const Options& options) {

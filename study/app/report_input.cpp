@@ -84,12 +84,20 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
     // A project's load cases: each combination checked, no resultant of
     // its own to compute.
     const ProjectPlan& p = *plan.project;
-    in.project = ReportInput::Project{p.loads, p.combinations, p.factors, std::nullopt, p.seismic, cu, std::nullopt};
+    in.project = ReportInput::Project{};
+    in.project->loads = p.actions.loadsAt(in.input);
+    in.project->weight = p.actions.weight;
+    in.project->seismic = p.seismic;
+    in.project->cu = cu;
     in.project->site = plan.seismicSite;
     in.limitStates = plan.limitStates;
     in.drained = plan.analyses.front() == Analysis::kDrained;
-    in.combinations =
-        checkCombinations(in.input, c, *plan.limitStates, p.combinations, plan.analyses, cu, p.kh(), p.settlementModel());
+    CombinationRows rows = checkProjectCombinations(in.input, c, *plan.limitStates, p.actions, plan.analyses, cu,
+                                                    p.kh(), p.settlementModel());
+    in.project->formed = rows.formed;
+    in.project->perAnalysis = p.actions.set.size();
+    in.project->consolidationUnder = rows.consolidationUnder;
+    in.combinations = std::move(rows.rows);
     if (p.settlement) in.project->settlement = p.settlement;
     for (const CombinationResult& r : in.combinations) {
       std::size_t start = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/design/combinations.h"
 
+#include <algorithm>
+
 #include "runtime/extended.h"
 #include "study/core/values.h"
 #include "study/design/seismic.h"
@@ -67,15 +69,16 @@ void formResultant(const std::vector<LoadCase>& loads, ActionCombination& c) {
   c.VD = static_cast<double>(v);
   c.HD = static_cast<double>(h);
   c.MD = static_cast<double>(m);
+  c.eD.reset();
   if (c.VD != 0) c.eD = static_cast<double>(static_cast<Extended>(c.MD) / c.VD);
 }
 
-std::vector<std::size_t> variableLoads(const std::vector<LoadCase>& loads) {
-  std::vector<std::size_t> out;
-  for (std::size_t i = 0; i < loads.size(); ++i) {
-    if (loads[i].kind == LoadKind::kQ) out.push_back(i);
-  }
-  return out;
+constexpr std::uint64_t kSaturated = std::uint64_t{1} << 62;
+
+std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t p = 0;
+  if (__builtin_mul_overflow(a, b, &p) || p > kSaturated) return kSaturated;
+  return p;
 }
 
 }  // namespace
@@ -131,99 +134,220 @@ std::string_view combinationKindName(CombinationKind kind) {
   return "";
 }
 
-std::vector<ActionCombination> generateCombinations(const std::vector<LoadCase>& loads, const DesignCode& code) {
-  std::vector<ActionCombination> out;
-  const std::vector<std::size_t> variables = variableLoads(loads);
-  // The leading variable action of each group: each in turn, then none.
-  std::vector<std::optional<std::size_t>> leads(variables.begin(), variables.end());
-  leads.push_back(std::nullopt);
+const std::string& sourceOf(const LoadCase& load) { return load.source.empty() ? load.name : load.source; }
+
+void CombinationSet::add(Block block) {
+  std::uint64_t count = 1;
+  for (const Unit& u : block.units) count = saturatingProduct(count, u.choices.size());
+  block.count = count;
+  size_ = std::min(size_ + count, kSaturated);
+  blocks_.push_back(std::move(block));
+}
+
+CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code) {
+  std::vector<std::size_t> variables, seismic;
+  // The permanent sources, in the order of their first load.
+  std::vector<std::vector<std::size_t>> sources;
+  std::vector<std::string> sourceNames;
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    switch (loads[i].kind) {
+      case LoadKind::kQ: variables.push_back(i); break;
+      case LoadKind::kE: seismic.push_back(i); break;
+      case LoadKind::kG1:
+      case LoadKind::kG2: {
+        const auto at = std::find(sourceNames.begin(), sourceNames.end(), sourceOf(loads[i]));
+        if (at == sourceNames.end()) {
+          sourceNames.push_back(sourceOf(loads[i]));
+          sources.push_back({i});
+        } else {
+          sources[static_cast<std::size_t>(at - sourceNames.begin())].push_back(i);
+        }
+        break;
+      }
+    }
+  }
+  const bool hasVariables = !variables.empty();
+  // Permanent sources at fixed factors (SLV and SLE: 1).
+  const auto fixedSources = [&](Block& b) {
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+      Unit u{sources[s], {Choice{std::vector<double>(sources[s].size(), 1.0), LoadRole::kPresent}}, true, sourceNames[s]};
+      b.units.push_back(std::move(u));
+    }
+  };
+  const auto seismicAt = [&](Block& b, double factor, LoadRole role) {
+    if (seismic.empty()) return;
+    b.units.push_back(Unit{seismic, {Choice{std::vector<double>(seismic.size(), factor), role}}, false, "E"});
+  };
+  // A variable action that is `lead`, or else `present` at factor `f` (one
+  // choice when f is the absent factor), or absent.
+  const auto variable = [&](Block& b, std::size_t i, double f, double absent, bool canBePresent, LoadRole presentRole) {
+    Unit u{{i}, {}, false, loads[i].name};
+    if (canBePresent && f != absent) u.choices.push_back(Choice{{f}, presentRole});
+    // Absent by choice, or without one (no part in the combination).
+    u.choices.push_back(Choice{{absent}, u.choices.empty() ? LoadRole::kNone : LoadRole::kAbsent});
+    b.units.push_back(std::move(u));
+  };
 
   for (const Combination& set : code.combinations) {
-    for (const bool favourable : {false, true}) {
-      for (const std::optional<std::size_t>& lead : leads) {
-        if (variables.empty() && lead) continue;
-        ActionCombination c;
-        c.kind = CombinationKind::kSlu;
-        c.factors = set;
-        c.name = set.name + (favourable ? "/G-fav" : "/G-unf");
-        if (!variables.empty()) c.name += lead ? "/lead-" + loads[*lead].name : std::string("/no-Q");
-        const ActionFactors& a = set.actions;
-        for (std::size_t i = 0; i < loads.size(); ++i) {
-          const LoadCase& l = loads[i];
-          double f = 0;
-          switch (l.kind) {
-            case LoadKind::kG1: f = favourable ? a.G1Favourable : a.G1Unfavourable; break;
-            case LoadKind::kG2: f = favourable ? a.G2Favourable : a.G2Unfavourable; break;
-            case LoadKind::kQ:
-              f = !lead ? a.QFavourable : i == *lead ? a.QUnfavourable : decimalProduct(a.QUnfavourable, l.psi.psi0);
-              break;
-            case LoadKind::kE: f = 0; break;  // the seismic action has its own combination
-          }
-          c.loadFactors.push_back(f);
+    const ActionFactors& a = set.actions;
+    const double leadFactor = a.QUnfavourable;
+    std::vector<std::optional<std::size_t>> leads(variables.begin(), variables.end());
+    leads.push_back(std::nullopt);
+    for (const std::optional<std::size_t>& lead : leads) {
+      Block b;
+      b.kind = CombinationKind::kSlu;
+      b.factors = set;
+      b.prefix = set.name;
+      b.lead = lead;
+      b.variables = hasVariables;
+      for (std::size_t s = 0; s < sources.size(); ++s) {
+        Unit u{sources[s], {}, true, sourceNames[s]};
+        Choice unf{{}, LoadRole::kUnfavourable}, fav{{}, LoadRole::kFavourable};
+        for (const std::size_t i : sources[s]) {
+          const bool g1 = loads[i].kind == LoadKind::kG1;
+          unf.factors.push_back(g1 ? a.G1Unfavourable : a.G2Unfavourable);
+          fav.factors.push_back(g1 ? a.G1Favourable : a.G2Favourable);
         }
-        formResultant(loads, c);
-        out.push_back(std::move(c));
+        const bool same = unf.factors == fav.factors;
+        u.choices.push_back(std::move(unf));
+        if (!same) u.choices.push_back(std::move(fav));
+        b.units.push_back(std::move(u));
       }
-    }
-  }
-
-  bool seismic = false;
-  for (const LoadCase& l : loads) seismic = seismic || l.kind == LoadKind::kE;
-  if (seismic) {
-    for (const double sense : {1.0, -1.0}) {
-      ActionCombination c;
-      c.kind = CombinationKind::kSlv;
-      c.name = sense > 0 ? "SLV/E+" : "SLV/E-";
-      c.factors = Combination{c.name, ActionFactors{}, SoilFactors{}, kSeismicResistance};
-      for (const LoadCase& l : loads) {
-        c.loadFactors.push_back(l.kind == LoadKind::kE ? sense : l.kind == LoadKind::kQ ? l.psi.psi2 : 1.0);
-      }
-      formResultant(loads, c);
-      out.push_back(std::move(c));
-    }
-  }
-
-  // Serviceability: characteristic and frequent with each leading variable
-  // action (or none), quasi-permanent once.
-  const auto sle = [&](const std::string& name, const std::optional<std::size_t>& lead, bool frequent) {
-    ActionCombination c;
-    c.kind = CombinationKind::kSle;
-    c.name = name;
-    c.factors = Combination{name, ActionFactors{}, SoilFactors{}, ResistanceFactors{}};
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-      const LoadCase& l = loads[i];
-      double f = l.kind == LoadKind::kE ? 0.0 : 1.0;
-      if (l.kind == LoadKind::kQ) {
+      const double leadCompanion = lead ? decimalProduct(a.QUnfavourable, loads[*lead].psi.psi0) : 0.0;
+      for (const std::size_t i : variables) {
         if (lead && i == *lead) {
-          f = frequent ? l.psi.psi1 : 1.0;
-        } else {
-          f = frequent || !lead ? l.psi.psi2 : l.psi.psi0;
+          b.units.push_back(Unit{{i}, {Choice{{leadFactor}, LoadRole::kLeading}}, false, loads[i].name});
+          continue;
         }
+        const double companion = decimalProduct(a.QUnfavourable, loads[i].psi.psi0);
+        // At psi_0 = 1 a companion is at the leading factor: with two such
+        // actions, the combination led by the first of them is the same as
+        // the one led by the second.
+        const bool duplicate = lead && i < *lead && companion == leadFactor && leadCompanion == leadFactor;
+        variable(b, i, companion, a.QFavourable, lead.has_value() && !duplicate, LoadRole::kCompanion);
       }
-      c.loadFactors.push_back(f);
+      seismicAt(b, 0.0, LoadRole::kNone);
+      add(std::move(b));
     }
-    formResultant(loads, c);
-    out.push_back(std::move(c));
-  };
-  for (const bool frequent : {false, true}) {
-    const std::string base = frequent ? "SLE-frequent" : "SLE-characteristic";
-    if (variables.empty()) {
-      sle(base, std::nullopt, frequent);
-      continue;
-    }
-    for (const std::size_t lead : variables) sle(base + "/lead-" + loads[lead].name, lead, frequent);
   }
-  sle("SLE-quasi-permanent", std::nullopt, false);
+
+  if (!seismic.empty()) {
+    for (const double sense : {1.0, -1.0}) {
+      Block b;
+      b.kind = CombinationKind::kSlv;
+      b.prefix = sense > 0 ? "SLV/E+" : "SLV/E-";
+      b.factors = Combination{b.prefix, ActionFactors{}, SoilFactors{}, kSeismicResistance};
+      b.variables = hasVariables;
+      fixedSources(b);
+      for (const std::size_t i : variables) variable(b, i, loads[i].psi.psi2, 0.0, true, LoadRole::kPresent);
+      seismicAt(b, sense, sense > 0 ? LoadRole::kPositive : LoadRole::kNegative);
+      add(std::move(b));
+    }
+  }
+
+  // Serviceability. Without a leading action the characteristic and the
+  // frequent combinations are quasi-permanent ones, formed once there.
+  const auto sleBlock = [&](SleKind kind, const std::string& name, std::optional<std::size_t> lead) {
+    Block b;
+    b.kind = CombinationKind::kSle;
+    b.sle = kind;
+    b.prefix = name;
+    b.lead = lead;
+    b.variables = hasVariables;
+    b.factors = Combination{name, ActionFactors{}, SoilFactors{}, ResistanceFactors{}};
+    fixedSources(b);
+    for (const std::size_t i : variables) {
+      const Psi& psi = loads[i].psi;
+      if (lead && i == *lead) {
+        const double f = kind == SleKind::kFrequent ? psi.psi1 : 1.0;
+        b.units.push_back(Unit{{i}, {Choice{{f}, LoadRole::kLeading}}, false, loads[i].name});
+      } else if (kind == SleKind::kCharacteristic) {
+        const bool duplicate = i < *lead && psi.psi0 == 1.0 && loads[*lead].psi.psi0 == 1.0;
+        variable(b, i, psi.psi0, 0.0, !duplicate, LoadRole::kCompanion);
+      } else {
+        variable(b, i, psi.psi2, 0.0, true, LoadRole::kPresent);
+      }
+    }
+    seismicAt(b, 0.0, LoadRole::kNone);
+    add(std::move(b));
+  };
+  for (const std::size_t lead : variables) {
+    sleBlock(SleKind::kCharacteristic, "SLE-characteristic/lead-" + loads[lead].name, lead);
+  }
+  for (const std::size_t lead : variables) {
+    // psi_1 = psi_2: the quasi-permanent combination with the action present.
+    if (loads[lead].psi.psi1 == loads[lead].psi.psi2) continue;
+    sleBlock(SleKind::kFrequent, "SLE-frequent/lead-" + loads[lead].name, lead);
+  }
+  sleBlock(SleKind::kQuasiPermanent, "SLE-quasi-permanent", std::nullopt);
+}
+
+void CombinationSet::at(std::uint64_t index, const std::vector<LoadCase>& loads, ActionCombination& out) const {
+  out.index = index;
+  std::size_t k = 0;
+  while (k + 1 < blocks_.size() && index >= blocks_[k].count) index -= blocks_[k++].count;
+  const Block& b = blocks_[k];
+  out.kind = b.kind;
+  out.sle = b.sle;
+  out.factors = b.factors;
+  out.loadFactors.assign(loads.size(), 0.0);
+  out.roles.assign(loads.size(), LoadRole::kNone);
+  // The last unit's choice varies fastest.
+  std::vector<std::size_t> chosen(b.units.size(), 0);
+  for (std::size_t u = b.units.size(); u-- > 0;) {
+    const std::uint64_t n = b.units[u].choices.size();
+    chosen[u] = static_cast<std::size_t>(index % n);
+    index /= n;
+  }
+  std::string favourable, absent;
+  bool anyChoice = false, anyFavourable = false, allFavourable = true;
+  for (std::size_t u = 0; u < b.units.size(); ++u) {
+    const Unit& unit = b.units[u];
+    const Choice& c = unit.choices[chosen[u]];
+    for (std::size_t j = 0; j < unit.loads.size(); ++j) {
+      out.loadFactors[unit.loads[j]] = c.factors[j];
+      out.roles[unit.loads[j]] = c.role;
+    }
+    if (unit.choices.size() < 2) continue;
+    if (unit.permanent) {
+      anyChoice = true;
+      if (c.role == LoadRole::kFavourable) {
+        anyFavourable = true;
+        favourable += (favourable.empty() ? "" : "+") + unit.label;
+      } else {
+        allFavourable = false;
+      }
+    } else if (c.role == LoadRole::kAbsent) {
+      absent += (absent.empty() ? "" : "+") + unit.label;
+    }
+  }
+  out.name = b.prefix;
+  if (b.kind == CombinationKind::kSlu) {
+    out.name += !anyChoice || !anyFavourable ? "/G-unf" : allFavourable ? "/G-fav" : "/G-fav:" + favourable;
+    if (b.variables) out.name += b.lead ? "/lead-" + loads[*b.lead].name : std::string("/no-Q");
+  }
+  if (!absent.empty()) out.name += "/without-" + absent;
+  formResultant(loads, out);
+}
+
+std::vector<ActionCombination> generateCombinations(const std::vector<LoadCase>& loads, const DesignCode& code) {
+  const CombinationSet set(loads, code);
+  std::vector<ActionCombination> out(static_cast<std::size_t>(set.size()));
+  for (std::uint64_t i = 0; i < set.size(); ++i) set.at(i, loads, out[static_cast<std::size_t>(i)]);
+  return out;
+}
+
+std::string factorsText(const std::vector<double>& factors, const std::vector<LoadCase>& loads) {
+  std::string out;
+  for (std::size_t i = 0; i < loads.size() && i < factors.size(); ++i) {
+    if (!out.empty()) out += ' ';
+    out += loads[i].name + "=" + shortestText(factors[i]);
+  }
   return out;
 }
 
 std::string factorsText(const ActionCombination& c, const std::vector<LoadCase>& loads) {
-  std::string out;
-  for (std::size_t i = 0; i < loads.size(); ++i) {
-    if (!out.empty()) out += ' ';
-    out += loads[i].name + "=" + shortestText(c.loadFactors[i]);
-  }
-  return out;
+  return factorsText(c.loadFactors, loads);
 }
 
 }  // namespace korvanel::study

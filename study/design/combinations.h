@@ -1,27 +1,43 @@
 // SPDX-License-Identifier: Apache-2.0
 // The combinations of actions, generated from the load cases a structural
 // engineer hands over (G1, G2, variable Q_i, seismic E), each with its
-// factors and the resultant V_d, H_d, M_d at the base centre line.
+// factors and the resultant V_d, H_d, M_d at the base centre line. Every
+// admissible combination is formed, not a subset of them:
 //
 //   SLU, STR/GEO (NTC 2018 §2.5.3 eq. 2.5.1; EN 1990 §6.4.3.2 eq. 6.10):
-//     gG1 G1 + gG2 G2 + gQ Q_1 + sum_j gQ psi_0j Q_j, for each variable
-//     action leading in turn, and with no variable action at all (its
-//     favourable factor, 0); the permanent actions all unfavourable, then
-//     all favourable (NTC 2018 Tab. 2.6.I, EN 1990 Tab. A1.2(B)), for each
-//     action set of the code (A1, and A2 where the code has it).
+//     sum gG,j G_j + gQ,1 Q_1 + sum_i gQ,i psi_0i Q_i. Each source of
+//     permanent actions takes its unfavourable or its favourable factor on
+//     its own (NTC 2018 Tab. 2.6.I, EN 1990 Tab. A1.2(B) and A1.3.1(4):
+//     the single-source principle holds within one source only); by default
+//     each load case is a source of its own. Each variable action is
+//     leading, companion (gQ psi_0) or absent (its favourable factor, 0),
+//     each leading in turn, and none at all; for each action set of the code
+//     (A1, and A2 where the code has it).
 //   SLV, seismic (NTC 2018 eq. 2.5.5): E + G1 + G2 + sum_j psi_2j Q_j, with
-//     E in both senses (its V, H and M all reversed).
-//   SLE (eqs. 2.5.2-2.5.4): characteristic G1 + G2 + Q_1 + sum psi_0j Q_j;
-//     frequent G1 + G2 + psi_11 Q_1 + sum psi_2j Q_j; quasi-permanent
-//     G1 + G2 + sum psi_2j Q_j.
+//     E in both senses (its V, H and M all reversed) and each Q present or
+//     absent.
+//   SLE (eqs. 2.5.2-2.5.4): characteristic G + Q_1 + sum psi_0i Q_i;
+//     frequent G + psi_11 Q_1 + sum psi_2i Q_i; quasi-permanent
+//     G + sum psi_2i Q_i; each Q other than the leading one present or
+//     absent.
+// A combination whose load factors are those of one formed before it is not
+// formed again: a choice whose factor equals another's (favourable and
+// unfavourable alike, psi = 0, a companion at the leading factor when
+// psi_0 = 1, a frequent psi_1 equal to psi_2) is one choice.
+//
+// The combinations are numbered, and each is formed from its number
+// (`CombinationSet::at`): a set of 2^20 combinations takes no memory of its
+// own, and a width search can try first the one that failed last.
 // The psi of a category come from NTC 2018 Tab. 2.5.I or EN 1990 Tab. A1.1
 // (recommended values); a load case may give its own.
 //
-// Each load's factor (gamma times psi) is formed in extended and stored; the
-// resultant is the sum, in the order of the loads, of factor times value,
-// formed in extended and stored; e_d = M_d / V_d likewise.
+// Each load's factor (gamma times psi, the decimal product of the two table
+// values) is formed once; the resultant is the sum, in the order of the
+// loads, of factor times value, formed in extended and stored; e_d =
+// M_d / V_d likewise.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,28 +71,106 @@ struct LoadCase {
   std::string category;  // Q: the category of Tab. 2.5.I / A1.1
   double V = 0, H = 0, M = 0;  // per metre; M about the base centre line
   Psi psi;  // Q: from the table, or as the load case gives them
+  // G1, G2: the physical source the load comes from; the loads of one source
+  // take the same side (unfavourable or favourable). Empty: the load alone.
+  std::string source;
+  // The weight of the footing and of the soil on it, which the width moves.
+  bool ownWeight = false;
 };
+
+// The source a permanent load belongs to: its `source`, or its own name.
+const std::string& sourceOf(const LoadCase& load);
 
 enum class CombinationKind { kSlu, kSlv, kSle };
 std::string_view combinationKindName(CombinationKind kind);  // "SLU", "SLV", "SLE"
 
+// What a load is in one combination.
+enum class LoadRole : unsigned char {
+  kUnfavourable,  // a permanent load at its unfavourable factor
+  kFavourable,    // a permanent load at its favourable factor
+  kLeading,       // the leading variable action
+  kCompanion,     // a variable action at its combination value
+  kAbsent,        // a variable action left out (favourable: factor 0)
+  kPresent,       // at the factor of an SLV or SLE combination
+  kPositive,      // the seismic action in its own sense
+  kNegative,      // the seismic action reversed
+  kNone,          // no part in the combination, without a choice (E in SLU, psi = 0)
+};
+
+// The SLE combinations of eqs. 2.5.2-2.5.4.
+enum class SleKind { kCharacteristic, kFrequent, kQuasiPermanent };
+
 struct ActionCombination {
-  std::string name;
+  std::string name;  // stable ASCII, as in the CSV
   CombinationKind kind = CombinationKind::kSlu;
+  SleKind sle = SleKind::kCharacteristic;  // SLE: which of the three
+  std::uint64_t index = 0;  // its number in the set
   // SLU: the code's soil and resistance factors of the action set; SLV: M1
   // and Tab. 7.11.II; SLE: all 1 (not a resistance check).
   Combination factors;
   std::vector<double> loadFactors;  // one per load case, in their order
+  std::vector<LoadRole> roles;      // likewise
   double VD = 0, HD = 0, MD = 0;
   std::optional<double> eD;  // M_d / V_d; nothing when V_d = 0
 };
 
-// Every combination of `loads` under `code`: the SLU ones for each action
-// set of the code, then, when a load is of kind E, the two SLV ones, then the
-// SLE ones.
+// The most combinations a project may form at one width; beyond it the
+// engineer groups the loads of one source.
+inline constexpr std::uint64_t kMaxCombinations = std::uint64_t{1} << 20;
+
+// Every admissible combination of a list of load cases under a code,
+// numbered: the SLU ones for each action set of the code, then, when a load
+// is of kind E, the SLV ones, then the SLE ones.
+class CombinationSet {
+ public:
+  CombinationSet() = default;
+  CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code);
+
+  // How many combinations; saturates at 2^62 (far beyond kMaxCombinations).
+  std::uint64_t size() const { return size_; }
+  // The quasi-permanent combinations, the last ones of the set.
+  std::uint64_t quasiPermanentCount() const { return blocks_.empty() ? 0 : blocks_.back().count; }
+
+  // Combination `index` (< size()) with the values of `loads`: the loads the
+  // set was made from, or the same loads with other values (the footing's
+  // weight at another width). Returns it in `out`, whose storage is reused.
+  void at(std::uint64_t index, const std::vector<LoadCase>& loads, ActionCombination& out) const;
+
+ private:
+  struct Choice {
+    std::vector<double> factors;  // one per load of the unit
+    LoadRole role = LoadRole::kPresent;
+  };
+  // Loads that take their choice together: the loads of one permanent
+  // source, one variable action, or the seismic action.
+  struct Unit {
+    std::vector<std::size_t> loads;
+    std::vector<Choice> choices;
+    bool permanent = false;
+    std::string label;  // the source or the load, in names
+  };
+  struct Block {
+    CombinationKind kind = CombinationKind::kSlu;
+    SleKind sle = SleKind::kCharacteristic;
+    Combination factors;
+    std::string prefix;  // "NTC2018-A1M1R3", "SLV/E+", "SLE-frequent/lead-wind"
+    std::optional<std::size_t> lead;
+    bool variables = false;  // the project has variable actions
+    std::vector<Unit> units;
+    std::uint64_t count = 0;
+  };
+  void add(Block block);
+
+  std::vector<Block> blocks_;
+  std::uint64_t size_ = 0;
+};
+
+// Every combination, in order (for a listing or a test; a project's check
+// forms them one at a time).
 std::vector<ActionCombination> generateCombinations(const std::vector<LoadCase>& loads, const DesignCode& code);
 
 // "G1=1.3 G2=1.5 office=1.5 wind=0.9": each load case's factor.
 std::string factorsText(const ActionCombination& c, const std::vector<LoadCase>& loads);
+std::string factorsText(const std::vector<double>& factors, const std::vector<LoadCase>& loads);
 
 }  // namespace korvanel::study

@@ -329,6 +329,10 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
   setDesignSoil(input, a.factors, analysis, cu, r, design);
   r.combination.name = a.name;
   r.kind = a.kind;
+  r.sle = a.sle;
+  r.index = a.index;
+  r.loadFactors = a.loadFactors;
+  r.roles = a.roles;
   r.VD = a.VD;
   r.VfavD = a.VD;  // the combinations hold the favourable permanent actions as their own
   r.HD = a.HD;
@@ -357,96 +361,6 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
   checkResistances(design, caseFile, options, r, seismic);
   r.passes = passes(r);
   return r;
-}
-
-SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& layers) {
-  SoilColumn soil;
-  soil.Gam1 = input.Gam1;
-  soil.GamW = input.GamW;
-  soil.D = input.D;
-  soil.Zw = input.Zw;
-  soil.layers = layers;
-  return soil;
-}
-
-bool weakerLayerWithin2B(const std::vector<Layer>& layers, double B) {
-  if (layers.empty()) return false;
-  const Layer& top = layers.front();
-  Extended depth = top.thickness;
-  for (std::size_t i = 1; i < layers.size() && depth < 2.0L * B; ++i) {
-    const Layer& l = layers[i];
-    const bool weaker = (l.Fi && top.Fi && *l.Fi < *top.Fi) || (l.E && top.E && *l.E < *top.E) ||
-                        (l.Eoed && top.Eoed && *l.Eoed < *top.Eoed) ||
-                        (l.material == LayerMaterial::kFine && top.material == LayerMaterial::kCoarse);
-    if (weaker) return true;
-    depth += l.thickness;
-  }
-  return false;
-}
-
-std::vector<CombinationResult> checkCombinations(const FoundationCase& input, const CaseFile& caseFile,
-                                                 const LimitStateOptions& options,
-                                                 const std::vector<ActionCombination>& combinations,
-                                                 const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                 double kh, const SettlementModel* settlement) {
-  std::vector<CombinationResult> out;
-  for (const Analysis analysis : analyses) {
-    const std::size_t first = out.size();
-    for (const ActionCombination& a : combinations) {
-      out.push_back(checkActionCombination(input, caseFile, options, analysis, a, cu, kh));
-    }
-    if (settlement == nullptr) continue;
-    const bool weaker = weakerLayerWithin2B(settlement->layers, input.B);
-    // Consolidation under the quasi-permanent combination (NTC 2018 eq.
-    // 2.5.4), the last SLE one; the immediate settlement under each.
-    const CombinationResult* quasiPermanent = nullptr;
-    for (std::size_t k = first; k < out.size(); ++k) {
-      if (out[k].kind == CombinationKind::kSle) quasiPermanent = &out[k];
-    }
-    const SoilColumn soil = soilColumnOf(input, settlement->layers);
-    const StripLoad consolidation =
-        quasiPermanent ? stripLoad(quasiPermanent->VD, quasiPermanent->eD.value_or(0), input.B, input.D, input.Gam1)
-                       : StripLoad{};
-    for (std::size_t k = first; k < out.size(); ++k) {
-      CombinationResult& r = out[k];
-      if (weaker) appendWarning(r.point.warnings, Warning::kWeakerLayerWithin2B);
-      if (r.kind != CombinationKind::kSle) continue;
-      const StripLoad immediate = stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1);
-      for (const SettlementMethod m : settlement->options.methods) {
-        r.settlements.push_back(checkSettlement(soil, settlement->options, m, immediate, consolidation));
-      }
-    }
-  }
-  return out;
-}
-
-std::optional<double> requiredWidthForCombinations(const FoundationCase& input, const CaseFile& caseFile,
-                                                   const LimitStateOptions& options,
-                                                   const std::vector<ActionCombination>& combinations,
-                                                   const std::vector<double>& widths,
-                                                   std::vector<CombinationResult>& results,
-                                                   const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                   double kh, const SettlementModel* settlement) {
-  const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
-    FoundationCase trial = input;
-    trial.B = trialWidth;
-    std::vector<CombinationResult> atWidth =
-        checkCombinations(trial, caseFile, options, combinations, analyses, cu, kh, settlement);
-    for (const CombinationResult& r : atWidth) {
-      if (r.checked && !r.passes) return false;
-      if (settlement != nullptr && settlement->inWidthSearch) {
-        for (const SettlementCheck& c : r.settlements) {
-          if (!c.passes) return false;
-        }
-      }
-    }
-    results = std::move(atWidth);
-    return true;
-  });
-  if (width) return width;
-  results = checkCombinations(input, caseFile, options, combinations, analyses, cu, kh, settlement);
-  for (CombinationResult& r : results) appendWarning(r.point.warnings, Warning::kNoWidthInRange);
-  return std::nullopt;
 }
 
 }  // namespace korvanel::study

@@ -30,6 +30,7 @@
 //   Rv_d<=0, Rh_d<=0.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,10 @@ struct CombinationResult {
   // (V_d, H_d and M_d signed as the loads give them); the engine takes |H_d|
   // and |e_d|.
   CombinationKind kind = CombinationKind::kSlu;
+  SleKind sle = SleKind::kCharacteristic;
+  std::uint64_t index = 0;          // the combination's number in its set
+  std::vector<double> loadFactors;  // each load case's factor
+  std::vector<LoadRole> roles;      // and what it is in the combination
   double MD = 0;
   std::optional<double> eD;
   bool checked = true;  // false for SLE: actions only, no resistance
@@ -127,40 +132,5 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
 CombinationResult checkActionCombination(const FoundationCase& input, const CaseFile& caseFile,
                                          const LimitStateOptions& options, Analysis analysis,
                                          const ActionCombination& a, std::optional<double> cu, double kh);
-
-// The layered soil under the base and its serviceability check.
-struct SettlementModel {
-  std::vector<Layer> layers;
-  SettlementOptions options;
-  bool inWidthSearch = false;  // --required-width-for sle
-};
-
-// Every combination, for each of `analyses` in turn; with `settlement`, the
-// SLE ones are checked for settlement (immediate under each, consolidation
-// under the quasi-permanent one of the same analysis).
-std::vector<CombinationResult> checkCombinations(const FoundationCase& input, const CaseFile& caseFile,
-                                                 const LimitStateOptions& options,
-                                                 const std::vector<ActionCombination>& combinations,
-                                                 const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                 double kh, const SettlementModel* settlement = nullptr);
-
-// The soil column of `input` (its Gam1, GamW, D and Zw) over `layers`.
-SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& layers);
-
-// Whether a layer below the first, starting within 2B of the base, is
-// weaker than it (a lower friction angle or modulus where both give one, or
-// fine-grained under a coarse top layer): what the homogeneous bearing model
-// does not see.
-bool weakerLayerWithin2B(const std::vector<Layer>& layers, double B);
-
-// The smallest width of `widths` at which every SLU and SLV combination
-// passes, as requiredWidthUnderCode.
-std::optional<double> requiredWidthForCombinations(const FoundationCase& input, const CaseFile& caseFile,
-                                                   const LimitStateOptions& options,
-                                                   const std::vector<ActionCombination>& combinations,
-                                                   const std::vector<double>& widths,
-                                                   std::vector<CombinationResult>& results,
-                                                   const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                                   double kh, const SettlementModel* settlement = nullptr);
 
 }  // namespace korvanel::study

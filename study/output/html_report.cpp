@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "console/format_real.h"
@@ -373,6 +374,19 @@ class Report {
       return sets;
     }
     return name;
+  }
+  // A project's combination as the engineer reads it: the action set, the
+  // side of the permanent sources, the leading and the absent variable
+  // actions ("A1+M1+R3, G sfavorevoli, azione principale: wind").
+  std::string combinationTitle(const CombinationResult& r) const;
+  std::string loadLabel(const LoadCase& l) const {
+    return l.ownWeight ? t({"peso proprio fondazione e terreno di ricoprimento",
+                            "weight of the footing and of the soil on it"})
+                       : l.name;
+  }
+  // Whether a project's rows are of both analyses.
+  bool bothAnalyses() const {
+    return in_.project && in_.project->perAnalysis != 0 && in_.project->formed > in_.project->perAnalysis;
   }
   std::string settlementMethodLabel(SettlementMethod m) const {
     switch (m) {
@@ -861,8 +875,7 @@ void Report::method() {
                       "I<sub>r</sub> &gt; I<sub>r,crit</sub>: ") +
           t({"rottura generale; altrimenti rottura locale o per punzonamento",
              "general shear failure; otherwise local or punching shear"}));
-  if (in_.undrained || (in_.project && !in_.drained) || (in_.project && in_.project->cu && in_.combinations.size() >
-                                                          in_.project->combinations.size())) {
+  if (in_.undrained || (in_.project && !in_.drained) || (in_.project && in_.project->cu && bothAnalyses())) {
     subheading(Text{"Analisi non drenata (tensioni totali, \u03c6 = 0)", "Undrained analysis (total stress, \u03c6 = 0)"});
     para(std::string(eurocode() ? t({"EN 1997-1 Appendice D.3, con il fattore di inclinazione del piano campagna di "
                                  "Vesi\u0107; \u03b3<sub>1</sub> \u00e8 il peso di volume totale.",
@@ -1015,7 +1028,7 @@ void Report::undrainedComparison() {
 
 // The design values and resistances of one combination, with their numbers.
 void Report::combinationFormulas(const CombinationResult& r, const Combination& c, bool project) {
-  const std::string name = combinationName(r.combination.name) +
+  const std::string name = (project ? combinationTitle(r) : combinationName(r.combination.name)) +
                            (r.analysis == Analysis::kUndrained ? std::string(" (") + analysisName(r.analysis) + ")" : "");
   std::string line = "<b>" + escaped(name) + "</b>: ";
   if (r.analysis == Analysis::kDrained) {
@@ -1049,11 +1062,15 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
   if (r.RhD && r.Uh) {
     std::string sliding;
     if (r.analysis == Analysis::kDrained) {
-      sliding = "R<sub>h,d</sub> = V<sub>fav,d</sub> tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " +
+      // A project's combination carries its own V_d, favourable sources
+      // included; the case file's check takes the favourable V.
+      sliding = std::string("R<sub>h,d</sub> = ") + (project ? "V<sub>d</sub>" : "V<sub>fav,d</sub>") +
+                " tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " +
                 pressure(r.VfavD) + " \u00b7 tan(" + given(in_.limitStates->baseFriction) + " \u00b7 " + factor(r.FiD) +
                 "\u00b0) / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
     } else if (r.slidingCapped) {
-      sliding = "R<sub>h,d</sub> = 0.4 V<sub>fav,d</sub> = 0.4 \u00b7 " + pressure(r.VfavD) + " = " + pressure(*r.RhD) + " kN/m";
+      sliding = std::string("R<sub>h,d</sub> = 0.4 ") + (project ? "V<sub>d</sub>" : "V<sub>fav,d</sub>") +
+                " = 0.4 \u00b7 " + pressure(r.VfavD) + " = " + pressure(*r.RhD) + " kN/m";
     } else if (r.cuD) {
       sliding = "R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub> = " + factor(r.point.results.Bred) +
                 " \u00b7 " + factor(*r.cuD) + " / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
@@ -1063,6 +1080,61 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
   }
   const std::string reason = reasonText(r.failedAt, r.point.failure);
   if (!reason.empty()) formula(std::string(t({"Nessuna resistenza: ", "No resistance: "})) + reason + ".");
+}
+
+std::string Report::combinationTitle(const CombinationResult& r) const {
+  const std::vector<LoadCase>& loads = in_.project->loads;
+  const std::string& name = r.combination.name;
+  std::string out;
+  switch (r.kind) {
+    case CombinationKind::kSlu: out = combinationName(name.substr(0, name.find('/'))); break;
+    case CombinationKind::kSlv: out = "SLV"; break;
+    case CombinationKind::kSle:
+      out = r.sle == SleKind::kCharacteristic ? t({"SLE caratteristica", "SLE characteristic"})
+            : r.sle == SleKind::kFrequent     ? t({"SLE frequente", "SLE frequent"})
+                                              : t({"SLE quasi permanente", "SLE quasi-permanent"});
+      break;
+  }
+  std::vector<std::string> favourable, absent;
+  std::string lead;
+  bool permanent = false, allFavourable = true, variables = false;
+  for (std::size_t i = 0; i < loads.size() && i < r.roles.size(); ++i) {
+    const LoadCase& l = loads[i];
+    const LoadRole role = r.roles[i];
+    if (l.kind == LoadKind::kG1 || l.kind == LoadKind::kG2) {
+      permanent = true;
+      if (role == LoadRole::kFavourable) {
+        const std::string label = l.source.empty() ? loadLabel(l) : l.source;
+        if (std::find(favourable.begin(), favourable.end(), label) == favourable.end()) favourable.push_back(label);
+      } else {
+        allFavourable = false;
+      }
+    }
+    if (l.kind == LoadKind::kQ) variables = true;
+    if (role == LoadRole::kLeading) lead = l.name;
+    if (role == LoadRole::kAbsent) absent.push_back(l.name);
+    if (role == LoadRole::kPositive || role == LoadRole::kNegative) {
+      if (out.find(" E") == std::string::npos) out += role == LoadRole::kPositive ? ", E+" : ", E\u2212";
+    }
+  }
+  const auto list = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+  };
+  if (r.kind == CombinationKind::kSlu && permanent) {
+    out += favourable.empty() ? t({", G sfavorevoli", ", G unfavourable"})
+           : allFavourable    ? t({", G favorevoli", ", G favourable"})
+                              : std::string(t({", G favorevoli: ", ", G favourable: "})) + list(favourable) +
+                                 t({" (le altre sfavorevoli)", " (the others unfavourable)"});
+  }
+  if (!lead.empty()) {
+    out += std::string(t({", azione principale: ", ", leading action: "})) + lead;
+  } else if (r.kind == CombinationKind::kSlu && variables) {
+    out += t({", senza Q", ", no Q"});
+  }
+  if (!absent.empty()) out += std::string(t({", senza ", ", without "})) + list(absent);
+  return out;
 }
 
 void Report::checks() {
@@ -1189,49 +1261,74 @@ void Report::actions() {
   loads.note = escaped(t({"G1: permanenti strutturali; G2: permanenti non strutturali; Q: variabili; E: azione sismica.",
                           "G1: permanent structural; G2: permanent non-structural; Q: variable; E: seismic action."}));
   table(loads);
-  para(ntc() || !in_.factorsFile.empty()
-           ? t({"Combinazioni (NTC 2018 \u00a72.5.3): SLU eq. 2.5.1 con i coefficienti della Tab. 2.6.I, le azioni "
-                "permanenti tutte sfavorevoli (G-unf) e tutte favorevoli (G-fav), ciascuna azione variabile a turno "
-                "principale (lead-NOME) e le altre con \u03c8<sub>0</sub>, o nessuna azione variabile (no-Q); SLV eq. "
-                "2.5.5 con E nei due versi; SLE eq. 2.5.2\u20132.5.4 (caratteristica, frequente, quasi permanente). "
-                "Coefficienti \u03c8 dalla Tab. 2.5.I, se l'azione non li indica.",
-                "Combinations (NTC 2018 \u00a72.5.3): SLU (ultimate) eq. 2.5.1 with the factors of Tab. 2.6.I, the "
-                "permanent actions all unfavourable (G-unf) and all favourable (G-fav), each variable action leading "
-                "in turn (lead-NAME) and the others with \u03c8<sub>0</sub>, or none (no-Q); SLV (seismic) eq. 2.5.5 "
-                "with E in both senses; SLE (serviceability) eqs. 2.5.2\u20132.5.4 (characteristic, frequent, "
-                "quasi-permanent). \u03c8 from Tab. 2.5.I unless the action gives its own."})
-           : t({"Combinazioni (EN 1990 \u00a76.4.3.2 e \u00a76.5.3): SLU eq. 6.10 con i coefficienti dell'insieme di "
-                "azioni dell'approccio, le azioni permanenti tutte sfavorevoli (G-unf) e tutte favorevoli (G-fav), "
-                "ciascuna azione variabile a turno principale (lead-NOME) e le altre con \u03c8<sub>0</sub>, o "
-                "nessuna (no-Q); SLE eq. 6.14b\u20136.16b. Coefficienti \u03c8 dalla Tab. A1.1 (valori "
-                "raccomandati), se l'azione non li indica.",
-                "Combinations (EN 1990 \u00a76.4.3.2 and \u00a76.5.3): ULS eq. 6.10 with the factors of the approach's "
-                "action set, the permanent actions all unfavourable (G-unf) and all favourable (G-fav), each variable "
-                "action leading in turn (lead-NAME) and the others with \u03c8<sub>0</sub>, or none (no-Q); SLS eqs. "
-                "6.14b\u20136.16b. \u03c8 from Tab. A1.1 (recommended values) unless the action gives its own."}));
+  const std::string count = std::to_string(p.perAnalysis);
+  para(std::string(ntc() || !in_.factorsFile.empty()
+           ? t({"Combinazioni (NTC 2018 \u00a72.5.3): SLU eq. 2.5.1 con i coefficienti della Tab. 2.6.I; ciascuna "
+                "sorgente di azioni permanenti con il proprio coefficiente, sfavorevole o favorevole (le azioni di una "
+                "stessa sorgente insieme; ogni azione \u00e8 una sorgente a s\u00e9 se non ne indica una); ciascuna "
+                "azione variabile principale, di accompagnamento (\u03c8<sub>0</sub>) o assente (\u03b3<sub>Q</sub> "
+                "= 0 se favorevole), ogni azione variabile a turno principale e nessuna; SLV eq. 2.5.5 con E nei due "
+                "versi e ciascuna azione variabile presente (\u03c8<sub>2</sub>) o assente; SLE eq. 2.5.2\u20132.5.4 "
+                "(caratteristica, frequente, quasi permanente) con ciascuna azione variabile presente o assente. "
+                "Coefficienti \u03c8 dalla Tab. 2.5.I, se l'azione non li indica. Combinazioni formate: ",
+                "Combinations (NTC 2018 \u00a72.5.3): SLU (ultimate) eq. 2.5.1 with the factors of Tab. 2.6.I; each "
+                "source of permanent actions with its own factor, unfavourable or favourable (the actions of one "
+                "source together; each action is a source of its own unless it names one); each variable action "
+                "leading, accompanying (\u03c8<sub>0</sub>) or absent (\u03b3<sub>Q</sub> = 0 where favourable), each "
+                "leading in turn and none; SLV (seismic) eq. 2.5.5 with E in both senses and each variable action "
+                "present (\u03c8<sub>2</sub>) or absent; SLE (serviceability) eqs. 2.5.2\u20132.5.4 (characteristic, "
+                "frequent, quasi-permanent) with each variable action present or absent. \u03c8 from Tab. 2.5.I "
+                "unless the action gives its own. Combinations formed: "})
+           : t({"Combinazioni (EN 1990 \u00a76.4.3.2, \u00a76.5.3 e A1.3.1(4)): SLU eq. 6.10 con i coefficienti "
+                "dell'insieme di azioni dell'approccio; ciascuna sorgente di azioni permanenti con il proprio "
+                "coefficiente, sfavorevole o favorevole; ciascuna azione variabile principale, di accompagnamento "
+                "(\u03c8<sub>0</sub>) o assente, ogni azione variabile a turno principale e nessuna; SLE eq. "
+                "6.14b\u20136.16b con ciascuna azione variabile presente o assente. Coefficienti \u03c8 dalla Tab. "
+                "A1.1 (valori raccomandati), se l'azione non li indica. Combinazioni formate: ",
+                "Combinations (EN 1990 \u00a76.4.3.2, \u00a76.5.3 and A1.3.1(4)): ULS eq. 6.10 with the factors of "
+                "the approach's action set; each source of permanent actions with its own factor, unfavourable or "
+                "favourable; each variable action leading, accompanying (\u03c8<sub>0</sub>) or absent, each leading "
+                "in turn and none; SLS eqs. 6.14b\u20136.16b with each variable action present or absent. \u03c8 "
+                "from Tab. A1.1 (recommended values) unless the action gives its own. Combinations formed: "})) +
+       count + t({". Una combinazione con gli stessi coefficienti di un'altra \u00e8 formata una volta sola.",
+                  ". A combination with the factors of another is formed once."}));
+  if (p.weight) {
+    para(std::string(t({"Peso proprio fondazione e terreno di ricoprimento (azione permanente G1, sorgente a s\u00e9, "
+                        "ricalcolata a ogni larghezza): \u03b3<sub>c</sub> B t + \u03b3<sub>1</sub> B (D \u2212 t) = ",
+                        "Weight of the footing and of the soil on it (permanent action G1, a source of its own, formed "
+                        "again at each width): \u03b3<sub>c</sub> B t + \u03b3<sub>1</sub> B (D \u2212 t) = "})) +
+         given(p.weight->gammaC) + " \u00b7 " + given(in_.input.B) + " \u00b7 " + given(p.weight->thickness) + " + " +
+         given(in_.input.Gam1) + " \u00b7 " + given(in_.input.B) + " \u00b7 (" + given(in_.input.D) + " \u2212 " +
+         given(p.weight->thickness) + ") = " + pressure(footingWeight(in_.input, *p.weight)) + " kN/m.");
+  } else {
+    para(t({"Il peso proprio della fondazione e del terreno di ricoprimento non \u00e8 indicato a parte "
+            "([foundation] thickness): le azioni V lo comprendono.",
+            "The weight of the footing and of the soil on it is not given on its own ([foundation] thickness): the "
+            "actions V include it."}));
+  }
   Table combos;
-  combos.caption = escaped(t({"Combinazioni delle azioni", "Combinations of actions"}));
+  combos.caption = escaped(t({"Combinazioni che governano e valori estremi delle azioni",
+                              "Governing combinations and extremes of the actions"}));
   combos.head = {escaped(t({"Combinazione", "Combination"})), escaped(t({"Tipo", "Kind"})),
                  escaped(t({"Coefficienti delle azioni", "Action factors"})), "V<sub>d</sub> [kN/m]", "H<sub>d</sub> [kN/m]",
                  "M<sub>d</sub> [kNm/m]", "e<sub>d</sub> [m]"};
-  for (std::size_t i = 0; i < p.combinations.size(); ++i) {
-    const ActionCombination& c = p.combinations[i];
-    combos.rows.push_back({{escaped(combinationName(c.name))}, {escaped(std::string(combinationKindName(c.kind)))},
-                           {escaped(p.factors[i])}, {pressure(c.VD), true}, {pressure(c.HD), true}, {pressure(c.MD), true},
-                           {c.eD ? factor(*c.eD) : std::string("\u2013"), true}});
+  const Analysis first = in_.combinations.empty() ? Analysis::kDrained : in_.combinations.front().analysis;
+  for (const CombinationResult& c : in_.combinations) {
+    if (c.analysis != first) continue;
+    combos.rows.push_back({{escaped(combinationTitle(c))}, {escaped(std::string(combinationKindName(c.kind)))},
+                           {escaped(factorsText(c.loadFactors, p.loads))}, {pressure(c.VD), true}, {pressure(c.HD), true},
+                           {pressure(c.MD), true}, {c.eD ? factor(*c.eD) : std::string("\u2013"), true}});
   }
-  combos.note = t({"V<sub>d</sub>, H<sub>d</sub>, M<sub>d</sub>: somme delle azioni per i loro coefficienti; "
-                   "e<sub>d</sub> = M<sub>d</sub> / V<sub>d</sub>. Nomi delle combinazioni come nel file CSV (dove "
-                   "A1+M1+R3 \u00e8 scritto NTC2018-A1M1R3): G-unf e G-fav, permanenti sfavorevoli e favorevoli; "
-                   "lead-NOME, azione variabile principale; no-Q, senza azioni variabili; E+ ed E\u2212, verso del "
-                   "sisma; SLE-characteristic, SLE-frequent e SLE-quasi-permanent, combinazioni caratteristica, "
-                   "frequente e quasi permanente.",
-                   "V<sub>d</sub>, H<sub>d</sub>, M<sub>d</sub>: the sums of the actions times their factors; "
-                   "e<sub>d</sub> = M<sub>d</sub> / V<sub>d</sub>. Combination names as in the CSV file (where "
-                   "A1+M1+R3 is written NTC2018-A1M1R3): G-unf and G-fav, permanent actions unfavourable and "
-                   "favourable; lead-NAME, the leading variable action; no-Q, no variable action; E+ and E\u2212, "
-                   "the sense of the earthquake; SLE-characteristic, -frequent and -quasi-permanent, the "
-                   "serviceability combinations."});
+  combos.note = t({"Per ciascuna famiglia (SLU, SLV, SLE): le combinazioni con il coefficiente di sfruttamento "
+                   "massimo e quelle con V<sub>d</sub> massimo e minimo, |H<sub>d</sub>| / V<sub>d</sub> massimo e "
+                   "|e<sub>d</sub>| massima; il file CSV con --combinations all le riporta tutte. V<sub>d</sub>, "
+                   "H<sub>d</sub>, M<sub>d</sub>: somme delle azioni per i loro coefficienti; e<sub>d</sub> = "
+                   "M<sub>d</sub> / V<sub>d</sub>.",
+                   "For each family (SLU, SLV, SLE): the combinations with the highest utilisation and those with the "
+                   "largest and smallest V<sub>d</sub>, the largest |H<sub>d</sub>| / V<sub>d</sub> and the largest "
+                   "|e<sub>d</sub>|; the CSV file with --combinations all holds them all. V<sub>d</sub>, H<sub>d</sub>, "
+                   "M<sub>d</sub>: the sums of the actions times their factors; e<sub>d</sub> = M<sub>d</sub> / "
+                   "V<sub>d</sub>."});
   table(combos);
 }
 
@@ -1312,7 +1409,7 @@ void Report::projectChecks() {
                     "Action factors: the table of combinations. \u03b3<sub>\u03c6\u2032</sub> applies to tan \u03c6\u2032."});
   table(factors);
   Table results;
-  results.caption = escaped(t({"Verifica di ciascuna combinazione SLU e SLV", "Check of each SLU and SLV combination"}));
+  results.caption = escaped(t({"Verifica delle combinazioni SLU e SLV che governano", "Check of the governing SLU and SLV combinations"}));
   results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "|H<sub>d</sub>|", "|e<sub>d</sub>| [m]",
                   "B\u2033 [m]", "Q<sub>lim,d</sub> [kN/m\u00b2]", "R<sub>v,d</sub>", "U<sub>v</sub>", "R<sub>h,d</sub>",
                   "U<sub>h</sub>", escaped(t({"Esito", "Outcome"}))};
@@ -1320,12 +1417,12 @@ void Report::projectChecks() {
   const auto opt = [](const std::optional<double>& v, bool ratio) {
     return Cell{v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013"), true};
   };
-  const bool both = in_.combinations.size() > in_.project->combinations.size();
+  const bool both = bothAnalyses();
   for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
     const CombinationResult& r = in_.combinations[i];
     if (!r.checked) continue;
     const std::string label =
-        escaped(combinationName(r.combination.name)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
+        escaped(combinationTitle(r)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
     const bool width = isComputed(site::kBred, r.point.failure);
     const std::string reason = reasonText(r.failedAt, r.point.failure);
     results.rows.push_back({{label + (i == governing ? " *" : "")}, {pressure(r.VD), true}, {pressure(std::fabs(r.HD)), true},
@@ -1334,7 +1431,14 @@ void Report::projectChecks() {
                             opt(r.RvD, false), opt(r.Uv, true), opt(r.RhD, false), opt(r.Uh, true),
                             {verdict(r.passes) + (reason.empty() ? "" : " (" + reason + ")")}});
   }
-  results.note = t({"* combinazione che governa (coefficiente di sfruttamento massimo). Forze in kN/m. Ogni combinazione "
+  const std::string formed = std::to_string(in_.project->formed);
+  results.note = std::string(t({"Su ", "Of "})) + formed + t({" combinazioni formate e verificate, le righe "
+                    "riportano per ciascuna famiglia le tre con il coefficiente di sfruttamento massimo, quelle con "
+                    "U<sub>v</sub> e U<sub>h</sub> massimi e i valori estremi delle azioni. ",
+                    " combinations formed and checked, the rows hold for "
+                    "each family the three with the highest utilisation, those with the highest U<sub>v</sub> and "
+                    "U<sub>h</sub> and the extremes of the actions. "}) + t({
+                    "* combinazione che governa (coefficiente di sfruttamento massimo). Forze in kN/m. Ogni combinazione "
                     "\u00e8 calcolata con i propri V<sub>d</sub>, |H<sub>d</sub>| ed eccentricit\u00e0 |e<sub>d</sub>| = "
                     "|M<sub>d</sub>| / V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = "
                     "|H<sub>d</sub>| / R<sub>h,d</sub>.",
@@ -1344,8 +1448,25 @@ void Report::projectChecks() {
                     "R<sub>h,d</sub>."});
   table(results);
   subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
-  for (const CombinationResult& r : in_.combinations) {
-    if (r.checked) combinationFormulas(r, r.combination, true);
+  para(t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> massimo) e "
+          "quella che governa lo scorrimento (U<sub>h</sub> massimo).",
+          "For each family and analysis, the combination that governs bearing (highest U<sub>v</sub>) and the one "
+          "that governs sliding (highest U<sub>h</sub>)."}));
+  for (const Analysis analysis : {Analysis::kDrained, Analysis::kUndrained}) {
+    for (const CombinationKind kind : {CombinationKind::kSlu, CombinationKind::kSlv}) {
+      const CombinationResult* bearing = nullptr;
+      const CombinationResult* sliding = nullptr;
+      const auto measure = [](const std::optional<double>& u, const CombinationResult& r) {
+        return r.failedAt.empty() && r.point.failure.code == 0 && u ? *u : std::numeric_limits<double>::infinity();
+      };
+      for (const CombinationResult& r : in_.combinations) {
+        if (!r.checked || r.kind != kind || r.analysis != analysis) continue;
+        if (bearing == nullptr || measure(r.Uv, r) > measure(bearing->Uv, *bearing)) bearing = &r;
+        if (sliding == nullptr || measure(r.Uh, r) > measure(sliding->Uh, *sliding)) sliding = &r;
+      }
+      if (bearing != nullptr) combinationFormulas(*bearing, bearing->combination, true);
+      if (sliding != nullptr && sliding != bearing) combinationFormulas(*sliding, sliding->combination, true);
+    }
   }
   if (!in_.drained || both) {
     para(o.interfaceGap
@@ -1451,7 +1572,7 @@ void Report::settlements() {
       all = all && c.passes;
       const bool ok = c.failedAt.empty();
       const std::string dash = "\u2013";
-      result.rows.push_back({{escaped(combinationName(r.combination.name))}, {escaped(std::string(settlementMethodLabel(c.method)))},
+      result.rows.push_back({{escaped(combinationTitle(r))}, {escaped(std::string(settlementMethodLabel(c.method)))},
                              {ok ? pressure(c.immediate.qNet) : dash, true}, {factor(c.immediate.width), true},
                              {ok ? factor(c.depth) + (c.depthAtBottom ? " *" : "") : dash, true},
                              {ok ? mm(c.sImmediate) : dash, true}, {ok ? mm(c.sConsolidation) : dash, true},

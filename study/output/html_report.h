@@ -10,6 +10,7 @@
 // cases computed while the report is made, the warnings, and the signature.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "study/design/combinations.h"
 #include "study/design/design_code.h"
 #include "study/design/limit_state.h"
+#include "study/design/project_check.h"
 #include "study/design/seismic.h"
 #include "study/output/language.h"
 #include "study/reliability/reliability_report.h"
@@ -66,9 +68,12 @@ struct ReportInput {
   // `combinations` once checked), the seismic site and its coefficients.
   // The report then has no characteristic computation of one resultant.
   struct Project {
-    std::vector<LoadCase> loads;
-    std::vector<ActionCombination> combinations;
-    std::vector<std::string> factors;
+    std::vector<LoadCase> loads;  // the footing's weight at the project's width
+    std::optional<FootingWeight> weight;
+    // How many combinations were formed (over every analysis, and in one);
+    // `combinations` holds the governing ones and the extremes of each family.
+    std::uint64_t formed = 0, perAnalysis = 0;
+    std::optional<std::uint64_t> consolidationUnder;
     std::optional<SeismicSite> site;
     std::optional<SeismicCoefficients> seismic;
     std::optional<double> cu;

@@ -91,7 +91,7 @@ class Reader {
       value = f->get();
     } else if (const auto* i = node->as_integer()) {
       // Integers beyond 2^53 would not convert exactly.
-      if (std::llabs(i->get()) > (1LL << 53)) {
+      if (i->get() > (1LL << 53) || i->get() < -(1LL << 53)) {
         refuse(lineOf(*node), where + "." + key + ": " + std::to_string(i->get()) + " is too large");
         return std::nullopt;
       }
@@ -176,11 +176,30 @@ void readFoundation(Reader& r, const toml::table& root, Project& p) {
   const toml::table* foundation = r.table(root, "foundation");
   if (r.failed()) return;
   if (foundation == nullptr) return r.refuse(0, "missing [foundation]");
-  r.onlyKeys(*foundation, "[foundation]", {"B", "D", "BsuL"});
+  r.onlyKeys(*foundation, "[foundation]", {"B", "D", "BsuL", "thickness", "gamma_c"});
   for (const char* key : {"B", "D"}) {
     if (const std::optional<double> v = r.number(*foundation, "foundation", key, true)) setInput(p.caseFile, key, *v);
   }
   setInput(p.caseFile, "BsuL", r.number(*foundation, "foundation", "BsuL", false).value_or(0.0));
+  const std::optional<double> thickness = r.number(*foundation, "foundation", "thickness", false);
+  const std::optional<double> gammaC = r.number(*foundation, "foundation", "gamma_c", false);
+  if (r.failed()) return;
+  if (gammaC && !thickness) {
+    return r.refuse(r.line(*foundation->get("gamma_c")),
+                    "foundation.gamma_c: the footing's weight needs its thickness (foundation.thickness)");
+  }
+  if (!thickness) return;
+  const double D = p.caseFile.input.D;
+  if (!(*thickness > 0) || *thickness > D) {
+    return r.refuse(r.line(*foundation->get("thickness")),
+                    "foundation.thickness: " + shortestText(*thickness) + " m: the footing's thickness is greater "
+                    "than 0 and at most D = " + shortestText(D) + " m");
+  }
+  if (gammaC && !(*gammaC > 0)) {
+    return r.refuse(r.line(*foundation->get("gamma_c")), "foundation.gamma_c: the unit weight of the footing is "
+                                                         "greater than 0");
+  }
+  p.footingWeight = FootingWeight{*thickness, gammaC.value_or(25.0)};
 }
 
 void readLoads(Reader& r, const toml::table& root, Project& p) {
@@ -194,7 +213,7 @@ void readLoads(Reader& r, const toml::table& root, Project& p) {
   bool seismic = false;
   for (const toml::node& element : *array) {
     const toml::table& t = *element.as_table();
-    r.onlyKeys(t, "[[load]]", {"name", "kind", "category", "V", "H", "M", "h", "psi0", "psi1", "psi2"});
+    r.onlyKeys(t, "[[load]]", {"name", "kind", "category", "source", "V", "H", "M", "h", "psi0", "psi1", "psi2"});
     LoadCase l;
     const std::optional<std::string> name = r.text(t, "[[load]]", "name", true);
     if (r.failed()) return;
@@ -220,6 +239,17 @@ void readLoads(Reader& r, const toml::table& root, Project& p) {
       return r.refuse(r.line(*t.get("category")), where + ".category: only a variable action (Q) has a category");
     }
     if (category) l.category = *category;
+    if (const std::optional<std::string> source = r.text(t, where, "source", false)) {
+      if (l.kind != LoadKind::kG1 && l.kind != LoadKind::kG2) {
+        return r.refuse(r.line(*t.get("source")),
+                        where + ".source: only permanent actions (G1, G2) share a source's factor");
+      }
+      if (!isLoadName(*source)) {
+        return r.refuse(r.line(*t.get("source")), where + ".source: a name is 1 to 32 letters, digits, '-', '_' or '.'");
+      }
+      l.source = *source;
+    }
+    if (r.failed()) return;
     const std::optional<double> v = r.number(t, where, "V", true);
     const std::optional<double> h = r.number(t, where, "H", false);
     const std::optional<double> m = r.number(t, where, "M", false);
@@ -230,7 +260,13 @@ void readLoads(Reader& r, const toml::table& root, Project& p) {
     l.H = h.value_or(0.0);
     l.M = m.value_or(0.0);
     // H applied at height h above the base turns about the base centre line.
-    if (arm) l.M = static_cast<double>(static_cast<long double>(l.H) * *arm);
+    if (arm) {
+      l.M = static_cast<double>(static_cast<long double>(l.H) * *arm);
+      if (!std::isfinite(l.M)) {
+        return r.refuse(r.line(*t.get("h")), where + ": M = H h = " + shortestText(l.H) + " x " + shortestText(*arm) +
+                                                 " is beyond the range of a number");
+      }
+    }
     bool psiGiven = false;
     double* psi[] = {&l.psi.psi0, &l.psi.psi1, &l.psi.psi2};
     const char* psiKeys[] = {"psi0", "psi1", "psi2"};
@@ -515,7 +551,13 @@ void checkLayers(Reader& r, Project& p, long settlementLine) {
 
 bool isProjectPath(std::string_view path) {
   constexpr std::string_view kSuffix = ".toml";
-  return path.size() > kSuffix.size() && path.substr(path.size() - kSuffix.size()) == kSuffix;
+  if (path.size() <= kSuffix.size()) return false;
+  const std::string_view end = path.substr(path.size() - kSuffix.size());
+  for (std::size_t i = 0; i < kSuffix.size(); ++i) {
+    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    if (c != kSuffix[i]) return false;
+  }
+  return true;
 }
 
 bool readProjectText(const std::string& path, const std::string& bytes, Project& out, std::string& message) {
@@ -564,9 +606,19 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
   if (!r.failed()) {
     if (out.hasActions && !out.loads.empty()) {
       r.refuse(out.loadLines.front(), "[[load]] and [actions]: give the loads one way");
+    } else if (out.hasActions && out.footingWeight) {
+      r.refuse(lineOf(*root.get("foundation")), "foundation.thickness: the footing's weight is formed as a load case "
+                                                "of [[load]] tables; the V of [actions] includes it");
     } else if (!out.hasActions && out.loads.empty()) {
       r.refuse(0, "no loads: give [[load]] tables (or the resultant in [actions])");
     } else if (!out.hasActions) {
+      // The footing's weight is a load case of its own name and source.
+      for (std::size_t i = 0; i < out.loads.size() && out.footingWeight; ++i) {
+        if (out.loads[i].name == kFootingWeightName || out.loads[i].source == kFootingWeightName) {
+          r.refuse(out.loadLines[i], "load '" + out.loads[i].name + "': the name " + kFootingWeightName +
+                                         " is the footing's own weight (foundation.thickness)");
+        }
+      }
       bool earthquake = false;
       for (std::size_t i = 0; i < out.loads.size(); ++i) {
         if (out.loads[i].kind != LoadKind::kE) continue;

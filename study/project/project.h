@@ -5,9 +5,11 @@
 //
 //   [project]     name                        (optional: the rows' case name)
 //   [soil]        Gam1 Gam2 GamW omega ko ni Fi C Zw, cu (optional)
-//   [foundation]  B D, BsuL (optional, 0: a strip)
+//   [foundation]  B D, BsuL (optional, 0: a strip), thickness and gamma_c
+//                 (optional: the footing's own weight)
 //   [[load]]      name kind (G1|G2|Q|E), V, H and M (or h: M = H h),
-//                 category (Q), psi0 psi1 psi2 (Q, optional)
+//                 category (Q), psi0 psi1 psi2 (Q, optional), source (G1,
+//                 G2, optional: the loads of one source share their factor)
 //   [actions]     V H ecc, V_shares H_shares: the calculator's resultant with
 //                 the shares of G1, G2 and Q, instead of [[load]] (the form a
 //                 case file converts to)
@@ -30,6 +32,7 @@
 
 #include "study/core/case_file.h"
 #include "study/design/combinations.h"
+#include "study/design/project_check.h"
 #include "study/design/seismic.h"
 #include "study/design/settlement.h"
 
@@ -61,6 +64,9 @@ struct Project {
   std::vector<LoadCase> loads;
   std::vector<long> loadLines;  // the line of each [[load]] table, for messages
   std::vector<bool> psiGiven;   // whether each load gives its own psi
+  // [foundation] thickness and gamma_c: the footing's own weight, a load of
+  // its own formed at each width; nothing when V already includes it.
+  std::optional<FootingWeight> footingWeight;
   bool hasActions = false;  // [actions] instead of [[load]]
   std::vector<std::string> actions;  // "V:G1=0.7,Q=0.3", as --actions reads them
   std::optional<SeismicSite> seismic;
@@ -73,7 +79,7 @@ struct Project {
 };
 
 // Whether `path` names a project file rather than a case file: its name
-// ends in ".toml".
+// ends in ".toml", in any case.
 bool isProjectPath(std::string_view path);
 
 // Reads the project file at `path`. Returns false with `message` set, one

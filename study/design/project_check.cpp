@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/design/project_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "runtime/extended.h"
+
+namespace korvanel::study {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The combinations of a family kept for their utilisation.
+constexpr std::size_t kTopRows = 3;
+
+// The best row so far by one measure; the first of equals stays.
+struct Slot {
+  bool set = false;
+  double score = 0;
+  CombinationResult row;
+  void offer(double value, const CombinationResult& r) {
+    if (set && !(value > score)) return;
+    set = true;
+    score = value;
+    row = r;
+  }
+};
+
+// What is kept of one family (SLU, SLV or SLE) of one analysis.
+struct FamilyRows {
+  std::vector<std::pair<double, CombinationResult>> top;  // highest utilisation first
+  Slot bearing, sliding, largestV, smallestV, inclination, eccentricity;
+  std::vector<Slot> settlement;  // per method
+
+  void offerTop(double u, const CombinationResult& r) {
+    if (top.size() == kTopRows && !(u > top.back().first)) return;
+    auto at = std::find_if(top.begin(), top.end(), [&](const auto& t) { return u > t.first; });
+    top.insert(at, {u, r});
+    if (top.size() > kTopRows) top.pop_back();
+  }
+
+  void offer(const CombinationResult& r) {
+    if (r.checked) {
+      offerTop(r.utilisation(), r);
+      if (r.failedAt.empty() && r.point.failure.code == 0) {
+        if (r.Uv) bearing.offer(*r.Uv, r);
+        if (r.Uh) sliding.offer(*r.Uh, r);
+      } else {
+        // A check that cannot be made governs both.
+        bearing.offer(kInfinity, r);
+        sliding.offer(kInfinity, r);
+      }
+    }
+    largestV.offer(r.VD, r);
+    smallestV.offer(-r.VD, r);
+    inclination.offer(r.VD > 0 ? std::fabs(r.HD) / r.VD : kInfinity, r);
+    eccentricity.offer(r.eD ? std::fabs(*r.eD) : kInfinity, r);
+    if (settlement.size() < r.settlements.size()) settlement.resize(r.settlements.size());
+    for (std::size_t m = 0; m < r.settlements.size(); ++m) {
+      const SettlementCheck& s = r.settlements[m];
+      settlement[m].offer(s.failedAt.empty() ? s.Us : kInfinity, r);
+    }
+  }
+
+  void collect(std::vector<CombinationResult>& out) const {
+    for (const auto& t : top) out.push_back(t.second);
+    for (const Slot* s : {&bearing, &sliding, &largestV, &smallestV, &inclination, &eccentricity}) {
+      if (s->set) out.push_back(s->row);
+    }
+    for (const Slot& s : settlement) {
+      if (s.set) out.push_back(s.row);
+    }
+  }
+};
+
+std::size_t familyOf(CombinationKind kind) {
+  return kind == CombinationKind::kSlu ? 0 : kind == CombinationKind::kSlv ? 1 : 2;
+}
+
+// Whether a width must be refused for `r`.
+bool failsSearch(const CombinationResult& r, const SettlementModel* settlement) {
+  if (r.checked && !r.passes) return true;
+  if (settlement != nullptr && settlement->inWidthSearch) {
+    for (const SettlementCheck& c : r.settlements) {
+      if (!c.passes) return true;
+    }
+  }
+  return false;
+}
+
+// What the combinations of one width share: the loads at that width, the
+// soil column and the consolidation load.
+struct WidthContext {
+  std::vector<LoadCase> loads;
+  SoilColumn soil;
+  bool weaker = false;
+  StripLoad consolidation;
+  std::optional<std::uint64_t> consolidationUnder;
+};
+
+WidthContext contextAt(const FoundationCase& input, const ProjectActions& actions, const SettlementModel* settlement) {
+  WidthContext w;
+  w.loads = actions.loadsAt(input);
+  if (settlement == nullptr) return w;
+  w.soil = soilColumnOf(input, settlement->layers);
+  w.weaker = weakerLayerWithin2B(settlement->layers, input.B);
+  // Consolidation under the quasi-permanent combination (NTC 2018 eq.
+  // 2.5.4); of several (a variable action present or not), the one whose
+  // consolidation is largest, one that cannot be computed first of all.
+  const CombinationSet& set = actions.set;
+  ActionCombination a;
+  double worst = -kInfinity;
+  for (std::uint64_t k = set.size() - set.quasiPermanentCount(); k < set.size(); ++k) {
+    set.at(k, w.loads, a);
+    const StripLoad load = stripLoad(a.VD, a.eD.value_or(0), input.B, input.D, input.Gam1);
+    const SettlementCheck c =
+        checkSettlement(w.soil, settlement->options, settlement->options.methods.front(), load, load);
+    const double s = c.failedAt.empty() ? c.sConsolidation : kInfinity;
+    if (s > worst) {
+      worst = s;
+      w.consolidation = load;
+      w.consolidationUnder = k;
+    }
+  }
+  return w;
+}
+
+CombinationResult checkOne(const FoundationCase& input, const CaseFile& caseFile, const LimitStateOptions& options,
+                           Analysis analysis, const ActionCombination& a, std::optional<double> cu, double kh,
+                           const SettlementModel* settlement, const WidthContext& w) {
+  CombinationResult r = checkActionCombination(input, caseFile, options, analysis, a, cu, kh);
+  if (settlement == nullptr) return r;
+  if (w.weaker) appendWarning(r.point.warnings, Warning::kWeakerLayerWithin2B);
+  if (r.kind == CombinationKind::kSle) {
+    const StripLoad immediate = stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1);
+    for (const SettlementMethod m : settlement->options.methods) {
+      r.settlements.push_back(checkSettlement(w.soil, settlement->options, m, immediate, w.consolidation));
+    }
+  }
+  return r;
+}
+
+// The scan of every combination; with `stopAtFailure`, it ends at the first
+// that fails the width search, whose analysis and number go to `failure`.
+CombinationRows scan(const FoundationCase& input, const CaseFile& caseFile, const LimitStateOptions& options,
+                     const ProjectActions& actions, const std::vector<Analysis>& analyses, std::optional<double> cu,
+                     double kh, const SettlementModel* settlement, const WidthContext& w, bool stopAtFailure,
+                     std::optional<std::pair<std::size_t, std::uint64_t>>* failure) {
+  CombinationRows out;
+  out.consolidationUnder = w.consolidationUnder;
+  ActionCombination a;
+  const CombinationSet& set = actions.set;
+  for (std::size_t n = 0; n < analyses.size(); ++n) {
+    FamilyRows families[3];
+    for (std::uint64_t k = 0; k < set.size(); ++k) {
+      set.at(k, w.loads, a);
+      const CombinationResult r = checkOne(input, caseFile, options, analyses[n], a, cu, kh, settlement, w);
+      ++out.formed;
+      if (r.checked && !r.passes) out.passes = false;
+      for (const SettlementCheck& c : r.settlements) out.settlementsPass = out.settlementsPass && c.passes;
+      if (stopAtFailure && failsSearch(r, settlement)) {
+        *failure = std::make_pair(n, k);
+        return out;
+      }
+      families[familyOf(r.kind)].offer(r);
+    }
+    std::vector<CombinationResult> rows;
+    for (const FamilyRows& f : families) f.collect(rows);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CombinationResult& x, const CombinationResult& y) { return x.index < y.index; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0 && rows[i].index == rows[i - 1].index) continue;
+      out.rows.push_back(std::move(rows[i]));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+double footingWeight(const FoundationCase& input, const FootingWeight& weight) {
+  // gamma_c B t + Gam1 B (D - t), left to right.
+  Extended concrete = static_cast<Extended>(weight.gammaC) * input.B;
+  concrete = concrete * weight.thickness;
+  Extended soil = static_cast<Extended>(input.Gam1) * input.B;
+  soil = soil * (static_cast<Extended>(input.D) - weight.thickness);
+  return static_cast<double>(concrete + soil);
+}
+
+std::vector<LoadCase> ProjectActions::loadsAt(const FoundationCase& input) const {
+  std::vector<LoadCase> out = loads;
+  if (weight) {
+    for (LoadCase& l : out) {
+      if (l.ownWeight) l.V = footingWeight(input, *weight);
+    }
+  }
+  return out;
+}
+
+CombinationRows checkProjectCombinations(const FoundationCase& input, const CaseFile& caseFile,
+                                         const LimitStateOptions& options, const ProjectActions& actions,
+                                         const std::vector<Analysis>& analyses, std::optional<double> cu, double kh,
+                                         const SettlementModel* settlement, const EachCombination& each) {
+  const WidthContext w = contextAt(input, actions, settlement);
+  CombinationRows out = scan(input, caseFile, options, actions, analyses, cu, kh, settlement, w, false, nullptr);
+  if (!each) return out;
+  // The governing combination by its analysis and number, then every
+  // combination again, in order.
+  const std::size_t governing = governingIndex(out.rows);
+  const CombinationResult* g = out.rows.empty() ? nullptr : &out.rows[governing];
+  ActionCombination a;
+  for (const Analysis analysis : analyses) {
+    for (std::uint64_t k = 0; k < actions.set.size(); ++k) {
+      actions.set.at(k, w.loads, a);
+      const CombinationResult r = checkOne(input, caseFile, options, analysis, a, cu, kh, settlement, w);
+      each(r, g != nullptr && g->analysis == analysis && g->index == k);
+    }
+  }
+  return out;
+}
+
+std::optional<double> requiredWidthForProject(const FoundationCase& input, const CaseFile& caseFile,
+                                              const LimitStateOptions& options, const ProjectActions& actions,
+                                              const std::vector<double>& widths, CombinationRows& rows,
+                                              const std::vector<Analysis>& analyses, std::optional<double> cu,
+                                              double kh, const SettlementModel* settlement) {
+  // The combination that failed at the last width is tried first at the
+  // next: most widths below the one found fail on it at once.
+  std::optional<std::pair<std::size_t, std::uint64_t>> lastFailure;
+  const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
+    FoundationCase trial = input;
+    trial.B = trialWidth;
+    if (lastFailure) {
+      ActionCombination a;
+      const std::vector<LoadCase> loads = actions.loadsAt(trial);
+      actions.set.at(lastFailure->second, loads, a);
+      if (a.kind != CombinationKind::kSle) {
+        const CombinationResult r =
+            checkActionCombination(trial, caseFile, options, analyses[lastFailure->first], a, cu, kh);
+        if (failsSearch(r, nullptr)) return false;
+      }
+    }
+    const WidthContext w = contextAt(trial, actions, settlement);
+    std::optional<std::pair<std::size_t, std::uint64_t>> failure;
+    CombinationRows atWidth = scan(trial, caseFile, options, actions, analyses, cu, kh, settlement, w, true, &failure);
+    if (failure) {
+      lastFailure = failure;
+      return false;
+    }
+    rows = std::move(atWidth);
+    return true;
+  });
+  if (width) return width;
+  rows = checkProjectCombinations(input, caseFile, options, actions, analyses, cu, kh, settlement);
+  for (CombinationResult& r : rows.rows) appendWarning(r.point.warnings, Warning::kNoWidthInRange);
+  return std::nullopt;
+}
+
+SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& layers) {
+  SoilColumn soil;
+  soil.Gam1 = input.Gam1;
+  soil.GamW = input.GamW;
+  soil.D = input.D;
+  soil.Zw = input.Zw;
+  soil.layers = layers;
+  return soil;
+}
+
+bool weakerLayerWithin2B(const std::vector<Layer>& layers, double B) {
+  if (layers.empty()) return false;
+  const Layer& top = layers.front();
+  Extended depth = top.thickness;
+  for (std::size_t i = 1; i < layers.size() && depth < 2.0L * B; ++i) {
+    const Layer& l = layers[i];
+    const bool weaker = (l.Fi && top.Fi && *l.Fi < *top.Fi) || (l.E && top.E && *l.E < *top.E) ||
+                        (l.Eoed && top.Eoed && *l.Eoed < *top.Eoed) ||
+                        (l.material == LayerMaterial::kFine && top.material == LayerMaterial::kCoarse);
+    if (weaker) return true;
+    depth += l.thickness;
+  }
+  return false;
+}
+
+}  // namespace korvanel::study

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: Apache-2.0
+// The check of a project's load cases: every admissible combination formed
+// one at a time (combinations.h), each checked on the engine, and what the
+// engineer reads kept, so that memory stays flat however many combinations a
+// project has: for each analysis and each family (SLU, SLV, SLE) the
+// combinations with the highest utilisation, the highest U_v and U_h, the
+// extremes of the actions (largest and smallest V_d, largest |H_d|/V_d,
+// largest |e_d|), and for SLE the largest settlement of each method.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "study/design/combinations.h"
+#include "study/design/limit_state.h"
+#include "study/design/settlement.h"
+
+namespace korvanel::study {
+
+// The footing's own weight per metre: the concrete, gamma_c B t, and the soil
+// on it, Gam1 B (D - t); a permanent structural action (G1) of its own
+// source, formed at each width.
+struct FootingWeight {
+  double thickness = 0;  // m, at most D
+  double gammaC = 25;    // kN/m3
+};
+double footingWeight(const FoundationCase& input, const FootingWeight& weight);
+
+// The name of the footing's weight among the load cases.
+inline constexpr const char* kFootingWeightName = "footing-weight";
+
+// A project's load cases and every admissible combination of them.
+struct ProjectActions {
+  std::vector<LoadCase> loads;  // the footing's weight last, when `weight` is given
+  std::optional<FootingWeight> weight;
+  CombinationSet set;
+  // The loads for the geometry of `input`: the footing's weight at its width.
+  std::vector<LoadCase> loadsAt(const FoundationCase& input) const;
+};
+
+// The layered soil under the base and its serviceability check.
+struct SettlementModel {
+  std::vector<Layer> layers;
+  SettlementOptions options;
+  bool inWidthSearch = false;  // --required-width-for sle
+};
+
+// What is kept of a project's combinations at one width.
+struct CombinationRows {
+  // In the order of the analyses, then of the combinations' numbers; each
+  // combination once.
+  std::vector<CombinationResult> rows;
+  std::uint64_t formed = 0;  // combinations checked, over every analysis
+  bool passes = true;           // every SLU and SLV combination passes
+  bool settlementsPass = true;  // every settlement check passes
+  // The quasi-permanent combination the consolidation was computed under.
+  std::optional<std::uint64_t> consolidationUnder;
+};
+
+// Called with every combination in order, after the rows are known (for a
+// CSV of every combination): the result, and whether it is the governing one.
+using EachCombination = std::function<void(const CombinationResult&, bool governing)>;
+
+// Every combination of `actions` for the characteristic soil and geometry of
+// `input`, for each of `analyses` in turn; with `settlement`, the SLE ones
+// are checked for settlement (immediate under each, consolidation under the
+// quasi-permanent combination that consolidates most). With `each`, every
+// combination is handed to it in order (a second pass).
+CombinationRows checkProjectCombinations(const FoundationCase& input, const CaseFile& caseFile,
+                                         const LimitStateOptions& options, const ProjectActions& actions,
+                                         const std::vector<Analysis>& analyses, std::optional<double> cu, double kh,
+                                         const SettlementModel* settlement = nullptr,
+                                         const EachCombination& each = nullptr);
+
+// The smallest width of `widths` at which every SLU and SLV combination
+// passes (and, with the settlement in the width search, every settlement
+// check), as requiredWidthUnderCode; `rows` holds the combinations at that
+// width, or at the case's own width when none passes.
+std::optional<double> requiredWidthForProject(const FoundationCase& input, const CaseFile& caseFile,
+                                              const LimitStateOptions& options, const ProjectActions& actions,
+                                              const std::vector<double>& widths, CombinationRows& rows,
+                                              const std::vector<Analysis>& analyses, std::optional<double> cu,
+                                              double kh, const SettlementModel* settlement = nullptr);
+
+// The soil column of `input` (its Gam1, GamW, D and Zw) over `layers`.
+SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& layers);
+
+// Whether a layer below the first, starting within 2B of the base, is
+// weaker than it (a lower friction angle or modulus where both give one, or
+// fine-grained under a coarse top layer): what the homogeneous bearing model
+// does not see.
+bool weakerLayerWithin2B(const std::vector<Layer>& layers, double B);
+
+}  // namespace korvanel::study

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/compute.h"
@@ -82,17 +84,40 @@ TEST(PsiTables, TheRowsOfNtc2018AndEn1990) {
   EXPECT_FALSE(tablePsi(PsiTable::kNtc2018, "office"));
 }
 
-TEST(Combinations, NtcSluEachVariableLeadingWithPermanentActionsBothWays) {
+TEST(Combinations, NtcSluEachSourceEitherSideEachVariableLeadingCompanionOrAbsent) {
   const std::vector<LoadCase> loads = footingLoads();
   const std::vector<ActionCombination> all = generateCombinations(loads, *findCode("ntc2018"));
   std::vector<std::string> names;
   for (const ActionCombination& c : all) names.push_back(c.name);
+  // Two permanent sources (G1, G2), each unfavourable or favourable: 4; the
+  // office leading with wind companion or absent, wind leading with the
+  // office companion or absent, and none: 2 + 2 + 1 = 5 variable patterns.
+  // SLU 4 x 5 = 20. SLE: characteristic 2 + 2, frequent 1 (the office's
+  // psi_1 0.5 with wind's psi_2 0, nothing to leave out) + 2, quasi-permanent
+  // 2 (the office present or absent; wind's psi_2 is 0): 9.
   const std::vector<std::string> expected = {
-      "NTC2018-A1M1R3/G-unf/lead-office", "NTC2018-A1M1R3/G-unf/lead-wind", "NTC2018-A1M1R3/G-unf/no-Q",
-      "NTC2018-A1M1R3/G-fav/lead-office", "NTC2018-A1M1R3/G-fav/lead-wind", "NTC2018-A1M1R3/G-fav/no-Q",
-      "SLE-characteristic/lead-office",   "SLE-characteristic/lead-wind",   "SLE-frequent/lead-office",
-      "SLE-frequent/lead-wind",           "SLE-quasi-permanent"};
+      "NTC2018-A1M1R3/G-unf/lead-office", "NTC2018-A1M1R3/G-unf/lead-office/without-wind",
+      "NTC2018-A1M1R3/G-fav:G2/lead-office", "NTC2018-A1M1R3/G-fav:G2/lead-office/without-wind",
+      "NTC2018-A1M1R3/G-fav:G1/lead-office", "NTC2018-A1M1R3/G-fav:G1/lead-office/without-wind",
+      "NTC2018-A1M1R3/G-fav/lead-office", "NTC2018-A1M1R3/G-fav/lead-office/without-wind",
+      "NTC2018-A1M1R3/G-unf/lead-wind", "NTC2018-A1M1R3/G-unf/lead-wind/without-office",
+      "NTC2018-A1M1R3/G-fav:G2/lead-wind", "NTC2018-A1M1R3/G-fav:G2/lead-wind/without-office",
+      "NTC2018-A1M1R3/G-fav:G1/lead-wind", "NTC2018-A1M1R3/G-fav:G1/lead-wind/without-office",
+      "NTC2018-A1M1R3/G-fav/lead-wind", "NTC2018-A1M1R3/G-fav/lead-wind/without-office",
+      "NTC2018-A1M1R3/G-unf/no-Q", "NTC2018-A1M1R3/G-fav:G2/no-Q", "NTC2018-A1M1R3/G-fav:G1/no-Q",
+      "NTC2018-A1M1R3/G-fav/no-Q",
+      "SLE-characteristic/lead-office", "SLE-characteristic/lead-office/without-wind",
+      "SLE-characteristic/lead-wind", "SLE-characteristic/lead-wind/without-office",
+      "SLE-frequent/lead-office", "SLE-frequent/lead-wind", "SLE-frequent/lead-wind/without-office",
+      "SLE-quasi-permanent", "SLE-quasi-permanent/without-office"};
   EXPECT_EQ(names, expected);
+  EXPECT_EQ(CombinationSet(loads, *findCode("ntc2018")).size(), expected.size());
+  // Each combination's number forms it again, alone.
+  const CombinationSet set(loads, *findCode("ntc2018"));
+  ActionCombination eleventh;
+  set.at(11, loads, eleventh);
+  EXPECT_EQ(eleventh.name, expected[11]);
+  EXPECT_EQ(eleventh.index, 11u);
 
   // Tab. 2.6.I (A1): G1 1.3/1.0, G2 1.5/0.8, Q 1.5/0; psi_0 of the others.
   struct Hand {
@@ -108,6 +133,11 @@ TEST(Combinations, NtcSluEachVariableLeadingWithPermanentActionsBothWays) {
       // 200 + 0.8 60 + 84 = 332.
       {"NTC2018-A1M1R3/G-fav/lead-wind", {1.0, 0.8, 1.05, 1.5}, 332, 60, 90},
       {"NTC2018-A1M1R3/G-fav/no-Q", {1.0, 0.8, 0, 0}, 248, 0, 0},
+      // G1 favourable alone: 200 + 1.5 60 + 1.5 80 + 0.9 0 = 410.
+      {"NTC2018-A1M1R3/G-fav:G1/lead-office", {1.0, 1.5, 1.5, 0.9}, 410, 36, 54},
+      // The office empty (gamma_Q = 0, Tab. 2.6.I): 200 + 48 = 248, all the wind.
+      {"NTC2018-A1M1R3/G-fav/lead-wind/without-office", {1.0, 0.8, 0, 1.5}, 248, 60, 90},
+      {"SLE-quasi-permanent/without-office", {1, 1, 0, 0}, 260, 0, 0},
       // SLE (eqs. 2.5.2-2.5.4).
       {"SLE-characteristic/lead-wind", {1, 1, 0.7, 1}, 316, 40, 60},
       {"SLE-frequent/lead-office", {1, 1, 0.5, 0}, 300, 0, 0},
@@ -137,6 +167,36 @@ TEST(Combinations, En1997DesignApproachOneHasBothActionSets) {
   EXPECT_EQ(named(all, "DA1-2/G-unf/lead-snow").VD, 100 + 1.3 * 50);
   EXPECT_EQ(named(all, "DA1-2/G-unf/lead-snow").factors.soil.phi, 1.25);
   EXPECT_EQ(named(all, "DA1-1/G-fav/no-Q").VD, 100);
+  // A2 has G at 1.0 both ways: one side, formed once.
+  int a2NoQ = 0;
+  for (const ActionCombination& c : all) a2NoQ += c.name.rfind("DA1-2/", 0) == 0 && c.name.find("no-Q") != std::string::npos;
+  EXPECT_EQ(a2NoQ, 1);
+}
+
+TEST(Combinations, LoadsOfOneSourceShareTheirSideAndEqualFactorsAreFormedOnce) {
+  // A wall's weight and its thrust from two sources take their sides apart;
+  // named as one source they take one side together.
+  std::vector<LoadCase> loads = {load("weight", LoadKind::kG1, 241.3, 0, -62.4), load("thrust", LoadKind::kG1, 0, 73, 121.691)};
+  EXPECT_EQ(CombinationSet(loads, *findCode("ntc2018")).size(), 4u + 1u);  // 2 x 2 SLU, one SLE
+  const ActionCombination mixed = named(generateCombinations(loads, *findCode("ntc2018")), "NTC2018-A1M1R3/G-fav:weight");
+  EXPECT_EQ(mixed.loadFactors, (std::vector<double>{1.0, 1.3}));
+  for (LoadCase& l : loads) l.source = "wall";
+  EXPECT_EQ(CombinationSet(loads, *findCode("ntc2018")).size(), 2u + 1u);
+  // Two storage loads (psi_0 = 1): a companion at the leading factor makes
+  // "A leads, B accompanies" the combination "B leads, A accompanies".
+  const std::vector<LoadCase> storage = {load("G", LoadKind::kG1, 100), load("a", LoadKind::kQ, 10, 0, 0, "E"),
+                                         load("b", LoadKind::kQ, 20, 0, 0, "E")};
+  const std::vector<ActionCombination> all = generateCombinations(storage, *findCode("ntc2018"));
+  // Within a family no two combinations have the same factors (an SLU and
+  // an SLE combination may: they differ in their resistances).
+  std::vector<std::pair<CombinationKind, std::vector<double>>> seen;
+  for (const ActionCombination& c : all) {
+    const std::pair<CombinationKind, std::vector<double>> key{c.kind, c.loadFactors};
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), key), 0) << c.name;
+    seen.push_back(key);
+  }
+  // SLU: 2 sides x (a leads: b 1.5 or 0; b leads: a absent only; none) = 8.
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const ActionCombination& c) { return c.kind == CombinationKind::kSlu; }), 8);
 }
 
 TEST(Combinations, SeismicTakesEInBothSensesWithPsi2) {

@@ -64,29 +64,51 @@ void expectRefusals(const std::vector<Refusal>& cases) {
 TEST(ProjectRun, ListsTheCombinationsOfTheLoadCasesWithoutComputing) {
   const CommandResult r = study({"check", kExamples + "/footing-wind.toml", "--list-combinations"});
   EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "korvanel-study: note: 29 combinations\n");
   // NTC 2018 eq. 2.5.1 with Tab. 2.6.I (A1) and Tab. 2.5.I (psi_0 0.7 for
   // offices, 0.6 for wind), then eqs. 2.5.2-2.5.4; by hand in the README.
+  // G1 and G2 each unfavourable or favourable, each variable action leading,
+  // companion or absent (gamma_Q = 0): G-fav:G1/lead-office is 200 + 1.5 60
+  // + 1.5 80 = 410 with 0.9 of the wind.
   EXPECT_EQ(r.out,
             "combination,kind,factors,V_d,H_d,M_d,e_d\n"
             "NTC2018-A1M1R3/G-unf/lead-office,SLU,G1=1.3 G2=1.5 office=1.5 wind=0.9,470,36,54,0.1148936170212766\n"
-            "NTC2018-A1M1R3/G-unf/lead-wind,SLU,G1=1.3 G2=1.5 office=1.05 wind=1.5,434,60,90,0.2073732718894009\n"
-            "NTC2018-A1M1R3/G-unf/no-Q,SLU,G1=1.3 G2=1.5 office=0 wind=0,350,0,0,0\n"
+            "NTC2018-A1M1R3/G-unf/lead-office/without-wind,SLU,G1=1.3 G2=1.5 office=1.5 wind=0,470,0,0,0\n"
+            "NTC2018-A1M1R3/G-fav:G2/lead-office,SLU,G1=1.3 G2=0.8 office=1.5 wind=0.9,428,36,54,0.1261682242990654\n"
+            "NTC2018-A1M1R3/G-fav:G2/lead-office/without-wind,SLU,G1=1.3 G2=0.8 office=1.5 wind=0,428,0,0,0\n"
+            "NTC2018-A1M1R3/G-fav:G1/lead-office,SLU,G1=1 G2=1.5 office=1.5 wind=0.9,410,36,54,0.13170731707317074\n"
+            "NTC2018-A1M1R3/G-fav:G1/lead-office/without-wind,SLU,G1=1 G2=1.5 office=1.5 wind=0,410,0,0,0\n"
             "NTC2018-A1M1R3/G-fav/lead-office,SLU,G1=1 G2=0.8 office=1.5 wind=0.9,368,36,54,0.14673913043478262\n"
+            "NTC2018-A1M1R3/G-fav/lead-office/without-wind,SLU,G1=1 G2=0.8 office=1.5 wind=0,368,0,0,0\n"
+            "NTC2018-A1M1R3/G-unf/lead-wind,SLU,G1=1.3 G2=1.5 office=1.05 wind=1.5,434,60,90,0.2073732718894009\n"
+            "NTC2018-A1M1R3/G-unf/lead-wind/without-office,SLU,G1=1.3 G2=1.5 office=0 wind=1.5,350,60,90,0.2571428571428571\n"
+            "NTC2018-A1M1R3/G-fav:G2/lead-wind,SLU,G1=1.3 G2=0.8 office=1.05 wind=1.5,392,60,90,0.22959183673469388\n"
+            "NTC2018-A1M1R3/G-fav:G2/lead-wind/without-office,SLU,G1=1.3 G2=0.8 office=0 wind=1.5,308,60,90,0.2922077922077922\n"
+            "NTC2018-A1M1R3/G-fav:G1/lead-wind,SLU,G1=1 G2=1.5 office=1.05 wind=1.5,374,60,90,0.24064171122994651\n"
+            "NTC2018-A1M1R3/G-fav:G1/lead-wind/without-office,SLU,G1=1 G2=1.5 office=0 wind=1.5,290,60,90,0.3103448275862069\n"
             "NTC2018-A1M1R3/G-fav/lead-wind,SLU,G1=1 G2=0.8 office=1.05 wind=1.5,332,60,90,0.2710843373493976\n"
+            "NTC2018-A1M1R3/G-fav/lead-wind/without-office,SLU,G1=1 G2=0.8 office=0 wind=1.5,248,60,90,0.3629032258064516\n"
+            "NTC2018-A1M1R3/G-unf/no-Q,SLU,G1=1.3 G2=1.5 office=0 wind=0,350,0,0,0\n"
+            "NTC2018-A1M1R3/G-fav:G2/no-Q,SLU,G1=1.3 G2=0.8 office=0 wind=0,308,0,0,0\n"
+            "NTC2018-A1M1R3/G-fav:G1/no-Q,SLU,G1=1 G2=1.5 office=0 wind=0,290,0,0,0\n"
             "NTC2018-A1M1R3/G-fav/no-Q,SLU,G1=1 G2=0.8 office=0 wind=0,248,0,0,0\n"
             "SLE-characteristic/lead-office,SLE,G1=1 G2=1 office=1 wind=0.6,340,24,36,0.10588235294117647\n"
+            "SLE-characteristic/lead-office/without-wind,SLE,G1=1 G2=1 office=1 wind=0,340,0,0,0\n"
             "SLE-characteristic/lead-wind,SLE,G1=1 G2=1 office=0.7 wind=1,316,40,60,0.189873417721519\n"
+            "SLE-characteristic/lead-wind/without-office,SLE,G1=1 G2=1 office=0 wind=1,260,40,60,0.23076923076923078\n"
             "SLE-frequent/lead-office,SLE,G1=1 G2=1 office=0.5 wind=0,300,0,0,0\n"
             "SLE-frequent/lead-wind,SLE,G1=1 G2=1 office=0.3 wind=0.2,284,8,12,0.04225352112676056\n"
-            "SLE-quasi-permanent,SLE,G1=1 G2=1 office=0.3 wind=0,284,0,0,0\n");
+            "SLE-frequent/lead-wind/without-office,SLE,G1=1 G2=1 office=0 wind=0.2,260,8,12,0.046153846153846156\n"
+            "SLE-quasi-permanent,SLE,G1=1 G2=1 office=0.3 wind=0,284,0,0,0\n"
+            "SLE-quasi-permanent/without-office,SLE,G1=1 G2=1 office=0 wind=0,260,0,0,0\n");
 }
 
-TEST(ProjectRun, WindLeadsBearingAndFavourablePermanentActionsLeadSliding) {
+TEST(ProjectRun, WindLeadingWithTheOfficeEmptyGovernsBearingAndSliding) {
   const CommandResult r = study({"check", kExamples + "/footing-wind.toml"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const Table t = parseTable(r.out);
-  ASSERT_EQ(t.rows.size(), 11u);
+  // Each family's governing combinations and the extremes of its actions.
+  ASSERT_EQ(t.rows.size(), 6u);
   std::size_t bearing = 0, sliding = 0;
   for (std::size_t i = 0; i < t.rows.size(); ++i) {
     if (t.at(i, "kind") != "SLU") {
@@ -97,9 +119,17 @@ TEST(ProjectRun, WindLeadsBearingAndFavourablePermanentActionsLeadSliding) {
     if (number(t.at(i, "Uv")) > number(t.at(bearing, "Uv"))) bearing = i;
     if (number(t.at(i, "Uh")) > number(t.at(sliding, "Uh"))) sliding = i;
   }
-  EXPECT_EQ(t.at(bearing, "combination"), "NTC2018-A1M1R3/G-unf/lead-wind");
-  EXPECT_EQ(t.at(sliding, "combination"), "NTC2018-A1M1R3/G-fav/lead-wind");
+  // The office empty (its favourable gamma_Q = 0) leaves the wind's H and M
+  // on the smallest V: it governs both checks, a combination a subset of
+  // the admissible ones (every variable action always present) never forms.
+  EXPECT_EQ(t.at(bearing, "combination"), "NTC2018-A1M1R3/G-fav/lead-wind/without-office");
+  EXPECT_EQ(t.at(sliding, "combination"), "NTC2018-A1M1R3/G-fav/lead-wind/without-office");
   EXPECT_EQ(t.at(bearing, "governing"), "1");
+  // V_d = 200 + 0.8 60 = 248, H_d = 60, e_d = 90/248 = 0.362903, B" =
+  // 2.5 - 2 e_d = 1.774194; U_v = 0.906064 > 0.903244 of G-unf/lead-wind.
+  EXPECT_EQ(number(t.at(bearing, "V_d")), 248);
+  EXPECT_NEAR(number(t.at(bearing, "Bred")), 1.774194, 1e-6);
+  EXPECT_NEAR(number(t.at(bearing, "Uv")), 0.906064, 1e-6);
 
   // By hand (README): V_d = 434, H_d = 60, e_d = 90/434 = 0.20737,
   // B" = 2.5 - 2 e_d = 2.08525; Iq = (1 - 60/434)^2 = 0.742615, Ig =
@@ -110,11 +140,10 @@ TEST(ProjectRun, WindLeadsBearingAndFavourablePermanentActionsLeadSliding) {
   EXPECT_NEAR(number(t.at(w, "Qlim_d")), 529.97, 0.01);
   EXPECT_NEAR(number(t.at(w, "Rv_d")), 480.49, 0.01);
   EXPECT_NEAR(number(t.at(w, "Uv")), 0.90324, 1e-5);
-  // Sliding with G favourable: R_h,d = 332 tan 30 / 1.1 = 174.255; U_h =
-  // 60 / 174.255 = 0.34432.
-  const std::size_t f = rowNamed(t, "NTC2018-A1M1R3/G-fav/lead-wind");
-  EXPECT_NEAR(number(t.at(f, "Rh_d")), 174.255, 0.001);
-  EXPECT_NEAR(number(t.at(f, "Uh")), 0.34432, 1e-5);
+  // Sliding with G favourable and the office empty: R_h,d = 248 tan 30 /
+  // 1.1 = 130.166; U_h = 60 / 130.166 = 0.46095.
+  EXPECT_NEAR(number(t.at(sliding, "Rh_d")), 130.166, 0.001);
+  EXPECT_NEAR(number(t.at(sliding, "Uh")), 0.46095, 1e-5);
 }
 
 TEST(ProjectRun, SeismicCheckWithTheKinematicFactors) {
@@ -238,12 +267,21 @@ TEST(ProjectRun, TheReportHasTheLoadCasesTheCombinationsAndTheSeismicSection) {
       EXPECT_NE(report.find(text), std::string::npos) << language << ": " << text;
     }
     // Each checked combination's utilisations, as the CSV has them, to three
-    // decimals; the SLE ones are listed, not checked. The report writes the
-    // code's set A1M1R3 as A1+M1+R3.
+    // decimals; the SLE ones are listed, not checked. The combinations are
+    // named in the report's language.
+    for (const char* title : {it ? "<td>A1+M1+R3, G favorevoli, azione principale: wind, senza office"
+                                 : "<td>A1+M1+R3, G favourable, leading action: wind, without office",
+                              it ? "<td>A1+M1+R3, G favorevoli: G2 (le altre sfavorevoli), azione principale: wind"
+                                 : "<td>A1+M1+R3, G favourable: G2 (the others unfavourable), leading action: wind",
+                              it ? "<td>SLV, E\u2212</td>" : "<td>SLV, E\u2212</td>",
+                              it ? "<td>SLE caratteristica, azione principale: office</td>"
+                                 : "<td>SLE characteristic, leading action: office</td>"}) {
+      EXPECT_NE(report.find(title), std::string::npos) << language << ": " << title;
+    }
+    // SLU 20 as in footing-wind.toml, SLV 2 senses x the office present or
+    // absent, SLE 9.
+    EXPECT_NE(report.find(it ? "Combinazioni formate: 33." : "Combinations formed: 33."), std::string::npos);
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-      std::string name = t.at(i, "combination");
-      if (name.rfind("NTC2018-A1M1R3", 0) == 0) name = "A1+M1+R3" + name.substr(14);
-      EXPECT_NE(report.find("<td>" + name), std::string::npos) << name;
       if (t.at(i, "kind") == "SLE") continue;
       char uv[32];
       std::snprintf(uv, sizeof uv, "%.3f", number(t.at(i, "Uv")));
@@ -293,8 +331,9 @@ TEST(ProjectRun, SettlementOfEachSleCombinationByEachMethodWithConsolidation) {
       }
     }
   }
-  // Five SLE combinations, two methods each.
-  EXPECT_EQ(sle, 10u);
+  // The governing SLE combinations (the largest settlement of each method,
+  // the extremes of the actions), two methods each.
+  EXPECT_EQ(sle, 4u);
   // The consolidation is the quasi-permanent combination's in every row.
   const std::string first = t.at(rowNamed(t, "SLE-characteristic/lead-office"), "s_consolidation");
   for (std::size_t i = 0; i < t.rows.size(); ++i) {

@@ -187,13 +187,14 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
     EXPECT_EQ(m.html.find("EN 1997-1 Tab"), std::string::npos) << "an NTC report cites NTC's tables alone";
     EXPECT_EQ(m.html.find("Tab. A.3"), std::string::npos);
   }
-  // The project: every checked combination's Q_lim,d and B'' with its R_v,d.
+  // The project: the governing combination's Q_lim,d and B'' with its
+  // R_v,d (the others of the rows are in the table, not in formulas).
   {
     const Made& m = made["project"];
     const std::string compact = compactText(reportText(m.html));
     const Table t = parseTable(m.csv);
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-      if (t.at(i, "kind") == "SLE") continue;
+      if (t.at(i, "kind") == "SLE" || t.at(i, "governing") != "1") continue;
       const std::string rv = fixed(number(t.at(i, "Qlim_d")), 2) + "\u00b7" + fixed(number(t.at(i, "Bred")), 3) + "/";
       EXPECT_NE(compact.find(rv), std::string::npos) << t.at(i, "combination") << " " << rv;
       const std::string uv = utilisationFormula(t, i, "Rv_d", "Ev_d", "Uv");

@@ -42,6 +42,12 @@ std::string edited(const std::string& base, const std::string& from, const std::
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+std::string repeated(const std::string& part, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += part;
+  return out;
+}
+
 struct Refusal {
   const char* what;
   std::string text;
@@ -220,7 +226,82 @@ TEST(ProjectRun, RefusesAFileItCannotUseWithOneLineNamingTheKeyAndItsLine) {
        "delimiter, saw '\\u0004'"},
       {"malformed", edit("[soil]", "[soil"), "p.toml:10: malformed TOML: Error while parsing table header: expected "
                                                "']', saw '\\n'"},
+      // What an attacker tried: a header of 150,000 parts overflowed the
+      // parser's stack, and arrays nested as deep would too.
+      {"deep key", "[a" + repeated(".a", 150000) + "]\n", "p.toml:1: a key of more than 64 parts or 1024 bytes: not a "
+                                                         "project file"},
+      {"deep dotted key", "x = 1\n" + repeated("b.", 65) + "c = 1\n",
+       "p.toml:2: a key of more than 64 parts or 1024 bytes: not a project file"},
+      {"deep arrays", "x = " + repeated("[", 100000) + repeated("]", 100000) + "\n",
+       "p.toml:1: arrays or inline tables nested more than 64 deep: not a project file"},
+      // Names and values reach the terminal with their control characters
+      // escaped.
+      {"escape in a kind", edit("kind = \"G2\"", "kind = \"G\\u001b[2J\\u0085\""),
+       "p.toml:33: load 'G2'.kind: 'G\\u001B[2J\\u0085' is not G1, G2, Q or E"},
+      // The smallest TOML integer is refused as the largest is.
+      {"smallest integer", edit("Fi = 30", "Fi = -9223372036854775808"),
+       "p.toml:17: soil.Fi: -9223372036854775808 is beyond the integers a number holds exactly (2^53)"},
+      {"M = H h overflows", edited(edit("H = 40", "H = 1e300"), "h = 1.5 ", "h = 1e10 "),
+       "p.toml:48: load 'wind': M = H h = 1e+300 x 1e+10 is beyond the range of a number"},
+      // A [check] choice that cannot be used is named by its key.
+      {"code by key", edit("code = \"ntc2018\"", "code = \"ntc2019\""),
+       "p.toml:66: check.code = \"ntc2019\": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3"},
+      {"analysis by key", edit("code = \"ntc2018\"", "code = \"ntc2018\"\nanalysis = \"wet\""),
+       "p.toml:67: check.analysis = \"wet\": drained, undrained or both"},
+      // The footing's weight.
+      {"thickness above D", edit("BsuL = 0", "BsuL = 0\nthickness = 1.5"),
+       "p.toml:25: foundation.thickness: 1.5 m: the footing's thickness is greater than 0 and at most D = 1 m"},
+      {"gamma_c alone", edit("BsuL = 0", "BsuL = 0\ngamma_c = 24"),
+       "p.toml:25: foundation.gamma_c: the footing's weight needs its thickness (foundation.thickness)"},
+      {"source of a Q", edit("category = \"B\"", "category = \"B\"\nsource = \"floor\""),
+       "p.toml:40: load 'office'.source: only permanent actions (G1, G2) share a source's factor"},
   });
+}
+
+TEST(ProjectRun, ChoicesThatCannotGoTogetherAreUsageErrors) {
+  ScratchDir dir;
+  const std::string wind = kExamples + "/footing-wind.toml";
+  const std::string layers = kExamples + "/footing-layers.toml";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"check", wind, "--list-combinations", "--report", dir / "r.html"},
+       "--list-combinations: the combinations are listed without a check; --report needs the check (see --help)"},
+      {{"check", wind, "--list-combinations", "--required-width"},
+       "--list-combinations: the combinations are listed without a check; --required-width needs the check (see "
+       "--help)"},
+      {{"check", wind, "--combinations", "some"}, "--combinations some: governing or all (see --help)"},
+      // The top layer is the soil the bearing check takes.
+      {{"check", layers, "--set", "Fi=31"},
+       "Fi=31: the top layer 'sand' of " + layers + " gives Fi = 30, the soil the bearing check takes"},
+      {{"check", layers, "--vary", "Fi=30,31"}, "Fi: the top layer 'sand' of " + layers + " gives it; it cannot be varied"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult r = study(c.args);
+    EXPECT_EQ(r.exitStatus, 2) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_EQ(r.err, "korvanel-study: " + c.message + "\n");
+  }
+  // A project named *.TOML is a project too; a factors file it names is
+  // found beside it, whatever the working directory.
+  const std::string upper = dir.write("W.TOML", edited(readFile(wind), "code = \"ntc2018\"", "factors = \"f.json\""));
+  dir.write("f.json", study({"factors", "ntc2018"}).out);
+  const CommandResult r = study({"check", upper});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, study({"check", wind}).out);
+}
+
+TEST(ProjectRun, ACaseFileNameThatIsNotUtf8BecomesAProjectCheckReads) {
+  ScratchDir dir;
+  const std::string name = dir.write("caso\xff\xc3.txt", readFile(kExamples + "/worked-example.txt"));
+  const std::string project = dir / "u.toml";
+  ASSERT_EQ(study({"project", name, "--output", project}).exitStatus, 0);
+  const std::string text = readFile(project);
+  EXPECT_NE(text.find("caso\xef\xbf\xbd\xef\xbf\xbd.txt"), std::string::npos);
+  const CommandResult r = study({"check", project, "--code", "ntc2018"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
 }
 
 TEST(ProjectRun, ACaseFilesProjectFileChecksToTheSameRows) {

@@ -716,6 +716,12 @@ void planWidthSearch(const Options& options, Plan& plan, const FieldClaims& clai
   std::sort(plan.search.widths.begin(), plan.search.widths.end());
 }
 
+// What a message names a choice by: the project file's key where the
+// project gave it, else the option and its value.
+std::string origin(const std::string& from, const char* option, const std::string& value) {
+  return from.empty() ? std::string(option) + " " + value : from + " = \"" + value + "\"";
+}
+
 // --code or --factors, with --actions, --base-friction and --no-interface-gap.
 void planLimitStates(const Options& options, Plan& plan) {
   if (options.code.empty() && options.factorsPath.empty()) return;
@@ -723,21 +729,26 @@ void planLimitStates(const Options& options, Plan& plan) {
   std::string why;
   if (!options.code.empty()) {
     const DesignCode* code = findCode(options.code);
-    if (code == nullptr) usageFail("--code " + options.code + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+    if (code == nullptr) {
+      usageFail(origin(options.codeFrom, "--code", options.code) + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+    }
     limit.code = *code;
   } else {
     std::string text;
     if (const int failed = platform::readWholeFile(options.factorsPath, 1u << 20, text); failed != 0) {
-      usageFail("--factors " + options.factorsPath + ": cannot read: " + platform::errorText(failed));
+      usageFail(origin(options.factorsFrom, "--factors", options.factorsPath) + ": cannot read: " +
+                platform::errorText(failed));
     }
-    if (!codeFromJson(text, limit.code, why)) usageFail("--factors " + options.factorsPath + ": " + why);
+    if (!codeFromJson(text, limit.code, why)) {
+      usageFail(origin(options.factorsFrom, "--factors", options.factorsPath) + ": " + why);
+    }
     plan.factorsBytes = std::move(text);
   }
   for (const std::string& given : options.actions) {
     if (!parseActions(given, limit, why)) usageFail("--actions " + given + ": " + why);
   }
   if (!parseBaseFriction(options.baseFriction, limit.baseFriction, why)) {
-    usageFail("--base-friction " + options.baseFriction + ": " + why);
+    usageFail(origin(options.baseFrictionFrom, "--base-friction", options.baseFriction) + ": " + why);
   }
   limit.interfaceGap = !options.noInterfaceGap;
   plan.limitStates = std::move(limit);
@@ -750,12 +761,13 @@ void planAnalyses(const Options& options, Plan& plan, const FieldClaims& claims)
   } else if (options.analysis == "both") {
     plan.analyses = {Analysis::kDrained, Analysis::kUndrained};
   } else if (!options.analysis.empty() && options.analysis != "drained") {
-    usageFail("--analysis " + options.analysis + ": drained, undrained or both");
+    usageFail(origin(options.analysisFrom, "--analysis", options.analysis) + ": drained, undrained or both");
   }
   plan.analysisColumns = !options.analysis.empty();
   const bool undrained = plan.analyses.back() == Analysis::kUndrained;
   if (undrained && !claims.used(kFieldCu) && !options.projectGivesCu) {
-    usageFail("--analysis " + options.analysis + ": the undrained analysis needs cu (--set cu=... or --vary cu=...)");
+    usageFail(origin(options.analysisFrom, "--analysis", options.analysis) +
+              ": the undrained analysis needs cu (--set cu=... or --vary cu=...)");
   }
   if (!undrained && claims.used(kFieldCu)) usageFail("cu is the undrained strength: give --analysis undrained or both");
 }

@@ -25,6 +25,10 @@ struct Options {
   std::string widthRange = "0.25:10:0.05";
   std::string code;          // --code: a built-in code
   std::string factorsPath;   // --factors: a code from a JSON file
+  // Where code, factors, base friction and analysis came from when a
+  // project's [check] gave them ("p.toml:12: check.code"), for messages;
+  // empty: the command line's option.
+  std::string codeFrom, factorsFrom, baseFrictionFrom, analysisFrom;
   std::string printFactors;  // --print-factors: print this code and stop
   std::vector<std::string> actions;
   std::string baseFriction = "1";

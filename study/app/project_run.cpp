@@ -34,16 +34,26 @@ Status loadProject(Options& options, Project& project) {
   if (!readProjectFile(options.casePaths.front(), project, message)) return Status::usage(message);
   const ProjectCheck& c = project.check;
   // The command line wins over the project's [check].
+  const std::string& path = options.casePaths.front();
+  const auto key = [&](long line, const char* name) { return path + ":" + std::to_string(line) + ": check." + name; };
   if (options.code.empty() && options.factorsPath.empty()) {
     options.code = c.code;
     options.factorsPath = c.factors;
+    if (!c.code.empty()) options.codeFrom = key(c.codeLine, "code");
+    if (!c.factors.empty()) options.factorsFrom = key(c.factorsLine, "factors");
   }
   if (options.code.empty() && options.factorsPath.empty()) {
     return Status::usage(options.casePaths.front() +
                          ": no code: give code (or factors) in [check], or --code CODE or --factors FILE");
   }
-  if (!options.baseFrictionGiven && !c.baseFriction.empty()) options.baseFriction = c.baseFriction;
-  if (options.analysis.empty()) options.analysis = c.analysis;
+  if (!options.baseFrictionGiven && !c.baseFriction.empty()) {
+    options.baseFriction = c.baseFriction;
+    options.baseFrictionFrom = key(c.baseFrictionLine, "base_friction");
+  }
+  if (options.analysis.empty() && !c.analysis.empty()) {
+    options.analysis = c.analysis;
+    options.analysisFrom = key(c.analysisLine, "analysis");
+  }
   if (c.interfaceGap && !*c.interfaceGap) options.noInterfaceGap = true;
   options.projectGivesCu = project.caseFile.cu.has_value();
   if (project.hasActions) {
@@ -131,6 +141,30 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
       return Status::usage(options.casePaths.front() + ": kh = " + shortestText(p.seismic->kh) +
                            " reaches tan Fi (Fi = " + shortestText(phi) +
                            "): the kinematic factor (1 - kh/tan Fi)^0.35 is undefined, and no seismic check can be made");
+    }
+  }
+  if (!project.layers.empty()) {
+    // The top layer is the soil the bearing check takes: a value set on the
+    // command line must still be the layer's, and one the layer gives
+    // cannot be varied without it.
+    const Layer& top = project.layers.front();
+    const std::pair<const char*, std::optional<double>> given[] = {{"Gam2", top.gamma}, {"Fi", top.Fi}, {"C", top.C}};
+    for (const auto& [name, layerValue] : given) {
+      if (!layerValue) continue;
+      const std::size_t field = *findInputField(name);
+      for (const auto& [f, value] : plan.sets) {
+        if (f == field && value != *layerValue) {
+          return Status::usage(std::string(name) + "=" + shortestText(value) + ": the top layer '" + top.name +
+                               "' of " + options.casePaths.front() + " gives " + name + " = " +
+                               shortestText(*layerValue) + ", the soil the bearing check takes");
+        }
+      }
+      for (const Vary& v : plan.varies) {
+        if (v.field == field) {
+          return Status::usage(std::string(name) + ": the top layer '" + top.name + "' of " +
+                               options.casePaths.front() + " gives it; it cannot be varied");
+        }
+      }
     }
   }
   if (project.settlement) {

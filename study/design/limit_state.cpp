@@ -76,10 +76,14 @@ Bearing bearingAt(FoundationCase design, double v, bool favourable, const CaseFi
   // bearing capacity to compare with.
   if (!(v > 0)) {
     b.failedAt = favourable ? "Vfav_d<=0" : "V_d<=0";
+  } else if (isComputed(analysis == Analysis::kDrained ? site::kBred : site::kUndrainedBred, b.point.failure) &&
+             !(r.Bred > 0)) {
+    // No base under the resultant, whatever the engine met after it (with
+    // B/L > 0 the exponent m takes B"/L', and the power Iq fails on it).
+    b.failedAt = "Bred<=0";
+    b.point.failure = FloatFailure{};
   } else if (b.point.failure.code != 0) {
     return b;
-  } else if (!(r.Bred > 0)) {
-    b.failedAt = "Bred<=0";
   } else {
     double lowest = lowestLimit(r);
     if (kh) {

@@ -2,6 +2,7 @@
 #include "study/project/project.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -92,7 +93,8 @@ class Reader {
     } else if (const auto* i = node->as_integer()) {
       // Integers beyond 2^53 would not convert exactly.
       if (i->get() > (1LL << 53) || i->get() < -(1LL << 53)) {
-        refuse(lineOf(*node), where + "." + key + ": " + std::to_string(i->get()) + " is too large");
+        refuse(lineOf(*node), where + "." + key + ": " + std::to_string(i->get()) +
+                                  " is beyond the integers a number holds exactly (2^53)");
         return std::nullopt;
       }
       value = static_cast<double>(i->get());
@@ -366,6 +368,20 @@ void readCheck(Reader& r, const toml::table& root, Project& p) {
     return r.refuse(r.line(*check->get("factors")), "check: code or factors, not both");
   }
   p.check.analysis = r.text(*check, "check", "analysis", false).value_or("");
+  const auto lineOfKey = [&](const char* key) { return check->get(key) != nullptr ? lineOf(*check->get(key)) : 0L; };
+  p.check.codeLine = lineOfKey("code");
+  p.check.factorsLine = lineOfKey("factors");
+  p.check.baseFrictionLine = lineOfKey("base_friction");
+  p.check.analysisLine = lineOfKey("analysis");
+  // A factors file named in the project is found beside it.
+  const std::string& path = p.path;
+  const bool absolute = !p.check.factors.empty() &&
+                        (p.check.factors[0] == '/' || p.check.factors[0] == '\\' ||
+                         (p.check.factors.size() > 1 && p.check.factors[1] == ':'));
+  if (!p.check.factors.empty() && !absolute) {
+    const std::size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos) p.check.factors = path.substr(0, slash + 1) + p.check.factors;
+  }
   if (const toml::node* k = check->get("base_friction")) {
     // A number (0.667) or a fraction in a string ("2/3").
     if (k->is_string()) {
@@ -547,6 +563,167 @@ void checkLayers(Reader& r, Project& p, long settlementLine) {
   }
 }
 
+// `text` with its control characters written as \uXXXX: a project's names
+// reach a terminal through the messages, and a control sequence in a name
+// must not act on it. C0, DEL and the C1 controls (U+0080 to U+009F, two
+// bytes in UTF-8) are escaped; every other byte stays.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    unsigned code = 0x100;
+    if (byte < 0x20 || byte == 0x7f) {
+      code = byte;
+    } else if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+      code = static_cast<unsigned char>(text[++i]);
+    }
+    if (code == 0x100) {
+      out += text[i];
+      continue;
+    }
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\u%04X", code);
+    out += buffer;
+  }
+  return out;
+}
+
+// The TOML parser descends once per part of a dotted key and per level of
+// nested arrays and inline tables, on the thread's stack: a header of
+// 150,000 parts overflows it. The shapes are bounded first, in a scan that
+// knows strings, comments and brackets and nothing more; what it passes is
+// parsed as before.
+constexpr std::size_t kMaxKeyParts = 64;
+constexpr std::size_t kMaxKeyBytes = 1024;
+constexpr std::size_t kMaxNesting = 64;
+
+// Skips the string that starts at `i` (a quote), counting its line breaks;
+// returns the index after it, or the end.
+std::size_t skipString(const std::string& s, std::size_t i, long& line) {
+  const char quote = s[i];
+  const bool multi = s.compare(i, 3, std::string(3, quote)) == 0;
+  i += multi ? 3 : 1;
+  while (i < s.size()) {
+    if (s[i] == '\n') {
+      ++line;
+      if (!multi) return i;  // malformed: the parser says so
+    }
+    if (quote == '"' && s[i] == '\\') {
+      i += 2;
+      continue;
+    }
+    if (s[i] == quote) {
+      if (!multi) return i + 1;
+      if (s.compare(i, 3, std::string(3, quote)) == 0) {
+        i += 3;
+        while (i < s.size() && s[i] == quote) ++i;  // up to two quotes end the content
+        return i;
+      }
+    }
+    ++i;
+  }
+  return i;
+}
+
+// Returns false with `message` ("LINE: ...") when a key has too many parts
+// or bytes, or values nest too deep.
+bool boundedShapes(const std::string& s, std::string& message) {
+  long line = 1;
+  std::vector<char> nest;
+  bool atKey = true;
+  std::size_t i = 0;
+  const auto blank = [&](std::size_t at) { return at < s.size() && (s[at] == ' ' || s[at] == '\t'); };
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '\n') {
+      ++line;
+      if (nest.empty()) atKey = true;
+      ++i;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      while (i < s.size() && s[i] != '\n') ++i;
+    } else if (atKey) {
+      atKey = false;
+      if (nest.empty() && c == '[') {
+        ++i;
+        if (i < s.size() && s[i] == '[') ++i;
+      }
+      const std::size_t start = i;
+      std::size_t parts = 1;
+      for (;;) {
+        while (blank(i)) ++i;
+        if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+          i = skipString(s, i, line);
+        } else {
+          const std::size_t bare = i;
+          while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) != 0 || s[i] == '_' || s[i] == '-')) ++i;
+          if (i == bare) break;
+        }
+        while (blank(i)) ++i;
+        if (i >= s.size() || s[i] != '.') break;
+        ++i;
+        if (++parts > kMaxKeyParts || i - start > kMaxKeyBytes) break;
+      }
+      if (parts > kMaxKeyParts || i - start > kMaxKeyBytes) {
+        message = std::to_string(line) + ": a key of more than " + std::to_string(kMaxKeyParts) + " parts or " +
+                  std::to_string(kMaxKeyBytes) + " bytes";
+        return false;
+      }
+    } else if (c == '"' || c == '\'') {
+      i = skipString(s, i, line);
+    } else if (c == '[' || c == '{') {
+      nest.push_back(c);
+      if (nest.size() > kMaxNesting) {
+        message = std::to_string(line) + ": arrays or inline tables nested more than " + std::to_string(kMaxNesting) +
+                  " deep";
+        return false;
+      }
+      atKey = c == '{';
+      ++i;
+    } else if (c == ']' || c == '}') {
+      if (!nest.empty()) nest.pop_back();
+      ++i;
+    } else if (c == ',') {
+      atKey = !nest.empty() && nest.back() == '{';
+      ++i;
+    } else {
+      ++i;
+    }
+  }
+  return true;
+}
+
+// `text` with every byte that does not begin or continue a valid UTF-8
+// sequence (overlong forms, surrogates and code points above U+10FFFF are
+// not valid) replaced by U+FFFD.
+std::string validUtf8(const std::string& text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    std::size_t length = c < 0x80 ? 1 : (c >= 0xc2 && c <= 0xdf) ? 2 : (c >= 0xe0 && c <= 0xef) ? 3
+                                                                      : (c >= 0xf0 && c <= 0xf4) ? 4 : 0;
+    bool ok = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; ok && k < length; ++k) ok = (b(i + k) & 0xc0) == 0x80;
+    if (ok && length == 3) {
+      ok = !(c == 0xe0 && b(i + 1) < 0xa0) && !(c == 0xed && b(i + 1) >= 0xa0);
+    } else if (ok && length == 4) {
+      ok = !(c == 0xf0 && b(i + 1) < 0x90) && !(c == 0xf4 && b(i + 1) >= 0x90);
+    }
+    if (!ok) {
+      out += "\xef\xbf\xbd";
+      ++i;
+      continue;
+    }
+    out.append(text, i, length);
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool isProjectPath(std::string_view path) {
@@ -565,11 +742,16 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
   out.path = path;
   out.caseFile.name = path;
   out.caseFile.bytes = bytes;
+  if (std::string shape; !boundedShapes(bytes, shape)) {
+    message = printable(path + ":" + shape + ": not a project file");
+    return false;
+  }
   toml::table root;
   try {
     root = toml::parse(bytes, path);
   } catch (const toml::parse_error& e) {
-    message = path + ":" + std::to_string(e.source().begin.line) + ": malformed TOML: " + std::string(e.description());
+    message = printable(path + ":" + std::to_string(e.source().begin.line) + ": malformed TOML: " +
+                        std::string(e.description()));
     return false;
   }
   Reader r(path);
@@ -638,7 +820,7 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
     }
   }
   if (r.failed()) {
-    message = r.message();
+    message = printable(r.message());
     return false;
   }
   return true;
@@ -647,7 +829,7 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
 bool readProjectFile(const std::string& path, Project& out, std::string& message) {
   std::string bytes;
   if (const int failed = platform::readWholeFile(path, kLargestCaseFile, bytes); failed != 0) {
-    message = path + ": cannot read: " +
+    message = printable(path) + ": cannot read: " +
               (failed == EFBIG ? std::string("larger than 1 MiB, not a project file") : platform::errorText(failed));
     return false;
   }
@@ -660,15 +842,15 @@ bool resolvePsi(Project& project, PsiTable table, std::string& message) {
     if (l.kind != LoadKind::kQ || project.psiGiven[i]) continue;
     const std::string at = project.path + ":" + std::to_string(project.loadLines[i]) + ": load '" + l.name + "'";
     if (table == PsiTable::kNtc2018 && (l.category == "I" || l.category == "K")) {
-      message = at + ": category " + l.category + " has no psi in NTC 2018 Tab. 2.5.I (case by case): give psi0, "
-                "psi1 and psi2";
+      message = printable(at + ": category " + l.category + " has no psi in NTC 2018 Tab. 2.5.I (case by case): give "
+                          "psi0, psi1 and psi2");
       return false;
     }
     const std::optional<Psi> psi = tablePsi(table, l.category);
     if (!psi) {
-      message = at + ".category: '" + l.category + "' is not a category of " +
-                (table == PsiTable::kNtc2018 ? "NTC 2018 Tab. 2.5.I" : "EN 1990 Tab. A1.1") + " (" +
-                psiCategories(table) + "); or give psi0, psi1 and psi2";
+      message = printable(at + ".category: '" + l.category + "' is not a category of " +
+                          (table == PsiTable::kNtc2018 ? "NTC 2018 Tab. 2.5.I" : "EN 1990 Tab. A1.1") + " (" +
+                          psiCategories(table) + "); or give psi0, psi1 and psi2");
       return false;
     }
     l.psi = *psi;
@@ -682,8 +864,11 @@ std::string projectToml(const CaseFile& c, const std::vector<std::string>& actio
     out += std::string(key) + " = " + shortestText(value) + "\n";
   };
   const auto value = [&](const char* name) { return c.input.*kInputFields[*findInputField(name)].member; };
+  // A TOML string is UTF-8: a byte of a name that is not part of a valid
+  // sequence becomes U+FFFD, so that check reads the file back.
+  const std::string name = validUtf8(c.name);
   std::string quotedName;
-  for (const char ch : c.name) {
+  for (const char ch : name) {
     if (ch == '"' || ch == '\\') quotedName += '\\';
     if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) {
       char buffer[8];

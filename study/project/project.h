@@ -40,11 +40,13 @@ namespace korvanel::study {
 
 struct ProjectCheck {
   std::string code;     // a built-in code
-  std::string factors;  // or a factors file, relative to the working directory
+  std::string factors;  // or a factors file, relative to the project file's folder
   std::string baseFriction;
   std::string analysis;
   std::optional<bool> interfaceGap;
   std::optional<PsiTable> psi;
+  // The line of each key given, for messages.
+  long codeLine = 0, factorsLine = 0, baseFrictionLine = 0, analysisLine = 0;
 };
 
 // What the report says of the design in the designer's own words: the

@@ -250,6 +250,16 @@ TEST(LimitStates, NoResistanceWithoutAWidthOrWhenTheEngineFails) {
   EXPECT_FALSE(r[0].RvD.has_value());
   EXPECT_FALSE(r[0].passes);
   EXPECT_NE(r[0].point.warnings.find("ecc>B/3"), std::string::npos) << r[0].point.warnings;
+  // With B/L > 0 the exponent m = (2 + B/L) / (1 + B/L) is not whole, and
+  // the power Iq = (1 - H/V)^m fails once H > V: on no base at all, the
+  // reason reported is still the width, as for a strip.
+  FoundationCase rectangular = lifted;
+  rectangular.BsuL = 0.2;
+  rectangular.H = 1000;
+  const std::vector<CombinationResult> r2 = checkLimitStates(rectangular, CaseFile{}, optionsFor("ntc2018"));
+  EXPECT_EQ(r2[0].failedAt, "Bred<=0");
+  EXPECT_EQ(r2[0].point.failure.code, 0);
+  EXPECT_FALSE(r2[0].passes);
   FoundationCase zero = workedExample();
   zero.B = 0;
   const std::vector<CombinationResult> failed = checkLimitStates(zero, CaseFile{}, optionsFor("ntc2018"));

@@ -8,7 +8,7 @@
 namespace korvanel::study {
 namespace {
 
-constexpr std::array<WarningInfo, 16> kWarnings = {{
+constexpr std::array<WarningInfo, 17> kWarnings = {{
     {Warning::kMissingValues, "missing-values", WarningScope::kEveryRow,
      "the case file ends before its fifteenth number: the rest are 0",
      "Il file di ingresso ha meno di quindici valori: i mancanti valgono 0.",
@@ -64,6 +64,13 @@ constexpr std::array<WarningInfo, 16> kWarnings = {{
      "terreno omogeneo, non ne tiene conto.",
      "A weaker layer starts within 2B below the base: the bearing check, on one soil, does not take it into "
      "account."},
+    {Warning::kFootingWeightInV, "footing-weight-in-V", WarningScope::kCheck,
+     "the project gives no footing thickness: the loads' V must include the weight of the footing and of the soil "
+     "on it, which then does not follow the width",
+     "Il progetto non indica lo spessore della fondazione: le azioni V devono comprendere il peso proprio della "
+     "fondazione e del terreno di ricoprimento, che cos\u00ec non varia con la larghezza.",
+     "The project gives no footing thickness: the actions V must include the weight of the footing and of the soil "
+     "on it, which then does not follow the width."},
 }};
 
 constexpr bool tableInOrder() {

@@ -28,6 +28,7 @@ enum class Warning {
   kComputationFailures,
   kNoEstimate,
   kWeakerLayerWithin2B,
+  kFootingWeightInV,
 };
 
 // Where a warning can be raised, for the part of the help that lists it.

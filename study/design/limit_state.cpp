@@ -77,9 +77,10 @@ Bearing bearingAt(FoundationCase design, double v, bool favourable, const CaseFi
   if (!(v > 0)) {
     b.failedAt = favourable ? "Vfav_d<=0" : "V_d<=0";
   } else if (isComputed(analysis == Analysis::kDrained ? site::kBred : site::kUndrainedBred, b.point.failure) &&
-             !(r.Bred > 0)) {
-    // No base under the resultant, whatever the engine met after it (with
-    // B/L > 0 the exponent m takes B"/L', and the power Iq fails on it).
+             !(r.Bred > 0) && (b.point.failure.code == 0 || (b.point.failure.site >> 8) == (site::kBred >> 8))) {
+    // No base under the resultant, whatever the load step met after it
+    // (with B/L > 0 the exponent m is not whole, and Iq = (1 - H/V)^m fails
+    // once H > V): the reason is the width, not the power.
     b.failedAt = "Bred<=0";
     b.point.failure = FloatFailure{};
   } else if (b.point.failure.code != 0) {

@@ -95,6 +95,7 @@ bool failsSearch(const CombinationResult& r, const SettlementModel* settlement) 
 // soil column and the consolidation load.
 struct WidthContext {
   std::vector<LoadCase> loads;
+  bool footingWeight = false;  // the loads include the footing's weight
   SoilColumn soil;
   bool weaker = false;
   StripLoad consolidation;
@@ -104,6 +105,7 @@ struct WidthContext {
 WidthContext contextAt(const FoundationCase& input, const ProjectActions& actions, const SettlementModel* settlement) {
   WidthContext w;
   w.loads = actions.loadsAt(input);
+  w.footingWeight = actions.weight.has_value();
   if (settlement == nullptr) return w;
   w.soil = soilColumnOf(input, settlement->layers);
   w.weaker = weakerLayerWithin2B(settlement->layers, input.B);
@@ -132,6 +134,7 @@ CombinationResult checkOne(const FoundationCase& input, const CaseFile& caseFile
                            Analysis analysis, const ActionCombination& a, std::optional<double> cu, double kh,
                            const SettlementModel* settlement, const WidthContext& w) {
   CombinationResult r = checkActionCombination(input, caseFile, options, analysis, a, cu, kh);
+  if (!w.footingWeight) appendWarning(r.point.warnings, Warning::kFootingWeightInV);
   if (settlement == nullptr) return r;
   if (w.weaker) appendWarning(r.point.warnings, Warning::kWeakerLayerWithin2B);
   if (r.kind == CombinationKind::kSle) {

@@ -524,5 +524,109 @@ TEST(ProjectRun, TheReportCarriesTheDesignersOwnWords) {
   });
 }
 
+// A strip footing's project with the soil of `soil` (TOML lines) and the
+// load tables `loads`.
+std::string projectWith(const std::string& foundation, const std::string& loads, const std::string& soil = "") {
+  return "[soil]\nGam1 = 18\nGam2 = 19\nGamW = 10\nomega = 0\nko = 0.5\nni = 0.3\nFi = 30\nC = 0\nZw = 10\n" + soil +
+         "\n[foundation]\n" + foundation + "\n" + loads + "\n[check]\ncode = \"ntc2018\"\n";
+}
+
+TEST(ProjectRun, AFavourableVariableActionLeftOutFailsTheFootingItsPresencePassed) {
+  // An office floor (category B) and wind at 2 m on B = 2.85 m: with the
+  // office always present the governing U was 0.978. Empty (gamma_Q = 0,
+  // Tab. 2.6.I): V_d = 200, H_d = 1.5 x 50 = 75, M_d = 150, e_d = 0.75,
+  // B" = 1.35 m; Iq = (1 - 75/200)^2 = 0.390625, Ig = 0.244141; Q_lim,d =
+  // 18 x 18.401 x 0.390625 + 0.5 x 1.35 x 19 x 22.402 x 0.244141 = 199.53;
+  // R_v,d = 199.53 x 1.35 / 2.3 = 117.12; U_v = 200 / 117.12 = 1.708.
+  ScratchDir dir;
+  const std::string p = dir.write("office.toml", projectWith("B = 2.85\nD = 1",
+      "[[load]]\nname = \"G1\"\nkind = \"G1\"\nV = 200\n"
+      "[[load]]\nname = \"office\"\nkind = \"Q\"\ncategory = \"B\"\nV = 150\n"
+      "[[load]]\nname = \"wind\"\nkind = \"Q\"\ncategory = \"wind\"\nV = 0\nH = 50\nh = 2\n"));
+  const CommandResult r = study({"check", p});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  std::size_t governing = t.rows.size();
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "governing") == "1") governing = i;
+  }
+  ASSERT_LT(governing, t.rows.size());
+  EXPECT_EQ(t.at(governing, "combination"), "NTC2018-A1M1R3/G-fav/lead-wind/without-office");
+  EXPECT_EQ(t.at(governing, "factors"), "G1=1 office=0 wind=1.5");
+  EXPECT_EQ(number(t.at(governing, "e_d")), 0.75);
+  EXPECT_NEAR(number(t.at(governing, "Qlim_d")), 199.53, 0.01);
+  EXPECT_NEAR(number(t.at(governing, "Uv")), 1.708, 0.0005);
+  EXPECT_EQ(t.at(governing, "check"), "fail");
+  // The width it needs, from the width search: 3.50 m.
+  const CommandResult w = study({"check", p, "--required-width"});
+  ASSERT_EQ(w.exitStatus, 0) << w.err;
+  EXPECT_EQ(parseTable(w.out).at(0, "RequiredB"), "3.5");
+}
+
+TEST(ProjectRun, EachPermanentActionTakesItsOwnSide) {
+  // G1 (V 150, H 105) unfavourable with G2 (V 200) favourable: sliding
+  // R_h,d = (1.3 x 150 + 0.8 x 200) tan 22 / 1.1 = 355 x 0.404026 / 1.1 =
+  // 130.39; U_h = 1.3 x 105 / 130.39 = 1.047, a failure that both sides
+  // together (0.922 with both unfavourable) never showed.
+  ScratchDir dir;
+  const std::string text = edited(projectWith("B = 6\nD = 1",
+                                              "[[load]]\nname = \"G1\"\nkind = \"G1\"\nV = 150\nH = 105\n"
+                                              "[[load]]\nname = \"G2\"\nkind = \"G2\"\nV = 200\n"),
+                                  "Fi = 30", "Fi = 22");
+  const std::string p = dir.write("g.toml", text);
+  const Table t = parseTable(study({"check", p}).out);
+  const std::size_t i = rowNamed(t, "NTC2018-A1M1R3/G-fav:G2");
+  EXPECT_EQ(number(t.at(i, "V_d")), 355);
+  EXPECT_NEAR(number(t.at(i, "Rh_d")), 130.39, 0.01);
+  EXPECT_NEAR(number(t.at(i, "Uh")), 1.0468, 0.0001);
+  EXPECT_EQ(t.at(i, "check"), "fail");
+  EXPECT_EQ(t.at(i, "governing"), "1");
+  // Named as one source, they take one side together: that combination is
+  // not formed, and sliding passes.
+  const std::string one = dir.write(
+      "one.toml", edited(edited(text, "kind = \"G1\"", "kind = \"G1\"\nsource = \"frame\""), "kind = \"G2\"",
+                         "kind = \"G2\"\nsource = \"frame\""));
+  const CommandResult list = study({"check", one, "--list-combinations"});
+  EXPECT_EQ(list.err, "korvanel-study: note: 3 combinations\n");
+  EXPECT_EQ(list.out.find("G-fav:"), std::string::npos) << list.out;
+}
+
+TEST(ProjectRun, TheFootingsWeightFollowsTheWidth) {
+  // Undrained clay, c_u = 50: Q_lim = (pi + 2) 50 + 18 x 1 = 275.08 kN/m2
+  // (no eccentricity, no inclination, a strip), R_v,d = 275.08 B / 2.3 =
+  // 119.60 B. A column of 200 kN/m: V_d = 1.3 x 200 = 260 <= 119.60 B
+  // needs B >= 2.174, 2.20 m. With the footing (t = 0.5 m, gamma_c = 25)
+  // and the soil on it: V_d = 1.3 (200 + 25 x 0.5 B + 18 x 0.5 B) = 260 +
+  // 27.95 B <= 119.60 B needs B >= 2.837, 2.85 m.
+  ScratchDir dir;
+  const std::string loads = "[[load]]\nname = \"column\"\nkind = \"G1\"\nV = 200\n";
+  const std::string soil = "cu = 50\n";
+  std::string bare = projectWith("B = 2\nD = 1", loads, soil);
+  bare.replace(bare.find("code = \"ntc2018\""), 16, "code = \"ntc2018\"\nanalysis = \"undrained\"");
+  const std::string without = dir.write("without.toml", bare);
+  const std::string with = dir.write("with.toml", edited(bare, "D = 1", "D = 1\nthickness = 0.5"));
+  const auto width = [&](const std::string& p) {
+    const CommandResult r = study({"check", p, "--required-width"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    return parseTable(r.out);
+  };
+  const Table a = width(without), b = width(with);
+  EXPECT_EQ(a.at(0, "RequiredB"), "2.2");
+  EXPECT_EQ(b.at(0, "RequiredB"), "2.85");
+  EXPECT_EQ(b.at(0, "factors"), "column=1.3 footing-weight=1.3");
+  // At 2.85 m: V_d = 1.3 (200 + 21.5 x 2.85) = 339.6575.
+  EXPECT_NEAR(number(b.at(0, "V_d")), 339.6575, 1e-9);
+  // Without a thickness, the rows say that V must include the weight.
+  EXPECT_NE(a.at(0, "warnings").find("footing-weight-in-V"), std::string::npos);
+  EXPECT_EQ(b.at(0, "warnings").find("footing-weight-in-V"), std::string::npos);
+  // A load may not take the weight's name.
+  const std::string clash = dir.write("clash.toml", edited(readFile(with), "name = \"column\"", "name = \"footing-weight\""));
+  const CommandResult r = study({"check", clash});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err, "korvanel-study: " + clash + ":17: load 'footing-weight': the name footing-weight is the footing's "
+                   "own weight (foundation.thickness)\n");
+}
+
+
 }  // namespace
 }  // namespace korvanel::testing

@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: Apache-2.0
+// The combinations of random projects against an enumeration of its own,
+// written here from NTC 2018 §2.5.3, Tab. 2.5.I and Tab. 2.6.I without the
+// program's enumeration: every admissible combination is listed once, every
+// extreme of the actions (largest and smallest V_d, largest |H_d|/V_d,
+// largest |e_d|) is among the rows an engineer reads, and no combination
+// outside those rows has a higher utilisation than the governing one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/csv_table.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/scratch_dir.h"
+
+namespace korvanel::testing {
+namespace {
+
+const std::string kStudy = KORVANEL_STUDY_BINARY;
+
+CommandResult study(std::vector<std::string> args) {
+  args.insert(args.begin(), kStudy);
+  return runCommand(args, {});
+}
+
+struct Load {
+  std::string name, kind, category, source;
+  double V = 0, H = 0, M = 0;
+  double psi0 = 0, psi1 = 0, psi2 = 0;
+};
+
+// NTC 2018 Tab. 2.5.I, the rows the random projects draw from.
+struct PsiRow {
+  const char* category;
+  double psi0, psi1, psi2;
+};
+constexpr PsiRow kPsi[] = {{"A", 0.7, 0.5, 0.3},    {"B", 0.7, 0.5, 0.3},    {"C", 0.7, 0.7, 0.6},
+                           {"E", 1.0, 0.9, 0.8},    {"H", 0.0, 0.0, 0.0},    {"wind", 0.6, 0.2, 0.0},
+                           {"snow", 0.5, 0.2, 0.0}, {"thermal", 0.6, 0.5, 0.0}};
+
+// gamma times psi as the tables print them: 1.5 x 0.7 is 1.05, not the
+// binary product.
+double decimal(double a, double b) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", std::round(a * b * 1e6) / 1e6);
+  return std::strtod(text, nullptr);
+}
+
+struct Combination {
+  std::string kind;  // SLU, SLV, SLE
+  std::vector<double> factors;
+};
+
+// Every admissible combination by brute force: each permanent source on
+// either side, each variable action leading, companion or absent (each
+// leading in turn and none), E in both senses; duplicates kept.
+std::vector<Combination> enumerate(const std::vector<Load>& loads) {
+  std::vector<Combination> out;
+  std::vector<std::string> sources;
+  std::vector<std::size_t> q;
+  bool seismic = false;
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    if (loads[i].kind == "Q") q.push_back(i);
+    if (loads[i].kind == "E") seismic = true;
+    if (loads[i].kind[0] == 'G') {
+      const std::string s = loads[i].source.empty() ? loads[i].name : loads[i].source;
+      bool seen = false;
+      for (const std::string& n : sources) seen = seen || n == s;
+      if (!seen) sources.push_back(s);
+    }
+  }
+  const auto sourceIndex = [&](const Load& l) {
+    const std::string s = l.source.empty() ? l.name : l.source;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+      if (sources[k] == s) return k;
+    }
+    return sources.size();
+  };
+  // Variable patterns: -1 none leads, else the leader; the mask says which
+  // others are present.
+  const std::size_t nq = q.size();
+  for (std::size_t sides = 0; sides < (std::size_t{1} << sources.size()); ++sides) {
+    for (long lead = -1; lead < static_cast<long>(nq); ++lead) {
+      for (std::size_t mask = 0; mask < (std::size_t{1} << nq); ++mask) {
+        if (lead < 0 && mask != 0) continue;
+        Combination c{"SLU", {}};
+        for (const Load& l : loads) {
+          double f = 0;
+          if (l.kind[0] == 'G') {
+            const bool fav = ((sides >> sourceIndex(l)) & 1u) != 0;
+            f = l.kind == "G1" ? (fav ? 1.0 : 1.3) : (fav ? 0.8 : 1.5);
+          } else if (l.kind == "Q") {
+            const std::size_t j = static_cast<std::size_t>(&l - &loads[0]);
+            std::size_t k = 0;
+            while (q[k] != j) ++k;
+            if (static_cast<long>(k) == lead) {
+              f = 1.5;
+            } else if (lead >= 0 && ((mask >> k) & 1u) != 0) {
+              f = decimal(1.5, l.psi0);
+            }
+          }
+          c.factors.push_back(f);
+        }
+        out.push_back(c);
+      }
+    }
+  }
+  if (seismic) {
+    for (const double sense : {1.0, -1.0}) {
+      for (std::size_t mask = 0; mask < (std::size_t{1} << nq); ++mask) {
+        Combination c{"SLV", {}};
+        std::size_t k = 0;
+        for (const Load& l : loads) {
+          c.factors.push_back(l.kind == "E" ? sense : l.kind == "Q" ? (((mask >> k++) & 1u) != 0 ? l.psi2 : 0.0) : 1.0);
+        }
+        out.push_back(c);
+      }
+    }
+  }
+  // SLE: characteristic (Q_1 + psi_0), frequent (psi_1 Q_1 + psi_2) with a
+  // leader or none, quasi-permanent (psi_2), each other Q present or not.
+  for (int family = 0; family < 3; ++family) {
+    for (long lead = -1; lead < static_cast<long>(nq); ++lead) {
+      if (family == 2 && lead >= 0) continue;
+      for (std::size_t mask = 0; mask < (std::size_t{1} << nq); ++mask) {
+        // Without a leading action, the characteristic and frequent
+        // combinations are the permanent actions alone.
+        if (family < 2 && lead < 0 && mask != 0) continue;
+        Combination c{"SLE", {}};
+        std::size_t k = 0;
+        for (const Load& l : loads) {
+          double f = l.kind == "E" ? 0.0 : 1.0;
+          if (l.kind == "Q") {
+            const bool present = ((mask >> k) & 1u) != 0;
+            if (static_cast<long>(k) == lead) {
+              f = family == 1 ? l.psi1 : 1.0;
+            } else {
+              f = !present ? 0.0 : family == 0 ? l.psi0 : l.psi2;
+            }
+            ++k;
+          }
+          c.factors.push_back(f);
+        }
+        out.push_back(c);
+      }
+    }
+  }
+  return out;
+}
+
+struct Resultant {
+  double V, H, M;
+};
+
+Resultant resultant(const std::vector<Load>& loads, const std::vector<double>& f) {
+  long double v = 0, h = 0, m = 0;
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    v = v + static_cast<long double>(f[i]) * loads[i].V;
+    h = h + static_cast<long double>(f[i]) * loads[i].H;
+    m = m + static_cast<long double>(f[i]) * loads[i].M;
+  }
+  return {static_cast<double>(v), static_cast<double>(h), static_cast<double>(m)};
+}
+
+std::vector<double> factorsOf(const std::string& text) {
+  std::vector<double> out;
+  std::size_t at = 0;
+  while ((at = text.find('=', at)) != std::string::npos) out.push_back(std::strtod(text.c_str() + ++at, nullptr));
+  return out;
+}
+
+std::string projectText(const std::vector<Load>& loads, bool seismic, double B) {
+  std::string s = "[soil]\nGam1 = 18\nGam2 = 19\nGamW = 10\nomega = 0\nko = 0.5\nni = 0.3\nFi = 32\nC = 0\nZw = 10\n";
+  char b[64];
+  std::snprintf(b, sizeof b, "[foundation]\nB = %.2f\nD = 1\n", B);
+  s += b;
+  for (const Load& l : loads) {
+    char values[160];
+    std::snprintf(values, sizeof values, "V = %.17g\nH = %.17g\nM = %.17g\n", l.V, l.H, l.M);
+    s += "[[load]]\nname = \"" + l.name + "\"\nkind = \"" + l.kind + "\"\n" + values;
+    if (!l.category.empty()) s += "category = \"" + l.category + "\"\n";
+    if (!l.source.empty()) s += "source = \"" + l.source + "\"\n";
+  }
+  if (seismic) s += "[seismic]\nkh = 0.1\n";
+  return s + "[check]\ncode = \"ntc2018\"\n";
+}
+
+TEST(CombinationEnvelope, RandomProjectsAgainstAnEnumerationOfTheirOwn) {
+  ScratchDir dir;
+  std::mt19937 random(12345);
+  const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int project = 0; project < 30; ++project) {
+    std::vector<Load> loads;
+    const int permanent = 1 + pick(4), variable = pick(5);
+    const bool seismic = pick(3) == 0;
+    for (int i = 0; i < permanent; ++i) {
+      Load l;
+      l.name = "g" + std::to_string(i);
+      l.kind = pick(2) == 0 ? "G1" : "G2";
+      if (i > 0 && pick(3) == 0) l.source = "s0";  // some loads share a source
+      if (i == 0 && pick(2) == 0) l.source = "s0";
+      l.V = std::round(uniform(20, 400));
+      l.H = std::round(uniform(-40, 60));
+      l.M = std::round(uniform(-80, 80));
+      loads.push_back(l);
+    }
+    for (int i = 0; i < variable; ++i) {
+      const PsiRow& row = kPsi[pick(8)];
+      Load l{"q" + std::to_string(i), "Q", row.category, "", std::round(uniform(-30, 200)), std::round(uniform(-50, 50)),
+             std::round(uniform(-100, 100)), row.psi0, row.psi1, row.psi2};
+      if (l.V == 0 && l.H == 0) l.V = 10;  // a load that acts
+      loads.push_back(l);
+    }
+    if (seismic) loads.push_back(Load{"E", "E", "", "", 5, 30, 40, 0, 0, 0});
+    const std::string path = dir.write("p" + std::to_string(project) + ".toml", projectText(loads, seismic, 2.5));
+    const std::string what = "project " + std::to_string(project) + ":\n" + projectText(loads, seismic, 2.5);
+
+    // The listing: each admissible combination once, no other.
+    std::set<std::pair<std::string, std::vector<double>>> expected;
+    for (const Combination& c : enumerate(loads)) expected.insert({c.kind, c.factors});
+    const CommandResult list = study({"check", path, "--list-combinations"});
+    ASSERT_EQ(list.exitStatus, 0) << list.err << what;
+    const Table listed = parseTable(list.out);
+    std::set<std::pair<std::string, std::vector<double>>> got;
+    for (std::size_t i = 0; i < listed.rows.size(); ++i) {
+      const std::pair<std::string, std::vector<double>> key{listed.at(i, "kind"), factorsOf(listed.at(i, "factors"))};
+      EXPECT_TRUE(got.insert(key).second) << "formed twice: " << listed.at(i, "combination") << "\n" << what;
+      const Resultant r = resultant(loads, key.second);
+      EXPECT_EQ(number(listed.at(i, "V_d")), r.V) << listed.at(i, "combination");
+      EXPECT_EQ(number(listed.at(i, "H_d")), r.H) << listed.at(i, "combination");
+      EXPECT_EQ(number(listed.at(i, "M_d")), r.M) << listed.at(i, "combination");
+    }
+    EXPECT_EQ(got, expected) << what;
+
+    // The extremes of each family among the rows an engineer reads.
+    const CommandResult check = study({"check", path});
+    ASSERT_EQ(check.exitStatus, 0) << check.err << what;
+    const Table rows = parseTable(check.out);
+    for (const char* kind : {"SLU", "SLV", "SLE"}) {
+      const double inf = std::numeric_limits<double>::infinity();
+      double vMax = -inf, vMin = inf, incl = -inf, ecc = -inf;
+      bool any = false;
+      for (const auto& [k, f] : expected) {
+        if (k != kind) continue;
+        any = true;
+        const Resultant r = resultant(loads, f);
+        vMax = std::max(vMax, r.V);
+        vMin = std::min(vMin, r.V);
+        incl = std::max(incl, r.V > 0 ? std::fabs(r.H) / r.V : inf);
+        ecc = std::max(ecc, r.V != 0 ? std::fabs(static_cast<double>(static_cast<long double>(r.M) / r.V)) : inf);
+      }
+      if (!any) continue;
+      bool hasMax = false, hasMin = false, hasIncl = false, hasEcc = false;
+      for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        if (rows.at(i, "kind") != kind) continue;
+        const double v = number(rows.at(i, "V_d")), h = number(rows.at(i, "H_d"));
+        const std::string e = rows.at(i, "e_d");
+        hasMax = hasMax || v == vMax;
+        hasMin = hasMin || v == vMin;
+        hasIncl = hasIncl || (v > 0 ? std::fabs(h) / v : inf) == incl;
+        hasEcc = hasEcc || (e.empty() ? inf : std::fabs(number(e))) == ecc;
+      }
+      EXPECT_TRUE(hasMax && hasMin && hasIncl && hasEcc)
+          << kind << " max V " << hasMax << " min V " << hasMin << " |H|/V " << hasIncl << " |e| " << hasEcc << "\n"
+          << what;
+    }
+
+    // No combination outside the rows is more utilised than the governing one.
+    double governing = -1;
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+      if (rows.at(i, "governing") == "1") governing = rows.at(i, "U").empty() ? INFINITY : number(rows.at(i, "U"));
+    }
+    const CommandResult all = study({"check", path, "--combinations", "all"});
+    ASSERT_EQ(all.exitStatus, 0) << all.err;
+    const Table every = parseTable(all.out);
+    EXPECT_EQ(every.rows.size(), expected.size()) << what;
+    double highest = -1;
+    for (std::size_t i = 0; i < every.rows.size(); ++i) {
+      if (every.at(i, "kind") == "SLE") continue;
+      highest = std::max(highest, every.at(i, "U").empty() ? INFINITY : number(every.at(i, "U")));
+    }
+    EXPECT_EQ(highest, governing) << what;
+  }
+}
+
+}  // namespace
+}  // namespace korvanel::testing

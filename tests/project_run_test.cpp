@@ -628,5 +628,72 @@ TEST(ProjectRun, TheFootingsWeightFollowsTheWidth) {
 }
 
 
+TEST(ProjectRun, TheBaseOfARetainingWall) {
+  const std::string wall = kExamples + "/wall-footing.toml";
+  const CommandResult r = study({"check", wall});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  // The wall's weight favourable (1.0), the thrust unfavourable (1.3), the
+  // surcharge leading (1.5): V_d = 241.3 + 1.5 x 19 = 269.8, H_d = 1.3 x 73
+  // + 1.5 x 15.4 = 118, M_d = -62.4 + 1.3 x 121.691 + 1.5 x 28 = 137.7983,
+  // e_d = 0.5107; R_v,d with gamma_R = 1.4 (NTC 2018 Tab. 6.5.I).
+  const std::size_t g = rowNamed(t, "NTC2018-A1M1R3/G-fav:wall/lead-surcharge");
+  EXPECT_EQ(t.at(g, "governing"), "1");
+  EXPECT_EQ(t.at(g, "factors"), "wall=1 thrust=1.3 surcharge=1.5");
+  EXPECT_EQ(number(t.at(g, "V_d")), 269.8);
+  EXPECT_EQ(number(t.at(g, "H_d")), 118);
+  EXPECT_NEAR(number(t.at(g, "M_d")), 137.7983, 1e-9);
+  EXPECT_NEAR(number(t.at(g, "Rv_d")), number(t.at(g, "Qlim_d")) * number(t.at(g, "Bred")) / 1.4, 1e-9);
+  EXPECT_GE(number(t.at(g, "Uv")), 0.97);
+  EXPECT_LE(number(t.at(g, "Uv")), 1.0);
+  // Sliding with gamma_R = 1.1: R_h,d = 269.8 tan 31.5 / 1.1 = 150.30.
+  EXPECT_NEAR(number(t.at(g, "Rh_d")), 150.30, 0.005);
+  // Overturning about the edge a positive M turns the base to, B/2 = 1.425:
+  // the wall -62.4 - 241.3 x 1.425 = -406.2525 holds (0.9), the thrust
+  // 121.691 overturns (1.1), the surcharge 28 - 19 x 1.425 = 0.925
+  // overturns (1.5): M_stb,d = 365.62725, M_dst,d = 135.2476, U_o =
+  // 135.2476 / (365.62725 / 1.15) = 0.42539 (Tab. 2.6.I EQU, Tab. 6.5.I).
+  const std::size_t o = rowNamed(t, "EQU/lead-surcharge/edge+");
+  EXPECT_EQ(t.at(o, "kind"), "EQU");
+  EXPECT_EQ(t.at(o, "factors"), "wall=0.9 thrust=1.1 surcharge=1.5");
+  EXPECT_NEAR(number(t.at(o, "Mstb_d")), 365.62725, 1e-9);
+  EXPECT_NEAR(number(t.at(o, "Mdst_d")), 135.2476, 1e-9);
+  EXPECT_NEAR(number(t.at(o, "Uo")), 0.425392, 1e-6);
+  EXPECT_EQ(t.at(o, "check"), "pass");
+  // The surcharge's weight on the heel as a load of its own: absent while
+  // its thrust acts, it leaves V_d = 241.3 under the same H_d, and the base
+  // fails.
+  ScratchDir dir;
+  const std::string split = dir.write(
+      "split.toml", edited(readFile(wall), "V = 19        # its weight on the heel\nH = 15.4      # its thrust\nM = 28",
+                           "V = 0\nH = 15.4\nh = 2.5\n\n[[load]]\nname = \"heel\"\nkind = \"Q\"\ncategory = \"G\"\n"
+                           "V = 19\nM = -10.5"));
+  const Table s = parseTable(study({"check", split}).out);
+  std::size_t governing = 0;
+  for (std::size_t i = 0; i < s.rows.size(); ++i) {
+    if (s.at(i, "governing") == "1") governing = i;
+  }
+  EXPECT_EQ(s.at(governing, "combination"), "NTC2018-A1M1R3/G-fav:wall/lead-surcharge/without-heel");
+  EXPECT_EQ(number(s.at(governing, "V_d")), 241.3);
+  EXPECT_GE(number(s.at(governing, "Uv")), 1.2);
+  EXPECT_EQ(s.at(governing, "check"), "fail");
+  // The report cites the wall's resistances and says what it does not check.
+  const std::string html = dir / "wall.html";
+  ASSERT_EQ(study({"check", wall, "--report", html}).exitStatus, 0);
+  const std::string report = readFile(html);
+  for (const char* text : {"Tab. 6.5.I: carico limite 1,4, scorrimento 1,1, ribaltamento 1,15", "Ribaltamento (EQU)",
+                           "non \u00e8 verificata da questo programma", "<td class=\"n\">0.425</td>"}) {
+    EXPECT_NE(report.find(text), std::string::npos) << text;
+  }
+  // A factors file has no wall's resistances.
+  const std::string factors = dir.write("f.json", study({"factors", "ntc2018"}).out);
+  const CommandResult refused = study({"check", wall, "--factors", factors});
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_NE(refused.err.find("check.structure = \"retaining-wall\": a factors file gives the resistances of a spread "
+                             "foundation"),
+            std::string::npos)
+      << refused.err;
+}
+
 }  // namespace
 }  // namespace korvanel::testing

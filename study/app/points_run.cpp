@@ -180,7 +180,8 @@ int readCases(const Options& options, Plan& plan) {
 // points when `collectChart`.
 Status computePoints(const Options& options, const Plan& plan, PointOutputs& out, bool collectChart,
                      std::vector<ChartPoint>& chartPoints) {
-  const CsvLayout layout{plan.search.enabled, plan.analysisColumns};
+  const CsvLayout layout{plan.search.enabled, plan.analysisColumns,
+                         plan.limitStates && plan.limitStates->overturning.has_value()};
   std::string pending = plan.project       ? csvProjectHeader(layout)
                         : plan.limitStates ? csvDesignHeader(layout)
                                            : csvHeader(layout);

@@ -177,7 +177,30 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     return Status::usage("--required-width-for sle: " + options.casePaths.front() +
                          " has no [[layer]] tables and [settlement] to check the settlement with");
   }
-  p.actions.set = CombinationSet(p.actions.loads, code);
+  ResistanceFactors seismicResistance = kSeismicResistance;
+  if (project.check.retainingWall) {
+    // The base of a retaining wall: its bearing and sliding resistances,
+    // and the overturning check (EQU).
+    LimitStateOptions& limits = *plan.limitStates;
+    if (!options.factorsPath.empty()) {
+      return Status::usage(options.casePaths.front() + ":" + std::to_string(project.check.structureLine) +
+                           ": check.structure = \"retaining-wall\": a factors file gives the resistances of a "
+                           "spread foundation; the wall's are those of NTC 2018 Tab. 6.5.I (code = \"ntc2018\") or "
+                           "EN 1997-1 Tab. A.13 (an ec7 code)");
+    }
+    OverturningFactors equ;  // NTC 2018 Tab. 2.6.I (EQU), gamma_R 1.15 (Tab. 6.5.I), 1.0 (Tab. 7.11.III)
+    if (options.code.rfind("ec7-", 0) == 0) {
+      // EN 1997-1 Tab. A.1 (EQU): one G, 1.1 / 0.9; Q 1.5 / 0; E_dst,d <=
+      // E_stb,d (§2.4.7.2) with no resistance factor. Bearing and sliding
+      // of a wall's base in Tab. A.13 are those of Tab. A.5: unchanged.
+      equ = OverturningFactors{1.1, 0.9, 1.1, 0.9, 1.5, 0, 1.0, 1.0};
+    } else {
+      for (Combination& c : limits.code.combinations) c.resistance = ResistanceFactors{1.4, 1.1};  // Tab. 6.5.I, R3
+      seismicResistance = kSeismicWallResistance;
+    }
+    limits.overturning = equ;
+  }
+  p.actions.set = CombinationSet(p.actions.loads, code, seismicResistance);
   if (p.actions.set.size() > kMaxCombinations) {
     return Status::usage(options.casePaths.front() + ": " + std::to_string(p.actions.loads.size()) +
                          " load cases give more than " + std::to_string(kMaxCombinations) +

@@ -130,6 +130,7 @@ std::string_view combinationKindName(CombinationKind kind) {
     case CombinationKind::kSlu: return "SLU";
     case CombinationKind::kSlv: return "SLV";
     case CombinationKind::kSle: return "SLE";
+    case CombinationKind::kEqu: return "EQU";
   }
   return "";
 }
@@ -144,7 +145,7 @@ void CombinationSet::add(Block block) {
   blocks_.push_back(std::move(block));
 }
 
-CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code) {
+CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code, ResistanceFactors seismicR) {
   std::vector<std::size_t> variables, seismic;
   // The permanent sources, in the order of their first load.
   std::vector<std::vector<std::size_t>> sources;
@@ -236,7 +237,7 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
       Block b;
       b.kind = CombinationKind::kSlv;
       b.prefix = sense > 0 ? "SLV/E+" : "SLV/E-";
-      b.factors = Combination{b.prefix, ActionFactors{}, SoilFactors{}, kSeismicResistance};
+      b.factors = Combination{b.prefix, ActionFactors{}, SoilFactors{}, seismicR};
       b.variables = hasVariables;
       fixedSources(b);
       for (const std::size_t i : variables) variable(b, i, loads[i].psi.psi2, 0.0, true, LoadRole::kPresent);

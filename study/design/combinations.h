@@ -81,8 +81,9 @@ struct LoadCase {
 // The source a permanent load belongs to: its `source`, or its own name.
 const std::string& sourceOf(const LoadCase& load);
 
-enum class CombinationKind { kSlu, kSlv, kSle };
-std::string_view combinationKindName(CombinationKind kind);  // "SLU", "SLV", "SLE"
+// kEqu: the overturning of a retaining wall's base (EQU, static or SLV).
+enum class CombinationKind { kSlu, kSlv, kSle, kEqu };
+std::string_view combinationKindName(CombinationKind kind);  // "SLU", "SLV", "SLE", "EQU"
 
 // What a load is in one combination.
 enum class LoadRole : unsigned char {
@@ -124,7 +125,9 @@ inline constexpr std::uint64_t kMaxCombinations = std::uint64_t{1} << 20;
 class CombinationSet {
  public:
   CombinationSet() = default;
-  CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code);
+  // `seismic`: the resistances of the SLV combinations.
+  CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code,
+                 ResistanceFactors seismic = ResistanceFactors{2.3, 1.1});
 
   // How many combinations; saturates at 2^62 (far beyond kMaxCombinations).
   std::uint64_t size() const { return size_; }

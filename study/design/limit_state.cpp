@@ -213,6 +213,7 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
 
 double CombinationResult::utilisation() const {
   if (!checked) return -kInfinity;
+  if (kind == CombinationKind::kEqu) return Uo && failedAt.empty() ? *Uo : kInfinity;
   if (!Uv || !Uh || !failedAt.empty()) return kInfinity;
   return std::max(*Uv, *Uh);
 }

@@ -49,8 +49,24 @@ struct Shares {
   bool given = false;  // false: the default, all G1
 };
 
+// The overturning of a retaining wall's base about an edge (EQU): the
+// factors on the actions that overturn (dst) and on those that hold it
+// (stb), and the resistance factor on the stabilising moment, static and
+// seismic. NTC 2018 Tab. 2.6.I (EQU) with Tab. 6.5.I and 7.11.III; EN 1997-1
+// Tab. A.1 with no resistance factor (E_dst,d <= E_stb,d, §2.4.7.2).
+struct OverturningFactors {
+  double G1dst = 1.1, G1stb = 0.9;
+  double G2dst = 1.5, G2stb = 0.8;
+  double Qdst = 1.5, Qstb = 0;
+  double resistance = 1.15;
+  double seismicResistance = 1.0;
+};
+
 struct LimitStateOptions {
   DesignCode code;
+  // [check] structure = "retaining-wall": the base of a retaining wall, with
+  // its own resistances (set into `code`) and the overturning check.
+  std::optional<OverturningFactors> overturning;
   Shares V, H;
   double baseFriction = 1;  // k: delta_d = k phi_d
   bool interfaceGap = true;  // undrained sliding: R_h,d <= 0.4 V_fav,d
@@ -79,6 +95,13 @@ struct CombinationResult {
   double EvD = 0, EhD = 0;
   std::optional<double> Uv, Uh;
   bool slidingCapped = false;  // R_h,d is 0.4 V_fav,d (undrained, interface gap)
+  // EQU: the design moments about the edge the base turns on, stabilising
+  // and overturning, the resistance factor and U_o = M_dst,d / (M_stb,d /
+  // gamma_R); the edge is +1 (the side M > 0 turns to) or -1.
+  std::optional<double> MstbD, MdstD, Uo;
+  double gammaRo = 1;
+  int edge = 1;
+  bool seismicEqu = false;
   std::string failedAt;        // why the check fails without an engine failure
   bool passes = false;
   // The combinations of a project's load cases: their kind, M_d and e_d

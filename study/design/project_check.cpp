@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/extended.h"
+#include "study/core/values.h"
 
 namespace korvanel::study {
 namespace {
@@ -43,6 +44,7 @@ struct FamilyRows {
   }
 
   void offer(const CombinationResult& r) {
+    if (r.kind == CombinationKind::kEqu) return offerTop(r.utilisation(), r);
     if (r.checked) {
       offerTop(r.utilisation(), r);
       if (r.failedAt.empty() && r.point.failure.code == 0) {
@@ -76,8 +78,14 @@ struct FamilyRows {
   }
 };
 
-std::size_t familyOf(CombinationKind kind) {
-  return kind == CombinationKind::kSlu ? 0 : kind == CombinationKind::kSlv ? 1 : 2;
+std::size_t familyOf(const CombinationResult& r) {
+  switch (r.kind) {
+    case CombinationKind::kSlu: return 0;
+    case CombinationKind::kSlv: return 1;
+    case CombinationKind::kSle: return 2;
+    case CombinationKind::kEqu: return r.seismicEqu ? 4 : 3;
+  }
+  return 0;
 }
 
 // Whether a width must be refused for `r`.
@@ -146,6 +154,125 @@ CombinationResult checkOne(const FoundationCase& input, const CaseFile& caseFile
   return r;
 }
 
+// The overturning of a retaining wall's base about each edge (EQU). About
+// the edge at s B/2 (s = +1 on the side a positive M turns the base to) a
+// load's moment is s M - V B/2, positive where it overturns. A permanent
+// source overturns or holds as its loads' moments sum, and takes the factor
+// of that side; a variable action that overturns leads in turn, the others
+// that overturn at gamma_Q psi_0, one that holds is left out (gamma_Q,stb =
+// 0); SLV: G and E at 1 (E both ways), psi_2 Q where it overturns.
+// U_o = M_dst,d / (M_stb,d / gamma_R).
+std::vector<CombinationResult> overturningChecks(const FoundationCase& input, const std::vector<LoadCase>& loads,
+                                                 const OverturningFactors& f, std::uint64_t firstIndex,
+                                                 Analysis analysis) {
+  std::vector<CombinationResult> out;
+  std::vector<std::string> sourceNames;
+  std::vector<std::size_t> sourceOfLoad(loads.size(), 0);
+  bool seismic = false;
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    seismic = seismic || loads[i].kind == LoadKind::kE;
+    if (loads[i].kind != LoadKind::kG1 && loads[i].kind != LoadKind::kG2) continue;
+    const auto at = std::find(sourceNames.begin(), sourceNames.end(), sourceOf(loads[i]));
+    sourceOfLoad[i] = static_cast<std::size_t>(at - sourceNames.begin());
+    if (at == sourceNames.end()) sourceNames.push_back(sourceOf(loads[i]));
+  }
+  for (const int edge : {1, -1}) {
+    std::vector<double> moment(loads.size());
+    std::vector<Extended> sourceMoment(sourceNames.size(), 0);
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+      Extended halfWidth = static_cast<Extended>(loads[i].V) * input.B;
+      halfWidth = halfWidth / 2;
+      moment[i] = static_cast<double>(static_cast<Extended>(edge) * loads[i].M - halfWidth);
+      if (loads[i].kind == LoadKind::kG1 || loads[i].kind == LoadKind::kG2) {
+        sourceMoment[sourceOfLoad[i]] += moment[i];
+      }
+    }
+    const auto form = [&](const std::string& name, bool slv, std::optional<std::size_t> lead, double sense) {
+      CombinationResult r;
+      r.kind = CombinationKind::kEqu;
+      r.analysis = analysis;
+      r.seismicEqu = slv;
+      r.edge = edge;
+      r.index = firstIndex + out.size();
+      r.combination.name = name;
+      r.gammaRo = slv ? f.seismicResistance : f.resistance;
+      r.loadFactors.assign(loads.size(), 0.0);
+      r.roles.assign(loads.size(), LoadRole::kNone);
+      Extended dst = 0, stb = 0, v = 0, h = 0, m = 0;
+      for (std::size_t i = 0; i < loads.size(); ++i) {
+        const LoadCase& l = loads[i];
+        double factor = 0;
+        bool overturns = moment[i] > 0;
+        switch (l.kind) {
+          case LoadKind::kG1:
+          case LoadKind::kG2: {
+            overturns = sourceMoment[sourceOfLoad[i]] > 0;
+            const bool g1 = l.kind == LoadKind::kG1;
+            factor = slv ? 1.0 : overturns ? (g1 ? f.G1dst : f.G2dst) : (g1 ? f.G1stb : f.G2stb);
+            r.roles[i] = overturns ? LoadRole::kUnfavourable : LoadRole::kFavourable;
+            break;
+          }
+          case LoadKind::kQ:
+            if (!overturns) {
+              factor = slv ? 0.0 : f.Qstb;
+              r.roles[i] = LoadRole::kAbsent;
+            } else if (slv) {
+              factor = l.psi.psi2;
+              r.roles[i] = LoadRole::kPresent;
+            } else {
+              factor = lead && *lead == i ? f.Qdst : decimalProduct(f.Qdst, l.psi.psi0);
+              r.roles[i] = lead && *lead == i ? LoadRole::kLeading : LoadRole::kCompanion;
+            }
+            break;
+          case LoadKind::kE:
+            factor = slv ? sense : 0.0;
+            overturns = sense * moment[i] > 0;
+            r.roles[i] = !slv ? LoadRole::kNone : sense > 0 ? LoadRole::kPositive : LoadRole::kNegative;
+            break;
+        }
+        r.loadFactors[i] = factor;
+        const Extended fm = static_cast<Extended>(factor) * moment[i];
+        if (overturns) {
+          dst += fm;
+        } else {
+          stb -= fm;
+        }
+        v = v + static_cast<Extended>(factor) * l.V;
+        h = h + static_cast<Extended>(factor) * l.H;
+        m = m + static_cast<Extended>(factor) * l.M;
+      }
+      r.VD = r.VfavD = static_cast<double>(v);
+      r.HD = static_cast<double>(h);
+      r.MD = static_cast<double>(m);
+      if (r.VD != 0) r.eD = static_cast<double>(static_cast<Extended>(r.MD) / r.VD);
+      r.MdstD = static_cast<double>(dst);
+      r.MstbD = static_cast<double>(stb);
+      if (*r.MdstD <= 0) {
+        r.Uo = 0.0;
+      } else if (*r.MstbD > 0) {
+        r.Uo = static_cast<double>(static_cast<Extended>(*r.MdstD) / (static_cast<Extended>(*r.MstbD) / r.gammaRo));
+      } else {
+        r.failedAt = "Mstb_d<=0";
+      }
+      r.passes = r.failedAt.empty() && r.Uo && *r.Uo <= 1;
+      out.push_back(std::move(r));
+    };
+    const std::string side = edge > 0 ? "/edge+" : "/edge-";
+    bool anyLead = false;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+      if (loads[i].kind != LoadKind::kQ || !(moment[i] > 0)) continue;
+      anyLead = true;
+      form("EQU/lead-" + loads[i].name + side, false, i, 0);
+    }
+    if (!anyLead) form("EQU/no-Q" + side, false, std::nullopt, 0);
+    if (seismic) {
+      form("EQU-SLV/E+" + side, true, std::nullopt, 1.0);
+      form("EQU-SLV/E-" + side, true, std::nullopt, -1.0);
+    }
+  }
+  return out;
+}
+
 // The scan of every combination; with `stopAtFailure`, it ends at the first
 // that fails the width search, whose analysis and number go to `failure`.
 CombinationRows scan(const FoundationCase& input, const CaseFile& caseFile, const LimitStateOptions& options,
@@ -157,18 +284,27 @@ CombinationRows scan(const FoundationCase& input, const CaseFile& caseFile, cons
   ActionCombination a;
   const CombinationSet& set = actions.set;
   for (std::size_t n = 0; n < analyses.size(); ++n) {
-    FamilyRows families[3];
-    for (std::uint64_t k = 0; k < set.size(); ++k) {
-      set.at(k, w.loads, a);
-      const CombinationResult r = checkOne(input, caseFile, options, analyses[n], a, cu, kh, settlement, w);
+    FamilyRows families[5];
+    const auto take = [&](const CombinationResult& r, std::uint64_t k) {
       ++out.formed;
       if (r.checked && !r.passes) out.passes = false;
       for (const SettlementCheck& c : r.settlements) out.settlementsPass = out.settlementsPass && c.passes;
       if (stopAtFailure && failsSearch(r, settlement)) {
         *failure = std::make_pair(n, k);
-        return out;
+        return false;
       }
-      families[familyOf(r.kind)].offer(r);
+      families[familyOf(r)].offer(r);
+      return true;
+    };
+    for (std::uint64_t k = 0; k < set.size(); ++k) {
+      set.at(k, w.loads, a);
+      if (!take(checkOne(input, caseFile, options, analyses[n], a, cu, kh, settlement, w), k)) return out;
+    }
+    // The overturning of a wall's base takes the actions alone: once.
+    if (n == 0 && options.overturning) {
+      for (const CombinationResult& r : overturningChecks(input, w.loads, *options.overturning, set.size(), analyses[n])) {
+        if (!take(r, r.index)) return out;
+      }
     }
     std::vector<CombinationResult> rows;
     for (const FamilyRows& f : families) f.collect(rows);
@@ -221,6 +357,11 @@ CombinationRows checkProjectCombinations(const FoundationCase& input, const Case
       const CombinationResult r = checkOne(input, caseFile, options, analysis, a, cu, kh, settlement, w);
       each(r, g != nullptr && g->analysis == analysis && g->index == k);
     }
+    if (analysis == analyses.front() && options.overturning) {
+      for (const CombinationResult& r : overturningChecks(input, w.loads, *options.overturning, actions.set.size(), analysis)) {
+        each(r, g != nullptr && g->analysis == analysis && g->index == r.index);
+      }
+    }
   }
   return out;
 }
@@ -236,7 +377,7 @@ std::optional<double> requiredWidthForProject(const FoundationCase& input, const
   const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
     FoundationCase trial = input;
     trial.B = trialWidth;
-    if (lastFailure) {
+    if (lastFailure && lastFailure->second < actions.set.size()) {
       ActionCombination a;
       const std::vector<LoadCase> loads = actions.loadsAt(trial);
       actions.set.at(lastFailure->second, loads, a);

@@ -40,6 +40,8 @@ struct SeismicCoefficients {
 
 inline constexpr double kBetaSlv = 0.38;  // NTC 2018 Tab. 7.11.I, SLV
 inline constexpr ResistanceFactors kSeismicResistance{2.3, 1.1};  // NTC 2018 Tab. 7.11.II
+// The base of a retaining wall under SLV (NTC 2018 Tab. 7.11.III).
+inline constexpr ResistanceFactors kSeismicWallResistance{1.2, 1.0};
 
 // S_S of Tab. 3.2.IV: the formula of the subsoil category within its bounds;
 // nothing for a category not in the table.

@@ -410,8 +410,10 @@ std::string csvProjectHeader(const CsvLayout& layout) {
     header += ',';
     header += f.name;
   }
-  header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d,Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh,U,method,q_net,"
-            "z_influence,s_immediate,s_consolidation,s_total,s_adm,U_s,t90,check,governing,status,failed_at,warnings";
+  header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d,Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh";
+  if (layout.overturning) header += ",Mstb_d,Mdst_d,Uo";
+  header += ",U,method,q_net,z_influence,s_immediate,s_consolidation,s_total,s_adm,U_s,t90,check,governing,status,"
+            "failed_at,warnings";
   if (layout.requiredWidth) header += ",RequiredB";
   return header + '\n';
 }
@@ -436,10 +438,9 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     number(out, characteristic.*f.member);
   }
   appendOptional(out, cu);
-  for (const double v : {c.FiD, c.CD}) {
-    out += ',';
-    number(out, v);
-  }
+  // The overturning of a wall's base takes no soil parameter and no width.
+  const bool soil = c.kind != CombinationKind::kEqu;
+  for (const double v : {c.FiD, c.CD}) appendOptional(out, soil ? std::optional<double>(v) : std::nullopt);
   appendOptional(out, c.cuD);
   for (const double v : {c.VD, c.HD, c.MD}) {
     out += ',';
@@ -447,7 +448,7 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
   }
   appendOptional(out, c.eD);
   // The effective width once the engine (or, for SLE, the actions) formed it.
-  const bool widthKnown = !c.checked || isComputed(site::kBred, c.point.failure);
+  const bool widthKnown = soil && (!c.checked || isComputed(site::kBred, c.point.failure));
   appendOptional(out, widthKnown ? std::optional<double>(c.point.results.Bred) : std::nullopt);
   appendOptional(out, c.kh);
   // The z factors stand beside the limit pressure they reduced.
@@ -457,18 +458,25 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
   }
   appendOptional(out, c.QlimD);
   if (c.checked) {
+    const bool equ = c.kind == CombinationKind::kEqu;
     appendOptional(out, c.RvD);
-    appendOptional(out, std::optional<double>(c.EvD));
+    appendOptional(out, equ ? std::nullopt : std::optional<double>(c.EvD));
     appendOptional(out, c.Uv);
     appendOptional(out, c.RhD);
-    appendOptional(out, std::optional<double>(c.EhD));
+    appendOptional(out, equ ? std::nullopt : std::optional<double>(c.EhD));
     appendOptional(out, c.Uh);
+    if (layout.overturning) {
+      appendOptional(out, c.MstbD);
+      appendOptional(out, c.MdstD);
+      appendOptional(out, c.Uo);
+    }
     const double u = c.utilisation();
     appendOptional(out, std::isfinite(u) ? std::optional<double>(u) : std::nullopt);
     out += ",,,,,,,,,";  // no settlement
     out += c.passes ? ",pass," : ",fail,";
   } else if (settlement != nullptr) {
     out += ",,,,,,,";  // no resistance: R_v,d to U
+    if (layout.overturning) out += ",,,";
     const SettlementCheck& t = *settlement;
     out += ',';
     out += settlementMethodName(t.method);
@@ -482,6 +490,7 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     out += t.passes ? ",pass," : ",fail,";
   } else {
     out += ",,,,,,,,,,,,,,,,,,";
+    if (layout.overturning) out += ",,,";
   }
   out += governing ? '1' : '0';
   appendTail(out, c.point, requiredB, layout,

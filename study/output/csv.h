@@ -18,6 +18,7 @@ namespace korvanel::study {
 struct CsvLayout {
   bool requiredWidth = false;  // the column RequiredB, last
   bool analysis = false;       // the columns analysis (after case or combination) and cu (after BsuL)
+  bool overturning = false;    // a retaining wall: Mstb_d, Mdst_d and Uo after Uh
 };
 
 // The header row, LF-terminated.

@@ -386,7 +386,11 @@ class Report {
   }
   // Whether a project's rows are of both analyses.
   bool bothAnalyses() const {
-    return in_.project && in_.project->perAnalysis != 0 && in_.project->formed > in_.project->perAnalysis;
+    bool drained = false, undrained = false;
+    for (const CombinationResult& r : in_.combinations) {
+      (r.analysis == Analysis::kDrained ? drained : undrained) = true;
+    }
+    return in_.project && drained && undrained;
   }
   std::string settlementMethodLabel(SettlementMethod m) const {
     switch (m) {
@@ -428,6 +432,7 @@ class Report {
     return any;
   }
   void combinationFormulas(const CombinationResult& r, const Combination& c, bool project);
+  void overturning();
 
   const ReportInput& in_;
   std::vector<Block> blocks_;
@@ -1089,6 +1094,11 @@ std::string Report::combinationTitle(const CombinationResult& r) const {
   switch (r.kind) {
     case CombinationKind::kSlu: out = combinationName(name.substr(0, name.find('/'))); break;
     case CombinationKind::kSlv: out = "SLV"; break;
+    case CombinationKind::kEqu:
+      out = std::string(r.seismicEqu ? "EQU (SLV)" : "EQU") +
+            (r.edge > 0 ? t({", spigolo dal lato di M > 0", ", edge on the side of M > 0"})
+                        : t({", spigolo dal lato di M < 0", ", edge on the side of M < 0"}));
+      break;
     case CombinationKind::kSle:
       out = r.sle == SleKind::kCharacteristic ? t({"SLE caratteristica", "SLE characteristic"})
             : r.sle == SleKind::kFrequent     ? t({"SLE frequente", "SLE frequent"})
@@ -1355,16 +1365,23 @@ void Report::seismic() {
   site.rows.push_back({{"k<sub>v</sub> = \u00b1 0,5 k<sub>h</sub>"}, {given(k.kv), true},
                        {escaped(t({"riportato; i fattori cinematici non lo usano", "reported; the kinematic factors do not use it"}))}});
   table(site);
-  para(t({"Effetto inerziale: l'inclinazione e l'eccentricit\u00e0 del carico della combinazione sismica. Effetto "
-          "cinematico (Paolucci e Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 C7.11.5.3.1): fattori "
-          "z sui termini N<sub>q</sub>, N<sub>\u03b3</sub> e N<sub>c</sub> del carico limite (in condizioni non "
-          "drenate solo z<sub>c</sub>). Resistenze con \u03b3<sub>R</sub> = 2,3 (carico limite) e 1,1 "
-          "(scorrimento), NTC 2018 Tab. 7.11.II, sui parametri caratteristici.",
-          "Inertial effect: the inclination and eccentricity of the seismic combination's load. Kinematic effect "
-          "(Paolucci and Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 C7.11.5.3.1): factors z on the "
-          "N<sub>q</sub>, N<sub>\u03b3</sub> and N<sub>c</sub> terms of the limit pressure (undrained: "
-          "z<sub>c</sub> alone). Resistances with \u03b3<sub>R</sub> = 2.3 (bearing) and 1.1 (sliding), NTC 2018 "
-          "Tab. 7.11.II, on the characteristic parameters."}));
+  const bool wall = in_.limitStates && in_.limitStates->overturning;
+  para(std::string(t({"Effetto inerziale: l'inclinazione e l'eccentricit\u00e0 del carico della combinazione sismica. "
+                      "Effetto cinematico (Paolucci e Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 "
+                      "C7.11.5.3.1): fattori z sui termini N<sub>q</sub>, N<sub>\u03b3</sub> e N<sub>c</sub> del carico "
+                      "limite (in condizioni non drenate solo z<sub>c</sub>). ",
+                      "Inertial effect: the inclination and eccentricity of the seismic combination's load. Kinematic "
+                      "effect (Paolucci and Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 C7.11.5.3.1): "
+                      "factors z on the N<sub>q</sub>, N<sub>\u03b3</sub> and N<sub>c</sub> terms of the limit pressure "
+                      "(undrained: z<sub>c</sub> alone). "})) +
+       (wall ? t({"Resistenze della fondazione del muro di sostegno con \u03b3<sub>R</sub> = 1,2 (carico limite), 1,0 "
+                  "(scorrimento) e 1,0 (ribaltamento), NTC 2018 Tab. 7.11.III, sui parametri caratteristici.",
+                  "Resistances of the retaining wall's base with \u03b3<sub>R</sub> = 1.2 (bearing), 1.0 (sliding) and "
+                  "1.0 (overturning), NTC 2018 Tab. 7.11.III, on the characteristic parameters."})
+             : t({"Resistenze con \u03b3<sub>R</sub> = 2,3 (carico limite) e 1,1 (scorrimento), NTC 2018 Tab. "
+                  "7.11.II, sui parametri caratteristici.",
+                  "Resistances with \u03b3<sub>R</sub> = 2.3 (bearing) and 1.1 (sliding), NTC 2018 Tab. 7.11.II, on "
+                  "the characteristic parameters."})));
   const std::string kh = given(k.kh);
   const std::string fi = given(in_.input.Fi);
   for (const CombinationResult& r : in_.combinations) {
@@ -1378,10 +1395,67 @@ void Report::seismic() {
   }
 }
 
+void Report::overturning() {
+  subheading(Text{"Ribaltamento (EQU)", "Overturning (EQU)"});
+  para(std::string(ntc() ? t({"Ribaltamento della fondazione attorno a ciascuno spigolo (NTC 2018 \u00a76.5.3.1.1, "
+                             "Tab. 2.6.I colonna EQU): il momento di ciascuna azione attorno allo spigolo, s M \u2212 V "
+                             "B/2, \u00e8 ribaltante se positivo e stabilizzante se negativo; le azioni permanenti con "
+                             "\u03b3<sub>G1</sub> 1,1 / 0,9 e \u03b3<sub>G2</sub> 1,5 / 0,8 (le azioni di una stessa "
+                             "sorgente insieme), le variabili ribaltanti con 1,5 (principale) o 1,5 \u03c8<sub>0</sub>, "
+                             "quelle stabilizzanti escluse; SLV con coefficienti 1, E nei due versi, \u03c8<sub>2</sub> "
+                             "Q. U<sub>o</sub> = M<sub>dst,d</sub> / (M<sub>stb,d</sub> / \u03b3<sub>R</sub>), "
+                             "\u03b3<sub>R</sub> = 1,15 (Tab. 6.5.I) e 1,0 allo SLV (Tab. 7.11.III).",
+                             "Overturning of the base about each edge (NTC 2018 \u00a76.5.3.1.1, Tab. 2.6.I, EQU "
+                             "column): each action's moment about the edge, s M \u2212 V B/2, overturns when positive "
+                             "and holds when negative; permanent actions with \u03b3<sub>G1</sub> 1.1 / 0.9 and "
+                             "\u03b3<sub>G2</sub> 1.5 / 0.8 (the actions of one source together), overturning variable "
+                             "actions with 1.5 (leading) or 1.5 \u03c8<sub>0</sub>, those that hold left out; SLV with "
+                             "factors 1, E both ways, \u03c8<sub>2</sub> Q. U<sub>o</sub> = M<sub>dst,d</sub> / "
+                             "(M<sub>stb,d</sub> / \u03b3<sub>R</sub>), \u03b3<sub>R</sub> = 1.15 (Tab. 6.5.I) and 1.0 "
+                             "under SLV (Tab. 7.11.III)."})
+                        : t({"Ribaltamento della fondazione attorno a ciascuno spigolo (EN 1997-1 \u00a72.4.7.2, Tab. "
+                             "A.1): \u03b3<sub>G,dst</sub> 1,1, \u03b3<sub>G,stb</sub> 0,9, \u03b3<sub>Q,dst</sub> 1,5, "
+                             "\u03b3<sub>Q,stb</sub> 0; E<sub>dst,d</sub> \u2264 E<sub>stb,d</sub>, U<sub>o</sub> = "
+                             "M<sub>dst,d</sub> / M<sub>stb,d</sub> (\u03b3<sub>R</sub> = 1).",
+                             "Overturning of the base about each edge (EN 1997-1 \u00a72.4.7.2, Tab. A.1): "
+                             "\u03b3<sub>G,dst</sub> 1.1, \u03b3<sub>G,stb</sub> 0.9, \u03b3<sub>Q,dst</sub> 1.5, "
+                             "\u03b3<sub>Q,stb</sub> 0; E<sub>dst,d</sub> \u2264 E<sub>stb,d</sub>, U<sub>o</sub> = "
+                             "M<sub>dst,d</sub> / M<sub>stb,d</sub> (\u03b3<sub>R</sub> = 1)."})));
+  Table table;
+  table.caption = escaped(t({"Verifica a ribaltamento", "Overturning check"}));
+  table.head = {escaped(t({"Combinazione", "Combination"})), escaped(t({"Coefficienti delle azioni", "Action factors"})),
+                "M<sub>stb,d</sub> [kNm/m]", "M<sub>dst,d</sub> [kNm/m]", "\u03b3<sub>R</sub>", "U<sub>o</sub>",
+                escaped(t({"Esito", "Outcome"}))};
+  for (const CombinationResult& r : in_.combinations) {
+    if (r.kind != CombinationKind::kEqu) continue;
+    table.rows.push_back({{escaped(combinationTitle(r))}, {escaped(factorsText(r.loadFactors, in_.project->loads))},
+                          {r.MstbD ? pressure(*r.MstbD) : std::string("\u2013"), true},
+                          {r.MdstD ? pressure(*r.MdstD) : std::string("\u2013"), true}, {given(r.gammaRo), true},
+                          {r.Uo ? factor(*r.Uo) : std::string("\u2013"), true}, {verdict(r.passes)}});
+  }
+  table.note = t({"s = +1 attorno allo spigolo dal lato verso cui un momento M positivo fa ruotare la base, \u22121 "
+                  "attorno all'altro; per ciascuna famiglia (statica, SLV) le tre combinazioni con U<sub>o</sub> massimo.",
+                  "s = +1 about the edge toward which a positive M turns the base, \u22121 about the other; for each "
+                  "family (static, SLV) the three combinations with the highest U<sub>o</sub>."});
+  this->table(table);
+}
+
 void Report::projectChecks() {
   section({"Verifiche allo SLU (GEO) e allo SLV", "Ultimate (GEO) and seismic (SLV) checks"});
   const LimitStateOptions& o = *in_.limitStates;
-  if (ntc()) {
+  const bool wall = o.overturning.has_value();
+  if (ntc() && wall) {
+    para(t({"Fondazione di un muro di sostegno, approccio 2 (NTC 2018 \u00a76.5.3.1.1): combinazioni SLU A1+M1+R3, "
+            "coefficienti dei parametri del terreno (Tab. 6.2.II) e delle resistenze dei muri di sostegno (Tab. "
+            "6.5.I: carico limite 1,4, scorrimento 1,1, ribaltamento 1,15); combinazioni SLV con M1 e i coefficienti "
+            "della Tab. 7.11.III. La stabilit\u00e0 globale del complesso opera-terreno (combinazione A2+M2+R2, "
+            "\u00a76.5.3.1.1) non \u00e8 verificata da questo programma.",
+            "The base of a retaining wall, Approach 2 (NTC 2018 \u00a76.5.3.1.1): SLU combinations A1+M1+R3, the "
+            "factors of the soil parameters (Tab. 6.2.II) and the resistances of retaining walls (Tab. 6.5.I: bearing "
+            "1.4, sliding 1.1, overturning 1.15); SLV combinations with M1 and the factors of Tab. 7.11.III. The "
+            "global stability of the wall and the ground (combination A2+M2+R2, \u00a76.5.3.1.1) is not checked by "
+            "this program."}));
+  } else if (ntc()) {
     para(t({"Approccio 2 (NTC 2018 \u00a76.4.2.1): combinazioni SLU A1+M1+R3, coefficienti dei parametri del terreno "
             "(Tab. 6.2.II) e delle resistenze (Tab. 6.4.I); combinazioni SLV con M1 e i coefficienti della Tab. "
             "7.11.II.",
@@ -1402,7 +1476,9 @@ void Report::projectChecks() {
                             {given(c.resistance.sliding), true}});
   }
   if (in_.project->seismic) {
-    factors.rows.push_back({{"SLV"}, {"1", true}, {"1", true}, {"1", true}, {"1", true}, {"2.3", true}, {"1.1", true}});
+    factors.rows.push_back({{"SLV"}, {"1", true}, {"1", true}, {"1", true}, {"1", true},
+                            {given(wall ? kSeismicWallResistance.bearing : kSeismicResistance.bearing), true},
+                            {given(wall ? kSeismicWallResistance.sliding : kSeismicResistance.sliding), true}});
   }
   factors.note = t({"Coefficienti delle azioni: Tabella delle combinazioni. \u03b3<sub>\u03c6\u2032</sub> si applica a tan "
                     "\u03c6\u2032.",
@@ -1420,7 +1496,7 @@ void Report::projectChecks() {
   const bool both = bothAnalyses();
   for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
     const CombinationResult& r = in_.combinations[i];
-    if (!r.checked) continue;
+    if (!r.checked || r.kind == CombinationKind::kEqu) continue;
     const std::string label =
         escaped(combinationTitle(r)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
     const bool width = isComputed(site::kBred, r.point.failure);
@@ -1476,6 +1552,7 @@ void Report::projectChecks() {
              : t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>.",
                   "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>."}));
   }
+  if (wall) overturning();
   const bool all = allPass();
   para(std::string(t({"Esito delle verifiche allo SLU (GEO) e allo SLV: ", "Outcome of the SLU (GEO) and SLV checks: "})) +
        verdict(all) +

@@ -360,7 +360,7 @@ void readSeismic(Reader& r, const toml::table& root, Project& p) {
 void readCheck(Reader& r, const toml::table& root, Project& p) {
   const toml::table* check = r.table(root, "check");
   if (r.failed() || check == nullptr) return;
-  r.onlyKeys(*check, "[check]", {"code", "factors", "base_friction", "analysis", "interface_gap", "psi"});
+  r.onlyKeys(*check, "[check]", {"code", "factors", "base_friction", "analysis", "interface_gap", "psi", "structure"});
   if (r.failed()) return;
   p.check.code = r.text(*check, "check", "code", false).value_or("");
   p.check.factors = r.text(*check, "check", "factors", false).value_or("");
@@ -393,6 +393,14 @@ void readCheck(Reader& r, const toml::table& root, Project& p) {
   if (const toml::node* gap = check->get("interface_gap")) {
     if (!gap->is_boolean()) return r.refuse(r.line(*gap), "check.interface_gap: true or false is expected");
     p.check.interfaceGap = gap->as_boolean()->get();
+  }
+  if (const std::optional<std::string> structure = r.text(*check, "check", "structure", false)) {
+    if (*structure != "footing" && *structure != "retaining-wall") {
+      return r.refuse(r.line(*check->get("structure")),
+                      "check.structure: '" + *structure + "' is not footing or retaining-wall");
+    }
+    p.check.retainingWall = *structure == "retaining-wall";
+    p.check.structureLine = r.line(*check->get("structure"));
   }
   if (const std::optional<std::string> psi = r.text(*check, "check", "psi", false)) {
     p.check.psi = psiTableNamed(*psi);

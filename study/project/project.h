@@ -15,7 +15,8 @@
 //                 case file converts to)
 //   [seismic]     ag F0 Tc_star subsoil topography, beta_s (optional); or
 //                 kh, kv (optional)
-//   [check]       code or factors, base_friction, analysis, interface_gap, psi
+//   [check]       code or factors, base_friction, analysis, interface_gap, psi,
+//                 structure (footing | retaining-wall)
 //   [[layer]]     name material (coarse|fine) thickness gamma gamma_sat, and as
 //                 the methods need: E nu, E_oed, Cc Cr e0 sigma_p|OCR, cv
 //                 drainage, qc; Fi C (the top layer: the bearing engine's)
@@ -45,6 +46,8 @@ struct ProjectCheck {
   std::string analysis;
   std::optional<bool> interfaceGap;
   std::optional<PsiTable> psi;
+  bool retainingWall = false;  // structure = "retaining-wall" (default "footing")
+  long structureLine = 0;
   // The line of each key given, for messages.
   long codeLine = 0, factorsLine = 0, baseFrictionLine = 0, analysisLine = 0;
 };

@@ -107,12 +107,20 @@ void checkProject(std::string_view bytes) {
   for (const korvanel::study::LoadCase& l : project.loads) {
     if (!std::isfinite(l.V) || !std::isfinite(l.H) || l.name.empty()) std::abort();
   }
+  for (const korvanel::study::LoadCase& l : project.loads) {
+    if (!std::isfinite(l.M)) std::abort();
+  }
   if (!project.loads.empty()) {
-    const auto combinations =
-        korvanel::study::generateCombinations(project.loads, *korvanel::study::findCode("ntc2018"));
-    if (combinations.empty()) std::abort();
-    for (const auto& c : combinations) {
-      if (c.loadFactors.size() != project.loads.size()) std::abort();
+    // Every combination is formed from its number; a few thousand of them,
+    // the first and the last, are enough to meet each block of the set.
+    const korvanel::study::CombinationSet set(project.loads, *korvanel::study::findCode("ntc2018"));
+    if (set.size() == 0) std::abort();
+    korvanel::study::ActionCombination c;
+    for (std::uint64_t k = 0; k < set.size(); k = k < 2048 || k + 2048 >= set.size() ? k + 1 : set.size() - 2048) {
+      set.at(k, project.loads, c);
+      if (c.loadFactors.size() != project.loads.size() || c.roles.size() != project.loads.size() || c.index != k) {
+        std::abort();
+      }
     }
   }
   if (project.seismic) {

@@ -75,7 +75,8 @@ def rows_of(layers):
         path = os.path.join(tmp, "p.toml")
         with open(path, "w") as f:
             f.write(project)
-        out = subprocess.run([study, "check", path], capture_output=True, text=True, check=True).stdout
+        out = subprocess.run([study, "check", path, "--combinations", "all"], capture_output=True, text=True,
+                             check=True).stdout
     return [r for r in csv.DictReader(io.StringIO(out)) if r["kind"] == "SLE"]
 
 

@@ -154,15 +154,15 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
       const std::size_t field = *findInputField(name);
       for (const auto& [f, value] : plan.sets) {
         if (f == field && value != *layerValue) {
-          return Status::usage(std::string(name) + "=" + shortestText(value) + ": the top layer '" + top.name +
-                               "' of " + options.casePaths.front() + " gives " + name + " = " +
-                               shortestText(*layerValue) + ", the soil the bearing check takes");
+          return Status::usage(printable(std::string(name) + "=" + shortestText(value) + ": the top layer '" +
+                                         top.name + "' of " + options.casePaths.front() + " gives " + name + " = " +
+                                         shortestText(*layerValue) + ", the soil the bearing check takes"));
         }
       }
       for (const Vary& v : plan.varies) {
         if (v.field == field) {
-          return Status::usage(std::string(name) + ": the top layer '" + top.name + "' of " +
-                               options.casePaths.front() + " gives it; it cannot be varied");
+          return Status::usage(printable(std::string(name) + ": the top layer '" + top.name + "' of " +
+                                         options.casePaths.front() + " gives it; it cannot be varied"));
         }
       }
     }

@@ -392,6 +392,18 @@ class Report {
     }
     return in_.project && drained && undrained;
   }
+  // A combination's load factors, "G1=1.3 office=1.05", the footing's
+  // weight named in the report's language.
+  std::string factorsLabel(const std::vector<double>& factors) const {
+    std::string out;
+    const std::vector<LoadCase>& loads = in_.project->loads;
+    for (std::size_t i = 0; i < loads.size() && i < factors.size(); ++i) {
+      if (!out.empty()) out += ' ';
+      out += (loads[i].ownWeight ? std::string(t({"peso proprio", "footing weight"})) : loads[i].name) + "=" +
+             shortestText(factors[i]);
+    }
+    return out;
+  }
   std::string settlementMethodLabel(SettlementMethod m) const {
     switch (m) {
       case SettlementMethod::kOedometric: return t({"edometrico", "oedometric"});
@@ -1261,7 +1273,7 @@ void Report::actions() {
                 "V [kN/m]", "H [kN/m]", "M [kNm/m]", "\u03c8<sub>0</sub> / \u03c8<sub>1</sub> / \u03c8<sub>2</sub>"};
   for (const LoadCase& l : p.loads) {
     const bool variable = l.kind == LoadKind::kQ;
-    loads.rows.push_back({{escaped(l.name)}, {escaped(std::string(loadKindName(l.kind)))},
+    loads.rows.push_back({{escaped(loadLabel(l))}, {escaped(std::string(loadKindName(l.kind)))},
                           {variable ? escaped(l.category) : "\u2013"}, {given(l.V), true}, {given(l.H), true},
                           {given(l.M), true},
                           {variable ? given(l.psi.psi0) + " / " + given(l.psi.psi1) + " / " + given(l.psi.psi2)
@@ -1326,7 +1338,7 @@ void Report::actions() {
   for (const CombinationResult& c : in_.combinations) {
     if (c.analysis != first) continue;
     combos.rows.push_back({{escaped(combinationTitle(c))}, {escaped(std::string(combinationKindName(c.kind)))},
-                           {escaped(factorsText(c.loadFactors, p.loads))}, {pressure(c.VD), true}, {pressure(c.HD), true},
+                           {escaped(factorsLabel(c.loadFactors))}, {pressure(c.VD), true}, {pressure(c.HD), true},
                            {pressure(c.MD), true}, {c.eD ? factor(*c.eD) : std::string("\u2013"), true}});
   }
   combos.note = t({"Per ciascuna famiglia (SLU, SLV, SLE): le combinazioni con il coefficiente di sfruttamento "
@@ -1428,7 +1440,7 @@ void Report::overturning() {
                 escaped(t({"Esito", "Outcome"}))};
   for (const CombinationResult& r : in_.combinations) {
     if (r.kind != CombinationKind::kEqu) continue;
-    table.rows.push_back({{escaped(combinationTitle(r))}, {escaped(factorsText(r.loadFactors, in_.project->loads))},
+    table.rows.push_back({{escaped(combinationTitle(r))}, {escaped(factorsLabel(r.loadFactors))},
                           {r.MstbD ? pressure(*r.MstbD) : std::string("\u2013"), true},
                           {r.MdstD ? pressure(*r.MdstD) : std::string("\u2013"), true}, {given(r.gammaRo), true},
                           {r.Uo ? factor(*r.Uo) : std::string("\u2013"), true}, {verdict(r.passes)}});

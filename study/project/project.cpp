@@ -571,10 +571,8 @@ void checkLayers(Reader& r, Project& p, long settlementLine) {
   }
 }
 
-// `text` with its control characters written as \uXXXX: a project's names
-// reach a terminal through the messages, and a control sequence in a name
-// must not act on it. C0, DEL and the C1 controls (U+0080 to U+009F, two
-// bytes in UTF-8) are escaped; every other byte stays.
+}  // namespace
+
 std::string printable(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -596,6 +594,8 @@ std::string printable(const std::string& text) {
   }
   return out;
 }
+
+namespace {
 
 // The TOML parser descends once per part of a dotted key and per level of
 // nested arrays and inline tables, on the thread's stack: a header of

@@ -83,6 +83,12 @@ struct Project {
   std::optional<SettlementOptions> settlement;
 };
 
+// `text` with its control characters written as \uXXXX: a project's names
+// reach a terminal through the messages, and a control sequence in a name
+// must not act on it. C0, DEL and the C1 controls (U+0080 to U+009F, two
+// bytes in UTF-8) are escaped; every other byte stays.
+std::string printable(const std::string& text);
+
 // Whether `path` names a project file rather than a case file: its name
 // ends in ".toml", in any case.
 bool isProjectPath(std::string_view path);

@@ -619,6 +619,11 @@ TEST(ProjectRun, TheFootingsWeightFollowsTheWidth) {
   // Without a thickness, the rows say that V must include the weight.
   EXPECT_NE(a.at(0, "warnings").find("footing-weight-in-V"), std::string::npos);
   EXPECT_EQ(b.at(0, "warnings").find("footing-weight-in-V"), std::string::npos);
+  // The footing is no thicker than its base is deep, whatever D the run takes.
+  const CommandResult shallow = study({"check", with, "--set", "D=0.4"});
+  EXPECT_EQ(shallow.exitStatus, 2);
+  EXPECT_EQ(shallow.err, "korvanel-study: D=0.4: " + with + " gives a footing 0.5 m thick (foundation.thickness), "
+                         "deeper than its base\n");
   // A load may not take the weight's name.
   const std::string clash = dir.write("clash.toml", edited(readFile(with), "name = \"column\"", "name = \"footing-weight\""));
   const CommandResult r = study({"check", clash});

@@ -108,6 +108,23 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
   ProjectPlan p;
   p.actions.loads = project.loads;
   if (project.footingWeight) {
+    // The footing is at most as thick as it is deep, at every depth the run
+    // takes.
+    const std::size_t depth = *findInputField("D");
+    std::vector<double> depths;
+    for (const auto& [f, value] : plan.sets) {
+      if (f == depth) depths.push_back(value);
+    }
+    for (const Vary& v : plan.varies) {
+      if (v.field == depth) depths.insert(depths.end(), v.values.values.begin(), v.values.values.end());
+    }
+    for (const double d : depths) {
+      if (!(d >= project.footingWeight->thickness)) {
+        return Status::usage("D=" + shortestText(d) + ": " + options.casePaths.front() + " gives a footing " +
+                             shortestText(project.footingWeight->thickness) + " m thick (foundation.thickness), "
+                             "deeper than its base");
+      }
+    }
     // The footing and the soil on it: a permanent structural action of its
     // own source, its V formed again at each width.
     LoadCase weight;

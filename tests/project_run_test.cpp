@@ -690,6 +690,22 @@ TEST(ProjectRun, TheBaseOfARetainingWall) {
                            "non \u00e8 verificata da questo programma", "<td class=\"n\">0.425</td>"}) {
     EXPECT_NE(report.find(text), std::string::npos) << text;
   }
+  // Under SLV (a seismic thrust E of H 30 at M 45): bearing with gamma_R =
+  // 1.2 (Tab. 7.11.III); overturning with the factors 1, psi_2 = 0.3 on the
+  // surcharge (category G) and E overturning: M_dst,d = 121.691 + 0.3 x
+  // 0.925 + 45 = 166.9685, M_stb,d = 406.2525, U_o = 166.9685 / 406.2525 =
+  // 0.410997 (gamma_R = 1.0).
+  const std::string seismic = dir.write(
+      "seismic.toml", edited(readFile(wall), "[check]", "[[load]]\nname = \"E\"\nkind = \"E\"\nV = 0\nH = 30\nM = 45\n\n"
+                                                       "[seismic]\nkh = 0.1\n\n[check]"));
+  const Table e = parseTable(study({"check", seismic, "--combinations", "all"}).out);
+  const std::size_t slv = rowNamed(e, "SLV/E+");
+  EXPECT_NEAR(number(e.at(slv, "Rv_d")), number(e.at(slv, "Qlim_d")) * number(e.at(slv, "Bred")) / 1.2, 1e-9);
+  const std::size_t eq = rowNamed(e, "EQU-SLV/E+/edge+");
+  EXPECT_EQ(e.at(eq, "factors"), "wall=1 thrust=1 surcharge=0.3 E=1");
+  EXPECT_NEAR(number(e.at(eq, "Mdst_d")), 166.9685, 1e-9);
+  EXPECT_NEAR(number(e.at(eq, "Mstb_d")), 406.2525, 1e-9);
+  EXPECT_NEAR(number(e.at(eq, "Uo")), 0.410997, 1e-6);
   // A factors file has no wall's resistances.
   const std::string factors = dir.write("f.json", study({"factors", "ntc2018"}).out);
   const CommandResult refused = study({"check", wall, "--factors", factors});

@@ -54,6 +54,7 @@ check check footing-seismic.toml --vary Fi=5:35:5
 check check footing-seismic.toml --required-width
 check check footing-layers.toml
 check check footing-layers.toml --required-width --required-width-for sle
+check check wall-footing.toml --combinations all
 # Reliability: every distribution, a correlation and FORM; the CSV of a grid,
 # then the summary and JSON of one point (the same generator, quantiles and
 # engine bits on both systems).

@@ -467,6 +467,25 @@ TEST(ProjectRun, RefusesALayeredSoilItCannotUse) {
        "takes"},
       {"no admissible settlement", edit("s_adm = 0.025               # m, the structure's limit\n", ""),
        "p.toml:126: settlement: missing s_adm"},
+      // Inputs that would make the settlement lie, each refused with its
+      // likely mistake: a unit weight in t/m3 below the water table (the
+      // gravel, 9 m below the base), a fraction typed as a percentage, a
+      // limit in millimetres, a preconsolidation pressure below the
+      // overburden at the clay's top (18 x 1 + 19 x 3 = 75 kPa), and two
+      // compressibilities of one clay.
+      {"a unit weight in t/m3", edit("gamma_sat = 21", "gamma_sat = 2.1"),
+       "p.toml:117: layer 'gravel'.gamma_sat: 2.1 kN/m3 is not greater than GamW = 9.81 below the water table (a "
+       "unit weight in t/m3?)"},
+      {"a percentage", edit("influence_fraction = 0.2 ", "influence_fraction = 20 "),
+       "p.toml:129: settlement.influence_fraction: 20 is not below 1: a fraction of sigma'_v0 (0.2 for 20 %)"},
+      {"millimetres", edit("s_adm = 0.025 ", "s_adm = 25 "),
+       "p.toml:127: settlement.s_adm: 25 m is more than 0.5 m: the admissible settlement is in metres (0.025 for 25 "
+       "mm)"},
+      {"sigma_p below the overburden", edit("OCR = 1.5 ", "sigma_p = 20 "),
+       "p.toml:104: layer 'clay'.sigma_p: 20 kPa is below sigma'_v0 = 75 kPa at the layer's top (OCR < 1)"},
+      {"two compressibilities", edit("Cc = 0.25", "E_oed = 5000\nCc = 0.25"),
+       "p.toml:104: layer 'clay': E_oed or Cc, Cr and e0, not both: remove E_oed for the e-log sigma' form, or Cc, "
+       "Cr and e0 for the constant modulus"},
   });
 }
 

@@ -42,6 +42,7 @@
 #include <toml++/toml.h>
 
 #include "model/fields.h"
+#include "runtime/extended.h"
 #include "platform/files.h"
 #include "study/core/values.h"
 
@@ -485,7 +486,21 @@ void readSettlement(Reader& r, const toml::table& root, Project& p) {
              {"s_adm", "methods", "influence_fraction", "sublayer", "rigid_base", "creep_years", "times"});
   SettlementOptions o;
   o.sAdm = positive(r, *t, "settlement", "s_adm", true).value_or(0);
+  if (r.failed()) return;
+  // Metres: half a metre is beyond any structure's admissible settlement,
+  // and 25 is 25 mm typed as millimetres.
+  if (o.sAdm > 0.5) {
+    return r.refuse(r.line(*t->get("s_adm")), "settlement.s_adm: " + shortestText(o.sAdm) +
+                                                  " m is more than 0.5 m: the admissible settlement is in metres "
+                                                  "(0.025 for 25 mm)");
+  }
   o.fraction = positive(r, *t, "settlement", "influence_fraction", false).value_or(0.2);
+  if (r.failed()) return;
+  if (!(o.fraction < 1)) {
+    return r.refuse(r.line(*t->get("influence_fraction")),
+                    "settlement.influence_fraction: " + shortestText(o.fraction) +
+                        " is not below 1: a fraction of sigma'_v0 (0.2 for 20 %)");
+  }
   o.sublayer = positive(r, *t, "settlement", "sublayer", false).value_or(0.25);
   o.creepYears = positive(r, *t, "settlement", "creep_years", false).value_or(0.1);
   if (r.failed()) return;
@@ -546,9 +561,44 @@ void checkLayers(Reader& r, Project& p, long settlementLine) {
       !agrees("C", top.C, "C", in.C)) {
     return;
   }
+  SoilColumn column;
+  column.Gam1 = in.Gam1;
+  column.GamW = in.GamW;
+  column.D = in.D;
+  column.Zw = in.Zw;
+  column.layers = p.layers;
+  Extended layerTop = 0;  // depth of the layer's top below the base
   for (std::size_t i = 0; i < p.layers.size(); ++i) {
     const Layer& l = p.layers[i];
     const std::string where = "layer '" + l.name + "'";
+    const Extended bottom = layerTop + l.thickness;
+    // A unit weight at or below water's, where the water table reaches the
+    // layer, makes the effective stress fall with depth: a value typed in
+    // t/m3 (1.85 for 18.5 kN/m3).
+    if (static_cast<Extended>(in.Zw) < static_cast<Extended>(in.D) + bottom) {
+      for (const auto& [key, value] : {std::pair<const char*, double>{"gamma_sat", l.gammaSat}, {"gamma", l.gamma}}) {
+        if (!(value > in.GamW)) {
+          return r.refuse(p.layerLines[i], where + "." + key + ": " + shortestText(value) +
+                                               " kN/m3 is not greater than GamW = " + shortestText(in.GamW) +
+                                               " below the water table (a unit weight in t/m3?)");
+        }
+      }
+    }
+    if (l.material == LayerMaterial::kFine && l.Eoed && (l.Cc || l.Cr || l.e0)) {
+      return r.refuse(p.layerLines[i], where + ": E_oed or Cc, Cr and e0, not both: remove E_oed for the e-log "
+                                               "sigma' form, or Cc, Cr and e0 for the constant modulus");
+    }
+    // A preconsolidation pressure below the present overburden is an OCR
+    // below 1, which the OCR key refuses too.
+    if (l.sigmaP) {
+      const double sigma = effectiveOverburden(column, static_cast<double>(layerTop));
+      if (*l.sigmaP < sigma) {
+        return r.refuse(p.layerLines[i], where + ".sigma_p: " + shortestText(*l.sigmaP) +
+                                             " kPa is below sigma'_v0 = " + shortestText(sigma) +
+                                             " kPa at the layer's top (OCR < 1)");
+      }
+    }
+    layerTop = bottom;
     const bool oedometric = l.Eoed || (l.Cc && l.Cr && l.e0 && (l.sigmaP || l.OCR));
     if (l.material == LayerMaterial::kFine && !oedometric) {
       return r.refuse(p.layerLines[i], where + ": a fine-grained layer consolidates: give E_oed, or Cc, Cr, e0 and "

@@ -448,6 +448,25 @@ TEST(ProjectRun, RequiredWidthForSleIncludesTheSettlement) {
   EXPECT_EQ(study({"check", kExamples + "/footing-seismic.toml", "--required-width", "--required-width-for", "sle"})
                 .exitStatus,
             2);
+  // The row is the check that decided the width: a settlement, close to
+  // its limit, not the SLU combination that passed long before.
+  const Table decided =
+      parseTable(study({"check", project, "--required-width", "--required-width-for", "sle"}).out);
+  ASSERT_EQ(decided.rows.size(), 1u);
+  EXPECT_EQ(decided.at(0, "kind"), "SLE");
+  EXPECT_NE(decided.at(0, "method"), "");
+  EXPECT_GT(number(decided.at(0, "U_s")), 0.95);
+  EXPECT_LE(number(decided.at(0, "U_s")), 1.0);
+  EXPECT_EQ(decided.at(0, "check"), "pass");
+  // No width of the range passes: the row fails and the run ends with 1.
+  const CommandResult none = study({"check", project, "--required-width", "--required-width-for", "sle",
+                                    "--width-range", "0.5:1:0.5"});
+  EXPECT_EQ(none.exitStatus, 1);
+  EXPECT_EQ(none.err, "korvanel-study: " + project + ": no width of --width-range passes every check (1 of 1 points)\n");
+  const Table failed = parseTable(none.out);
+  ASSERT_EQ(failed.rows.size(), 1u);
+  EXPECT_EQ(failed.at(0, "check"), "fail");
+  EXPECT_NE(failed.at(0, "warnings").find("no-width-in-range"), std::string::npos);
 }
 
 TEST(ProjectRun, RefusesALayeredSoilItCannotUse) {
@@ -733,6 +752,38 @@ TEST(ProjectRun, TheBaseOfARetainingWall) {
                              "foundation"),
             std::string::npos)
       << refused.err;
+}
+
+TEST(ProjectRun, TheSettlementInTimeIsOfTheCheckThatGoverns) {
+  // An office that pushes sideways (V 10, H 30) and a wind that bears down
+  // (V 150): the first SLE row is the office's (the largest |H_d|/V_d), the
+  // largest settlement the wind's (V_d 417). The report's settlement in time
+  // and its stress chart are of the wind's.
+  ScratchDir dir;
+  std::string text = readFile(kExamples + "/footing-layers.toml");
+  text = edited(text, "category = \"B\"\nV = 80", "category = \"B\"\nV = 10\nH = 30");
+  text = edited(text, "category = \"wind\"\nV = 0", "category = \"wind\"\nV = 150");
+  const std::string project = dir.write("p.toml", text);
+  const std::string html = dir / "r.html";
+  const CommandResult r = study({"check", project, "--report", html, "--csv", "-"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  std::size_t first = t.rows.size(), governing = t.rows.size();
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "U_s").empty()) continue;
+    if (first == t.rows.size()) first = i;
+    if (governing == t.rows.size() || number(t.at(i, "U_s")) > number(t.at(governing, "U_s"))) governing = i;
+  }
+  ASSERT_LT(governing, t.rows.size());
+  EXPECT_EQ(t.at(first, "combination"), "SLE-characteristic/lead-office");
+  EXPECT_EQ(t.at(governing, "combination"), "SLE-characteristic/lead-wind");
+  EXPECT_EQ(t.at(governing, "method"), "oedometric");
+  const std::string report = readFile(html);
+  EXPECT_NE(report.find("SLE caratteristica, azione principale: wind, edometrico: s(0.5 anni)"), std::string::npos);
+  // The chart's net pressure is the wind's: 417 / B" - 18.
+  char qnet[64];
+  std::snprintf(qnet, sizeof qnet, "q net = %.2f kN/m\u00b2", number(t.at(governing, "q_net")));
+  EXPECT_NE(report.find(qnet), std::string::npos) << qnet;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr std::size_t kChunkPoints = 512;
 struct Chunk {
   std::string csv;
   std::vector<ChartPoint> chart;
+  std::uint64_t noWidth = 0;  // a project's points at which no width of the range passes
 };
 
 // Point `i` under the plan's code: a row per combination, or with a width
@@ -78,8 +80,37 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
     width = requiredWidthForProject(characteristic, c, *plan.limitStates, project.actions, plan.search.widths, results,
                                     plan.analyses, point.cu, project.kh(), project.settlementModel());
     if (width) characteristic.B = *width;
-    const std::size_t governing = governingIndex(results.rows);
-    if (!results.rows.empty()) append(results.rows[governing], true);
+    if (results.rows.empty()) return;
+    // The row that decided the width: the highest utilisation, a settlement
+    // check's U_s among them when the search takes the settlement.
+    CombinationResult decider = results.rows[governingIndex(results.rows)];
+    std::optional<SettlementCheck> settlement;
+    const SettlementModel* model = project.settlementModel();
+    if (model != nullptr && model->inWidthSearch) {
+      const auto measure = [](const SettlementCheck& s) {
+        return s.failedAt.empty() ? s.Us : std::numeric_limits<double>::infinity();
+      };
+      double highest = decider.utilisation();
+      for (const CombinationResult& r : results.rows) {
+        for (const SettlementCheck& s : r.settlements) {
+          if (measure(s) > highest) {
+            highest = measure(s);
+            decider = r;
+            settlement = s;
+          }
+        }
+      }
+    }
+    // No width of the range carries the load: the row, at the case's own
+    // width, fails whatever it holds there.
+    if (!width) {
+      decider.passes = false;
+      if (settlement) settlement->passes = false;
+      ++chunk.noWidth;
+    }
+    const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic);
+    appendProjectRow(chunk.csv, c.name, characteristic, point.cu, decider, factorsText(decider.loadFactors, loads),
+                     true, width, layout, settlement ? &*settlement : nullptr);
     return;
   }
   if (plan.allCombinations) {
@@ -179,7 +210,7 @@ int readCases(const Options& options, Plan& plan) {
 // Computes every point in parallel into the CSV, in order, and the chart's
 // points when `collectChart`.
 Status computePoints(const Options& options, const Plan& plan, PointOutputs& out, bool collectChart,
-                     std::vector<ChartPoint>& chartPoints) {
+                     std::vector<ChartPoint>& chartPoints, std::uint64_t& pointsWithoutWidth) {
   const CsvLayout layout{plan.search.enabled, plan.analysisColumns,
                          plan.limitStates && plan.limitStates->overturning.has_value()};
   std::string pending = plan.project       ? csvProjectHeader(layout)
@@ -198,7 +229,7 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
   const std::uint64_t chunkPoints = plan.project ? 1 : kChunkPoints;
   OrderedRunner<Chunk> runner(static_cast<std::size_t>((total + chunkPoints - 1) / chunkPoints), options.jobs,
                               windowFor(options.jobs));
-  std::uint64_t done = 0;
+  std::uint64_t done = 0, noWidth = 0;
   // A point under a code is several rows: the points per chunk stay 512.
   const bool complete = runner.run(
       [&](std::size_t index) {
@@ -218,6 +249,7 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
       },
       [&](Chunk& chunk) {
         pending += chunk.csv;
+        noWidth += chunk.noWidth;
         if (!flush(false)) return false;
         chartPoints.insert(chartPoints.end(), chunk.chart.begin(), chunk.chart.end());
         done = std::min(total, done + chunkPoints);
@@ -226,6 +258,7 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
       });
   progress.finish();
   if (!complete || !flush(true) || (out.wantCsv && !out.csv.commit(error))) return writeFailed(out.csv, error);
+  pointsWithoutWidth = noWidth;
   return Status::done();
 }
 
@@ -277,7 +310,8 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
   removeTemporaryFilesOnSignal();
   if (Status s = openOutputs(options, plan, out); !s.ok()) return s;
   std::vector<ChartPoint> chartPoints;
-  if (Status s = computePoints(options, plan, out, collectChart, chartPoints); !s.ok()) return s;
+  std::uint64_t pointsWithoutWidth = 0;
+  if (Status s = computePoints(options, plan, out, collectChart, chartPoints, pointsWithoutWidth); !s.ok()) return s;
 
   const std::string svg =
       collectChart && !plan.cases.empty()
@@ -305,6 +339,13 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
                             std::to_string(in.failure.code != 0 ? in.failure.code : in.undrained->failure.code) +
                             "): the report names the failure");
     }
+  }
+  // A project whose width search found nothing is not designed: its rows
+  // say fail, and the run says so.
+  if (pointsWithoutWidth != 0) {
+    return Status::failed(options.casePaths.front() + ": no width of --width-range passes every check (" +
+                          std::to_string(pointsWithoutWidth) + " of " + std::to_string(plan.pointCount()) +
+                          " points)");
   }
   return Status{status, "", false};
 }

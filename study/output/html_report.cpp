@@ -339,6 +339,9 @@ class Report {
   void projectChecks();
   void settlements();
   void stressProfile(const SettlementModel& model);
+  // The settlement check with the largest U_s (one that cannot be computed
+  // first of all), and its combination.
+  std::pair<const CombinationResult*, const SettlementCheck*> governingSettlement() const;
   void reliability();
   void randomInputs(const ReliabilitySummary& s);
   std::string distributionText(const std::string& given) const;
@@ -1668,13 +1671,14 @@ void Report::settlements() {
                              {ok ? mm(c.sTotal) : dash, true}, {mm(c.sAdm), true}, {ok ? factor(c.Us) : dash, true},
                              {c.t90 ? factor(*c.t90) : dash, true},
                              {verdict(c.passes) + (ok ? "" : " (" + reasonText(c.failedAt, FloatFailure{}) + ")")}});
-      if (history.empty() && !c.atTimes.empty()) {
-        history = escaped(r.combination.name + ", " + std::string(settlementMethodLabel(c.method))) + ":";
-        for (std::size_t k = 0; k < c.atTimes.size(); ++k) {
-          history += " s(" + given(model.options.times[k]) + t({" anni", " years"}) + ") = " + mm(c.atTimes[k]) + " mm" +
-                     (k + 1 < c.atTimes.size() ? ";" : ".");
-        }
-      }
+    }
+  }
+  // The settlement in time of the check that governs (the largest U_s).
+  if (const auto [r, c] = governingSettlement(); c != nullptr && !c->atTimes.empty()) {
+    history = escaped(combinationTitle(*r) + ", " + std::string(settlementMethodLabel(c->method))) + ":";
+    for (std::size_t k = 0; k < c->atTimes.size(); ++k) {
+      history += " s(" + given(model.options.times[k]) + t({" anni", " years"}) + ") = " + mm(c->atTimes[k]) + " mm" +
+                 (k + 1 < c->atTimes.size() ? ";" : ".");
     }
   }
   result.note = std::string(t({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o 4B\u2033 con "
@@ -1690,14 +1694,23 @@ void Report::settlements() {
                  " (s &gt; s<sub>adm</sub> in at least one combination, or the settlement cannot be computed)."})));
 }
 
-void Report::stressProfile(const SettlementModel& model) {
-  const SettlementCheck* heaviest = nullptr;
+std::pair<const CombinationResult*, const SettlementCheck*> Report::governingSettlement() const {
+  std::pair<const CombinationResult*, const SettlementCheck*> out{nullptr, nullptr};
+  const auto measure = [](const SettlementCheck& c) {
+    return c.failedAt.empty() ? c.Us : std::numeric_limits<double>::infinity();
+  };
   for (const CombinationResult& r : in_.combinations) {
     for (const SettlementCheck& c : r.settlements) {
-      if (c.failedAt.empty() && (heaviest == nullptr || c.immediate.qNet > heaviest->immediate.qNet)) heaviest = &c;
+      if (out.second == nullptr || measure(c) > measure(*out.second)) out = {&r, &c};
     }
   }
-  if (heaviest == nullptr) return;
+  return out;
+}
+
+void Report::stressProfile(const SettlementModel& model) {
+  // The stresses of the check that governs, when it could be computed.
+  const SettlementCheck* heaviest = governingSettlement().second;
+  if (heaviest == nullptr || !heaviest->failedAt.empty()) return;
   const SoilColumn soil = soilColumnOf(in_.input, model.layers);
   const double bottom = columnDepth(soil);
   Chart chart;
@@ -1719,9 +1732,9 @@ void Report::stressProfile(const SettlementModel& model) {
   }
   chart.series = {dz, v0, part};
   figure(renderChart(chart), escaped(t({"Incremento di tensione verticale e tensione efficace litostatica sotto il "
-                                        "centro della fondazione (combinazione SLE pi\u00f9 gravosa)",
+                                        "centro della fondazione (la verifica dei cedimenti che governa)",
                                         "Vertical stress increment and effective overburden under the centre of the "
-                                        "footing (the heaviest SLE combination)"})));
+                                        "footing (the settlement check that governs)"})));
 }
 
 std::string scientific(double v) {

@@ -786,5 +786,50 @@ TEST(ProjectRun, TheSettlementInTimeIsOfTheCheckThatGoverns) {
   EXPECT_NE(report.find(qnet), std::string::npos) << qnet;
 }
 
+TEST(ProjectRun, ASoftClayConsolidatesOverItsWholeThickness) {
+  // 6 m of sand over 10 m of normally consolidated clay (Cc 0.5, e0 1.3),
+  // the water table at the base, B 2, D 1, V 260: the 20 % rule ends the
+  // influence depth 1.7 m into the clay, where it counted 35.9 mm; the clay
+  // consolidates in full (EN 1997-1 §6.6.2(6): not for very soft soils).
+  // By hand, in 40 sub-layers of 0.25 m: q = 260/2 - 18 = 112, sigma'_v0 =
+  // 18 + 10 x 6 + 8 (z - 6), dsigma_z = q/pi (alpha + sin alpha), alpha =
+  // 2 atan(1/z); s = sum 0.25/2.3 x 0.5 log10((sigma'_v0 + dsigma_z) /
+  // sigma'_v0).
+  const std::string project =
+      "[soil]\nGam1 = 18\nGam2 = 19\nGamW = 10\nomega = 0\nko = 0.5\nni = 0.3\nFi = 32\nC = 0\nZw = 1\n"
+      "[foundation]\nB = 2\nD = 1\n[[load]]\nname = \"G1\"\nkind = \"G1\"\nV = 260\n[check]\ncode = \"ntc2018\"\n"
+      "[[layer]]\nname = \"sand\"\nmaterial = \"coarse\"\nthickness = 6\ngamma = 19\ngamma_sat = 20\nE_oed = 30000\n"
+      "[[layer]]\nname = \"clay\"\nmaterial = \"fine\"\nthickness = 10\ngamma = 18\ngamma_sat = 18\nCc = 0.5\nCr = 0.05\n"
+      "e0 = 1.3\nOCR = 1\n[settlement]\ns_adm = 0.05\n";
+  long double expected = 0;
+  for (int k = 0; k < 40; ++k) {
+    const long double z = 6.125L + 0.25L * k;
+    const long double sigma = 18 + 10 * 6 + 8 * (z - 6);
+    const long double alpha = 2 * std::atan(1 / z);
+    const long double dz = 112 / 3.14159265358979323846L * (alpha + std::sin(alpha));
+    expected += 0.25L / 2.3L * 0.5L * std::log10((sigma + dz) / sigma);
+  }
+  ScratchDir dir;
+  const Table t = parseTable(study({"check", dir.write("p.toml", project)}).out);
+  std::size_t sle = t.rows.size();
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "kind") == "SLE") sle = i;
+  }
+  ASSERT_LT(sle, t.rows.size());
+  EXPECT_NEAR(number(t.at(sle, "s_consolidation")), static_cast<double>(expected), 1e-12 * static_cast<double>(expected));
+  EXPECT_NEAR(number(t.at(sle, "s_consolidation")), 0.11350, 0.00001);
+  EXPECT_EQ(t.at(sle, "check"), "fail");
+  EXPECT_EQ(t.at(sle, "warnings").find("softer-layer-below-influence-depth"), std::string::npos);
+  // The same clay 14 m down, wholly below the influence depth (7.5 m) but
+  // softer than the sand above: taken in, and the rows say so.
+  const Table deep = parseTable(study({"check", dir.write("deep.toml", edited(project, "thickness = 6", "thickness = 14"))}).out);
+  for (std::size_t i = 0; i < deep.rows.size(); ++i) {
+    if (deep.at(i, "kind") != "SLE") continue;
+    EXPECT_LT(number(deep.at(i, "z_influence")), 14);
+    EXPECT_GT(number(deep.at(i, "s_consolidation")), 0.03);
+    EXPECT_NE(deep.at(i, "warnings").find("softer-layer-below-influence-depth"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace korvanel::testing

@@ -8,7 +8,7 @@
 namespace korvanel::study {
 namespace {
 
-constexpr std::array<WarningInfo, 17> kWarnings = {{
+constexpr std::array<WarningInfo, 18> kWarnings = {{
     {Warning::kMissingValues, "missing-values", WarningScope::kEveryRow,
      "the case file ends before its fifteenth number: the rest are 0",
      "Il file di ingresso ha meno di quindici valori: i mancanti valgono 0.",
@@ -71,6 +71,14 @@ constexpr std::array<WarningInfo, 17> kWarnings = {{
      "fondazione e del terreno di ricoprimento, che cos\u00ec non varia con la larghezza.",
      "The project gives no footing thickness: the actions V must include the weight of the footing and of the soil "
      "on it, which then does not follow the width."},
+    {Warning::kSofterLayerBelowInfluenceDepth, "softer-layer-below-influence-depth", WarningScope::kCheck,
+     "a fine layer below the influence depth, softer than the layers above it, is taken into the consolidation: "
+     "the 20 % rule does not apply to very soft soils",
+     "Uno strato a grana fine sotto la profondit\u00e0 d'influenza, pi\u00f9 deformabile degli strati soprastanti, "
+     "\u00e8 compreso nella consolidazione: la regola del 20 % non si applica ai terreni molto deformabili (EN "
+     "1997-1 \u00a76.6.2(6)).",
+     "A fine layer below the influence depth, softer than the layers above it, is taken into the consolidation: the "
+     "20 % rule does not apply to very soft soils (EN 1997-1 \u00a76.6.2(6))."},
 }};
 
 constexpr bool tableInOrder() {

@@ -29,6 +29,7 @@ enum class Warning {
   kNoEstimate,
   kWeakerLayerWithin2B,
   kFootingWeightInV,
+  kSofterLayerBelowInfluenceDepth,
 };
 
 // Where a warning can be raised, for the part of the help that lists it.

@@ -149,6 +149,10 @@ CombinationResult checkOne(const FoundationCase& input, const CaseFile& caseFile
     const StripLoad immediate = stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1);
     for (const SettlementMethod m : settlement->options.methods) {
       r.settlements.push_back(checkSettlement(w.soil, settlement->options, m, immediate, w.consolidation));
+      if (r.settlements.back().consolidationExtended &&
+          !hasWarning(r.point.warnings, Warning::kSofterLayerBelowInfluenceDepth)) {
+        appendWarning(r.point.warnings, Warning::kSofterLayerBelowInfluenceDepth);
+      }
     }
   }
   return r;

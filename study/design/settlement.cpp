@@ -121,6 +121,41 @@ double influenceDepth(const SoilColumn& soil, double q, double width, double fra
   return hi;
 }
 
+double consolidationDepth(const SoilColumn& soil, double depth, bool& extended) {
+  extended = false;
+  Extended reach = depth, top = 0;
+  for (std::size_t i = 0; i < soil.layers.size(); ++i) {
+    const Layer& l = soil.layers[i];
+    const Extended bottom = top + l.thickness;
+    if (l.material == LayerMaterial::kFine) {
+      if (top < reach) {
+        reach = std::max(reach, bottom);
+      } else {
+        // Softer than every layer above it, by what both give.
+        bool softer = true, compared = false, coarseAbove = false;
+        for (std::size_t k = 0; k < i; ++k) {
+          const Layer& a = soil.layers[k];
+          coarseAbove = coarseAbove || a.material == LayerMaterial::kCoarse;
+          if (l.Eoed && a.Eoed) {
+            compared = true;
+            softer = softer && *l.Eoed < *a.Eoed;
+          }
+          if (l.Cc && l.e0 && a.Cc && a.e0) {
+            compared = true;
+            softer = softer && *l.Cc / (1 + *l.e0) > *a.Cc / (1 + *a.e0);
+          }
+        }
+        if (compared ? softer : coarseAbove) {
+          reach = bottom;
+          extended = true;
+        }
+      }
+    }
+    top = bottom;
+  }
+  return static_cast<double>(reach);
+}
+
 double degreeOfConsolidation(double Tv) {
   if (!(Tv > 0)) return 0;
   Extended sum = 0;
@@ -277,10 +312,10 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
   // The consolidation's own influence depth, under the quasi-permanent load
   // (the report marks where the immediate load's reaches the bottom).
   bool consolidationAtBottom = false;
-  const double consolidationDepth =
-      influenceDepth(soil, qc, consolidation.width, options.fraction, consolidationAtBottom);
+  const double influence = influenceDepth(soil, qc, consolidation.width, options.fraction, consolidationAtBottom);
+  c.consolidationDepth = consolidationDepth(soil, influence, c.consolidationExtended);
   const Settlement fine =
-      oedometricSettlement(soil, qc, consolidation.width, consolidationDepth, options.sublayer, LayerMaterial::kFine);
+      oedometricSettlement(soil, qc, consolidation.width, c.consolidationDepth, options.sublayer, LayerMaterial::kFine);
   c.sConsolidation = fine.s;
   if (fine.tooManySublayers) {
     // Conservative: a sum that cannot stand for the integral is no result.

@@ -83,6 +83,15 @@ double stripStressXIntegral(double q, double width, double z1, double z2);
 // the bottom of the layers when it does not within them; `bottom` tells which.
 double influenceDepth(const SoilColumn& soil, double q, double width, double fraction, bool& bottom);
 
+// The depth to which the fine-grained layers consolidate, from the
+// influence depth `depth`: the 20 % rule bounds the coarse layers only, and
+// does not apply to very soft soils (EN 1997-1 §6.6.2(6)). A fine layer
+// whose top lies above `depth` consolidates over its whole thickness; a fine
+// layer below it that is softer than every layer above it (a lower E_oed,
+// or a higher Cc / (1 + e0), where both give one; fine under coarse where
+// none can be compared) is taken in too, and `extended` says so.
+double consolidationDepth(const SoilColumn& soil, double depth, bool& extended);
+
 // Terzaghi's degree of consolidation at time factor Tv (the series to 1e-15).
 double degreeOfConsolidation(double Tv);
 
@@ -148,6 +157,10 @@ struct SettlementCheck {
   StripLoad immediate, consolidation;
   double depth = 0;       // the influence depth of the immediate load (4B for Schmertmann)
   bool depthAtBottom = false;
+  // The depth to which the fine layers consolidate, and whether a softer
+  // fine layer below the influence depth was taken in.
+  double consolidationDepth = 0;
+  bool consolidationExtended = false;
   double sImmediate = 0, sConsolidation = 0, sTotal = 0, Us = 0;
   double sAdm = 0;
   bool passes = false;

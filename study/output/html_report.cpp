@@ -1635,8 +1635,10 @@ void Report::settlements() {
           "\u03b1), \u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = 2 atan(B\u2033 / 2z). "
           "Cedimento immediato degli strati a grana grossa sotto ciascuna combinazione SLE (la caratteristica per la "
           "verifica); consolidazione degli strati a grana fine, edometrica (E<sub>oed</sub> o C<sub>c</sub>, "
-          "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), sotto la combinazione quasi permanente; tempo di consolidazione "
-          "secondo Terzaghi. Metodi: edometrico (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastico in "
+          "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), sotto la combinazione quasi permanente, per l'intero spessore di "
+          "ogni strato il cui tetto \u00e8 entro la profondit\u00e0 d'influenza e di ogni strato sottostante pi\u00f9 "
+          "deformabile di quelli che lo sovrastano (la regola del 20 % non vale per i terreni molto deformabili, EN "
+          "1997-1 \u00a76.6.2(6)); tempo di consolidazione secondo Terzaghi. Metodi: edometrico (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastico in "
           "deformazione piana; Schmertmann, Hartman e Brown (1978), striscia (E = 3,5 q<sub>c</sub>). ",
           "Net pressure q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D over the effective "
           "width B\u2033 (the whole width without eccentricity). Stress increment under the centre of the strip "
@@ -1644,7 +1646,9 @@ void Report::settlements() {
           "\u0394\u03c3<sub>x</sub> = q/\u03c0 (\u03b1 \u2212 sin \u03b1), \u03b1 = 2 atan(B\u2033 / 2z). Immediate "
           "settlement of the coarse-grained layers under each SLE combination (the characteristic ones for the "
           "check); consolidation of the fine-grained layers, oedometric (E<sub>oed</sub> or C<sub>c</sub>, "
-          "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), under the quasi-permanent combination; time of consolidation "
+          "C<sub>r</sub>, \u03c3\u2032<sub>p</sub>), under the quasi-permanent combination, over the whole thickness "
+          "of every layer whose top lies within the influence depth and of every layer below softer than those above "
+          "it (the 20 % rule does not hold for very soft soils, EN 1997-1 \u00a76.6.2(6)); time of consolidation "
           "after Terzaghi. Methods: oedometric (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastic plane "
           "strain; Schmertmann, Hartman and Brown (1978), strip (E = 3.5 q<sub>c</sub>). "})) +
        // The clause of the code in use.

@@ -831,5 +831,43 @@ TEST(ProjectRun, ASoftClayConsolidatesOverItsWholeThickness) {
   }
 }
 
+TEST(ProjectRun, AClayWithItsUndrainedModulusSettlesAtOnceToo) {
+  // One clay layer, 5 m, E_u = 10 MPa, under a strip 2 m wide: q = 200/2 -
+  // 18 x 1 = 82 kPa. At constant volume (nu = 0.5) eps_z = 0.75/E_u
+  // (dsigma_z - dsigma_x), and the difference of Boussinesq's closed-form
+  // integrals is q/pi 2a ln(1 + H^2/a^2), a = B/2: s_u = 0.75/10000 x 82/pi
+  // x 2 x ln 26 = 12.757 mm.
+  const std::string project =
+      "[soil]\nGam1 = 18\nGam2 = 18\nGamW = 10\nomega = 0\nko = 0.5\nni = 0.3\nFi = 25\nC = 0\nZw = 10\n"
+      "[foundation]\nB = 2\nD = 1\n[[load]]\nname = \"G1\"\nkind = \"G1\"\nV = 200\n[check]\ncode = \"ntc2018\"\n"
+      "[[layer]]\nname = \"clay\"\nmaterial = \"fine\"\nthickness = 5\ngamma = 18\ngamma_sat = 19\nE_oed = 1e9\n"
+      "E_u = 10000\n[settlement]\ns_adm = 0.05\nmethods = [\"oedometric\", \"elastic\"]\n";
+  ScratchDir dir;
+  const CommandResult r = study({"check", dir.write("p.toml", project), "--report", dir / "r.html", "--csv", "-"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  const double expected = 0.75 / 10000 * 82 / 3.14159265358979323846 * 2 * std::log(26.0);
+  int rows = 0;
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "kind") != "SLE") continue;
+    ++rows;
+    // No coarse layer: the immediate settlement is the clay's, by either method.
+    EXPECT_NEAR(number(t.at(i, "s_immediate")), expected, 1e-12) << t.at(i, "method");
+  }
+  EXPECT_EQ(rows, 2);
+  EXPECT_NE(readFile(dir / "r.html").find("0,75 / E<sub>u</sub>"), std::string::npos);
+  // Without E_u the report says the clays' undrained settlement is left out;
+  // a coarse layer has no E_u.
+  const std::string without = dir.write("w.toml", edited(project, "E_u = 10000\n", ""));
+  ASSERT_EQ(study({"check", without, "--report", dir / "w.html"}).exitStatus, 0);
+  EXPECT_NE(readFile(dir / "w.html").find("non \u00e8 compreso: nessuno strato ne indica il modulo non drenato"),
+            std::string::npos);
+  const CommandResult coarse =
+      study({"check", dir.write("c.toml", edited(project, "material = \"fine\"", "material = \"coarse\""))});
+  EXPECT_EQ(coarse.exitStatus, 2);
+  EXPECT_NE(coarse.err.find("layer 'clay'.E_u: only a fine-grained layer settles undrained (E_u)"), std::string::npos)
+      << coarse.err;
+}
+
 }  // namespace
 }  // namespace korvanel::testing

@@ -215,6 +215,16 @@ Settlement elasticSettlement(const SoilColumn& soil, double q, double width, dou
   });
 }
 
+Settlement undrainedSettlement(const SoilColumn& soil, double q, double width, double depth) {
+  return sumOverLayers(soil, depth, [&](const Layer& l, Extended top, Extended bottom, Settlement&) -> Extended {
+    if (l.material != LayerMaterial::kFine || !l.Eu) return 0;
+    const Extended iz = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
+    const Extended ix = stripStressXIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
+    // (1 + nu) / E_u ((1 - nu) iz - nu ix) with nu = 0.5.
+    return 0.75L / *l.Eu * (iz - ix);
+  });
+}
+
 double schmertmannFactor(double z, double width, double peak) {
   const Extended B = width;
   if (z < 0 || z >= 4 * B) return 0;
@@ -308,6 +318,17 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
       c.sImmediate =
           qi > 0 ? schmertmannSettlement(soil, qi, immediate.width, options.creepYears, LayerMaterial::kCoarse).s : 0;
       break;
+  }
+  // The clays settle at once too, undrained, over the depth they consolidate
+  // to under this load (EN 1997-1 §6.6.2(2): immediate settlement of
+  // saturated soils at constant volume).
+  {
+    bool extended = false;
+    bool atBottom = false;
+    const double reach = consolidationDepth(
+        soil, influenceDepth(soil, qi, immediate.width, options.fraction, atBottom), extended);
+    c.sUndrained = undrainedSettlement(soil, qi, immediate.width, reach).s;
+    c.sImmediate = static_cast<double>(static_cast<Extended>(c.sImmediate) + c.sUndrained);
   }
   // The consolidation's own influence depth, under the quasi-permanent load
   // (the report marks where the immediate load's reaches the bottom).

@@ -54,6 +54,7 @@ struct Layer {
   std::optional<double> cv;        // m2/year
   int drainageFaces = 2;           // 1 or 2: faces the water leaves the layer by
   std::optional<double> qc;        // kPa, CPT cone resistance
+  std::optional<double> Eu;        // fine-grained: undrained modulus (kPa), the immediate settlement
   std::optional<double> Fi, C;     // the top layer's, which the bearing engine takes
 };
 
@@ -124,6 +125,10 @@ Settlement elasticSettlement(const SoilColumn& soil, double q, double width, dou
 // layer gives q_c, else its E. `years` >= 0.1 for C2 (0.1: C2 = 1).
 Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years,
                                  std::optional<LayerMaterial> only = std::nullopt);
+// The undrained (immediate) settlement of the fine-grained layers that give
+// E_u, from the base to `depth`: elastic plane strain at constant volume,
+// nu = 0.5, eps_z = 0.75 / E_u (dsigma_z - dsigma_x).
+Settlement undrainedSettlement(const SoilColumn& soil, double q, double width, double depth);
 // The factor I_z of that method at depth z, for a strip of width B.
 double schmertmannFactor(double z, double width, double peak);
 
@@ -162,6 +167,7 @@ struct SettlementCheck {
   double consolidationDepth = 0;
   bool consolidationExtended = false;
   double sImmediate = 0, sConsolidation = 0, sTotal = 0, Us = 0;
+  double sUndrained = 0;  // of it, the immediate settlement of the fine layers with E_u
   double sAdm = 0;
   bool passes = false;
   std::optional<double> t90;     // years: the slowest fine layer's 90 %, when every one gives c_v

@@ -1595,7 +1595,8 @@ void Report::settlements() {
         {{escaped(l.name)},
          {escaped(l.material == LayerMaterial::kFine ? t({"a grana fine", "fine-grained"})
                                                      : t({"a grana grossa", "coarse-grained"}))},
-         {given(l.thickness), true}, {given(l.gamma) + " / " + given(l.gammaSat), true}, {opt(l.E) + " / " + opt(l.nu), true},
+         {given(l.thickness), true}, {given(l.gamma) + " / " + given(l.gammaSat), true},
+         {l.Eu ? "E<sub>u</sub> " + given(*l.Eu) + " / 0.5" : opt(l.E) + " / " + opt(l.nu), true},
          {opt(l.Eoed), true}, {opt(l.Cc) + " / " + opt(l.Cr) + " / " + opt(l.e0), true},
          {l.sigmaP ? given(*l.sigmaP) : l.OCR ? "OCR " + given(*l.OCR) : std::string("\u2013"), true},
          {l.cv ? given(*l.cv) + (l.drainageFaces == 1 ? t({" (1 faccia)", " (1 face)"}) : t({" (2 facce)", " (2 faces)"}))
@@ -1653,6 +1654,25 @@ void Report::settlements() {
           "strain; Schmertmann, Hartman and Brown (1978), strip (E = 3.5 q<sub>c</sub>). "})) +
        // The clause of the code in use.
        (eurocode() ? "EN 1997-1 \u00a76.6." : ntc() ? "NTC 2018 \u00a76.4.2.2." : ""));
+  bool fine = false, undrained = false;
+  for (const Layer& l : model.layers) {
+    fine = fine || l.material == LayerMaterial::kFine;
+    undrained = undrained || (l.material == LayerMaterial::kFine && l.Eu);
+  }
+  if (undrained) {
+    para(t({"Cedimento immediato (non drenato) degli strati a grana fine che indicano E<sub>u</sub>: elastico in "
+            "deformazione piana a volume costante, \u03bd = 0,5, \u03b5<sub>z</sub> = 0,75 / E<sub>u</sub> "
+            "(\u0394\u03c3<sub>z</sub> \u2212 \u0394\u03c3<sub>x</sub>), compreso in s<sub>imm</sub> (EN 1997-1 "
+            "\u00a76.6.2(2)).",
+            "Immediate (undrained) settlement of the fine-grained layers that give E<sub>u</sub>: elastic plane strain "
+            "at constant volume, \u03bd = 0.5, \u03b5<sub>z</sub> = 0.75 / E<sub>u</sub> (\u0394\u03c3<sub>z</sub> "
+            "\u2212 \u0394\u03c3<sub>x</sub>), included in s<sub>imm</sub> (EN 1997-1 \u00a76.6.2(2))."}));
+  } else if (fine) {
+    para(t({"Il cedimento immediato non drenato degli strati a grana fine non \u00e8 compreso: nessuno strato ne "
+            "indica il modulo non drenato E<sub>u</sub>.",
+            "The undrained immediate settlement of the fine-grained layers is not included: no layer gives its "
+            "undrained modulus E<sub>u</sub>."}));
+  }
   stressProfile(model);
   Table result;
   result.caption = escaped(t({"Cedimenti di ciascuna combinazione SLE", "Settlements of each SLE combination"}));

@@ -432,7 +432,7 @@ void readLayers(Reader& r, const toml::table& root, Project& p) {
     const toml::table& t = *element.as_table();
     r.onlyKeys(t, "[[layer]]",
                {"name", "material", "thickness", "gamma", "gamma_sat", "E", "nu", "E_oed", "Cc", "Cr", "e0",
-                "sigma_p", "OCR", "cv", "drainage", "qc", "Fi", "C"});
+                "sigma_p", "OCR", "cv", "drainage", "qc", "Fi", "C", "E_u"});
     Layer l;
     const std::optional<std::string> name = r.text(t, "[[layer]]", "name", true);
     if (r.failed()) return;
@@ -471,6 +471,11 @@ void readLayers(Reader& r, const toml::table& root, Project& p) {
       return r.refuse(r.line(t), where + ": missing drainage (one or two), which the time of consolidation needs");
     }
     l.qc = need("qc", false);
+    l.Eu = need("E_u", false);
+    if (r.failed()) return;
+    if (l.Eu && l.material != LayerMaterial::kFine) {
+      return r.refuse(r.line(*t.get("E_u")), where + ".E_u: only a fine-grained layer settles undrained (E_u)");
+    }
     l.Fi = r.number(t, where, "Fi", false);
     l.C = r.number(t, where, "C", false);
     if (r.failed()) return;

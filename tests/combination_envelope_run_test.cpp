@@ -293,5 +293,59 @@ TEST(CombinationEnvelope, RandomProjectsAgainstAnEnumerationOfTheirOwn) {
   }
 }
 
+// Layered projects with values from the ordinary to the edge of the
+// numbers: a project is refused (status 2) or its CSV holds no infinity and
+// no NaN; a settlement that cannot be computed fails with its reason.
+TEST(LayeredProjects, NoNonFiniteValueReachesTheCsv) {
+  ScratchDir dir;
+  std::mt19937 random(2026);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const double scales[] = {1e-310, 1e-300, 1e-6, 0.5, 3, 40, 1e4, 1e12, 1e300};
+  const auto value = [&](double lo, double hi) {
+    return pick(4) == 0 ? scales[pick(9)] : std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  int checked = 0;
+  for (int project = 0; project < 40; ++project) {
+    std::string text =
+        "[soil]\nGam1 = 18\nGam2 = 19\nGamW = 10\nomega = 0\nko = 0.5\nni = 0.3\nFi = 30\nC = 0\nZw = " +
+        std::to_string(pick(12)) + "\n[foundation]\nB = 2\nD = 1\n[[load]]\nname = \"G1\"\nkind = \"G1\"\nV = " +
+        std::to_string(50 + pick(400)) + "\n[check]\ncode = \"ntc2018\"\n";
+    const int layers = 1 + pick(4);
+    for (int i = 0; i < layers; ++i) {
+      const bool fine = i > 0 && pick(2) == 0;
+      char buffer[512];
+      std::snprintf(buffer, sizeof buffer,
+                    "[[layer]]\nname = \"l%d\"\nmaterial = \"%s\"\nthickness = %.17g\ngamma = %s\ngamma_sat = %.17g\n",
+                    i, fine ? "fine" : "coarse", value(0.5, 8), i == 0 ? "19" : "18", value(11, 22));
+      text += buffer;
+      if (fine) {
+        std::snprintf(buffer, sizeof buffer, "Cc = %.17g\nCr = 0.05\ne0 = %.17g\nOCR = 1.5\nE_u = %.17g\n",
+                      value(0.1, 0.6), value(0.5, 2), value(2000, 20000));
+      } else {
+        std::snprintf(buffer, sizeof buffer, "E_oed = %.17g\n", value(5000, 80000));
+      }
+      text += buffer;
+    }
+    text += "[settlement]\ns_adm = 0.05\n";
+    const std::string path = dir.write("l" + std::to_string(project) + ".toml", text);
+    const CommandResult r = study({"check", path, "--combinations", "all"});
+    if (r.exitStatus == 2) continue;  // refused with its one line
+    ASSERT_EQ(r.exitStatus, 0) << r.err << text;
+    ++checked;
+    const Table t = parseTable(r.out);
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      for (const std::string& cell : t.rows[i]) {
+        const bool nonFinite = cell == "inf" || cell == "-inf" || cell == "nan" || cell == "-nan";
+        EXPECT_FALSE(nonFinite) << cell << " in row " << i << "\n" << text;
+      }
+      if (t.at(i, "failed_at") == "s-not-finite") {
+        EXPECT_EQ(t.at(i, "check"), "fail");
+      }
+    }
+  }
+  // Most are checked, not refused.
+  EXPECT_GE(checked, 20);
+}
+
 }  // namespace
 }  // namespace korvanel::testing

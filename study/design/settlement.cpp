@@ -345,6 +345,14 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
   }
   c.sTotal = static_cast<double>(static_cast<Extended>(c.sImmediate) + c.sConsolidation);
   c.Us = static_cast<double>(c.sTotal / static_cast<Extended>(options.sAdm));
+  // Inputs at the edge of the numbers (a modulus of 1e-300 kPa, a layer
+  // 1e308 m thick) make a sum overflow or lose its meaning: no result.
+  for (const double v : {immediate.qNet, c.depth, c.consolidationDepth, c.sImmediate, c.sConsolidation, c.sTotal, c.Us}) {
+    if (!std::isfinite(v)) {
+      c.failedAt = "s-not-finite";
+      return c;
+    }
+  }
   c.passes = c.sTotal <= options.sAdm;
 
   // Consolidation in time, layer by layer: T_v = c_v t / H_dr^2 with H_dr the

@@ -700,6 +700,13 @@ std::string Report::reasonText(const std::string& failedAt, const FloatFailure& 
   if (failedAt == "sublayers>10000") {
     return t({"pi\u00f9 di 10 000 sottostrati: sottostrato troppo sottile", "more than 10 000 sub-layers: too thin a sub-layer"});
   }
+  if (failedAt == "s-not-finite") {
+    return t({"cedimento non calcolabile: i dati portano a un valore non finito",
+              "the settlement cannot be computed: the inputs lead to a value that is not finite"});
+  }
+  if (failedAt == "Mstb_d<=0") {
+    return t({"nessun momento stabilizzante attorno allo spigolo", "no stabilising moment about the edge"});
+  }
   if (failure.code != 0) {
     return std::string(t({"calcolo interrotto in ", "computation stopped at "})) + escaped(std::string(siteName(failure.site))) +
            t({" (codice ", " (code "}) + std::to_string(failure.code) + ")";

@@ -869,5 +869,27 @@ TEST(ProjectRun, AClayWithItsUndrainedModulusSettlesAtOnceToo) {
       << coarse.err;
 }
 
+TEST(ProjectRun, TheWorkALayeredFileAsksForIsBounded) {
+  ScratchDir dir;
+  std::string many = readFile(kExamples + "/footing-layers.toml");
+  const std::size_t at = many.find("[settlement]");
+  std::string extra;
+  for (int i = 0; i < 1000; ++i) {
+    extra += "[[layer]]\nname = \"g" + std::to_string(i) +
+             "\"\nmaterial = \"coarse\"\nthickness = 1\ngamma = 20\ngamma_sat = 21\nE_oed = 80000\nqc = 20000\n";
+  }
+  many.insert(at, extra);
+  const CommandResult layers = study({"check", dir.write("many.toml", many)});
+  EXPECT_EQ(layers.exitStatus, 2);
+  EXPECT_NE(layers.err.find(": more than 1000 [[layer]] tables\n"), std::string::npos) << layers.err;
+  // The clay, 3 m, in sub-layers of 1e-6 m: 3 million.
+  const CommandResult thin = study(
+      {"check", dir.write("thin.toml", edited(readFile(kExamples + "/footing-layers.toml"), "times = [", "sublayer = 1e-6\ntimes = ["))});
+  EXPECT_EQ(thin.exitStatus, 2);
+  EXPECT_NE(thin.err.find("settlement.sublayer: 1e-06 m makes more than 1000000 sub-layers of the fine layers"),
+            std::string::npos)
+      << thin.err;
+}
+
 }  // namespace
 }  // namespace korvanel::testing

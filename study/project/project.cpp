@@ -552,6 +552,22 @@ void checkLayers(Reader& r, Project& p, long settlementLine) {
                                      : "[[layer]] tables need [settlement] with s_adm, the admissible settlement");
   }
   if (p.layers.empty()) return;
+  // Bounds on the work a file can ask for: the layers, and the e-log
+  // sub-layers of the fine ones (each at most `sublayer` m thick) over the
+  // whole profile, which every combination and width sums again.
+  constexpr std::size_t kMostLayers = 1000;
+  constexpr double kMostSublayers = 1e6;
+  if (p.layers.size() > kMostLayers) {
+    return r.refuse(p.layerLines[kMostLayers], "more than " + std::to_string(kMostLayers) + " [[layer]] tables");
+  }
+  Extended sublayers = 0;
+  for (const Layer& l : p.layers) {
+    if (l.material == LayerMaterial::kFine && l.Cc) sublayers += std::ceil(l.thickness / p.settlement->sublayer);
+  }
+  if (sublayers > kMostSublayers) {
+    return r.refuse(settlementLine, "settlement.sublayer: " + shortestText(p.settlement->sublayer) +
+                                        " m makes more than 1000000 sub-layers of the fine layers; give a thicker one");
+  }
   const FoundationCase& in = p.caseFile.input;
   const Layer& top = p.layers.front();
   // The bearing engine takes one soil below the base: the top layer's.

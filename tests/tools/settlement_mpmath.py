@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: Apache-2.0
 """The elastic settlement of korvanel-study against mpmath quadrature.
 
-Projects of one and of three coarse-grained layers checked by the elastic and
+Projects of one and of three coarse-grained layers, and of a clay with its
+undrained modulus E_u between two sands, checked by the elastic and
 oedometric methods: for
 each SLE row, the program's s_immediate against an mpmath integration (tanh-sinh,
 50 digits) of the plane-strain strain (1+nu)/E [(1-nu) dsigma_z - nu dsigma_x],
 with Boussinesq's stresses under the centre of the strip written again here,
-from the base to the row's z_influence, layer by layer. They agree to 1e-10
+from the base to the row's z_influence, layer by layer; the clay's undrained
+part at nu = 0.5 over its whole thickness (its top lies above z_influence). They agree to 1e-10
 relative. The stresses themselves are checked at a few depths against the
 program's own closed-form integral (the oedometric method, whose settlement is
 that integral over E_oed).
@@ -30,10 +32,14 @@ except ImportError:
 
 mp.mp.dps = 50
 study = sys.argv[1]
-# name, thickness, gamma, gamma_sat, E, nu, E_oed
-profiles = [[("sand", 2.0, 19.0, 20.0, 30000.0, 0.3, 40000.0), ("silt", 3.0, 18.0, 19.0, 12000.0, 0.35, 15000.0),
-             ("gravel", 10.0, 20.0, 21.0, 80000.0, 0.25, 95000.0)],
-            [("sand", 12.0, 19.0, 20.0, 25000.0, 0.3, 33000.0)]]
+# name, thickness, gamma, gamma_sat, E, nu, E_oed, and E_u for a fine layer
+profiles = [[("sand", 2.0, 19.0, 20.0, 30000.0, 0.3, 40000.0, None),
+             ("silt", 3.0, 18.0, 19.0, 12000.0, 0.35, 15000.0, None),
+             ("gravel", 10.0, 20.0, 21.0, 80000.0, 0.25, 95000.0, None)],
+            [("sand", 12.0, 19.0, 20.0, 25000.0, 0.3, 33000.0, None)],
+            [("sand", 1.5, 19.0, 20.0, 30000.0, 0.3, 40000.0, None),
+             ("clay", 4.0, 18.0, 19.0, None, None, 6000.0, 9000.0),
+             ("gravel", 10.0, 20.0, 21.0, 80000.0, 0.25, 95000.0, None)]]
 base = """[soil]
 Gam1 = 18
 Gam2 = 19
@@ -68,9 +74,13 @@ methods = ["elastic", "oedometric"]
 
 def rows_of(layers):
     project = base
-    for name, h, g, gs, E, nu, eoed in layers:
-        project += "[[layer]]\nname = \"%s\"\nmaterial = \"coarse\"\nthickness = %r\ngamma = %r\n" \
-                   "gamma_sat = %r\nE = %r\nnu = %r\nE_oed = %r\n" % (name, h, g, gs, E, nu, eoed)
+    for name, h, g, gs, E, nu, eoed, eu in layers:
+        if eu is None:
+            project += "[[layer]]\nname = \"%s\"\nmaterial = \"coarse\"\nthickness = %r\ngamma = %r\n" \
+                       "gamma_sat = %r\nE = %r\nnu = %r\nE_oed = %r\n" % (name, h, g, gs, E, nu, eoed)
+        else:
+            project += "[[layer]]\nname = \"%s\"\nmaterial = \"fine\"\nthickness = %r\ngamma = %r\n" \
+                       "gamma_sat = %r\nE_oed = %r\nE_u = %r\n" % (name, h, g, gs, eoed, eu)
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "p.toml")
         with open(path, "w") as f:
@@ -87,11 +97,24 @@ def dsigma(q, width, z):
 
 
 def integral(layers, q, width, depth, integrand):
+    """The coarse layers' part, from the base to `depth`."""
     total, top = mp.mpf(0), mp.mpf(0)
-    for name, h, g, gs, E, nu, eoed in layers:
+    for name, h, g, gs, E, nu, eoed, eu in layers:
         bottom = min(top + h, mp.mpf(depth))
-        if bottom > top:
+        if bottom > top and eu is None:
             total += mp.quad(lambda z: integrand(z, E, nu, eoed), [top, bottom])
+        top += h
+    return total
+
+
+def undrained(layers, q, width, depth):
+    """The clays' undrained part, nu = 0.5: each fine layer whose top lies
+    above `depth` over its whole thickness."""
+    total, top = mp.mpf(0), mp.mpf(0)
+    for name, h, g, gs, E, nu, eoed, eu in layers:
+        if eu is not None and top < depth:
+            total += mp.quad(lambda z: mp.mpf("0.75") / eu * (dsigma(q, width, z)[0] - dsigma(q, width, z)[1]),
+                             [top, top + h])
         top += h
     return total
 
@@ -108,6 +131,7 @@ for layers in profiles:
             expected = integral(layers, q, width, depth, strain)
         else:
             expected = integral(layers, q, width, depth, lambda z, E, nu, eoed: dsigma(q, width, z)[0] / eoed)
+        expected += undrained(layers, q, width, depth)
         got = mp.mpf(r["s_immediate"])
         error = abs(got - expected) / expected
         checked += 1
@@ -116,4 +140,4 @@ for layers in profiles:
             print("%d layers, %s %s: korvanel-study %s, mpmath %s (relative %s)" % (
                 len(layers), r["combination"], r["method"], got, mp.nstr(expected, 17), mp.nstr(error, 3)))
 print("%d SLE rows against mpmath quadrature" % checked)
-sys.exit(failed if checked >= 12 else 1)
+sys.exit(failed if checked >= 18 else 1)

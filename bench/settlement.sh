@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# The cost of the settlement check on a layered soil: projects of 40 and 1000
+# layers (0.5 m each, sand and clay in turn, the clay in e-log sub-layers of
+# 0.25 m and, in a third run, of 0.01 m), `check` on one core, and the width
+# search over 1000 widths with the settlement in it (--required-width-for sle)
+# on 40 layers; the best of three wall times and the peak resident memory.
+# Usage: bench/settlement.sh [path/to/korvanel-study]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+study="${1:-build/study/korvanel-study}"
+[ -x "$study" ] || { echo "build korvanel-study first: cmake --workflow --preset test" >&2; exit 1; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+project() {  # project LAYERS SUBLAYER
+  printf '[soil]\nGam1 = 18\nGam2 = 19\nGamW = 10\nomega = 0\nko = 0.5\nni = 0.3\nFi = 30\nC = 0\nZw = 3\n'
+  printf '[foundation]\nB = 2\nD = 1\n'
+  printf '[[load]]\nname = "G1"\nkind = "G1"\nV = 300\n[[load]]\nname = "office"\nkind = "Q"\ncategory = "B"\nV = 80\n'
+  printf '[check]\ncode = "ntc2018"\n'
+  for ((i = 0; i < $1; i++)); do
+    if ((i % 2 == 0)); then
+      printf '[[layer]]\nname = "s%d"\nmaterial = "coarse"\nthickness = 0.5\ngamma = 19\ngamma_sat = 20\n' "$i"
+      printf 'E_oed = 30000\nE = 25000\nnu = 0.3\n'
+    else
+      printf '[[layer]]\nname = "c%d"\nmaterial = "fine"\nthickness = 0.5\ngamma = 18\ngamma_sat = 19\n' "$i"
+      printf 'Cc = 0.3\nCr = 0.05\ne0 = 1.0\nOCR = 1.2\nE_u = 8000\n'
+    fi
+  done
+  printf '[settlement]\ns_adm = 0.05\nmethods = ["oedometric", "elastic"]\nsublayer = %s\n' "$2"
+}
+
+seconds() {  # the best wall time of three runs
+  local best=""
+  for _ in 1 2 3; do
+    local start end t
+    start=$(date +%s.%N)
+    "$study" "$@" --csv /dev/null --jobs 1 || true
+    end=$(date +%s.%N)
+    t=$(awk "BEGIN { print $end - $start }")
+    if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
+  done
+  echo "$best"
+}
+peak_kib() { /usr/bin/time -f %M "$study" "$@" --csv /dev/null --jobs 1 2>&1 >/dev/null | tail -n 1; }
+
+project 40 0.25 > "$dir/p40.toml"
+project 1000 0.25 > "$dir/p1000.toml"
+project 1000 0.01 > "$dir/p1000-thin.toml"
+printf '%-44s %10s %10s\n' run seconds "peak KiB"
+for run in "check p40.toml" "check p1000.toml" "check p1000-thin.toml" \
+           "check p40.toml --required-width --required-width-for sle --width-range 0.5:10.49:0.01"; do
+  read -r -a args <<< "$run"
+  args[1]="$dir/${args[1]}"
+  printf '%-44s %10.3f %10s\n' "${run:0:44}" "$(seconds "${args[@]}")" "$(peak_kib "${args[@]}")"
+done

@@ -36,6 +36,7 @@
 #include "study/design/project_check.h"
 #include "study/design/seismic.h"
 #include "study/design/settlement.h"
+#include "study/project/project_text.h"
 
 namespace korvanel::study {
 
@@ -82,12 +83,6 @@ struct Project {
   std::vector<long> layerLines;
   std::optional<SettlementOptions> settlement;
 };
-
-// `text` with its control characters written as \uXXXX: a project's names
-// reach a terminal through the messages, and a control sequence in a name
-// must not act on it. C0, DEL and the C1 controls (U+0080 to U+009F, two
-// bytes in UTF-8) are escaped; every other byte stays.
-std::string printable(const std::string& text);
 
 // Whether `path` names a project file rather than a case file: its name
 // ends in ".toml", in any case.

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "study/design/design_code.h"
+#include "study/design/seismic.h"
 
 namespace korvanel::study {
 
@@ -127,7 +128,7 @@ class CombinationSet {
   CombinationSet() = default;
   // `seismic`: the resistances of the SLV combinations.
   CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code,
-                 ResistanceFactors seismic = ResistanceFactors{2.3, 1.1});
+                 ResistanceFactors seismic = kSeismicResistance);
 
   // How many combinations; saturates at 2^62 (far beyond kMaxCombinations).
   std::uint64_t size() const { return size_; }

@@ -29,19 +29,8 @@ project() {  # project LOADS: a strip footing on sand with LOADS load cases
   printf '[check]\ncode = "ntc2018"\n'
 }
 
-seconds() {  # the best wall time of three runs
-  local best=""
-  for _ in 1 2 3; do
-    local start end t
-    start=$(date +%s.%N)
-    "$study" "$@" --csv /dev/null --jobs 1
-    end=$(date +%s.%N)
-    t=$(awk "BEGIN { print $end - $start }")
-    if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
-  done
-  echo "$best"
-}
-peak_kib() { /usr/bin/time -f %M "$study" "$@" --csv /dev/null --jobs 1 2>&1 >/dev/null | tail -n 1; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 printf '%6s %13s %10s %10s %20s %12s\n' loads combinations "check s" "peak KiB" "--required-width s" "peak KiB"
 for n in 2 4 8 12 16; do

@@ -31,19 +31,8 @@ project() {  # project LAYERS SUBLAYER
   printf '[settlement]\ns_adm = 0.05\nmethods = ["oedometric", "elastic"]\nsublayer = %s\n' "$2"
 }
 
-seconds() {  # the best wall time of three runs
-  local best=""
-  for _ in 1 2 3; do
-    local start end t
-    start=$(date +%s.%N)
-    "$study" "$@" --csv /dev/null --jobs 1 || true
-    end=$(date +%s.%N)
-    t=$(awk "BEGIN { print $end - $start }")
-    if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
-  done
-  echo "$best"
-}
-peak_kib() { /usr/bin/time -f %M "$study" "$@" --csv /dev/null --jobs 1 2>&1 >/dev/null | tail -n 1; }
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 
 project 40 0.25 > "$dir/p40.toml"
 project 1000 0.25 > "$dir/p1000.toml"

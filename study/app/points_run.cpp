@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -66,8 +65,10 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
   FoundationCase characteristic = point.input;
   CombinationRows results;
   std::optional<double> width;
+  // The loads at the point's own width (the rows of a width search are
+  // written below, at the width found).
+  const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic);
   const auto append = [&](const CombinationResult& r, bool governing) {
-    const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic);
     const std::string factors = factorsText(r.loadFactors, loads);
     if (r.settlements.empty()) {
       appendProjectRow(chunk.csv, c.name, characteristic, point.cu, r, factors, governing, width, layout);
@@ -87,14 +88,11 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
     std::optional<SettlementCheck> settlement;
     const SettlementModel* model = project.settlementModel();
     if (model != nullptr && model->inWidthSearch) {
-      const auto measure = [](const SettlementCheck& s) {
-        return s.failedAt.empty() ? s.Us : std::numeric_limits<double>::infinity();
-      };
       double highest = decider.utilisation();
       for (const CombinationResult& r : results.rows) {
         for (const SettlementCheck& s : r.settlements) {
-          if (measure(s) > highest) {
-            highest = measure(s);
+          if (s.utilisation() > highest) {
+            highest = s.utilisation();
             decider = r;
             settlement = s;
           }
@@ -108,8 +106,8 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
       if (settlement) settlement->passes = false;
       ++chunk.noWidth;
     }
-    const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic);
-    appendProjectRow(chunk.csv, c.name, characteristic, point.cu, decider, factorsText(decider.loadFactors, loads),
+    appendProjectRow(chunk.csv, c.name, characteristic, point.cu, decider,
+                     factorsText(decider.loadFactors, project.actions.loadsAt(characteristic)),
                      true, width, layout, settlement ? &*settlement : nullptr);
     return;
   }

@@ -96,7 +96,6 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
                                                     p.kh(), p.settlementModel());
     in.project->formed = rows.formed;
     in.project->perAnalysis = p.actions.set.size();
-    in.project->consolidationUnder = rows.consolidationUnder;
     in.combinations = std::move(rows.rows);
     if (p.settlement) in.project->settlement = p.settlement;
     for (const CombinationResult& r : in.combinations) {

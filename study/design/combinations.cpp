@@ -137,6 +137,22 @@ std::string_view combinationKindName(CombinationKind kind) {
 
 const std::string& sourceOf(const LoadCase& load) { return load.source.empty() ? load.name : load.source; }
 
+PermanentSources permanentSources(const std::vector<LoadCase>& loads) {
+  PermanentSources out;
+  out.of.assign(loads.size(), 0);
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    if (loads[i].kind != LoadKind::kG1 && loads[i].kind != LoadKind::kG2) continue;
+    const auto at = std::find(out.names.begin(), out.names.end(), sourceOf(loads[i]));
+    out.of[i] = static_cast<std::size_t>(at - out.names.begin());
+    if (at == out.names.end()) {
+      out.names.push_back(sourceOf(loads[i]));
+      out.loads.emplace_back();
+    }
+    out.loads[out.of[i]].push_back(i);
+  }
+  return out;
+}
+
 void CombinationSet::add(Block block) {
   std::uint64_t count = 1;
   for (const Unit& u : block.units) count = saturatingProduct(count, u.choices.size());
@@ -147,26 +163,13 @@ void CombinationSet::add(Block block) {
 
 CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code, ResistanceFactors seismicR) {
   std::vector<std::size_t> variables, seismic;
-  // The permanent sources, in the order of their first load.
-  std::vector<std::vector<std::size_t>> sources;
-  std::vector<std::string> sourceNames;
   for (std::size_t i = 0; i < loads.size(); ++i) {
-    switch (loads[i].kind) {
-      case LoadKind::kQ: variables.push_back(i); break;
-      case LoadKind::kE: seismic.push_back(i); break;
-      case LoadKind::kG1:
-      case LoadKind::kG2: {
-        const auto at = std::find(sourceNames.begin(), sourceNames.end(), sourceOf(loads[i]));
-        if (at == sourceNames.end()) {
-          sourceNames.push_back(sourceOf(loads[i]));
-          sources.push_back({i});
-        } else {
-          sources[static_cast<std::size_t>(at - sourceNames.begin())].push_back(i);
-        }
-        break;
-      }
-    }
+    if (loads[i].kind == LoadKind::kQ) variables.push_back(i);
+    if (loads[i].kind == LoadKind::kE) seismic.push_back(i);
   }
+  const PermanentSources permanent = permanentSources(loads);
+  const std::vector<std::vector<std::size_t>>& sources = permanent.loads;
+  const std::vector<std::string>& sourceNames = permanent.names;
   const bool hasVariables = !variables.empty();
   // Permanent sources at fixed factors (SLV and SLE: 1).
   const auto fixedSources = [&](Block& b) {

@@ -82,6 +82,16 @@ struct LoadCase {
 // The source a permanent load belongs to: its `source`, or its own name.
 const std::string& sourceOf(const LoadCase& load);
 
+// The sources of the permanent loads (G1, G2), in the order of their first
+// load: each one's name and loads, and the source of each load (0 for a
+// load that is not permanent).
+struct PermanentSources {
+  std::vector<std::string> names;
+  std::vector<std::vector<std::size_t>> loads;
+  std::vector<std::size_t> of;
+};
+PermanentSources permanentSources(const std::vector<LoadCase>& loads);
+
 // kEqu: the overturning of a retaining wall's base (EQU, static or SLV).
 enum class CombinationKind { kSlu, kSlv, kSle, kEqu };
 std::string_view combinationKindName(CombinationKind kind);  // "SLU", "SLV", "SLE", "EQU"

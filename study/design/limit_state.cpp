@@ -211,6 +211,14 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
 
 }  // namespace
 
+double CombinationResult::bearingUtilisation() const {
+  return Uv && failedAt.empty() && point.failure.code == 0 ? *Uv : kInfinity;
+}
+
+double CombinationResult::slidingUtilisation() const {
+  return Uh && failedAt.empty() && point.failure.code == 0 ? *Uh : kInfinity;
+}
+
 double CombinationResult::utilisation() const {
   if (!checked) return -kInfinity;
   if (kind == CombinationKind::kEqu) return Uo && failedAt.empty() ? *Uo : kInfinity;

@@ -126,6 +126,9 @@ struct CombinationResult {
   // infinity for a combination not checked): the measure of the governing
   // combination.
   double utilisation() const;
+  // U_v and U_h alone, infinite without a sound resistance.
+  double bearingUtilisation() const;
+  double slidingUtilisation() const;
 };
 
 // Every combination of the code for the characteristic case `input`, for

@@ -46,25 +46,17 @@ struct FamilyRows {
   void offer(const CombinationResult& r) {
     if (r.kind == CombinationKind::kEqu) return offerTop(r.utilisation(), r);
     if (r.checked) {
+      // A check that cannot be made governs both.
       offerTop(r.utilisation(), r);
-      if (r.failedAt.empty() && r.point.failure.code == 0) {
-        if (r.Uv) bearing.offer(*r.Uv, r);
-        if (r.Uh) sliding.offer(*r.Uh, r);
-      } else {
-        // A check that cannot be made governs both.
-        bearing.offer(kInfinity, r);
-        sliding.offer(kInfinity, r);
-      }
+      bearing.offer(r.bearingUtilisation(), r);
+      sliding.offer(r.slidingUtilisation(), r);
     }
     largestV.offer(r.VD, r);
     smallestV.offer(-r.VD, r);
     inclination.offer(r.VD > 0 ? std::fabs(r.HD) / r.VD : kInfinity, r);
     eccentricity.offer(r.eD ? std::fabs(*r.eD) : kInfinity, r);
     if (settlement.size() < r.settlements.size()) settlement.resize(r.settlements.size());
-    for (std::size_t m = 0; m < r.settlements.size(); ++m) {
-      const SettlementCheck& s = r.settlements[m];
-      settlement[m].offer(s.failedAt.empty() ? s.Us : kInfinity, r);
-    }
+    for (std::size_t m = 0; m < r.settlements.size(); ++m) settlement[m].offer(r.settlements[m].utilisation(), r);
   }
 
   void collect(std::vector<CombinationResult>& out) const {
@@ -107,7 +99,6 @@ struct WidthContext {
   SoilColumn soil;
   bool weaker = false;
   StripLoad consolidation;
-  std::optional<std::uint64_t> consolidationUnder;
 };
 
 WidthContext contextAt(const FoundationCase& input, const ProjectActions& actions, const SettlementModel* settlement) {
@@ -132,7 +123,6 @@ WidthContext contextAt(const FoundationCase& input, const ProjectActions& action
     if (s > worst) {
       worst = s;
       w.consolidation = load;
-      w.consolidationUnder = k;
     }
   }
   return w;
@@ -170,19 +160,13 @@ std::vector<CombinationResult> overturningChecks(const FoundationCase& input, co
                                                  const OverturningFactors& f, std::uint64_t firstIndex,
                                                  Analysis analysis) {
   std::vector<CombinationResult> out;
-  std::vector<std::string> sourceNames;
-  std::vector<std::size_t> sourceOfLoad(loads.size(), 0);
+  const PermanentSources sources = permanentSources(loads);
+  const std::vector<std::size_t>& sourceOfLoad = sources.of;
   bool seismic = false;
-  for (std::size_t i = 0; i < loads.size(); ++i) {
-    seismic = seismic || loads[i].kind == LoadKind::kE;
-    if (loads[i].kind != LoadKind::kG1 && loads[i].kind != LoadKind::kG2) continue;
-    const auto at = std::find(sourceNames.begin(), sourceNames.end(), sourceOf(loads[i]));
-    sourceOfLoad[i] = static_cast<std::size_t>(at - sourceNames.begin());
-    if (at == sourceNames.end()) sourceNames.push_back(sourceOf(loads[i]));
-  }
+  for (const LoadCase& l : loads) seismic = seismic || l.kind == LoadKind::kE;
   for (const int edge : {1, -1}) {
     std::vector<double> moment(loads.size());
-    std::vector<Extended> sourceMoment(sourceNames.size(), 0);
+    std::vector<Extended> sourceMoment(sources.names.size(), 0);
     for (std::size_t i = 0; i < loads.size(); ++i) {
       Extended halfWidth = static_cast<Extended>(loads[i].V) * input.B;
       halfWidth = halfWidth / 2;
@@ -284,15 +268,12 @@ CombinationRows scan(const FoundationCase& input, const CaseFile& caseFile, cons
                      double kh, const SettlementModel* settlement, const WidthContext& w, bool stopAtFailure,
                      std::optional<std::pair<std::size_t, std::uint64_t>>* failure) {
   CombinationRows out;
-  out.consolidationUnder = w.consolidationUnder;
   ActionCombination a;
   const CombinationSet& set = actions.set;
   for (std::size_t n = 0; n < analyses.size(); ++n) {
     FamilyRows families[5];
     const auto take = [&](const CombinationResult& r, std::uint64_t k) {
       ++out.formed;
-      if (r.checked && !r.passes) out.passes = false;
-      for (const SettlementCheck& c : r.settlements) out.settlementsPass = out.settlementsPass && c.passes;
       if (stopAtFailure && failsSearch(r, settlement)) {
         *failure = std::make_pair(n, k);
         return false;

@@ -53,10 +53,6 @@ struct CombinationRows {
   // combination once.
   std::vector<CombinationResult> rows;
   std::uint64_t formed = 0;  // combinations checked, over every analysis
-  bool passes = true;           // every SLU and SLV combination passes
-  bool settlementsPass = true;  // every settlement check passes
-  // The quasi-permanent combination the consolidation was computed under.
-  std::optional<std::uint64_t> consolidationUnder;
 };
 
 // Called with every combination in order, after the rows are known (for a

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "runtime/extended.h"
 
@@ -285,6 +286,10 @@ StripLoad stripLoad(double V, double ecc, double B, double D, double Gam1) {
   load.width = static_cast<double>(width);
   if (width > 0) load.qNet = static_cast<double>(V / width - static_cast<Extended>(Gam1) * D);
   return load;
+}
+
+double SettlementCheck::utilisation() const {
+  return failedAt.empty() ? Us : std::numeric_limits<double>::infinity();
 }
 
 SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions& options, SettlementMethod method,

@@ -173,6 +173,9 @@ struct SettlementCheck {
   std::optional<double> t90;     // years: the slowest fine layer's 90 %, when every one gives c_v
   std::vector<double> atTimes;   // s at each of the options' times (with c_v)
   std::string failedAt;          // Bred<=0: no base under the resultant
+  // U_s, infinite for a settlement that cannot be computed: the measure of
+  // the check that governs.
+  double utilisation() const;
 };
 
 // The load of a combination: V_d, e_d and the footing's B, D and Gam1.

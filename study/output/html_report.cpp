@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string_view>
 
 #include "console/format_real.h"
@@ -1554,13 +1553,10 @@ void Report::projectChecks() {
     for (const CombinationKind kind : {CombinationKind::kSlu, CombinationKind::kSlv}) {
       const CombinationResult* bearing = nullptr;
       const CombinationResult* sliding = nullptr;
-      const auto measure = [](const std::optional<double>& u, const CombinationResult& r) {
-        return r.failedAt.empty() && r.point.failure.code == 0 && u ? *u : std::numeric_limits<double>::infinity();
-      };
       for (const CombinationResult& r : in_.combinations) {
         if (!r.checked || r.kind != kind || r.analysis != analysis) continue;
-        if (bearing == nullptr || measure(r.Uv, r) > measure(bearing->Uv, *bearing)) bearing = &r;
-        if (sliding == nullptr || measure(r.Uh, r) > measure(sliding->Uh, *sliding)) sliding = &r;
+        if (bearing == nullptr || r.bearingUtilisation() > bearing->bearingUtilisation()) bearing = &r;
+        if (sliding == nullptr || r.slidingUtilisation() > sliding->slidingUtilisation()) sliding = &r;
       }
       if (bearing != nullptr) combinationFormulas(*bearing, bearing->combination, true);
       if (sliding != nullptr && sliding != bearing) combinationFormulas(*sliding, sliding->combination, true);
@@ -1727,12 +1723,9 @@ void Report::settlements() {
 
 std::pair<const CombinationResult*, const SettlementCheck*> Report::governingSettlement() const {
   std::pair<const CombinationResult*, const SettlementCheck*> out{nullptr, nullptr};
-  const auto measure = [](const SettlementCheck& c) {
-    return c.failedAt.empty() ? c.Us : std::numeric_limits<double>::infinity();
-  };
   for (const CombinationResult& r : in_.combinations) {
     for (const SettlementCheck& c : r.settlements) {
-      if (out.second == nullptr || measure(c) > measure(*out.second)) out = {&r, &c};
+      if (out.second == nullptr || c.utilisation() > out.second->utilisation()) out = {&r, &c};
     }
   }
   return out;

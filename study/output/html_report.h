@@ -73,7 +73,6 @@ struct ReportInput {
     // How many combinations were formed (over every analysis, and in one);
     // `combinations` holds the governing ones and the extremes of each family.
     std::uint64_t formed = 0, perAnalysis = 0;
-    std::optional<std::uint64_t> consolidationUnder;
     std::optional<SeismicSite> site;
     std::optional<SeismicCoefficients> seismic;
     std::optional<double> cu;

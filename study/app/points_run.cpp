@@ -210,7 +210,8 @@ int readCases(const Options& options, Plan& plan) {
 Status computePoints(const Options& options, const Plan& plan, PointOutputs& out, bool collectChart,
                      std::vector<ChartPoint>& chartPoints, std::uint64_t& pointsWithoutWidth) {
   const CsvLayout layout{plan.search.enabled, plan.analysisColumns,
-                         plan.limitStates && plan.limitStates->overturning.has_value()};
+                         plan.limitStates && plan.limitStates->overturning.has_value(),
+                         plan.project && plan.project->settlement.has_value()};
   std::string pending = plan.project       ? csvProjectHeader(layout)
                         : plan.limitStates ? csvDesignHeader(layout)
                                            : csvHeader(layout);

@@ -59,11 +59,11 @@ constexpr std::array<WarningInfo, 18> kWarnings = {{
     {Warning::kNoEstimate, "no-estimate", WarningScope::kReliability, "no sample could be computed",
      "Non \u00e8 stato possibile calcolare alcun campione.", "No sample could be computed."},
     {Warning::kWeakerLayerWithin2B, "weaker-layer-within-2B", WarningScope::kCheck,
-     "a weaker layer starts within 2B below the base, which the bearing check (one soil) does not see",
-     "Uno strato pi\u00f9 debole inizia entro 2B sotto il piano di posa: la verifica del carico limite, su un "
-     "terreno omogeneo, non ne tiene conto.",
-     "A weaker layer starts within 2B below the base: the bearing check, on one soil, does not take it into "
-     "account."},
+     "a weaker layer starts within 2B below the base and gives no strength (Fi or cu): its bearing is not checked",
+     "Uno strato pi\u00f9 debole inizia entro 2B sotto il piano di posa e non ne \u00e8 data la resistenza (Fi o "
+     "cu): la verifica del carico limite non ne tiene conto.",
+     "A weaker layer starts within 2B below the base and gives no strength (Fi or cu): the bearing check does not "
+     "take it into account."},
     {Warning::kFootingWeightInV, "footing-weight-in-V", WarningScope::kCheck,
      "the project gives no footing thickness: the loads' V must include the weight of the footing and of the soil "
      "on it, which then does not follow the width",

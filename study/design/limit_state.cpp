@@ -26,30 +26,9 @@ Extended loadFactor(const Shares& s, const ActionFactors& a, bool favourable) {
   return sum;
 }
 
-double designAngle(double fi, double factor) {
-  if (factor == 1) return fi;
-  const Extended tanFi = tanl(radiansOf(fi));
-  const Extended angle = atanl(tanFi / factor);
-  return static_cast<double>(angle * 180 / kPi);
-}
-
-// x / factor, or x itself for a factor of 1.
-double divided(double x, double factor) {
-  return factor == 1 ? x : static_cast<double>(static_cast<Extended>(x) / factor);
-}
-
-// The bearing check of one design case with vertical load `v`; with `kh`,
-// on the limit pressures the earthquake's kinematic effect reduces.
-struct Bearing {
-  PointResult point;
-  std::optional<double> Rv, Uv, Qlim;
-  KinematicResults kinematic;
-  std::string failedAt;
-};
-
 // The kinematic step on a computed point: its failure, or the reason it has
 // no meaning, recorded in `b`.
-void applyKinematic(Bearing& b, const FoundationCase& design, Analysis analysis, std::optional<double> cuD,
+void applyKinematic(DesignBearing& b, const FoundationCase& design, Analysis analysis, std::optional<double> cuD,
                     double kh) {
   if (analysis == Analysis::kDrained && kh != 0) {
     // (1 - k_h / tan phi)^0.35 has no real value once k_h reaches tan phi:
@@ -66,48 +45,35 @@ void applyKinematic(Bearing& b, const FoundationCase& design, Analysis analysis,
   if (f.code != 0) b.point.failure = f;
 }
 
-Bearing bearingAt(FoundationCase design, double v, bool favourable, const CaseFile& caseFile, Analysis analysis,
-                  std::optional<double> cuD, double gammaRv, std::optional<double> kh) {
+// The bearing check of one design case with vertical load `v`: the limit
+// pressure and R_v,d = Qlim_d Bred / gamma_R.
+struct Bearing {
+  DesignBearing engine;
+  std::optional<double> Rv, Uv;
+  std::string failedAt;
+  const PointResult& point() const { return engine.point; }
+};
+
+Bearing bearingAt(const FoundationCase& design, double v, bool favourable, const CaseFile& caseFile,
+                  Analysis analysis, std::optional<double> cuD, double gammaRv, std::optional<double> kh) {
   Bearing b;
-  design.V = v;
-  b.point = evaluatePoint(design, caseFile, WidthSearch{}, analysis, cuD);
-  const BearingResults& r = b.point.results;
-  // Uplift, no base under the resultant, or a resistance of no sign: no
-  // bearing capacity to compare with.
-  if (!(v > 0)) {
-    b.failedAt = favourable ? "Vfav_d<=0" : "V_d<=0";
-  } else if (isComputed(analysis == Analysis::kDrained ? site::kBred : site::kUndrainedBred, b.point.failure) &&
-             !(r.Bred > 0) && (b.point.failure.code == 0 || (b.point.failure.site >> 8) == (site::kBred >> 8))) {
-    // No base under the resultant, whatever the load step met after it
-    // (with B/L > 0 the exponent m is not whole, and Iq = (1 - H/V)^m fails
-    // once H > V): the reason is the width, not the power.
-    b.failedAt = "Bred<=0";
-    b.point.failure = FloatFailure{};
-  } else if (b.point.failure.code != 0) {
-    return b;
+  b.engine = designBearing(design, v, favourable, caseFile, analysis, cuD, kh);
+  b.failedAt = b.engine.failedAt;
+  if (!b.engine.QlimD) return b;
+  Extended rv = static_cast<Extended>(*b.engine.QlimD) * b.engine.point.results.Bred;
+  rv = rv / gammaRv;
+  b.Rv = static_cast<double>(rv);
+  if (!(*b.Rv > 0)) {
+    b.failedAt = "Rv_d<=0";
   } else {
-    double lowest = lowestLimit(r);
-    if (kh) {
-      applyKinematic(b, b.point.input, analysis, cuD, *kh);
-      if (!b.failedAt.empty() || b.point.failure.code != 0) return b;
-      lowest = std::min({b.kinematic.QlimIdeal, b.kinematic.QlimLoad, b.kinematic.QlimGround});
-    }
-    b.Qlim = lowest;
-    Extended rv = static_cast<Extended>(lowest) * r.Bred;
-    rv = rv / gammaRv;
-    b.Rv = static_cast<double>(rv);
-    if (!(*b.Rv > 0)) {
-      b.failedAt = "Rv_d<=0";
-    } else {
-      b.Uv = static_cast<double>(static_cast<Extended>(v) / *b.Rv);
-    }
+    b.Uv = static_cast<double>(static_cast<Extended>(v) / *b.Rv);
   }
   return b;
 }
 
 // The bearing utilisation of `b` as the governing combination measures it.
 double bearingUtilisation(const Bearing& b) {
-  return b.Uv && b.failedAt.empty() && b.point.failure.code == 0 ? *b.Uv : kInfinity;
+  return b.Uv && b.failedAt.empty() && b.point().failure.code == 0 ? *b.Uv : kInfinity;
 }
 
 // The design soil of combination `c` into `r` and `design`.
@@ -145,11 +111,11 @@ void checkResistances(const FoundationCase& design, const CaseFile& caseFile, co
       r.EvD = r.VfavD;
     }
   }
-  r.point = std::move(bearing.point);
+  r.point = std::move(bearing.engine.point);
   r.RvD = bearing.Rv;
   r.Uv = bearing.Uv;
-  r.QlimD = bearing.Qlim;
-  r.kinematic = bearing.kinematic;
+  r.QlimD = bearing.engine.QlimD;
+  r.kinematic = bearing.engine.kinematic;
   r.failedAt = bearing.failedAt;
   // The horizontal action the base resists: H_d as the design case carries it.
   r.EhD = design.H;
@@ -185,10 +151,6 @@ void checkResistances(const FoundationCase& design, const CaseFile& caseFile, co
   }
 }
 
-bool passes(const CombinationResult& r) {
-  return r.failedAt.empty() && r.point.failure.code == 0 && r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1;
-}
-
 // One combination of one analysis for the characteristic case `input`.
 CombinationResult checkCombination(const FoundationCase& input, const CaseFile& caseFile,
                                    const LimitStateOptions& options, Analysis analysis, const Combination& c,
@@ -205,14 +167,62 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
   // A strip resists the magnitudes of H and of the eccentricity; a sign is a
   // mistake in the input, refused before the rest.
   if (const std::string_view sign = refusedSign(input); !sign.empty()) r.failedAt = std::string(sign);
-  r.passes = passes(r);
+  r.passes = combinationPasses(r);
   return r;
 }
 
 }  // namespace
 
+double designAngle(double fi, double factor) {
+  if (factor == 1) return fi;
+  const Extended tanFi = tanl(radiansOf(fi));
+  const Extended angle = atanl(tanFi / factor);
+  return static_cast<double>(angle * 180 / kPi);
+}
+
+double divided(double x, double factor) {
+  return factor == 1 ? x : static_cast<double>(static_cast<Extended>(x) / factor);
+}
+
+DesignBearing designBearing(FoundationCase design, double v, bool favourable, const CaseFile& caseFile,
+                            Analysis analysis, std::optional<double> cuD, std::optional<double> kh) {
+  DesignBearing b;
+  design.V = v;
+  b.point = evaluatePoint(design, caseFile, WidthSearch{}, analysis, cuD);
+  const BearingResults& r = b.point.results;
+  // Uplift, or no base under the resultant: no bearing capacity to compare
+  // with.
+  if (!(v > 0)) {
+    b.failedAt = favourable ? "Vfav_d<=0" : "V_d<=0";
+  } else if (isComputed(analysis == Analysis::kDrained ? site::kBred : site::kUndrainedBred, b.point.failure) &&
+             !(r.Bred > 0) && (b.point.failure.code == 0 || (b.point.failure.site >> 8) == (site::kBred >> 8))) {
+    // No base under the resultant, whatever the load step met after it
+    // (with B/L > 0 the exponent m is not whole, and Iq = (1 - H/V)^m fails
+    // once H > V): the reason is the width, not the power.
+    b.failedAt = "Bred<=0";
+    b.point.failure = FloatFailure{};
+  } else if (b.point.failure.code == 0) {
+    double lowest = lowestLimit(r);
+    if (kh) {
+      applyKinematic(b, b.point.input, analysis, cuD, *kh);
+      if (!b.failedAt.empty() || b.point.failure.code != 0) return b;
+      lowest = std::min({b.kinematic.QlimIdeal, b.kinematic.QlimLoad, b.kinematic.QlimGround});
+    }
+    b.QlimD = lowest;
+  }
+  return b;
+}
+
+double WeakerLayerBearing::utilisation() const { return U && failedAt.empty() ? *U : kInfinity; }
+
+bool combinationPasses(const CombinationResult& r) {
+  const bool weaker = !r.weaker || (r.weaker->failedAt.empty() && r.weaker->U && *r.weaker->U <= 1);
+  return r.failedAt.empty() && r.point.failure.code == 0 && r.Uv && r.Uh && *r.Uv <= 1 && *r.Uh <= 1 && weaker;
+}
+
 double CombinationResult::bearingUtilisation() const {
-  return Uv && failedAt.empty() && point.failure.code == 0 ? *Uv : kInfinity;
+  if (!Uv || !failedAt.empty() || point.failure.code != 0) return kInfinity;
+  return weaker ? std::max(*Uv, weaker->utilisation()) : *Uv;
 }
 
 double CombinationResult::slidingUtilisation() const {
@@ -223,7 +233,7 @@ double CombinationResult::utilisation() const {
   if (!checked) return -kInfinity;
   if (kind == CombinationKind::kEqu) return Uo && failedAt.empty() ? *Uo : kInfinity;
   if (!Uv || !Uh || !failedAt.empty()) return kInfinity;
-  return std::max(*Uv, *Uh);
+  return std::max(bearingUtilisation(), *Uh);
 }
 
 bool parseBaseFriction(const std::string& text, double& k, std::string& error) {
@@ -373,7 +383,7 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
     r.kh = kh;
   }
   checkResistances(design, caseFile, options, r, seismic);
-  r.passes = passes(r);
+  r.passes = combinationPasses(r);
   return r;
 }
 

@@ -80,6 +80,28 @@ bool parseBaseFriction(const std::string& text, double& k, std::string& error);
 // for a malformed text or shares that do not sum to 1.
 bool parseActions(const std::string& text, LimitStateOptions& options, std::string& error);
 
+// The bearing of a weaker layer below the first (layered_bearing.h): the
+// net load of the base spread at 2:1 to an equivalent strip on the layer's
+// top, checked with the layer's design strength.
+struct WeakerLayerBearing {
+  std::size_t layer = 0;  // its index among the layers, from the base down
+  std::string name;
+  Analysis analysis = Analysis::kDrained;  // drained: phi_d, c_d; undrained: cu_d
+  double z = 0;            // the layer's top below the base, m
+  double width = 0;        // B_w = B" + z
+  double depth = 0;        // D_w = D + z
+  double FiD = 0, CD = 0;  // the layer's design values (drained)
+  std::optional<double> cuD;
+  double sigmaV = 0;       // the total overburden at D_w, kPa
+  double ED = 0;           // E_w,d = V_d - Gam1 D B", at least 0
+  double VD = 0;           // the vertical on the equivalent strip: E_w,d + sigma_v B_w
+  PointResult point;       // the engine on the equivalent strip
+  std::optional<double> QlimD, RD, U;  // R_w,d = (Qlim_w,d - sigma_v) B_w / gamma_R
+  std::string failedAt;    // why it has no resistance, or the engine's site
+  // U, infinite without a sound resistance.
+  double utilisation() const;
+};
+
 struct CombinationResult {
   Combination combination;  // a copy: the result outlives the options it came from
   Analysis analysis = Analysis::kDrained;
@@ -122,11 +144,14 @@ struct CombinationResult {
   std::optional<double> QlimD;  // the limit pressure R_v,d is formed from
   // SLE with a layered soil: the settlement check of each method.
   std::vector<SettlementCheck> settlements;
+  // SLU and SLV with a layered soil: the weaker layer's bearing that governs.
+  std::optional<WeakerLayerBearing> weaker;
   // The highest utilisation, infinite without a sound resistance (minus
   // infinity for a combination not checked): the measure of the governing
   // combination.
   double utilisation() const;
-  // U_v and U_h alone, infinite without a sound resistance.
+  // U_v (the higher of the base's and a weaker layer's) and U_h alone,
+  // infinite without a sound resistance.
   double bearingUtilisation() const;
   double slidingUtilisation() const;
 };
@@ -150,6 +175,27 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
                                              std::vector<CombinationResult>& results,
                                              const std::vector<Analysis>& analyses = {Analysis::kDrained},
                                              std::optional<double> cu = std::nullopt);
+
+// Whether `r` passes: every check computed and each utilisation at most 1.
+bool combinationPasses(const CombinationResult& r);
+
+// The building blocks of a design check, for the layered soil's.
+// Fi_d = atan(tan Fi / factor) in degrees, Fi itself for a factor of 1.
+double designAngle(double fi, double factor);
+// x / factor, x itself for a factor of 1.
+double divided(double x, double factor);
+// The engine on the design case `design` with vertical load `v`; with `kh`,
+// the limit pressures the earthquake's kinematic effect reduces. QlimD is
+// the lowest limit pressure; `failedAt` says why there is none without an
+// engine failure (V<=0, Bred<=0).
+struct DesignBearing {
+  PointResult point;
+  std::optional<double> QlimD;
+  KinematicResults kinematic;
+  std::string failedAt;
+};
+DesignBearing designBearing(FoundationCase design, double v, bool favourable, const CaseFile& caseFile,
+                            Analysis analysis, std::optional<double> cuD, std::optional<double> kh);
 
 // One combination of a project's load cases for the characteristic soil and
 // geometry of `input` (its V, H and ecc are not read): SLU with the code's

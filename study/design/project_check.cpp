@@ -8,6 +8,7 @@
 
 #include "runtime/extended.h"
 #include "study/core/values.h"
+#include "study/design/layered_bearing.h"
 
 namespace korvanel::study {
 namespace {
@@ -107,7 +108,7 @@ WidthContext contextAt(const FoundationCase& input, const ProjectActions& action
   w.footingWeight = actions.weight.has_value();
   if (settlement == nullptr) return w;
   w.soil = soilColumnOf(input, settlement->layers);
-  w.weaker = weakerLayerWithin2B(settlement->layers, input.B);
+  w.weaker = uncheckedWeakerLayerWithin2B(w.soil, input.B);
   // Consolidation under the quasi-permanent combination (NTC 2018 eq.
   // 2.5.4); of several (a variable action present or not), the one whose
   // consolidation is largest, one that cannot be computed first of all.
@@ -128,10 +129,25 @@ WidthContext contextAt(const FoundationCase& input, const ProjectActions& action
   return w;
 }
 
+// One combination; on a layered soil (`soil`), an SLU or SLV one checks the
+// bearing of the weaker layers below the first too.
+CombinationResult checkOnSoil(const FoundationCase& input, const CaseFile& caseFile, const LimitStateOptions& options,
+                              Analysis analysis, const ActionCombination& a, std::optional<double> cu, double kh,
+                              const SoilColumn* soil) {
+  CombinationResult r = checkActionCombination(input, caseFile, options, analysis, a, cu, kh);
+  if (soil == nullptr || !r.checked) return r;
+  r.weaker = checkWeakerLayers(input, *soil, caseFile, r);
+  if (!r.weaker) return r;
+  if (r.failedAt.empty() && r.point.failure.code == 0) r.failedAt = r.weaker->failedAt;
+  r.passes = combinationPasses(r);
+  return r;
+}
+
 CombinationResult checkOne(const FoundationCase& input, const CaseFile& caseFile, const LimitStateOptions& options,
                            Analysis analysis, const ActionCombination& a, std::optional<double> cu, double kh,
                            const SettlementModel* settlement, const WidthContext& w) {
-  CombinationResult r = checkActionCombination(input, caseFile, options, analysis, a, cu, kh);
+  CombinationResult r =
+      checkOnSoil(input, caseFile, options, analysis, a, cu, kh, settlement != nullptr ? &w.soil : nullptr);
   if (!w.footingWeight) appendWarning(r.point.warnings, Warning::kFootingWeightInV);
   if (settlement == nullptr) return r;
   if (w.weaker) appendWarning(r.point.warnings, Warning::kWeakerLayerWithin2B);
@@ -367,8 +383,10 @@ std::optional<double> requiredWidthForProject(const FoundationCase& input, const
       const std::vector<LoadCase> loads = actions.loadsAt(trial);
       actions.set.at(lastFailure->second, loads, a);
       if (a.kind != CombinationKind::kSle) {
-        const CombinationResult r =
-            checkActionCombination(trial, caseFile, options, analyses[lastFailure->first], a, cu, kh);
+        SoilColumn soil;
+        if (settlement != nullptr) soil = soilColumnOf(trial, settlement->layers);
+        const CombinationResult r = checkOnSoil(trial, caseFile, options, analyses[lastFailure->first], a, cu, kh,
+                                                settlement != nullptr ? &soil : nullptr);
         if (failsSearch(r, nullptr)) return false;
       }
     }
@@ -398,7 +416,8 @@ SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& l
   return soil;
 }
 
-bool weakerLayerWithin2B(const std::vector<Layer>& layers, double B) {
+bool uncheckedWeakerLayerWithin2B(const SoilColumn& soil, double B) {
+  const std::vector<Layer>& layers = soil.layers;
   if (layers.empty()) return false;
   const Layer& top = layers.front();
   Extended depth = top.thickness;
@@ -407,7 +426,7 @@ bool weakerLayerWithin2B(const std::vector<Layer>& layers, double B) {
     const bool weaker = (l.Fi && top.Fi && *l.Fi < *top.Fi) || (l.E && top.E && *l.E < *top.E) ||
                         (l.Eoed && top.Eoed && *l.Eoed < *top.Eoed) ||
                         (l.material == LayerMaterial::kFine && top.material == LayerMaterial::kCoarse);
-    if (weaker) return true;
+    if (weaker && !hasStrength(l)) return true;
     depth += l.thickness;
   }
   return false;

@@ -85,8 +85,8 @@ SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& l
 
 // Whether a layer below the first, starting within 2B of the base, is
 // weaker than it (a lower friction angle or modulus where both give one, or
-// fine-grained under a coarse top layer): what the homogeneous bearing model
-// does not see.
-bool weakerLayerWithin2B(const std::vector<Layer>& layers, double B);
+// fine-grained under a coarse top layer) and gives no strength (Fi or cu):
+// a layer the bearing check cannot take in (layered_bearing.h).
+bool uncheckedWeakerLayerWithin2B(const SoilColumn& soil, double B);
 
 }  // namespace korvanel::study

@@ -55,7 +55,10 @@ struct Layer {
   int drainageFaces = 2;           // 1 or 2: faces the water leaves the layer by
   std::optional<double> qc;        // kPa, CPT cone resistance
   std::optional<double> Eu;        // fine-grained: undrained modulus (kPa), the immediate settlement
-  std::optional<double> Fi, C;     // the top layer's, which the bearing engine takes
+  // The strength: the top layer's is the soil the bearing engine takes; a
+  // layer below it that gives one is checked for bearing as a weaker layer.
+  std::optional<double> Fi, C;     // drained, degrees and kPa
+  std::optional<double> cu;        // fine-grained: undrained strength (kPa)
 };
 
 struct SoilColumn {

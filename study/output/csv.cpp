@@ -398,6 +398,28 @@ void appendDesignRow(std::string& out, std::string_view caseName, const Foundati
 
 namespace {
 
+// The weaker layer's columns: empty where no weaker layer was checked.
+template <class Out>
+void appendWeakerLayer(Out& out, const std::optional<WeakerLayerBearing>& w) {
+  if (!w) {
+    out += ",,,,,,,,,";
+    return;
+  }
+  out += ',';
+  appendField(out, w->name);
+  out += ',';
+  out += analysisName(w->analysis);
+  for (const double v : {w->z, w->width, w->sigmaV}) {
+    out += ',';
+    number(out, v);
+  }
+  appendOptional(out, w->QlimD);
+  appendOptional(out, w->RD);
+  out += ',';
+  number(out, w->ED);
+  appendOptional(out, w->U);
+}
+
 // The inputs a project's row shows: every one but the loads.
 bool isLoadInput(std::string_view name) { return name == "V" || name == "H" || name == "ecc"; }
 
@@ -411,6 +433,7 @@ std::string csvProjectHeader(const CsvLayout& layout) {
     header += f.name;
   }
   header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d,Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh";
+  if (layout.weakerLayer) header += ",layer_w,analysis_w,z_w,B_w,sigma_v_w,Qlim_w_d,Rv_w_d,Ev_w_d,Uv_w";
   if (layout.overturning) header += ",Mstb_d,Mdst_d,Uo";
   header += ",U,method,q_net,z_influence,s_immediate,s_consolidation,s_total,s_adm,U_s,t90,check,governing,status,"
             "failed_at,warnings";
@@ -465,6 +488,7 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     appendOptional(out, c.RhD);
     appendOptional(out, equ ? std::nullopt : std::optional<double>(c.EhD));
     appendOptional(out, c.Uh);
+    if (layout.weakerLayer) appendWeakerLayer(out, c.weaker);
     if (layout.overturning) {
       appendOptional(out, c.MstbD);
       appendOptional(out, c.MdstD);
@@ -476,6 +500,7 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     out += c.passes ? ",pass," : ",fail,";
   } else if (settlement != nullptr) {
     out += ",,,,,,,";  // no resistance: R_v,d to U
+    if (layout.weakerLayer) out += ",,,,,,,,,";
     if (layout.overturning) out += ",,,";
     const SettlementCheck& t = *settlement;
     out += ',';
@@ -490,6 +515,7 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     out += t.passes ? ",pass," : ",fail,";
   } else {
     out += ",,,,,,,,,,,,,,,,,,";
+    if (layout.weakerLayer) out += ",,,,,,,,,";
     if (layout.overturning) out += ",,,";
   }
   out += governing ? '1' : '0';

@@ -19,6 +19,10 @@ struct CsvLayout {
   bool requiredWidth = false;  // the column RequiredB, last
   bool analysis = false;       // the columns analysis (after case or combination) and cu (after BsuL)
   bool overturning = false;    // a retaining wall: Mstb_d, Mdst_d and Uo after Uh
+  // A layered soil: the weaker layer's bearing after Uh (before the
+  // overturning): layer_w, analysis_w, z_w, B_w, sigma_v_w, Qlim_w_d,
+  // Rv_w_d, Ev_w_d, Uv_w.
+  bool weakerLayer = false;
 };
 
 // The header row, LF-terminated.

@@ -447,6 +447,8 @@ class Report {
   }
   void combinationFormulas(const CombinationResult& r, const Combination& c, bool project);
   void overturning();
+  void weakerLayers();
+  void weakerLayerFormula(const CombinationResult& r);
 
   const ReportInput& in_;
   std::vector<Block> blocks_;
@@ -705,6 +707,16 @@ std::string Report::reasonText(const std::string& failedAt, const FloatFailure& 
   }
   if (failedAt == "Mstb_d<=0") {
     return t({"nessun momento stabilizzante attorno allo spigolo", "no stabilising moment about the edge"});
+  }
+  if (failedAt == "Rv_w_d<=0") {
+    return t({"resistenza R<sub>w,d</sub> dello strato pi\u00f9 debole non positiva",
+              "no positive resistance R<sub>w,d</sub> of the weaker layer"});
+  }
+  if (failedAt.rfind("layer_w:", 0) == 0) {
+    const std::string where = failedAt.substr(8);
+    return std::string(t({"carico limite dello strato pi\u00f9 debole non calcolabile (",
+                          "the weaker layer's limit pressure cannot be computed ("})) +
+           (where == "kh>=tanFi" ? std::string("k<sub>h</sub> \u2265 tan \u03c6") : escaped(where)) + ")";
   }
   if (failure.code != 0) {
     return std::string(t({"calcolo interrotto in ", "computation stopped at "})) + escaped(std::string(siteName(failure.site))) +
@@ -1104,8 +1116,125 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
     sliding += "; U<sub>h</sub> = " + pressure(std::fabs(r.EhD)) + " / " + pressure(*r.RhD) + " = " + factor(*r.Uh);
     formula(sliding);
   }
+  if (r.weaker) weakerLayerFormula(r);
   const std::string reason = reasonText(r.failedAt, r.point.failure);
   if (!reason.empty()) formula(std::string(t({"Nessuna resistenza: ", "No resistance: "})) + reason + ".");
+}
+
+void Report::weakerLayerFormula(const CombinationResult& r) {
+  const WeakerLayerBearing& w = *r.weaker;
+  const BearingResults& b = w.point.results;
+  const double effective = static_cast<double>(static_cast<Extended>(w.width) - w.z);
+  std::string line = std::string(t({"Strato pi\u00f9 debole \u00ab", "Weaker layer \u00ab"})) + escaped(w.name) +
+                     "\u00bb (" + escaped(analysisName(w.analysis)) + "), z = " + given(w.z) +
+                     " m: B<sub>w</sub> = B\u2033 + z = " + factor(effective) + " + " + given(w.z) + " = " +
+                     factor(w.width) + " m; D<sub>w</sub> = D + z = " + factor(w.depth) + " m; \u03c3<sub>v</sub> = " +
+                     pressure(w.sigmaV) + " kN/m\u00b2; E<sub>w,d</sub> = V<sub>d</sub> \u2212 \u03b3<sub>1</sub> D "
+                     "B\u2033 = " + pressure(r.VD) + " \u2212 " + given(in_.input.Gam1) + " \u00b7 " +
+                     given(in_.input.D) + " \u00b7 " + factor(effective) + " = " + pressure(w.ED) + " kN/m";
+  formula(line);
+  if (!w.QlimD || !w.RD) return;
+  std::string limit;
+  if (w.analysis == Analysis::kUndrained) {
+    limit = "Q<sub>lim,w,d</sub> = (\u03c0 + 2) c<sub>u,d</sub> i<sub>c</sub> g<sub>c</sub> + \u03c3<sub>v</sub> = " +
+            factor(b.Nc) + " \u00b7 " + factor(*w.cuD) + " \u00b7 " + factor(b.Ic) + " \u00b7 " + factor(b.Bc) +
+            " + " + pressure(w.sigmaV);
+  } else {
+    limit = "\u03c6<sub>d</sub> = " + factor(w.FiD) + "\u00b0, c<sub>d</sub> = " + factor(w.CD) +
+            " kN/m\u00b2: N<sub>q</sub> = " + factor(b.Nq) + ", N<sub>c</sub> = " + factor(b.Nc) +
+            ", N<sub>\u03b3</sub> = " + factor(b.Ng) + ", tan \u03b8 = " + given(w.point.input.H) + " / " +
+            pressure(w.VD) + " = " + factor(b.TanT) + ", i<sub>q</sub> = " + factor(b.Iq) + "; Q<sub>lim,w,d</sub>";
+  }
+  if (r.kh) limit += t({" (con i coefficienti cinematici)", " (with the kinematic factors)"});
+  limit += " = " + pressure(*w.QlimD) + " kN/m\u00b2";
+  formula(limit);
+  std::string resistance = "R<sub>w,d</sub> = (Q<sub>lim,w,d</sub> \u2212 \u03c3<sub>v</sub>) B<sub>w</sub> / "
+                           "\u03b3<sub>R,v</sub> = (" + pressure(*w.QlimD) + " \u2212 " + pressure(w.sigmaV) + ") \u00b7 " +
+                           factor(w.width) + " / " + given(r.combination.resistance.bearing) + " = " + pressure(*w.RD) +
+                           " kN/m";
+  if (w.U) resistance += "; U<sub>w</sub> = " + pressure(w.ED) + " / " + pressure(*w.RD) + " = " + factor(*w.U);
+  formula(resistance);
+}
+
+// The bearing of the weaker layers below the first: the method, their
+// strength and the combinations' checks.
+void Report::weakerLayers() {
+  const SettlementModel& model = *in_.project->settlement;
+  bool any = false;
+  for (const CombinationResult& r : in_.combinations) any = any || r.weaker.has_value();
+  subheading(Text{"Carico limite su uno strato pi\u00f9 debole", "Bearing on a weaker layer"});
+  para(t({"Uno strato sotto il primo, il cui tetto \u00e8 entro la profondit\u00e0 raggiunta dalla superficie di "
+          "rottura (quella del meccanismo di Prandtl nello strato superiore, non meno di 2B), \u00e8 verificato se "
+          "ne \u00e8 data la resistenza ed \u00e8 pi\u00f9 debole dello strato superiore (\u03c6 minore, o "
+          "\u03c6 non maggiore e c minore, o c<sub>u</sub> data, o a grana fine sotto uno strato a grana grossa). "
+          "Il carico netto della fondazione, E<sub>w,d</sub> = V<sub>d</sub> \u2212 \u03b3<sub>1</sub> D B\u2033, "
+          "si diffonde con pendenza 2:1 (verticale:orizzontale; Holtz e Kovacs, 1981) fino al tetto dello strato, "
+          "alla profondit\u00e0 z sotto il piano di posa: una fondazione equivalente di larghezza B<sub>w</sub> = "
+          "B\u2033 + z e profondit\u00e0 D<sub>w</sub> = D + z, con la pressione verticale totale \u03c3<sub>v</sub> "
+          "a quella quota. Il carico limite Q<sub>lim,w,d</sub> \u00e8 quello del programma con i parametri di "
+          "progetto dello strato: in condizioni drenate con \u03c6<sub>d</sub> e c<sub>d</sub>, in condizioni non "
+          "drenate (\u03c0 + 2) c<sub>u,d</sub> i<sub>c</sub> g<sub>c</sub> + \u03c3<sub>v</sub> (EN 1997-1, "
+          "Appendice D.3), con |H<sub>d</sub>| e la componente verticale E<sub>w,d</sub> + \u03c3<sub>v</sub> "
+          "B<sub>w</sub>. Il peso del terreno grava sulla fondazione equivalente quanto il sovraccarico \u03c3<sub>v</sub> "
+          "la sostiene e non \u00e8 una resistenza da dividere per \u03b3<sub>R</sub>: R<sub>w,d</sub> = "
+          "(Q<sub>lim,w,d</sub> \u2212 \u03c3<sub>v</sub>) B<sub>w</sub> / \u03b3<sub>R,v</sub>, U<sub>w</sub> = "
+          "E<sub>w,d</sub> / R<sub>w,d</sub>, nelle stesse combinazioni SLU e SLV, con gli stessi coefficienti. Il "
+          "coefficiente U<sub>v</sub> di ogni combinazione \u00e8 il maggiore tra quello della fondazione e "
+          "U<sub>w</sub>.",
+          "A layer below the first whose top lies within the depth the failure surface reaches (that of Prandtl's "
+          "mechanism in the top layer, not less than 2B) is checked when its strength is given and it is weaker "
+          "than the top layer (a lower \u03c6, or \u03c6 not higher with a lower c, or c<sub>u</sub> given, or "
+          "fine-grained under a coarse-grained top layer). The footing's net load, E<sub>w,d</sub> = V<sub>d</sub> "
+          "\u2212 \u03b3<sub>1</sub> D B\u2033, spreads at 2:1 (vertical:horizontal; Holtz and Kovacs, 1981) to the "
+          "layer's top, at the depth z below the base: an equivalent footing of width B<sub>w</sub> = B\u2033 + z "
+          "and depth D<sub>w</sub> = D + z, with the total vertical stress \u03c3<sub>v</sub> at that level. Its "
+          "limit pressure Q<sub>lim,w,d</sub> is the program's with the layer's design parameters: drained with "
+          "\u03c6<sub>d</sub> and c<sub>d</sub>, undrained (\u03c0 + 2) c<sub>u,d</sub> i<sub>c</sub> "
+          "g<sub>c</sub> + \u03c3<sub>v</sub> (EN 1997-1 Annex D.3), with |H<sub>d</sub>| and the vertical "
+          "E<sub>w,d</sub> + \u03c3<sub>v</sub> B<sub>w</sub>. The soil's weight loads the equivalent footing as much "
+          "as the overburden \u03c3<sub>v</sub> holds it, and is no resistance to divide by \u03b3<sub>R</sub>: "
+          "R<sub>w,d</sub> = (Q<sub>lim,w,d</sub> \u2212 \u03c3<sub>v</sub>) B<sub>w</sub> / \u03b3<sub>R,v</sub>, "
+          "U<sub>w</sub> = E<sub>w,d</sub> / R<sub>w,d</sub>, in the same SLU and SLV combinations with the same "
+          "factors. Each combination's U<sub>v</sub> is the higher of the footing's and U<sub>w</sub>."}));
+  Table strength;
+  strength.caption = escaped(t({"Resistenza degli strati (valori caratteristici)", "Strength of the layers (characteristic values)"}));
+  strength.head = {escaped(t({"Strato", "Layer"})), escaped(t({"Tetto z [m]", "Top z [m]"})), "\u03c6\u2032 [\u00b0]",
+                   "c\u2032 [kN/m\u00b2]", "c<sub>u</sub> [kN/m\u00b2]"};
+  const auto opt = [](const std::optional<double>& v) { return v ? given(*v) : std::string("\u2013"); };
+  Extended top = 0;
+  for (const Layer& l : model.layers) {
+    strength.rows.push_back({{escaped(l.name)}, {given(static_cast<double>(top)), true}, {opt(l.Fi), true},
+                             {opt(l.C), true}, {opt(l.cu), true}});
+    top += l.thickness;
+  }
+  table(strength);
+  if (!any) {
+    para(t({"Nessuno strato pi\u00f9 debole di cui sia data la resistenza \u00e8 entro la profondit\u00e0 della "
+            "superficie di rottura.",
+            "No weaker layer whose strength is given lies within the depth of the failure surface."}));
+    return;
+  }
+  Table rows;
+  rows.caption = escaped(t({"Carico limite sullo strato pi\u00f9 debole nelle combinazioni che governano",
+                            "Bearing on the weaker layer in the governing combinations"}));
+  rows.head = {escaped(t({"Combinazione", "Combination"})), escaped(t({"Strato", "Layer"})), "z [m]",
+               "B<sub>w</sub> [m]", "\u03c3<sub>v</sub> [kN/m\u00b2]", "Q<sub>lim,w,d</sub> [kN/m\u00b2]",
+               "E<sub>w,d</sub>", "R<sub>w,d</sub>", "U<sub>w</sub>"};
+  const bool both = bothAnalyses();
+  for (const CombinationResult& r : in_.combinations) {
+    if (!r.weaker) continue;
+    const WeakerLayerBearing& w = *r.weaker;
+    const std::string label =
+        escaped(combinationTitle(r)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
+    rows.rows.push_back({{label}, {escaped(w.name) + " (" + escaped(analysisName(w.analysis)) + ")"},
+                         {given(w.z), true}, {factor(w.width), true}, {pressure(w.sigmaV), true},
+                         {w.QlimD ? pressure(*w.QlimD) : std::string("\u2013"), true}, {pressure(w.ED), true},
+                         {w.RD ? pressure(*w.RD) : std::string("\u2013"), true},
+                         {w.U && w.failedAt.empty() ? factor(*w.U) : std::string("\u2013"), true}});
+  }
+  rows.note = t({"Forze in kN/m. Per ogni combinazione, lo strato e l'analisi con U<sub>w</sub> massimo.",
+                 "Forces in kN/m. For each combination, the layer and analysis with the highest U<sub>w</sub>."});
+  table(rows);
 }
 
 std::string Report::combinationTitle(const CombinationResult& r) const {
@@ -1544,6 +1673,7 @@ void Report::projectChecks() {
                     "V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = |H<sub>d</sub>| / "
                     "R<sub>h,d</sub>."});
   table(results);
+  if (in_.project->settlement) weakerLayers();
   subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
   para(t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> massimo) e "
           "quella che governa lo scorrimento (U<sub>h</sub> massimo).",

@@ -432,7 +432,7 @@ void readLayers(Reader& r, const toml::table& root, Project& p) {
     const toml::table& t = *element.as_table();
     r.onlyKeys(t, "[[layer]]",
                {"name", "material", "thickness", "gamma", "gamma_sat", "E", "nu", "E_oed", "Cc", "Cr", "e0",
-                "sigma_p", "OCR", "cv", "drainage", "qc", "Fi", "C", "E_u"});
+                "sigma_p", "OCR", "cv", "drainage", "qc", "Fi", "C", "cu", "E_u"});
     Layer l;
     const std::optional<std::string> name = r.text(t, "[[layer]]", "name", true);
     if (r.failed()) return;
@@ -477,8 +477,17 @@ void readLayers(Reader& r, const toml::table& root, Project& p) {
       return r.refuse(r.line(*t.get("E_u")), where + ".E_u: only a fine-grained layer settles undrained (E_u)");
     }
     l.Fi = r.number(t, where, "Fi", false);
-    l.C = r.number(t, where, "C", false);
     if (r.failed()) return;
+    if (l.Fi && !(*l.Fi >= 0 && *l.Fi < 90)) {
+      return r.refuse(r.line(*t.get("Fi")), where + ".Fi: " + shortestText(*l.Fi) +
+                                                " is not an angle of friction from 0 up to 90 degrees");
+    }
+    l.C = positive(r, t, where, "C", false, true);
+    l.cu = need("cu", false);
+    if (r.failed()) return;
+    if (l.cu && l.material != LayerMaterial::kFine) {
+      return r.refuse(r.line(*t.get("cu")), where + ".cu: only a fine-grained layer has an undrained strength (cu)");
+    }
     p.layers.push_back(std::move(l));
     p.layerLines.push_back(r.line(t));
   }
@@ -581,6 +590,12 @@ void checkLayers(Reader& r, Project& p, long settlementLine) {
   if (!agrees("gamma", top.gamma, "Gam2", in.Gam2) || !agrees("Fi", top.Fi, "Fi", in.Fi) ||
       !agrees("C", top.C, "C", in.C)) {
     return;
+  }
+  if (top.cu && (!p.caseFile.cu || *p.caseFile.cu != *top.cu)) {
+    return r.refuse(p.layerLines.front(), "layer '" + top.name + "': cu = " + shortestText(*top.cu) +
+                                              (p.caseFile.cu ? " differs from [soil] cu = " + shortestText(*p.caseFile.cu)
+                                                             : " without [soil] cu") +
+                                              ": the top layer is the soil the bearing check takes");
   }
   SoilColumn column;
   column.Gam1 = in.Gam1;

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/design/layered_bearing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/angles.h"
+#include "model/fields.h"
+#include "runtime/extended.h"
+
+namespace korvanel::study {
+namespace {
+
+// One analysis of layer `i` on the equivalent strip at its top, depth `z`.
+WeakerLayerBearing checkLayer(const FoundationCase& input, const SoilColumn& soil, const CaseFile& caseFile,
+                              const CombinationResult& r, std::size_t i, double z, double effectiveWidth,
+                              Analysis analysis) {
+  const Layer& l = soil.layers[i];
+  const Combination& c = r.combination;
+  WeakerLayerBearing w;
+  w.layer = i;
+  w.name = l.name;
+  w.analysis = analysis;
+  w.z = z;
+  w.width = static_cast<double>(static_cast<Extended>(effectiveWidth) + z);
+  w.depth = static_cast<double>(static_cast<Extended>(input.D) + z);
+  // The total overburden at the strip's base: the effective one and the
+  // water's pressure below the water table.
+  const Extended pore = static_cast<Extended>(input.GamW) * std::max<Extended>(0, static_cast<Extended>(w.depth) - input.Zw);
+  const Extended total = static_cast<Extended>(effectiveOverburden(soil, z)) + pore;
+  FoundationCase strip = input;
+  strip.B = w.width;
+  strip.D = w.depth;
+  strip.ecc = 0;
+  strip.H = std::fabs(r.HD);
+  // One unit weight above the strip's base that gives the total overburden
+  // there: the engine's q is then the effective one, and its water term the
+  // pore pressure.
+  strip.Gam1 = divided(static_cast<double>(total / w.depth), c.soil.gamma);
+  strip.Gam2 = divided(input.Zw < w.depth ? l.gammaSat : l.gamma, c.soil.gamma);
+  if (analysis == Analysis::kDrained) {
+    w.FiD = designAngle(*l.Fi, c.soil.phi);
+    w.CD = divided(l.C.value_or(0), c.soil.c);
+  } else {
+    w.cuD = divided(*l.cu, c.soil.cu);
+  }
+  strip.Fi = w.FiD;
+  strip.C = w.CD;
+  const Extended sigma = static_cast<Extended>(strip.Gam1) * strip.D;
+  w.sigmaV = static_cast<double>(sigma);
+  // The net load of the base, over its effective width.
+  Extended replaced = static_cast<Extended>(input.Gam1) * input.D;
+  replaced = replaced * effectiveWidth;
+  w.ED = static_cast<double>(std::max<Extended>(0, static_cast<Extended>(r.VD) - replaced));
+  w.VD = static_cast<double>(static_cast<Extended>(w.ED) + sigma * w.width);
+  DesignBearing b = designBearing(strip, w.VD, false, caseFile, analysis, w.cuD, r.kh);
+  w.point = std::move(b.point);
+  if (w.point.failure.code != 0) {
+    w.failedAt = "layer_w:" + std::string(siteName(w.point.failure.site));
+  } else if (!b.failedAt.empty()) {
+    w.failedAt = "layer_w:" + b.failedAt;
+  } else if (b.QlimD) {
+    w.QlimD = b.QlimD;
+    Extended rd = static_cast<Extended>(*b.QlimD) - sigma;
+    rd = rd * w.width;
+    rd = rd / c.resistance.bearing;
+    w.RD = static_cast<double>(rd);
+    if (!(*w.RD > 0)) {
+      w.failedAt = "Rv_w_d<=0";
+    } else {
+      w.U = static_cast<double>(static_cast<Extended>(w.ED) / *w.RD);
+    }
+  }
+  return w;
+}
+
+}  // namespace
+
+double failureDepth(double B, double phi) {
+  const Extended p = radiansOf(phi);
+  const Extended tanPhi = tanl(p);
+  const Extended theta = kPi / 4 + p / 2;
+  Extended z = static_cast<Extended>(B) * cosl(p);
+  z = z * expl(theta * tanPhi);
+  z = z / (2 * cosl(theta));
+  return static_cast<double>(std::max<Extended>(z, 2.0L * B));
+}
+
+bool hasStrength(const Layer& layer) { return layer.Fi.has_value() || layer.cu.has_value(); }
+
+bool isWeakerLayer(const SoilColumn& soil, std::size_t i, double Fi, double C) {
+  const Layer& l = soil.layers[i];
+  if (l.cu) return true;
+  if (l.Fi && (*l.Fi < Fi || (*l.Fi <= Fi && l.C.value_or(0) < C))) return true;
+  return l.material == LayerMaterial::kFine && soil.layers.front().material == LayerMaterial::kCoarse;
+}
+
+std::optional<WeakerLayerBearing> checkWeakerLayers(const FoundationCase& input, const SoilColumn& soil,
+                                                    const CaseFile& caseFile, const CombinationResult& r) {
+  if (r.kind != CombinationKind::kSlu && r.kind != CombinationKind::kSlv) return std::nullopt;
+  if (soil.layers.size() < 2) return std::nullopt;
+  const double effectiveWidth = stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1).width;
+  if (!(effectiveWidth > 0)) return std::nullopt;
+  const double reach = failureDepth(input.B, r.analysis == Analysis::kDrained ? r.FiD : 0.0);
+  std::optional<WeakerLayerBearing> governing;
+  const auto offer = [&](WeakerLayerBearing w) {
+    if (!governing || w.utilisation() > governing->utilisation()) governing = std::move(w);
+  };
+  Extended top = soil.layers.front().thickness;
+  for (std::size_t i = 1; i < soil.layers.size() && top < reach; ++i) {
+    const Layer& l = soil.layers[i];
+    const double z = static_cast<double>(top);
+    top += l.thickness;
+    if (!hasStrength(l) || !isWeakerLayer(soil, i, input.Fi, input.C)) continue;
+    if (l.Fi) offer(checkLayer(input, soil, caseFile, r, i, z, effectiveWidth, Analysis::kDrained));
+    if (l.cu) offer(checkLayer(input, soil, caseFile, r, i, z, effectiveWidth, Analysis::kUndrained));
+  }
+  return governing;
+}
+
+}  // namespace korvanel::study

@@ -301,30 +301,52 @@ TEST(LayeredProjects, NoNonFiniteValueReachesTheCsv) {
   std::mt19937 random(2026);
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   const double scales[] = {1e-310, 1e-300, 1e-6, 0.5, 3, 40, 1e4, 1e12, 1e300};
-  const auto value = [&](double lo, double hi) {
+  const auto value = [&](double lo, double hi) -> double {
     return pick(4) == 0 ? scales[pick(9)] : std::uniform_real_distribution<double>(lo, hi)(random);
   };
-  int checked = 0;
+  int checked = 0, weaker = 0;
   for (int project = 0; project < 40; ++project) {
+    // Half of them seismic: the weaker layers' bearing at the SLV too.
+    const bool seismic = pick(2) == 0;
     std::string text =
         "[soil]\nGam1 = 18\nGam2 = 19\nGamW = 10\nomega = 0\nko = 0.5\nni = 0.3\nFi = 30\nC = 0\nZw = " +
         std::to_string(pick(12)) + "\n[foundation]\nB = 2\nD = 1\n[[load]]\nname = \"G1\"\nkind = \"G1\"\nV = " +
-        std::to_string(50 + pick(400)) + "\n[check]\ncode = \"ntc2018\"\n";
-    const int layers = 1 + pick(4);
+        std::to_string(50 + pick(400)) + "\nH = " + std::to_string(pick(80)) + "\n[check]\ncode = \"ntc2018\"\n";
+    if (seismic) {
+      text += "[[load]]\nname = \"E\"\nkind = \"E\"\nV = 0\nH = " + std::to_string(pick(60)) +
+              "\nM = 20\n[seismic]\nag = 0.2\nF0 = 2.4\nTc_star = 0.3\nsubsoil = \"C\"\ntopography = \"T1\"\n";
+    }
+    const int layers = 2 + pick(3);
     for (int i = 0; i < layers; ++i) {
       const bool fine = i > 0 && pick(2) == 0;
       char buffer[512];
       std::snprintf(buffer, sizeof buffer,
                     "[[layer]]\nname = \"l%d\"\nmaterial = \"%s\"\nthickness = %.17g\ngamma = %s\ngamma_sat = %.17g\n",
-                    i, fine ? "fine" : "coarse", value(0.5, 8), i == 0 ? "19" : "18", value(11, 22));
+                    i, fine ? "fine" : "coarse", i == 0 ? value(0.5, 3) : value(0.5, 8), i == 0 ? "19" : "18",
+                    value(11, 22));
       text += buffer;
       if (fine) {
         std::snprintf(buffer, sizeof buffer, "Cc = %.17g\nCr = 0.05\ne0 = %.17g\nOCR = 1.5\nE_u = %.17g\n",
                       value(0.1, 0.6), value(0.5, 2), value(2000, 20000));
+        text += buffer;
+        // The strength of a layer below the first, as the bearing on a
+        // weaker layer takes it: undrained, drained, both or none.
+        if (pick(3) != 0) {
+          std::snprintf(buffer, sizeof buffer, "cu = %.17g\n", value(5, 200));
+          text += buffer;
+        }
+        if (pick(2) == 0) {
+          std::snprintf(buffer, sizeof buffer, "Fi = %.17g\nC = %.17g\n", value(0, 40), value(0, 30));
+          text += buffer;
+        }
       } else {
         std::snprintf(buffer, sizeof buffer, "E_oed = %.17g\n", value(5000, 80000));
+        text += buffer;
+        if (i > 0 && pick(2) == 0) {
+          std::snprintf(buffer, sizeof buffer, "Fi = %.17g\n", value(15, 40));
+          text += buffer;
+        }
       }
-      text += buffer;
     }
     text += "[settlement]\ns_adm = 0.05\n";
     const std::string path = dir.write("l" + std::to_string(project) + ".toml", text);
@@ -341,10 +363,25 @@ TEST(LayeredProjects, NoNonFiniteValueReachesTheCsv) {
       if (t.at(i, "failed_at") == "s-not-finite") {
         EXPECT_EQ(t.at(i, "check"), "fail");
       }
+      // A weaker layer that fails, or whose bearing cannot be computed,
+      // fails the combination, and its U is the combination's.
+      if (!t.at(i, "layer_w").empty()) {
+        ++weaker;
+        const std::string& u = t.at(i, "Uv_w");
+        if (u.empty() || number(u) > 1) {
+          EXPECT_EQ(t.at(i, "check"), "fail") << text;
+        }
+        if (u.empty()) {
+          EXPECT_NE(t.at(i, "failed_at"), "") << text;
+        } else if (!t.at(i, "U").empty()) {
+          EXPECT_GE(number(t.at(i, "U")), number(u));
+        }
+      }
     }
   }
-  // Most are checked, not refused.
+  // Most are checked, not refused, and many with a weaker layer.
   EXPECT_GE(checked, 20);
+  EXPECT_GT(weaker, 20) << weaker;
 }
 
 }  // namespace

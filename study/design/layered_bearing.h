@@ -8,7 +8,7 @@
 // phi) from the edge of the base, r0 = B / (2 cos(45 deg + phi/2)), deepest
 // at theta = 45 deg + phi/2):
 //   z_f = B cos(phi) e^((pi/4 + phi/2) tan phi) / (2 cos(pi/4 + phi/2)),
-// and not less than 2B (z_f = 1.70 B at phi = 32 deg, 2.56 B at 40 deg;
+// and not less than 2B (z_f = 1.70 B at phi = 32 deg, 2.35 B at 40 deg;
 // 0.71 B undrained). B is the whole width, which the effective one does not
 // exceed.
 //

@@ -10,7 +10,9 @@ each SLE row, the program's s_immediate against an mpmath integration (tanh-sinh
 with Boussinesq's stresses under the centre of the strip written again here,
 from the base to the row's z_influence, layer by layer; the clay's undrained
 part at nu = 0.5 over its whole thickness (its top lies above z_influence). They agree to 1e-10
-relative. The stresses themselves are checked at a few depths against the
+relative. The clay's consolidation (E_oed over its whole thickness, under the
+quasi-permanent combination it consolidates most under), s_total and the
+verdict s_total <= s_adm are checked on every row too. The stresses themselves are checked at a few depths against the
 program's own closed-form integral (the oedometric method, whose settlement is
 that integral over E_oed).
 
@@ -119,10 +121,27 @@ def undrained(layers, q, width, depth):
     return total
 
 
+def consolidation(layers, q, width):
+    """The fine layers' consolidation, E_oed over each whole thickness (each
+    top lies within the influence depth here)."""
+    total, top = mp.mpf(0), mp.mpf(0)
+    for name, h, g, gs, E, nu, eoed, eu in layers:
+        if eu is not None:
+            total += mp.quad(lambda z: dsigma(q, width, z)[0] / eoed, [top, top + h])
+        top += h
+    return total
+
+
 failed = 0
 checked = 0
+verdicts = 0
 for layers in profiles:
-    for r in rows_of(layers):
+    rows = rows_of(layers)
+    # The consolidation load: of the quasi-permanent combinations, the one
+    # the clays consolidate most under.
+    consolidated = max([consolidation(layers, mp.mpf(r["q_net"]), mp.mpf(r["Bred"])) for r in rows
+                        if r["combination"].startswith("SLE-quasi-permanent")] + [mp.mpf(0)])
+    for r in rows:
         q, width, depth = mp.mpf(r["q_net"]), mp.mpf(r["Bred"]), mp.mpf(r["z_influence"])
         if r["method"] == "elastic":
             def strain(z, E, nu, eoed):
@@ -139,5 +158,19 @@ for layers in profiles:
             failed = 1
             print("%d layers, %s %s: korvanel-study %s, mpmath %s (relative %s)" % (
                 len(layers), r["combination"], r["method"], got, mp.nstr(expected, 17), mp.nstr(error, 3)))
-print("%d SLE rows against mpmath quadrature" % checked)
+        # The consolidation, the total and the verdict.
+        got_c = mp.mpf(r["s_consolidation"])
+        if abs(got_c - consolidated) > mp.mpf("1e-10") * max(consolidated, mp.mpf("1e-3")):
+            failed = 1
+            print("%d layers, %s %s: consolidation korvanel-study %s, mpmath %s" % (
+                len(layers), r["combination"], r["method"], got_c, mp.nstr(consolidated, 17)))
+        total = expected + consolidated
+        passes = total <= mp.mpf(r["s_adm"])
+        if abs(total - mp.mpf(r["s_adm"])) > mp.mpf("1e-9") * total:
+            verdicts += 1
+            if (r["check"] == "pass") != passes:
+                failed = 1
+                print("%d layers, %s %s: verdict %s, s = %s mm" % (len(layers), r["combination"], r["method"],
+                                                                  r["check"], mp.nstr(total * 1000, 8)))
+print("%d SLE rows against mpmath quadrature, %d verdicts" % (checked, verdicts))
 sys.exit(failed if checked >= 18 else 1)

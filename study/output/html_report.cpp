@@ -1675,10 +1675,16 @@ void Report::projectChecks() {
   table(results);
   if (in_.project->settlement) weakerLayers();
   subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
-  para(t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> massimo) e "
-          "quella che governa lo scorrimento (U<sub>h</sub> massimo).",
-          "For each family and analysis, the combination that governs bearing (highest U<sub>v</sub>) and the one "
-          "that governs sliding (highest U<sub>h</sub>)."}));
+  para(in_.project->settlement
+           ? t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> "
+                "massimo, quello dello strato pi\u00f9 debole compreso) e quella che governa lo scorrimento "
+                "(U<sub>h</sub> massimo).",
+                "For each family and analysis, the combination that governs bearing (highest U<sub>v</sub>, the "
+                "weaker layer's included) and the one that governs sliding (highest U<sub>h</sub>)."})
+           : t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> "
+                "massimo) e quella che governa lo scorrimento (U<sub>h</sub> massimo).",
+                "For each family and analysis, the combination that governs bearing (highest U<sub>v</sub>) and the "
+                "one that governs sliding (highest U<sub>h</sub>)."}));
   for (const Analysis analysis : {Analysis::kDrained, Analysis::kUndrained}) {
     for (const CombinationKind kind : {CombinationKind::kSlu, CombinationKind::kSlv}) {
       const CombinationResult* bearing = nullptr;

@@ -179,25 +179,45 @@ TEST(ExactSumOfWeights, IsTheSameInAnyOrderAndTravelsAsItsTerms) {
   EXPECT_TRUE(ExactSum::ofTerms(forward.terms()) == forward);
 }
 
-// Pf = sum x / n and its standard error by hand: failed weights 0.1 and 0.3
-// in 4 samples; Pf = 0.1, s^2 = (0.01 + 0.09 - 4 * 0.01) / 3 = 0.02,
-// SE = sqrt(0.02 / 4).
+// Pf = sum x / n and its standard error by hand: 15 failed samples of
+// weight 0.1 and 15 of 0.3 among 60; Pf = 6 / 60 = 0.1, s^2 = (15 x 0.01 +
+// 15 x 0.09 - 60 x 0.01) / 59 = 0.9 / 59, SE = sqrt(0.9 / 59 / 60).
 TEST(ReliabilityEstimate, ImportanceSamplingsMeanAndStandardError) {
   ExactSum weights, squares;
-  for (const double w : {0.1, 0.3}) {
-    weights.add(w);
-    squares.add(w * w);
+  for (int i = 0; i < 15; ++i) {
+    for (const double w : {0.1, 0.3}) {
+      weights.add(w);
+      squares.add(w * w);
+    }
   }
-  const Estimate e = weightedEstimateOf(weights, squares, 4);
+  const Estimate e = weightedEstimateOf(weights, squares, 60, 30);
+  const double se = std::sqrt(0.9 / 59 / 60);
+  EXPECT_TRUE(e.determined);
   EXPECT_DOUBLE_EQ(e.pf, 0.1);
-  EXPECT_NEAR(e.standardError, std::sqrt(0.02 / 4), 1e-15);
-  EXPECT_EQ(e.pfLow, 0.0);  // 0.1 - 1.96 SE is below 0
-  EXPECT_NEAR(e.pfHigh, 0.1 + 1.959963984540054 * std::sqrt(0.005), 1e-15);
-  EXPECT_NEAR(e.cov, std::sqrt(0.005) / 0.1, 1e-14);
-  // Nothing failed: nothing is bounded, so no target can be met on it.
-  const Estimate none = weightedEstimateOf(ExactSum{}, ExactSum{}, 1000);
-  EXPECT_TRUE(none.noFailure);
-  EXPECT_EQ(none.pfHigh, 1.0);
+  EXPECT_NEAR(e.standardError, se, 1e-15);
+  EXPECT_NEAR(e.pfLow, 0.1 - 1.959963984540054 * se, 1e-15);
+  EXPECT_NEAR(e.pfHigh, 0.1 + 1.959963984540054 * se, 1e-15);
+  EXPECT_NEAR(e.cov, se / 0.1, 1e-14);
+  // Fewer than 30 weighted failures, none, or weights that underflow to 0
+  // (500 failed samples of weight 0): the standard error stands for no
+  // interval, nothing is bounded, and it never says "no failure" of samples
+  // that failed.
+  struct Case {
+    const char* what;
+    ExactSum weights;
+    std::uint64_t failed;
+    bool noFailure;
+  };
+  ExactSum few;
+  for (int i = 0; i < 29; ++i) few.add(0.2);
+  for (const Case& c : {Case{"29 failures", few, 29, false}, Case{"none", ExactSum{}, 0, true},
+                        Case{"underflow", ExactSum{}, 500, false}}) {
+    const Estimate none = weightedEstimateOf(c.weights, c.weights, 1000, c.failed);
+    EXPECT_FALSE(none.determined) << c.what;
+    EXPECT_EQ(none.noFailure, c.noFailure) << c.what;
+    EXPECT_EQ(none.pfLow, 0.0) << c.what;
+    EXPECT_EQ(none.pfHigh, 1.0) << c.what;
+  }
 }
 
 TEST(ReliabilityEstimate, ClopperPearsonBoundsByTheirDefinition) {
@@ -338,7 +358,9 @@ TEST(ReliabilityMerge, RefusesPartsOfDifferentRunsAndMissingOnes) {
   EXPECT_FALSE(mergePartials({{"a", a}}, merged, error));
   EXPECT_NE(error.find("missing shards: 2/2"), std::string::npos) << error;
   EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, partCounts(5, 2, 1), "other")}}, merged, error));
-  EXPECT_NE(error.find("a shard of another run"), std::string::npos) << error;
+  EXPECT_NE(error.find("b: a part of another run than a (it differs in the case's content or the program's version)"),
+            std::string::npos)
+      << error;
   EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(s, {2, 2}, partCounts(4, 2, 1), "m")}}, merged, error));
   EXPECT_FALSE(mergePartials({{"a", a}, {"x", "{\"format\": 3}"}}, merged, error));
   EXPECT_FALSE(mergePartials({{"a", a}, {"x", "not json"}}, merged, error));
@@ -368,7 +390,7 @@ TEST(ReliabilityMerge, AnEditedPartIsRefusedAndTheSameCaseByAnotherPathIsNot) {
   target.targetBeta = 3.8;
   target.targetBetaText = "3.8";
   EXPECT_FALSE(mergePartials({{"a", a}, {"b", partialJson(target, {2, 2}, partCounts(5, 2, 1), "m")}}, merged, error));
-  EXPECT_NE(error.find("the same model as a but other settings"), std::string::npos) << error;
+  EXPECT_NE(error.find("b: a part of another run than a (it differs in the target beta)"), std::string::npos) << error;
 }
 
 TEST(ReliabilityMerge, CraftedCountsAreRefusedWithoutOverflowOrAbort) {

@@ -157,7 +157,10 @@ TEST(ReliabilityValidation, ShardsOfDifferentRunsAreNotMerged) {
   ASSERT_EQ(study(with(other, {"--shard", "2/2", "--json", b})).exitStatus, 0);
   const CommandResult merged = study({"--merge", a, b});
   EXPECT_EQ(merged.exitStatus, 1);
-  EXPECT_NE(merged.err.find("a shard of another run"), std::string::npos) << merged.err;
+  // The message starts with the command's name and names what differs.
+  EXPECT_NE(merged.err.find("merge: " + b + ": a part of another run than " + a + " (it differs in the seed)"),
+            std::string::npos)
+      << merged.err;
   EXPECT_EQ(merged.out, "");
 }
 

@@ -64,10 +64,14 @@ std::string helpFooter() {
       "code: Pf is of the others, Pf_upper counts them as failures. A --target-beta\n"
       "verdict is taken on Pf_upper, and a target not shown to be met is status 1.\n"
       "With no failure only the one-sided bounds are given (Pf <=, beta >=).\n"
-      "--method is samples the standard normals about FORM's design point u*, each\n"
-      "sample weighted by exp(-e.u* - |u*|^2/2): Pf with its standard error and a 95%\n"
-      "interval from far fewer samples when Pf is small; refused when FORM does not\n"
-      "converge.\n"
+      "A sample with V <= 0 fails bearing (no downward load), counted apart too.\n"
+      "--method is (at least 1000 samples) finds FORM's design points from 2n + 1\n"
+      "starts (the mean, each axis both ways at the target beta) and samples a\n"
+      "defensive mixture: the inputs' own density (share 0.1) and normals about each\n"
+      "design point, each sample weighted by phi(w)/h(w) <= 10. Pf with its standard\n"
+      "error and a 95% interval from far fewer samples when Pf is small, given from 30\n"
+      "failed samples (else not determined, and no target is met); refused when FORM\n"
+      "does not converge.\n"
       "Correlations are of the inputs' standard normals (a Gaussian copula). The\n"
       "summary goes to standard output, but not beside a named output unless --summary\n"
       "is given; without --vary: --json, --samples-csv, --chart (histogram of the\n"
@@ -173,9 +177,13 @@ void planSampling(const Options& options, ReliabilityModel& model) {
     model.method = *method;
   }
   if (model.method == SamplingMethod::kImportance) {
-    // The samples are drawn about FORM's design point.
+    // The samples are drawn about FORM's design points; an interval needs
+    // 30 weighted failures, which fewer than 1000 samples hardly give.
     model.form = true;
-    if (model.samples == 0) usageFail("--method is --samples 0: no samples to weight");
+    if (model.samples < kLeastImportanceSamples) {
+      usageFail("--method is --samples " + std::to_string(model.samples) + ": at least " +
+                std::to_string(kLeastImportanceSamples) + " samples");
+    }
   }
   if (!options.targetBeta.empty()) {
     double beta = 0;

@@ -212,13 +212,13 @@ void countSamples(const ReliabilityModel& model, const ReliabilityPoint& fixed, 
 
 // The Monte Carlo samples [first, end) of one point, in parallel, into the
 // counts and histogram, and each sample's row to --samples-csv when asked.
-// Importance sampling draws its samples about `designPoint` (FORM's, in the
-// independent standard normals).
+// Importance sampling draws its samples from `density`.
 Status drawSamples(const Options& options, const ReliabilityModel& model, const ReliabilityPoint& fixed,
                    const platform::OutputTarget& samplesTarget, SampleCounts& part, MarginHistogram& histogram,
-                   bool wantHistogram, const std::vector<double>& designPoint) {
+                   bool wantHistogram, const ImportanceDensity& density) {
   const bool importance = model.method == SamplingMethod::kImportance;
   part.weighted = importance;
+  if (importance) part.failedWeightByRegion.resize(density.centres.size());
   const std::uint64_t first = model.shard ? model.shard->first(model.samples) : 0;
   const std::uint64_t end = model.shard ? model.shard->end(model.samples) : model.samples;
   const bool wantSamples = !options.samplesCsvPath.empty();
@@ -246,12 +246,15 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
         const std::uint64_t from = first + static_cast<std::uint64_t>(index) * kChunkSamples;
         const std::uint64_t to = std::min(end, from + kChunkSamples);
         if (importance) {
-          // Around the design point, each sample by the exact engine.
+          // From the mixture about the design points, each sample by the
+          // exact engine.
           ReliabilityPoint drawn;
+          chunk.counts.failedWeightByRegion.resize(density.centres.size());
           for (std::uint64_t i = from; i < to; ++i) {
             double weight = 0;
-            const SampleOutcome out = evaluateImportanceSample(model, fixed, designPoint, i, drawn, weight);
-            chunk.counts.add(out, weight);
+            std::size_t region = 0;
+            const SampleOutcome out = evaluateImportanceSample(model, fixed, density, i, drawn, weight, region);
+            chunk.counts.add(out, weight, region);
             if (wantSamples) appendSampleRow(chunk.rows, model, i, drawn, out, &weight);
           }
           return chunk;
@@ -319,7 +322,12 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
   const ReliabilityPoint fixed{plan.pointOf(0)};
   ReliabilitySummary summary = describe(model, c.name);
   summary.warnings = evaluatePoint(fixed.input, c, WidthSearch{}, model.analysis, fixed.cu).warnings;
-  if (model.form) summary.form = runForm(model, fixed);
+  if (model.form) {
+    FormSearch search = searchDesignPoints(model, fixed);
+    summary.form = std::move(search.form);
+    summary.designPoints = std::move(search.points);
+    summary.formStarts = search.starts;
+  }
   const bool importance = model.method == SamplingMethod::kImportance;
   if (importance && !summary.form->converged) {
     return Status::failed("--method is: FORM did not converge (" + summary.form->reason +
@@ -331,8 +339,12 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
   const bool wantHistogram = !importance && (!options.chartPath.empty() || !options.reportPath.empty());
   MarginHistogram histogram = wantHistogram ? blankHistogram(model, fixed) : MarginHistogram{};
   SampleCounts part;
-  const std::vector<double> designPoint = importance ? summary.form->standardPoint : std::vector<double>{};
-  if (Status s = drawSamples(options, model, fixed, out.samplesTarget, part, histogram, wantHistogram, designPoint);
+  ImportanceDensity density;
+  if (importance) {
+    for (const FormResult& p : summary.designPoints) density.centres.push_back(p.standardPoint);
+    density.defensive = kDefensiveShare;
+  }
+  if (Status s = drawSamples(options, model, fixed, out.samplesTarget, part, histogram, wantHistogram, density);
       !s.ok()) {
     return s;
   }
@@ -527,10 +539,10 @@ Status runMerge(const Options& options) {
       return Status::failed(path + ": " + (failed == EFBIG ? "larger than 1 MiB: not a partial file"
                                                           : "cannot read: " + platform::errorText(failed)));
     }
-    if (!merger.add(path, text, error)) return Status::failed("--merge: " + error);
+    if (!merger.add(path, text, error)) return Status::failed("merge: " + error);
   }
   ReliabilitySummary summary;
-  if (!merger.finish(summary, error)) return Status::failed("--merge: " + error);
+  if (!merger.finish(summary, error)) return Status::failed("merge: " + error);
   if (options.summary) {
     if (Status s = writeOutput(summaryTarget, "-", summaryText(summary)); !s.ok()) return s;
   }

@@ -340,6 +340,18 @@ void inputsOf(const ReliabilityModel& model, const double* w, ReliabilityPoint& 
 
 SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPoint& point) {
   SampleOutcome out;
+  out.negativeTaken = point.negativeTaken;
+  if (model.limitState != LimitState::kSliding && !(point.input.V > 0 && point.input.H < point.input.V)) {
+    // No downward vertical load (uplift, or nothing to press the base
+    // down), or one inclined at 45 degrees or more: no bearing resistance to
+    // count on. The formulas would give a negative applied pressure, safe
+    // beside any limit, or load factors (1 - H/V)^m of a base that is not
+    // positive, which for a whole m grow again as V falls.
+    out.kind = SampleOutcome::kFailed;
+    out.noBearing = true;
+    out.margin = -std::numeric_limits<double>::infinity();
+    return out;
+  }
   BearingResults r;
   // The drained verdict needs the engine up to its verdicts; the failure-mode
   // check after them changes none of them.
@@ -428,18 +440,48 @@ std::size_t failureCodeSlot(int code) {
 }
 
 SampleOutcome evaluateImportanceSample(const ReliabilityModel& model, const ReliabilityPoint& fixed,
-                                       const std::vector<double>& designPoint, std::uint64_t index,
-                                       ReliabilityPoint& drawn, double& weight) {
-  double w[kStudyFieldCount];
+                                       const ImportanceDensity& density, std::uint64_t index,
+                                       ReliabilityPoint& drawn, double& weight, std::size_t& region) {
+  double w[kStudyFieldCount + 1];
   const std::size_t n = model.inputs.size();
-  standardNormalsOf(model.seed, index, n, w);
-  double shift = 0, squared = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    shift += w[i] * designPoint[i];
-    squared += designPoint[i] * designPoint[i];
-    w[i] += designPoint[i];
+  const std::size_t centres = density.centres.size();
+  const double d = centres == 0 ? 1.0 : density.defensive;
+  // The first n uniforms are the Monte Carlo sample's; one more picks the
+  // mixture's component.
+  uniformsOf(model.seed, index, n + 1, w);
+  const double pick = w[n];
+  for (std::size_t i = 0; i < n; ++i) w[i] = normalQuantile(w[i]);
+  if (pick >= d) {
+    const auto k = std::min(centres - 1, static_cast<std::size_t>((pick - d) / (1 - d) * static_cast<double>(centres)));
+    for (std::size_t i = 0; i < n; ++i) w[i] += density.centres[k][i];
   }
-  weight = std::exp(-shift - squared / 2);
+  // 1 / (d + (1 - d) / K sum_k exp(a_k)), a_k = w.u_k - |u_k|^2 / 2, the
+  // exponentials scaled by the largest so that none overflows alone.
+  Extended largest = -std::numeric_limits<Extended>::infinity();
+  std::vector<Extended> exponents(centres);
+  region = 0;
+  Extended nearest = -std::numeric_limits<Extended>::infinity();
+  for (std::size_t k = 0; k < centres; ++k) {
+    Extended dot = 0, squared = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      dot += static_cast<Extended>(w[i]) * density.centres[k][i];
+      squared += static_cast<Extended>(density.centres[k][i]) * density.centres[k][i];
+    }
+    exponents[k] = dot - squared / 2;
+    largest = std::max(largest, exponents[k]);
+    const Extended direction = squared > 0 ? dot / std::sqrt(squared) : -std::numeric_limits<Extended>::infinity();
+    if (direction > nearest) {
+      nearest = direction;
+      region = k;
+    }
+  }
+  Extended mixture = d;
+  if (centres > 0) {
+    Extended scaled = 0;
+    for (const Extended a : exponents) scaled += std::exp(a - largest);
+    mixture += (1 - static_cast<Extended>(d)) / static_cast<Extended>(centres) * scaled * std::exp(largest);
+  }
+  weight = static_cast<double>(1 / mixture);
   drawn = fixed;
   inputsOf(model, w, drawn);
   return evaluateOutcome(model, drawn);
@@ -457,7 +499,7 @@ SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoi
 Estimate estimateOf(const SampleCounts& counts) {
   if (counts.weighted) {
     return weightedEstimateOf(counts.failedWeight, counts.failedWeightSquares,
-                              counts.samples - counts.computationFailures);
+                              counts.samples - counts.computationFailures, counts.failures);
   }
   return estimateOf(counts.failures, counts.samples - counts.computationFailures);
 }
@@ -467,24 +509,27 @@ Estimate upperEstimateOf(const SampleCounts& counts) {
     ExactSum weights = counts.failedWeight, squares = counts.failedWeightSquares;
     weights.add(counts.errorWeight);
     squares.add(counts.errorWeightSquares);
-    return weightedEstimateOf(weights, squares, counts.samples);
+    return weightedEstimateOf(weights, squares, counts.samples, counts.failures + counts.computationFailures);
   }
   return estimateOf(counts.failures + counts.computationFailures, counts.samples);
 }
 
-Estimate weightedEstimateOf(const ExactSum& weights, const ExactSum& squares, std::uint64_t samples) {
+Estimate weightedEstimateOf(const ExactSum& weights, const ExactSum& squares, std::uint64_t samples,
+                            std::uint64_t failed) {
   Estimate e;
   if (samples == 0) return e;
   e.defined = true;
-  e.noFailure = weights.isZero();
+  e.noFailure = failed == 0;
+  e.determined = failed >= kLeastWeightedFailures && !weights.isZero() && std::isfinite(weights.value());
   const long double n = static_cast<long double>(samples);
   const long double mean = weights.value() / n;
   e.pf = static_cast<double>(mean);
   // The samples' variance of x: (sum x^2 - n mean^2) / (n - 1), never below 0.
   const long double spread = samples > 1 ? (squares.value() - n * mean * mean) / (n - 1) : 0.0L;
   e.standardError = static_cast<double>(std::sqrt(std::max(spread, 0.0L) / n));
-  if (e.noFailure) {
-    // Nothing failed: importance sampling bounds nothing.
+  if (!e.determined) {
+    // Too few weighted failures, or none: importance sampling bounds nothing.
+    e.pfLow = 0;
     e.pfHigh = 1;
     e.cov = std::numeric_limits<double>::infinity();
   } else {
@@ -621,10 +666,10 @@ class FormSolver {
     return true;
   }
 
-  // Iterates from the mean until converged or stopped; `w` and `grad` are
+  // Iterates from `start` until converged or stopped; `w` and `grad` are
   // the last iterate and its gradient (empty when it could not be formed).
-  void iterate(VectorXd& w, VectorXd& grad) {
-    w = VectorXd::Zero(n_);
+  void iterate(const VectorXd& start, VectorXd& w, VectorXd& grad) {
+    w = start;
     double g = 0;
     bool ok = limit(w, g) && gradient(w, grad);
     const double scale = std::max(std::abs(g), std::numeric_limits<double>::min());
@@ -713,13 +758,79 @@ class FormSolver {
 
 }  // namespace
 
-FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed) {
+FormResult runFormFrom(const ReliabilityModel& model, const ReliabilityPoint& fixed, const std::vector<double>& start) {
   FormResult result;
   FormSolver solver(model, fixed, result);
   VectorXd w, grad;
-  solver.iterate(w, grad);
+  VectorXd from = VectorXd::Zero(static_cast<Eigen::Index>(model.inputs.size()));
+  for (std::size_t i = 0; i < start.size() && i < model.inputs.size(); ++i) from[static_cast<Eigen::Index>(i)] = start[i];
+  solver.iterate(from, w, grad);
   solver.finish(w, grad);
   return result;
+}
+
+FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed) {
+  return runFormFrom(model, fixed, {});
+}
+
+FormSearch searchDesignPoints(const ReliabilityModel& model, const ReliabilityPoint& fixed) {
+  const std::size_t n = model.inputs.size();
+  FormSearch search;
+  std::vector<FormResult> found;
+  found.push_back(runForm(model, fixed));
+  // The axes at the distance of the target (or of the first design point,
+  // at least 3): a failure region the search from the mean does not lead to
+  // lies in some direction, and a start beyond it on that side finds it.
+  const double distance = model.targetBeta          ? *model.targetBeta
+                          : found.front().converged ? std::max(3.0, std::abs(found.front().beta))
+                                                    : 3.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const double sense : {1.0, -1.0}) {
+      std::vector<double> start(n, 0.0);
+      start[i] = sense * distance;
+      found.push_back(runFormFrom(model, fixed, start));
+    }
+  }
+  search.starts = static_cast<int>(found.size());
+  int evaluations = 0;
+  for (const FormResult& f : found) evaluations += f.evaluations;
+  // One design point a direction: the nearer of two whose directions are
+  // within about 8 degrees (cos 0.99).
+  const auto norm = [](const std::vector<double>& u) {
+    double sum = 0;
+    for (const double x : u) sum += x * x;
+    return std::sqrt(sum);
+  };
+  for (const FormResult& f : found) {
+    if (!f.converged) continue;
+    bool merged = false;
+    for (FormResult& p : search.points) {
+      const double a = norm(f.standardPoint), b = norm(p.standardPoint);
+      double dot = 0;
+      for (std::size_t i = 0; i < n; ++i) dot += f.standardPoint[i] * p.standardPoint[i];
+      const bool same = (a < 1e-6 && b < 1e-6) || (a >= 1e-6 && b >= 1e-6 && dot >= 0.99 * a * b);
+      if (!same) continue;
+      merged = true;
+      if (f.beta < p.beta) p = f;
+      break;
+    }
+    if (!merged) search.points.push_back(f);
+  }
+  std::stable_sort(search.points.begin(), search.points.end(),
+                   [](const FormResult& x, const FormResult& y) { return x.beta < y.beta; });
+  if (search.points.empty()) {
+    // None converged: the search from the mean says why.
+    search.form = found.front();
+  } else {
+    search.form = search.points.front();
+    // First order, the regions as a series system: Pf <= sum of Phi(-beta_k).
+    double pf = 0;
+    for (const FormResult& p : search.points) pf += p.pf;
+    search.form.pf = std::min(pf, 1.0);
+    search.form.beta = betaOfProbability(search.form.pf);
+  }
+  search.form.evaluations = evaluations;
+  return search;
 }
 
 }  // namespace korvanel::study

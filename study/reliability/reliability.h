@@ -107,7 +107,11 @@ bool factorCorrelation(ReliabilityModel& model, std::string& error);
 // The outcome of one set of inputs. A computation that stops for a physical
 // reason is a failure of the footing (kFailed, margin minus infinity): no
 // base under the resultant (B - 2 ecc <= 0), or no equilibrium (undrained,
-// H > B" cu). One that stops for a numerical reason (an overflow, an input
+// H > B" cu); and, when bearing is checked, no downward vertical load (V <=
+// 0: no bearing resistance to count on, as the limit-state check fails
+// V_d <= 0) or a load inclined at 45 degrees or more (H >= V: the load
+// factors' base 1 - H/V is not positive, and no bearing is left), counted
+// apart too (`noBearing`). One that stops for a numerical reason (an overflow, an input
 // outside the model's domain) is kError, counted apart and, in the
 // conservative bound, as a failure.
 struct SampleOutcome {
@@ -116,6 +120,7 @@ struct SampleOutcome {
   double qlimMin = 0, qese = 0;
   double margin = 0;  // of the limit state charted: QlimMin - Qese, or V tan Fi - H for sliding
   bool negativeTaken = false;  // a sampled H or ecc was negative, taken by its magnitude
+  bool noBearing = false;  // failed with V <= 0 or H >= V (bearing)
 };
 
 // The fixed part of a point: its case with the sets and the grid values.
@@ -133,14 +138,34 @@ SampleOutcome evaluateOutcome(const ReliabilityModel& model, const ReliabilityPo
 // (index, block) and key `seed`, then its inputs and outcome.
 SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t index,
                              ReliabilityPoint& drawn);
+// The density importance sampling draws the standard normals w from: a
+// defensive mixture (Hesterberg, "Weighted average importance sampling and
+// defensive mixture distributions", Technometrics 37(2), 1995) of the
+// inputs' own density, share `defensive`, and normals of unit variance
+// centred on each design point u_k, the rest shared equally:
+//   h(w) = d phi(w) + (1 - d) / K sum_k phi(w - u_k).
+// A sample's weight phi(w) / h(w) = 1 / (d + (1 - d) / K sum_k exp(w.u_k -
+// |u_k|^2 / 2)) is at most 1 / d: no weight is unbounded, and a failure
+// region no design point leads to is still sampled at share d.
+struct ImportanceDensity {
+  std::vector<std::vector<double>> centres;  // u_k, in the independent standard normals
+  double defensive = 0.1;
+  double largestWeight() const { return 1 / defensive; }
+};
+inline constexpr double kDefensiveShare = 0.1;
+// The fewest samples importance sampling draws.
+inline constexpr std::uint64_t kLeastImportanceSamples = 1000;
+
 // Importance sample `index` (Melchers, Structural Reliability Analysis and
-// Prediction, 2nd ed., 1999): the standard normals e of the same counter,
-// shifted to FORM's design point u*, w = u* + e; its weight, the ratio of
-// the standard normal density at w to the sampling density there,
-// exp(-e.u* - |u*|^2 / 2).
+// Prediction, 2nd ed., 1999): the uniforms of the counter, n standard
+// normals e and one more uniform c; from the inputs' own density when c <
+// d, else about the centre k = floor((c - d) / (1 - d) K), w = u_k + e. Its
+// weight as above, and `region`: the design point whose direction the
+// sample lies nearest (the largest w.u_k / |u_k|), to which a failure's
+// weight is credited.
 SampleOutcome evaluateImportanceSample(const ReliabilityModel& model, const ReliabilityPoint& fixed,
-                                       const std::vector<double>& designPoint, std::uint64_t index,
-                                       ReliabilityPoint& drawn, double& weight);
+                                       const ImportanceDensity& density, std::uint64_t index,
+                                       ReliabilityPoint& drawn, double& weight, std::size_t& region);
 // The independent standard normals of sample `index` (the first step above).
 void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, double* w);
 // The uniforms they are the quantiles of.
@@ -163,14 +188,19 @@ struct SampleCounts {
   std::uint64_t samples = 0, failures = 0, computationFailures = 0;
   std::array<std::uint64_t, kFailureCodeSlots> byCode{};  // computationFailures by code
   std::uint64_t negativeTaken = 0;  // samples with a negative H or ecc, taken by magnitude
+  std::uint64_t noBearing = 0;  // of the failures, those with V <= 0 or H >= V
   bool weighted = false;            // importance sampling: the sums below
   ExactSum failedWeight, failedWeightSquares, errorWeight, errorWeightSquares;
-  void add(const SampleOutcome& out, double weight) {
+  // The failed weight credited to each design point's region.
+  std::vector<ExactSum> failedWeightByRegion;
+  void add(const SampleOutcome& out, double weight, std::size_t region = 0) {
     add(out);
     weighted = true;
     if (out.kind == SampleOutcome::kFailed) {
       failedWeight.add(weight);
       failedWeightSquares.add(weight * weight);
+      if (failedWeightByRegion.size() <= region) failedWeightByRegion.resize(region + 1);
+      failedWeightByRegion[region].add(weight);
     } else if (out.kind == SampleOutcome::kError) {
       errorWeight.add(weight);
       errorWeightSquares.add(weight * weight);
@@ -184,6 +214,7 @@ struct SampleCounts {
     }
     if (out.kind == SampleOutcome::kFailed) ++failures;
     if (out.negativeTaken) ++negativeTaken;
+    if (out.noBearing) ++noBearing;
   }
   void add(const SampleCounts& other) {
     samples += other.samples;
@@ -191,6 +222,7 @@ struct SampleCounts {
     computationFailures += other.computationFailures;
     for (std::size_t i = 0; i < byCode.size(); ++i) byCode[i] += other.byCode[i];
     negativeTaken += other.negativeTaken;
+    noBearing += other.noBearing;
     addWeights(other);
   }
   void addWeights(const SampleCounts& other) {
@@ -199,6 +231,12 @@ struct SampleCounts {
     failedWeightSquares.add(other.failedWeightSquares);
     errorWeight.add(other.errorWeight);
     errorWeightSquares.add(other.errorWeightSquares);
+    if (failedWeightByRegion.size() < other.failedWeightByRegion.size()) {
+      failedWeightByRegion.resize(other.failedWeightByRegion.size());
+    }
+    for (std::size_t k = 0; k < other.failedWeightByRegion.size(); ++k) {
+      failedWeightByRegion[k].add(other.failedWeightByRegion[k]);
+    }
   }
 };
 
@@ -211,11 +249,16 @@ struct SampleCounts {
 // Importance sampling estimates Pf = (sum of the failed samples' weights) / n
 // with the standard error of that mean, s / sqrt n, s^2 the samples' variance
 // of weight x failed; the 95% interval is Pf -+ 1.96 standard errors (its
-// lower end at least 0), and with no failed sample nothing is bounded: the
-// upper end is 1.
+// lower end at least 0). The standard error of a few weighted failures is
+// itself too uncertain to stand for an interval: with fewer than
+// kLeastWeightedFailures failed samples, or weights that underflow to a sum
+// of 0, the estimate is not `determined` and bounds nothing (its upper end
+// is 1), and no target can be met on it.
+inline constexpr std::uint64_t kLeastWeightedFailures = 30;
 struct Estimate {
   bool defined = false;  // n > 0
   bool noFailure = false;  // k == 0
+  bool determined = true;  // importance sampling: enough failed samples with weight for an interval
   double pf = 0, pfLow = 0, pfHigh = 0;
   double beta = 0, betaLow = 0, betaHigh = 0;
   double cov = 0;
@@ -230,7 +273,9 @@ Estimate estimateOf(const SampleCounts& counts);
 Estimate upperEstimateOf(const SampleCounts& counts);
 // Importance sampling's estimate from the sums of the weights x and of their
 // squares over n samples.
-Estimate weightedEstimateOf(const ExactSum& weights, const ExactSum& squares, std::uint64_t samples);
+// `failed`: how many samples the weights are of.
+Estimate weightedEstimateOf(const ExactSum& weights, const ExactSum& squares, std::uint64_t samples,
+                            std::uint64_t failed);
 
 // FORM by the improved HL-RF iteration (Zhang and Der Kiureghian, 1995).
 struct FormResult {
@@ -243,6 +288,22 @@ struct FormResult {
   std::vector<double> importance;   // alpha squared, per random input, summing to 1
 };
 FormResult runForm(const ReliabilityModel& model, const ReliabilityPoint& fixed);
+// The same from `start` in the independent standard normals.
+FormResult runFormFrom(const ReliabilityModel& model, const ReliabilityPoint& fixed, const std::vector<double>& start);
+
+// Every design point that matters: FORM from the mean and from each axis
+// both ways at the target beta (or at the first design point's distance, at
+// least 3), 2n + 1 starts for n inputs; the converged ones, one a direction
+// (the nearer of two within cos 0.99), by beta. `form` is the most probable
+// point with, for several, the first-order probability of the series
+// system, Pf = sum of Phi(-beta_k), and its beta; its evaluations are the
+// search's.
+struct FormSearch {
+  FormResult form;
+  std::vector<FormResult> points;
+  int starts = 0;
+};
+FormSearch searchDesignPoints(const ReliabilityModel& model, const ReliabilityPoint& fixed);
 
 // -Phi^-1(p) and Phi(-b), accurate in the far tail.
 double betaOfProbability(double p);

@@ -112,7 +112,11 @@ TargetVerdict targetVerdict(const ReliabilitySummary& s) {
     const Estimate upper = upperEstimateOf(s.counts);
     any = true;
     std::string verdict;
-    if (upper.betaLow >= target) {
+    if (!upper.determined) {
+      verdict = "not determined (" + std::to_string(s.counts.failures + s.counts.computationFailures) +
+                " failed samples; an interval needs " + std::to_string(kLeastWeightedFailures) + " with weight)";
+      met = false;
+    } else if (upper.betaLow >= target) {
       verdict = "met";
     } else if (upper.betaHigh < target) {
       verdict = "not met";
@@ -124,6 +128,7 @@ TargetVerdict targetVerdict(const ReliabilitySummary& s) {
     v.text = std::string(s.method == SamplingMethod::kImportance ? "importance sampling " : "Monte Carlo ") + verdict;
   }
   if (s.form) {
+    // FORM's beta: of every design point found, as a series system.
     any = true;
     const bool formMet = s.form->converged && s.form->beta >= target;
     met = met && formMet;
@@ -190,7 +195,14 @@ std::string estimatesText(const ReliabilitySummary& s) {
   }
   const std::string formPf = !withForm ? "" : formResult ? probability(s.form->pf) : "-";
   const std::string formBeta = !withForm ? "" : formResult ? index(s.form->beta) : "-";
-  if (sampled && e.defined && e.noFailure) {
+  if (sampled && e.defined && weighted && !e.determined) {
+    // Too few weighted failures: no interval, and no Pf to lean on.
+    out += line("Pf", "not determined", formPf);
+    out += line("", std::to_string(s.counts.failures) + " failed samples" +
+                        (s.counts.failures > 0 && s.counts.failedWeight.isZero() ? ", their weights underflow to 0" : "") +
+                        "; an interval needs " + std::to_string(kLeastWeightedFailures) + " with weight");
+    out += line("beta", "not determined", formBeta);
+  } else if (sampled && e.defined && e.noFailure) {
     // No failure: only the one-sided bounds of the interval have meaning.
     out += line("Pf", "<= " + probability(e.pfHigh), formPf);
     out += line("beta", ">= " + index(e.betaLow), formBeta);
@@ -217,6 +229,29 @@ std::string estimatesText(const ReliabilitySummary& s) {
   return out;
 }
 
+// FORM's design points: beta, the point in the standard normals, alpha,
+// and importance sampling's share of Pf from each region.
+std::string designPointsText(const ReliabilitySummary& s) {
+  std::string out = "Design points (FORM from " + std::to_string(s.formStarts) + " starts: the mean and each axis both ways)\n";
+  const bool shares = s.method == SamplingMethod::kImportance && !s.counts.failedWeight.isZero();
+  for (std::size_t k = 0; k < s.designPoints.size(); ++k) {
+    const FormResult& p = s.designPoints[k];
+    // u* = beta alpha: alpha points from the mean to the design point where
+    // the mean is safe.
+    std::string u, alpha;
+    for (std::size_t i = 0; i < p.standardPoint.size(); ++i) {
+      u += (i == 0 ? "" : ", ") + format("%.4f", p.standardPoint[i]);
+      alpha += (i == 0 ? "" : ", ") + format("%.4f", p.beta != 0 ? p.standardPoint[i] / p.beta : 0.0);
+    }
+    out += "  " + std::to_string(k + 1) + ": beta " + index(p.beta) + ", u* (" + u + "), alpha (" + alpha + ")";
+    if (shares && k < s.counts.failedWeightByRegion.size()) {
+      out += ", share of Pf " + format("%.4f", s.counts.failedWeightByRegion[k].value() / s.counts.failedWeight.value());
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 // FORM's iterations, design point and importance factors.
 std::string formText(const ReliabilitySummary& s) {
   const FormResult& f = *s.form;
@@ -225,6 +260,10 @@ std::string formText(const ReliabilitySummary& s) {
                                  : "NOT CONVERGED (" + f.reason + "); the last iterate after " +
                                        std::to_string(f.iterations) + " iterations") +
                     ", " + std::to_string(f.evaluations) + " evaluations\n";
+  if (s.designPoints.size() > 1) {
+    out += "  " + std::to_string(s.designPoints.size()) +
+           " design points: Pf and beta of FORM are the first order of them all, sum of Phi(-beta_k)\n";
+  }
   out += "  design point (most probable failure point)      alpha^2\n";
   const std::size_t nameWidth = nameWidthOf(s);
   for (std::size_t i = 0; i < s.variables.size(); ++i) {
@@ -244,11 +283,21 @@ std::string summaryText(const ReliabilitySummary& s) {
   std::string out = "Reliability of " + s.caseName + ", " + std::string(analysisName(s.analysis)) + " analysis\n";
   out += inputsText(s);
   if (s.method == SamplingMethod::kImportance) {
-    out += "Importance sampling: the standard normals drawn about FORM's design point u*, each sample weighted by\n"
-           "exp(-e.u* - |u*|^2/2); Pf -+ 1.96 standard errors is its 95% interval\n";
+    out += "Importance sampling: the standard normals drawn from a defensive mixture, the inputs' own density\n"
+           "(share " + format("%.2g", kDefensiveShare) + ") and normals about each of FORM's " +
+           std::to_string(s.designPoints.size()) + " design point" + (s.designPoints.size() == 1 ? "" : "s") +
+           " u_k, each sample weighted by phi(w)/h(w) <= " + format("%.3g", 1 / kDefensiveShare) + ";\n"
+           "Pf -+ 1.96 standard errors is its 95% interval, given from " + std::to_string(kLeastWeightedFailures) +
+           " failed samples\n";
   }
   out += estimatesText(s);
   if (s.form) out += formText(s);
+  if (!s.designPoints.empty()) out += designPointsText(s);
+  if (s.counts.noBearing > 0) {
+    out += "Note: " + std::to_string(s.counts.noBearing) +
+           " samples drew V <= 0 or H >= V and count as failures (no downward load, or one inclined at 45\n"
+           "degrees or more: no bearing resistance to count on)\n";
+  }
   if (s.counts.negativeTaken > 0) {
     out += "Note: " + std::to_string(s.counts.negativeTaken) +
            " samples drew a negative H or ecc, taken by its magnitude (a strip resists either side alike)\n";
@@ -277,7 +326,7 @@ std::string summaryJson(const ReliabilitySummary& s) {
   // Pf and beta with their intervals, null where nothing was computed. With
   // no failure beta (and the CoV) are infinite: null, beside beta_low.
   const auto estimate = [&](const std::string& pf, const std::string& beta, const Estimate& x) {
-    const auto value = [&](double v) { return x.defined ? number(v) : Json(nullptr); };
+    const auto value = [&](double v) { return x.defined && x.determined ? number(v) : Json(nullptr); };
     j[pf] = value(x.pf);
     j[pf + "_low"] = value(x.pfLow);
     j[pf + "_high"] = value(x.pfHigh);
@@ -286,10 +335,17 @@ std::string summaryJson(const ReliabilitySummary& s) {
     j[beta + "_high"] = value(x.betaHigh);
   };
   estimate("pf", "beta", e);
-  j["cov"] = e.defined ? number(e.cov) : Json(nullptr);
+  j["cov"] = e.defined && e.determined ? number(e.cov) : Json(nullptr);
   if (s.method == SamplingMethod::kImportance) {
     j["method"] = samplingMethodName(s.method);
-    j["pf_standard_error"] = e.defined ? number(e.standardError) : Json(nullptr);
+    j["determined"] = e.defined && e.determined;
+    j["pf_standard_error"] = e.defined && e.determined ? number(e.standardError) : Json(nullptr);
+    j["defensive_share"] = kDefensiveShare;
+    Json shares = Json::array();
+    for (const ExactSum& w : s.counts.failedWeightByRegion) {
+      shares.push_back(s.counts.failedWeight.isZero() ? Json(nullptr) : number(w.value() / s.counts.failedWeight.value()));
+    }
+    j["pf_share_by_design_point"] = shares;
   }
   estimate("pf_upper", "beta_upper", u);
   j["seed"] = s.seed;
@@ -302,6 +358,7 @@ std::string summaryJson(const ReliabilitySummary& s) {
   j["random"] = random;
   j["correlation"] = s.correlations;
   j["negative_taken"] = s.counts.negativeTaken;
+  j["no_bearing"] = s.counts.noBearing;
   Json warnings = Json::array();
   for (std::size_t start = 0; start < s.warnings.size();) {
     const std::size_t end = std::min(s.warnings.find(';', start), s.warnings.size());
@@ -348,6 +405,19 @@ Json runJson(const ReliabilitySummary& s) {
     form["design_point"] = f.designPoint;
     form["importance"] = f.importance;
     run["form"] = form;
+    // Every design point the search found, exact doubles too.
+    Json points = Json::array();
+    for (const FormResult& p : s.designPoints) {
+      points.push_back({{"beta", p.beta},
+                        {"pf", p.pf},
+                        {"iterations", p.iterations},
+                        {"evaluations", p.evaluations},
+                        {"standard_point", p.standardPoint},
+                        {"design_point", p.designPoint},
+                        {"importance", p.importance}});
+    }
+    run["design_points"] = points;
+    run["form_starts"] = s.formStarts;
   } else {
     run["form"] = nullptr;
   }
@@ -383,12 +453,17 @@ std::string partialJson(const ReliabilitySummary& s, const Shard& shard, const S
   j["computation_failures"] = part.computationFailures;
   j["computation_failures_by_code"] = part.byCode;
   j["negative_taken"] = part.negativeTaken;
+  j["no_bearing"] = part.noBearing;
   if (s.method == SamplingMethod::kImportance) {
     // Each exact sum as the doubles that add up to it.
+    Json byRegion = Json::array();
+    for (const ExactSum& w : part.failedWeightByRegion) byRegion.push_back(w.terms());
     j["weights"] = {{"failed", part.failedWeight.terms()},
                     {"failed_squares", part.failedWeightSquares.terms()},
                     {"error", part.errorWeight.terms()},
-                    {"error_squares", part.errorWeightSquares.terms()}};
+                    {"error_squares", part.errorWeightSquares.terms()},
+                    {"failed_by_design_point", byRegion},
+                    {"largest_weight", 1 / kDefensiveShare}};
   }
   j["run"] = runJson(s);
   j["digest"] = sealOf(j);
@@ -477,6 +552,26 @@ bool summaryOfRun(const std::string& name, const Json& run, const std::string& c
     return false;
   }
   summary.form = std::move(form);
+  const Json& points = run.at("design_points");
+  if (!points.is_array() || points.size() > 2 * kStudyFieldCount + 1) throw NotWhole{"design_points"};
+  for (const Json& p : points) {
+    FormResult point;
+    point.converged = true;
+    point.beta = p.at("beta").get<double>();
+    point.pf = p.at("pf").get<double>();
+    point.iterations = smallCount(p, "iterations");
+    point.evaluations = smallCount(p, "evaluations");
+    point.standardPoint = p.at("standard_point").get<std::vector<double>>();
+    point.designPoint = p.at("design_point").get<std::vector<double>>();
+    point.importance = p.at("importance").get<std::vector<double>>();
+    const std::size_t n = summary.variables.size();
+    if (point.standardPoint.size() != n || point.designPoint.size() != n || point.importance.size() != n) {
+      error = name + ": malformed partial file (a design point does not match the inputs)";
+      return false;
+    }
+    summary.designPoints.push_back(std::move(point));
+  }
+  summary.formStarts = smallCount(run, "form_starts");
   return true;
 }
 
@@ -497,6 +592,29 @@ ExactSum sumOf(const Json& weights, const char* key) {
   return sum;
 }
 
+// Whether a part's weights are what its counts allow. A sample's weight lies
+// in (0, 1/d]; so k weights sum to at most k/d, their squares to at most
+// k/d^2, and (Cauchy-Schwarz) the square of their sum is at most k times
+// the sum of their squares; no weight without a sample; the regions' sums
+// add up exactly to the failed weight. The seal (a digest anyone can
+// compute again) shows a part was not damaged, not that it was not made up:
+// these bounds keep a forged part from moving the estimate beyond what its
+// counts could give.
+bool weightsAgree(const SampleCounts& part) {
+  const long double largest = 1 / kDefensiveShare;
+  const auto within = [&](const ExactSum& sum, const ExactSum& squares, std::uint64_t k) {
+    const long double n = static_cast<long double>(k);
+    const long double x = sum.value(), x2 = squares.value();
+    if (k == 0) return sum.isZero() && squares.isZero();
+    return x <= n * largest && x2 <= n * largest * largest && x * x <= n * x2 * (1 + 1e-9L);
+  };
+  ExactSum regions;
+  for (const ExactSum& r : part.failedWeightByRegion) regions.add(r);
+  return within(part.failedWeight, part.failedWeightSquares, part.failures) &&
+         within(part.errorWeight, part.errorWeightSquares, part.computationFailures) &&
+         (part.failedWeightByRegion.empty() ? part.failedWeight.isZero() : regions == part.failedWeight);
+}
+
 // A part's counts, checked to add up: no more failures than samples, and
 // the failures by code summing to the computation failures.
 bool countsOfPart(const std::string& name, const Json& j, SampleCounts& part, std::string& error) {
@@ -508,11 +626,18 @@ bool countsOfPart(const std::string& name, const Json& j, SampleCounts& part, st
     part.failedWeightSquares = sumOf(w, "failed_squares");
     part.errorWeight = sumOf(w, "error");
     part.errorWeightSquares = sumOf(w, "error_squares");
+    const Json& byRegion = w.at("failed_by_design_point");
+    if (!byRegion.is_array() || byRegion.size() > 2 * kStudyFieldCount + 1) throw NotASum{"failed_by_design_point"};
+    for (const Json& terms : byRegion) part.failedWeightByRegion.push_back(sumOf(Json{{"t", terms}}, "t"));
+    if (!w.at("largest_weight").is_number() || w.at("largest_weight").get<double>() != 1 / kDefensiveShare) {
+      throw NotASum{"largest_weight"};
+    }
   }
   part.samples = whole(j, "samples");
   part.failures = whole(j, "failures");
   part.computationFailures = whole(j, "computation_failures");
   part.negativeTaken = whole(j, "negative_taken");
+  part.noBearing = whole(j, "no_bearing");
   const Json& codes = j.at("computation_failures_by_code");
   if (!codes.is_array() || codes.size() != part.byCode.size()) throw NotWhole{"computation_failures_by_code"};
   std::uint64_t byCode = 0;
@@ -523,8 +648,13 @@ bool countsOfPart(const std::string& name, const Json& j, SampleCounts& part, st
   }
   std::uint64_t failed = part.failures;
   if (!addChecked(failed, part.computationFailures) || failed > part.samples || byCode != part.computationFailures ||
-      part.negativeTaken > part.samples) {
+      part.negativeTaken > part.samples || part.noBearing > part.failures) {
     error = name + ": inconsistent counts (more failures than samples, or codes that do not add up)";
+    return false;
+  }
+  if (part.weighted && !weightsAgree(part)) {
+    error = name + ": weights its counts cannot give (each weight lies between 0 and " +
+            format("%.3g", 1 / kDefensiveShare) + ", and the regions' sums make the whole)";
     return false;
   }
   return true;
@@ -553,22 +683,55 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
     // bytes).
     run.erase("case");
     const std::string runText = run.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const auto& [key, value] : run.items()) {
+      fields.emplace_back(key, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
     if (!started_) {
       started_ = true;
       model_ = model;
       runText_ = runText;
+      runFields_ = fields;
       firstName_ = name;
       shards_ = count;
       total_ = samples;
       seen_.assign(static_cast<std::size_t>(count), false);
       if (!summaryOfRun(name, run, caseName, summary_, error)) return false;
-    } else if (model != model_) {
-      error = name + ": a shard of another run than " + firstName_ +
-              " (the case's content, the inputs, the seed or the number of samples differ)";
-      return false;
-    } else if (count != shards_ || runText != runText_) {
-      error = name + ": the same model as " + firstName_ + " but other settings (the number of shards, the target "
-              "or FORM differ)";
+    } else if (model != model_ || count != shards_ || runText != runText_) {
+      // Name what differs: a setting of the run, the number of shards, or
+      // else what only the model's digest holds (the case's content and the
+      // program's version).
+      std::string differs;
+      const auto label = [](const std::string& key) -> std::string {
+        if (key == "method") return "the sampling method";
+        if (key == "samples") return "the number of samples";
+        if (key == "variables") return "the random inputs";
+        if (key == "correlation") return "the correlations";
+        if (key == "limit_state") return "the limit state";
+        if (key == "target_beta") return "the target beta";
+        if (key == "warnings") return "the case's warnings";
+        if (key == "form" || key == "design_points" || key == "form_starts") return "FORM";
+        return "the " + key;
+      };
+      std::vector<std::string> keys;
+      for (const auto& f : fields) keys.push_back(f.first);
+      for (const auto& f : runFields_) keys.push_back(f.first);
+      std::sort(keys.begin(), keys.end());
+      keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+      for (const std::string& key : keys) {
+        const auto find = [&](const std::vector<std::pair<std::string, std::string>>& in) {
+          for (const auto& f : in) {
+            if (f.first == key) return f.second;
+          }
+          return std::string();
+        };
+        if (find(fields) == find(runFields_)) continue;
+        const std::string what = label(key);
+        if (differs.find(what) == std::string::npos) differs += (differs.empty() ? "" : ", ") + what;
+      }
+      if (count != shards_) differs += std::string(differs.empty() ? "" : ", ") + "the number of shards";
+      if (differs.empty()) differs = "the case's content or the program's version";
+      error = name + ": a part of another run than " + firstName_ + " (it differs in " + differs + ")";
       return false;
     }
     const Shard slice{shard, count};
@@ -586,7 +749,8 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
     SampleCounts sum = sum_;
     if (!addChecked(sum.samples, part.samples) || !addChecked(sum.failures, part.failures) ||
         !addChecked(sum.computationFailures, part.computationFailures) ||
-        !addChecked(sum.negativeTaken, part.negativeTaken) || sum.samples > total_) {
+        !addChecked(sum.negativeTaken, part.negativeTaken) || !addChecked(sum.noBearing, part.noBearing) ||
+        sum.samples > total_) {
       error = name + ": the shards hold more samples than the run";
       return false;
     }

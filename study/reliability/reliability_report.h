@@ -28,7 +28,12 @@ struct ReliabilitySummary {
   SampleCounts counts;  // counts.samples: the samples asked for and drawn
   std::optional<double> targetBeta;
   std::string targetBetaText;  // as given on the command line
+  // FORM's answer: the most probable design point, with (for several) the
+  // first-order probability of them all; and every design point found, by
+  // beta, from `formStarts` starts.
   std::optional<FormResult> form;
+  std::vector<FormResult> designPoints;
+  int formStarts = 0;
   std::string warnings;  // the case's, ';'-separated as in a CSV row
 };
 
@@ -82,6 +87,8 @@ class PartialMerger {
   bool started_ = false;
   std::string model_, firstName_;
   std::string runText_;  // the first part's run settings without its case name, for comparison
+  // And each of its settings as text, to name the one that differs.
+  std::vector<std::pair<std::string, std::string>> runFields_;
   std::uint64_t shards_ = 0, total_ = 0;
   std::vector<bool> seen_;
   SampleCounts sum_;

@@ -355,6 +355,9 @@ struct Screen {
 
     // No base under the resultant, or no bearing at all: certain either way.
     bad |= ~(abs(bred.v) > bred.e * kSafety) | ~(abs(qlimMin) > qlimMinBound * kSafety);
+    // No downward vertical load, or one inclined at 45 degrees or more: no
+    // bearing resistance to count on, a failure the exact engine names.
+    if (plan.limitState != 1) bad |= ~(in[kV].v > 0) | ~(in[kH].v < in[kV].v);
     const Mask noBase = (bred.v <= 0) | (qlimMin <= 0);
     const Q bearing = sub({qlimMin, qlimMinBound}, qese);
     // Sliding: V tan phi - H.

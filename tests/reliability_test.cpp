@@ -428,6 +428,77 @@ TEST(ReliabilityMerge, CraftedCountsAreRefusedWithoutOverflowOrAbort) {
   EXPECT_NE(error.find("nested more than 64 levels deep"), std::string::npos) << error;
 }
 
+// Importance sampling's parts: 5 samples each, failed weights 0.5 and 0.7
+// in the first, 0.9 in the second (the weights of a mixture with the
+// defensive share 0.1 lie in (0, 10]).
+SampleCounts weightedPart(std::initializer_list<double> failed) {
+  SampleCounts c;
+  c.samples = 5;
+  c.weighted = true;
+  SampleOutcome out;
+  out.kind = SampleOutcome::kFailed;
+  for (const double w : failed) c.add(out, w, 0);
+  out.kind = SampleOutcome::kSafe;
+  while (c.samples < 5) c.add(out, 1, 0);
+  c.samples = 5;
+  return c;
+}
+
+TEST(ReliabilityMerge, WeightsThatTheCountsCannotGiveAreRefusedEvenResealed) {
+  ReliabilitySummary s = tenSamples();
+  s.method = SamplingMethod::kImportance;
+  const std::string a = partialJson(s, {1, 2}, weightedPart({0.5, 0.7}), "m");
+  const std::string b = partialJson(s, {2, 2}, weightedPart({0.9}), "m");
+  ReliabilitySummary merged;
+  std::string error;
+  ASSERT_TRUE(mergePartials({{"a", a}, {"b", b}}, merged, error)) << error;
+  EXPECT_EQ(merged.counts.failures, 3u);
+  EXPECT_DOUBLE_EQ(merged.counts.failedWeight.value(), 2.1);
+  // Edited and sealed again (the seal is a digest anyone can compute): a
+  // failed weight past 10 a failure, squares that one failure cannot give,
+  // a weight with no failure, and regions that do not make the whole.
+  struct Row {
+    const char* what;
+    std::string from, to;
+  };
+  for (const Row& row : std::vector<Row>{
+           {"a weight of 1e303", "\"failed\": [\n      0.9\n    ]", "\"failed\": [\n      1e303\n    ]"},
+           {"past 10 a failure", "\"failed\": [\n      0.9\n    ]", "\"failed\": [\n      10.5\n    ]"},
+           {"squares below the sum's", "\"failed_squares\": [\n      0.81", "\"failed_squares\": [\n      0.01"},
+           {"a weight with no failure", "\"error\": []", "\"error\": [\n      0.5\n    ]"},
+           {"regions that are not the whole", "\"failed_by_design_point\": [\n      [\n        0.9",
+            "\"failed_by_design_point\": [\n      [\n        0.4"},
+       }) {
+    const std::string forged = edited(b, row.from, row.to);
+    EXPECT_FALSE(mergePartials({{"a", a}, {"b", forged}}, merged, error)) << row.what;
+    EXPECT_NE(error.find("b: weights its counts cannot give"), std::string::npos) << row.what << ": " << error;
+  }
+}
+
+TEST(ReliabilityEstimate, UnderflowingWeightsMakeNoContradictorySummary) {
+  // 500 of 1000 samples failed, every weight underflowed to 0: not "no
+  // failure", no interval, and no target met on it.
+  ReliabilitySummary s = tenSamples();
+  s.method = SamplingMethod::kImportance;
+  s.counts = SampleCounts{};
+  s.counts.samples = 1000;
+  s.counts.failures = 500;
+  s.counts.weighted = true;
+  s.targetBeta = 3;
+  s.targetBetaText = "3";
+  const std::string text = summaryText(s);
+  EXPECT_EQ(text.find("no failure"), std::string::npos) << text;
+  EXPECT_NE(text.find("not determined"), std::string::npos) << text;
+  EXPECT_NE(text.find("500 failed samples, their weights underflow to 0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  const TargetVerdict v = targetVerdict(s);
+  EXPECT_FALSE(v.met);
+  EXPECT_NE(v.text.find("importance sampling not determined"), std::string::npos) << v.text;
+  const std::string json = summaryJson(s);
+  EXPECT_NE(json.find("\"pf\": null"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"determined\": false"), std::string::npos) << json;
+}
+
 TEST(ReliabilityMerge, ACaseNameThatIsNotUtf8IsWrittenAsValidJson) {
   ReliabilitySummary s = tenSamples();
   s.caseName = "fondazione-citt\xe0.txt";

@@ -556,6 +556,88 @@ TEST(StudyReliabilityOutputs, ImportanceSamplingAgreesWithALongMonteCarlo) {
   EXPECT_LE(jsonNumber(is, "cov"), 0.1) << is;
 }
 
+// The worked example with V alone random, normal(958.6, 229.26), fails in
+// two regions: large V (bearing, V >= 1852.66, beta 3.8998) and small V
+// (the load's inclination H/V, V <= 64.3, beta 3.9009; V <= 0 and H >= V
+// among it). FORM from the mean finds only the first. Searched from 2n + 1
+// = 3 starts, both are found; importance sampling about both (and the
+// inputs' own density) agrees with a long Monte Carlo, and no method says
+// the target beta 3.85 (Pf 5.9e-5) is met: Pf is about 9.6e-5.
+TEST(StudyReliabilityOutputs, TwoFailureRegionsAreBothFoundAndTheTargetIsNotMet) {
+  ScratchDir dir;
+  const std::vector<std::string> model = {"reliability", kWorked, "--random", "V=normal(958.6,229.26)",
+                                          "--target-beta", "3.85", "--jobs", "2"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = model;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return study(args);
+  };
+  const std::string mcSamples = KORVANEL_SANITIZED ? "2000000" : "10000000";
+  const CommandResult mc = with({"--samples", mcSamples, "--json", dir / "mc.json", "--summary"});
+  EXPECT_EQ(mc.exitStatus, 1) << mc.err;
+  EXPECT_NE(mc.out.find("Target beta 3.85: Monte Carlo not met"), std::string::npos) << mc.out;
+  const CommandResult is = with({"--method", "is", "--samples", "100000", "--json", dir / "is.json", "--summary"});
+  EXPECT_EQ(is.exitStatus, 1) << is.err;
+  EXPECT_NE(is.out.find("Target beta 3.85: importance sampling not met; FORM not met"), std::string::npos) << is.out;
+  for (const char* line : {"Design points (FORM from 3 starts: the mean and each axis both ways)",
+                           "  1: beta 3.8998, u* (3.8998), alpha (1.0000), share of Pf 0.5",
+                           "  2: beta 3.9009, u* (-3.9009), alpha (-1.0000), share of Pf 0.4"}) {
+    EXPECT_NE(is.out.find(line), std::string::npos) << line << "\n" << is.out;
+  }
+  const std::string mcJson = readFile(dir / "mc.json"), isJson = readFile(dir / "is.json");
+  const double pfIs = jsonNumber(isJson, "pf");
+  EXPECT_GE(pfIs, jsonNumber(mcJson, "pf_low")) << isJson << mcJson;
+  EXPECT_LE(pfIs, jsonNumber(mcJson, "pf_high")) << isJson << mcJson;
+  EXPECT_GT(jsonNumber(mcJson, "pf_low"), 8e-5) << mcJson;
+  // FORM's Pf is the first order of both regions: Phi(-3.8998) + Phi(-3.9009).
+  const double formPf = 0.5 * std::erfc(3.8998 / std::sqrt(2.0)) + 0.5 * std::erfc(3.9009 / std::sqrt(2.0));
+  EXPECT_NEAR(jsonNumber(isJson.substr(isJson.find("\"form\"")), "pf"), formPf, 1e-3 * formPf) << isJson;
+}
+
+// Under bearing, a sample with no downward load, or one inclined at 45
+// degrees or more (H = 50 >= V), fails: the screened run counts exactly
+// what the exact engine's sample by sample does, and says how many.
+TEST(StudyReliabilityOutputs, NoDownwardLoadOrALoadInclinedPast45DegreesFailsBearing) {
+  ScratchDir dir;
+  const std::vector<std::string> run = {"reliability", kWorked, "--random", "V=normal(60,60)", "--samples", "20000",
+                                        "--jobs", "2"};
+  std::vector<std::string> screened = run, exact = run;
+  screened.insert(screened.end(), {"--json", dir / "screened.json"});
+  exact.insert(exact.end(), {"--json", dir / "exact.json", "--samples-csv", dir / "samples.csv"});
+  study(screened);
+  study(exact);
+  const std::string json = readFile(dir / "screened.json");
+  std::istringstream rows(readFile(dir / "samples.csv"));
+  std::string row;
+  std::getline(rows, row);
+  ASSERT_EQ(row, "sample,V,QlimMin,Qese,margin,outcome");
+  std::uint64_t noBearing = 0, failures = 0;
+  while (std::getline(rows, row)) {
+    const std::size_t comma = row.find(',');
+    const double v = std::stod(row.substr(comma + 1));
+    const bool failed = row.size() > 7 && row.compare(row.size() - 7, 7, ",failed") == 0;
+    failures += failed ? 1 : 0;
+    if (!(v > 0) || v <= 50) {
+      ++noBearing;
+      EXPECT_TRUE(failed) << row;
+    }
+  }
+  EXPECT_GT(noBearing, 5000u);
+  EXPECT_EQ(jsonNumber(json, "no_bearing"), static_cast<double>(noBearing)) << json;
+  EXPECT_EQ(jsonNumber(json, "failures"), static_cast<double>(failures)) << json;
+  EXPECT_EQ(json, readFile(dir / "exact.json"));
+}
+
+TEST(StudyReliabilityOutputs, ImportanceSamplingNeedsEnoughSamples) {
+  for (const char* samples : {"1", "999"}) {
+    const CommandResult r =
+        study({"reliability", kWorked, "--random", "V=normal(550,55)", "--method", "is", "--samples", samples});
+    EXPECT_EQ(r.exitStatus, 2) << samples;
+    EXPECT_EQ(r.err, std::string("korvanel-study: --method is --samples ") + samples + ": at least 1000 samples\n")
+        << r.err;
+  }
+}
+
 TEST(StudyReliabilityOutputs, ImportanceSamplingNeedsADesignPoint) {
   const auto refused = [](std::vector<std::string> extra, const std::string& message) {
     std::vector<std::string> args = {"reliability", kWorked, "--method", "is", "--samples", "1000"};

@@ -1972,18 +1972,28 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
                            "Probability of failure and reliability index"}));
   const bool weighted = s.method == SamplingMethod::kImportance;
   if (weighted) {
-    para(escaped(t({"Campionamento per importanza: le variabili normali standard sono estratte attorno al punto di "
-                    "progetto FORM u* e ogni campione \u00e8 pesato con il rapporto delle densit\u00e0, "
-                    "exp(\u2212e\u00b7u* \u2212 |u*|\u00b2/2); l'intervallo al 95% \u00e8 P",
-                    "Importance sampling: the standard normals are drawn about the FORM design point u* and each "
-                    "sample is weighted by the ratio of the densities, exp(\u2212e\u00b7u* \u2212 |u*|\u00b2/2); "
-                    "the 95% interval is P"})) +
-         "<sub>f</sub> \u00b1 1,96 " + escaped(t({"errori standard.", "standard errors."})));
+    para(escaped(t({"Campionamento per importanza: le variabili normali standard sono estratte da una miscela "
+                    "difensiva (Hesterberg, 1995), la densit\u00e0 propria delle variabili (quota 0,1) e normali "
+                    "centrate su ciascuno dei punti di progetto FORM u",
+                    "Importance sampling: the standard normals are drawn from a defensive mixture (Hesterberg, "
+                    "1995), the inputs' own density (share 0.1) and normals centred on each of the FORM design "
+                    "points u"})) +
+         "<sub>k</sub>" +
+         escaped(t({"; ogni campione \u00e8 pesato con il rapporto delle densit\u00e0 \u03c6(w)/h(w) \u2264 10. "
+                    "L'intervallo al 95% \u00e8 P",
+                    "; each sample is weighted by the ratio of the densities \u03c6(w)/h(w) \u2264 10. The 95% "
+                    "interval is P"})) +
+         "<sub>f</sub> \u00b1 1,96 " +
+         escaped(t({"errori standard, dato solo con almeno 30 campioni in rottura (altrimenti non determinato, e "
+                    "nessun obiettivo \u00e8 raggiunto).",
+                    "standard errors, given only from 30 failed samples (otherwise not determined, and no target is "
+                    "met)."})));
   }
   tab.head = {escaped(t({"Grandezza", "Quantity"})),
               weighted ? escaped(t({"Campionamento per importanza", "Importance sampling"})) : "Monte Carlo", "FORM"};
   const Estimate e = estimateOf(s.counts);
-  const bool sampled = s.counts.samples > 0 && e.defined;
+  // An importance-sampling estimate from too few weighted failures is none.
+  const bool sampled = s.counts.samples > 0 && e.defined && e.determined;
   const std::string dash = "\u2013";
   const auto n = [](const std::string& v) { return Cell{v, true}; };
   tab.rows.push_back({{escaped(t({"Campioni", "Samples"}))}, n(std::to_string(s.counts.samples)), n(dash)});
@@ -1994,6 +2004,11 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
   tab.rows.push_back({{escaped(t({"Seme del generatore", "Seed"}))}, n(std::to_string(s.seed)), n(dash)});
   const bool formResult = s.form && s.form->converged;
   const bool bounds = sampled && e.noFailure;
+  if (weighted && e.defined && !e.determined) {
+    tab.note = escaped(std::string(t({"P", "P"}))) + "<sub>f</sub> " +
+               escaped(t({"non determinata: ", "not determined: "}) + std::to_string(s.counts.failures) +
+                       t({" campioni in rottura, ne servono 30 con peso.", " failed samples, 30 with weight are needed."}));
+  }
   tab.rows.push_back({{"P<sub>f</sub>"}, n(bounds ? "\u2264 " + scientific(e.pfHigh) : sampled ? scientific(e.pf) : dash),
                       n(formResult ? scientific(s.form->pf) : dash)});
   tab.rows.push_back({{"P<sub>f</sub>" + escaped(weighted ? t({", intervallo di confidenza al 95%", ", 95% confidence interval"})
@@ -2026,6 +2041,32 @@ void Report::formTable(const FormResult& f, const ReliabilitySummary& s) {
                                  t({" iterazioni (", " iterations ("}) + std::to_string(f.evaluations) +
                                  t({" valutazioni).", " evaluations)."})
                            : std::string(t({"FORM non convergente: ", "FORM did not converge: "})) + f.reason + "."));
+  if (!s.designPoints.empty()) {
+    para(escaped(std::string(t({"Punti di progetto cercati da ", "Design points searched from "})) +
+                 std::to_string(s.formStarts) +
+                 t({" punti di partenza (la media e ciascun asse nei due versi); P", " starts (the mean and each axis "
+                                                                                    "both ways); P"})) +
+         "<sub>f</sub> " +
+         escaped(t({"e \u03b2 di FORM sono quelli al primo ordine di tutti i punti, \u03a3 \u03a6(\u2212\u03b2",
+                    "and \u03b2 of FORM are the first order of them all, \u03a3 \u03a6(\u2212\u03b2"})) +
+         "<sub>k</sub>).");
+    Table points;
+    points.caption = escaped(t({"Punti di progetto FORM", "FORM design points"}));
+    points.head = {"k", "\u03b2<sub>k</sub>", "u*<sub>k</sub>",
+                   escaped(t({"Quota di P", "Share of P"})) + "<sub>f</sub>"};
+    const bool shares = s.method == SamplingMethod::kImportance && !s.counts.failedWeight.isZero();
+    for (std::size_t k = 0; k < s.designPoints.size(); ++k) {
+      const FormResult& p = s.designPoints[k];
+      std::string u;
+      for (std::size_t i = 0; i < p.standardPoint.size(); ++i) u += (i == 0 ? "" : "; ") + fixed4(p.standardPoint[i]);
+      const bool share = shares && k < s.counts.failedWeightByRegion.size();
+      points.rows.push_back({{std::to_string(k + 1), true}, {fixed4(p.beta), true}, {"(" + u + ")", true},
+                             {share ? fixed4(s.counts.failedWeightByRegion[k].value() / s.counts.failedWeight.value())
+                                    : std::string("\u2013"),
+                              true}});
+    }
+    table(points);
+  }
   Table tab;
   tab.caption = escaped(t({"Punto di progetto FORM e fattori di importanza", "FORM design point and importance factors"}));
   tab.head = {escaped(t({"Variabile", "Input"})),
@@ -2150,7 +2191,7 @@ void Report::judgement() {
   }
   if (in_.reliability && in_.reliability->form && in_.reliability->form->converged) {
     const Estimate e = estimateOf(in_.reliability->counts);
-    if (in_.reliability->counts.samples > 0 && e.defined && !e.noFailure) {
+    if (in_.reliability->counts.samples > 0 && e.defined && e.determined && !e.noFailure) {
       const double mc = e.beta, form = in_.reliability->form->beta;
       const bool within = (form >= e.betaLow && form <= e.betaHigh) || std::fabs(mc - form) <= 0.3;
       const bool weighted = in_.reliability->method == SamplingMethod::kImportance;

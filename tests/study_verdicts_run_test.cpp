@@ -522,8 +522,13 @@ TEST(StudyReliabilityOutputs, ImportanceSamplingFindsARareExactPf) {
   const CommandResult summary = with({"--target-beta", "5.3"});
   EXPECT_EQ(summary.exitStatus, 1);
   EXPECT_NE(summary.out.find("Importance sampling          FORM"), std::string::npos) << summary.out;
-  EXPECT_NE(summary.out.find("Target beta 5.3: importance sampling not met; FORM not met"), std::string::npos)
+  EXPECT_NE(summary.out.find("Target beta 5.3: importance sampling not met; subset simulation not met; FORM not met"),
+            std::string::npos)
       << summary.out;
+  // Subset simulation, beside it, finds the exact Pf within its interval too.
+  const std::string subset = whole.substr(whole.find("\"subset\""));
+  EXPECT_LE(jsonNumber(subset, "pf_low"), exact) << subset;
+  EXPECT_GE(jsonNumber(subset, "pf_high"), exact) << subset;
   // So does the report, which has no histogram of the margin to show.
   ASSERT_EQ(with({"--report", dir / "r.html"}).exitStatus, 0);
   const std::string report = readFile(dir / "r.html");
@@ -578,7 +583,12 @@ TEST(StudyReliabilityOutputs, TwoFailureRegionsAreBothFoundAndTheTargetIsNotMet)
   EXPECT_NE(mc.out.find("Target beta 3.85: Monte Carlo not met"), std::string::npos) << mc.out;
   const CommandResult is = with({"--method", "is", "--samples", "100000", "--json", dir / "is.json", "--summary"});
   EXPECT_EQ(is.exitStatus, 1) << is.err;
-  EXPECT_NE(is.out.find("Target beta 3.85: importance sampling not met; FORM not met"), std::string::npos) << is.out;
+  // The verdict is the more pessimistic of the estimators: subset
+  // simulation, beside importance sampling, does not say met either.
+  EXPECT_NE(is.out.find("Target beta 3.85: importance sampling not met; subset simulation "), std::string::npos)
+      << is.out;
+  EXPECT_NE(is.out.find("; FORM not met"), std::string::npos) << is.out;
+  EXPECT_EQ(is.out.find("subset simulation met"), std::string::npos) << is.out;
   for (const char* line : {"Design points (FORM from 3 starts: the mean and each axis both ways)",
                            "  1: beta 3.8998, u* (3.8998), alpha (1.0000), share of Pf 0.5",
                            "  2: beta 3.9009, u* (-3.9009), alpha (-1.0000), share of Pf 0.4"}) {
@@ -589,6 +599,14 @@ TEST(StudyReliabilityOutputs, TwoFailureRegionsAreBothFoundAndTheTargetIsNotMet)
   EXPECT_GE(pfIs, jsonNumber(mcJson, "pf_low")) << isJson << mcJson;
   EXPECT_LE(pfIs, jsonNumber(mcJson, "pf_high")) << isJson << mcJson;
   EXPECT_GT(jsonNumber(mcJson, "pf_low"), 8e-5) << mcJson;
+  // Subset simulation alone: both regions within its interval, no target met.
+  const CommandResult subset = with({"--method", "subset", "--json", dir / "subset.json", "--summary"});
+  EXPECT_EQ(subset.exitStatus, 1) << subset.err;
+  const std::string subsetJson = readFile(dir / "subset.json");
+  const std::string subsetPart = subsetJson.substr(subsetJson.find("\"subset\""));
+  EXPECT_LE(jsonNumber(subsetPart, "pf_low"), pfIs) << subsetJson;
+  EXPECT_GE(jsonNumber(subsetPart, "pf_high"), pfIs) << subsetJson;
+  EXPECT_GT(jsonNumber(subsetPart, "pf"), 8e-5) << subsetJson;
   // FORM's Pf is the first order of both regions: Phi(-3.8998) + Phi(-3.9009).
   const double formPf = 0.5 * std::erfc(3.8998 / std::sqrt(2.0)) + 0.5 * std::erfc(3.9009 / std::sqrt(2.0));
   EXPECT_NEAR(jsonNumber(isJson.substr(isJson.find("\"form\"")), "pf"), formPf, 1e-3 * formPf) << isJson;

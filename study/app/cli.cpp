@@ -71,7 +71,10 @@ std::string helpFooter() {
       "design point, each sample weighted by phi(w)/h(w) <= 10. Pf with its standard\n"
       "error and a 95% interval from far fewer samples when Pf is small, given from 30\n"
       "failed samples (else not determined, and no target is met); refused when FORM\n"
-      "does not converge.\n"
+      "does not converge. Subset simulation runs beside it (the more pessimistic\n"
+      "verdict holds); --method subset runs it alone (--samples: per level, default\n"
+      "10000, 1000 to 100000): p0 = 0.1, modified Metropolis, 10 independent replicas\n"
+      "whose spread gives the interval (Student's t).\n"
       "Correlations are of the inputs' standard normals (a Gaussian copula). The\n"
       "summary goes to standard output, but not beside a named output unless --summary\n"
       "is given; without --vary: --json, --samples-csv, --chart (histogram of the\n"
@@ -167,14 +170,28 @@ void planSampling(const Options& options, ReliabilityModel& model) {
   if (!options.samples.empty() && !readCount(options.samples, model.samples)) {
     usageFail("--samples " + options.samples + ": a whole number of samples");
   }
+  const bool samplesGiven = !options.samples.empty();
   if (!options.seed.empty() && !readCount(options.seed, model.seed)) {
     usageFail("--seed " + options.seed + ": a whole number from 0 to 18446744073709551615");
   }
   model.form = options.form;
   if (!options.method.empty()) {
     const std::optional<SamplingMethod> method = samplingMethodNamed(options.method);
-    if (!method) usageFail("--method " + options.method + ": mc (Monte Carlo) or is (importance sampling)");
+    if (!method) {
+      usageFail("--method " + options.method + ": mc (Monte Carlo), is (importance sampling) or subset (subset "
+                "simulation)");
+    }
     model.method = *method;
+  }
+  if (model.method == SamplingMethod::kSubset) {
+    // The samples of each level; the levels are sequential and kept whole
+    // in memory, so their number is bounded.
+    if (!samplesGiven) model.samples = kSubsetSamplesPerLevel;
+    if (model.samples < kLeastImportanceSamples || model.samples > kMostSubsetSamplesPerLevel) {
+      usageFail("--method subset --samples " + std::to_string(model.samples) + ": from " +
+                std::to_string(kLeastImportanceSamples) + " to " + std::to_string(kMostSubsetSamplesPerLevel) +
+                " samples a level");
+    }
   }
   if (model.method == SamplingMethod::kImportance) {
     // The samples are drawn about FORM's design points; an interval needs
@@ -213,11 +230,16 @@ void planReliability(const Options& options, Plan& plan) {
     usageFail(std::string(model.method == SamplingMethod::kImportance ? "--method is" : "--form") +
               ": a system of two limit states has no single design point; --limit-state bearing or sliding");
   }
-  if (model.method == SamplingMethod::kImportance) {
-    if (!plan.varies.empty()) usageFail("--method is: one point (no --vary)");
+  if (model.method != SamplingMethod::kMonteCarlo) {
+    const std::string method = "--method " + std::string(samplingMethodName(model.method));
+    if (!plan.varies.empty()) usageFail(method + ": one point (no --vary)");
     if (!options.chartPath.empty()) {
-      usageFail("--chart: the histogram of the margin is of Monte Carlo samples; --method is has none");
+      usageFail("--chart: the histogram of the margin is of Monte Carlo samples; " + method + " has none");
     }
+  }
+  if (model.method == SamplingMethod::kSubset) {
+    if (!options.shard.empty()) usageFail("--method subset: its levels follow one another: one run, no --shard");
+    if (!options.samplesCsvPath.empty()) usageFail("--method subset: no --samples-csv (its samples are chains)");
   }
   if (options.casePaths.size() != 1) usageFail("--random: a reliability study is of one case file");
   std::uint64_t points = 0;

@@ -36,7 +36,7 @@ std::string modelIdentity(const Plan& plan, const ReliabilitySummary& s) {
   for (const auto& v : s.variables) text += v.name + '=' + v.distribution + '\n';
   for (const std::string& c : s.correlations) text += c + '\n';
   text += std::to_string(s.seed) + '\n' + std::to_string(s.counts.samples) + '\n' + (s.form ? "form" : "") + '\n';
-  if (s.method == SamplingMethod::kImportance) text += "importance sampling\n";
+  if (s.method != SamplingMethod::kMonteCarlo) text += std::string(samplingMethodName(s.method)) + '\n';
   return platform::sha256Hex(text);
 }
 
@@ -329,14 +329,21 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
     summary.formStarts = search.starts;
   }
   const bool importance = model.method == SamplingMethod::kImportance;
+  const bool subset = model.method == SamplingMethod::kSubset;
   if (importance && !summary.form->converged) {
     return Status::failed("--method is: FORM did not converge (" + summary.form->reason +
                           "): there is no design point to sample about");
   }
+  // Subset simulation: alone, or beside importance sampling as a second
+  // estimator that needs no design point. Every shard computes it whole.
+  if (importance || subset) {
+    summary.subset = runSubsetSimulation(model, fixed, subset ? model.samples : kSubsetSamplesPerLevel);
+  }
+  if (subset) summary.counts = SampleCounts{};
 
   // The histogram of the margins is of samples of the inputs' own
   // distribution: importance sampling has none.
-  const bool wantHistogram = !importance && (!options.chartPath.empty() || !options.reportPath.empty());
+  const bool wantHistogram = !importance && !subset && (!options.chartPath.empty() || !options.reportPath.empty());
   MarginHistogram histogram = wantHistogram ? blankHistogram(model, fixed) : MarginHistogram{};
   SampleCounts part;
   ImportanceDensity density;
@@ -344,9 +351,11 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
     for (const FormResult& p : summary.designPoints) density.centres.push_back(p.standardPoint);
     density.defensive = kDefensiveShare;
   }
-  if (Status s = drawSamples(options, model, fixed, out.samplesTarget, part, histogram, wantHistogram, density);
-      !s.ok()) {
-    return s;
+  if (!subset) {
+    if (Status s = drawSamples(options, model, fixed, out.samplesTarget, part, histogram, wantHistogram, density);
+        !s.ok()) {
+      return s;
+    }
   }
   if (model.shard) {
     // The partial counts; the estimate and its warnings are the merge's.

@@ -346,6 +346,7 @@ class Report {
   std::string distributionText(const std::string& given) const;
   void estimatesTable(const ReliabilitySummary& s);
   void formTable(const FormResult& f, const ReliabilitySummary& s);
+  void subsetTable(const SubsetResult& r);
   void charts();
   void judgement();
   void program();
@@ -2036,6 +2037,30 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
   table(tab);
 }
 
+void Report::subsetTable(const SubsetResult& r) {
+  para(escaped(std::string(t({"Simulazione per sottoinsiemi (Au e Beck, 2001): p", "Subset simulation (Au and Beck, 2001): p"}))) +
+       "<sub>0</sub> = 0,1, " + std::to_string(r.perLevel) +
+       escaped(t({" campioni per livello, algoritmo di Metropolis modificato, ", " samples a level, modified Metropolis, "})) +
+       std::to_string(r.replicas) +
+       escaped(t({" repliche indipendenti: P", " independent replicas: P"})) + "<sub>f</sub> " +
+       escaped(t({"\u00e8 la media delle repliche, il suo intervallo al 95% quello di Student dalla loro dispersione.",
+                  "is the mean of the replicas, its 95% interval Student's from their spread."})));
+  Table tab;
+  tab.caption = escaped(t({"Simulazione per sottoinsiemi", "Subset simulation"}));
+  tab.head = {escaped(t({"Grandezza", "Quantity"})), escaped(t({"Valore", "Value"}))};
+  const auto n = [](const std::string& v) { return Cell{v, true}; };
+  const std::string dash = "\u2013";
+  tab.rows.push_back({{escaped(t({"Valutazioni", "Evaluations"}))}, n(std::to_string(r.evaluations))});
+  tab.rows.push_back({{"P<sub>f</sub>"}, n(r.determined ? scientific(r.pf) : escaped(t({"non determinata", "not determined"})))});
+  tab.rows.push_back({{"P<sub>f</sub>" + escaped(t({", intervallo di confidenza al 95%", ", 95% confidence interval"}))},
+                      n(r.determined ? scientific(r.pfLow) + " \u2013 " + scientific(r.pfHigh) : dash)});
+  tab.rows.push_back({{"\u03b2"}, n(r.determined ? fixed4(r.beta) : dash)});
+  tab.rows.push_back({{escaped(t({"Coefficiente di variazione di P", "Coefficient of variation of P"})) + "<sub>f</sub>"},
+                      n(r.determined ? fixed4(r.cov) : dash)});
+  if (!r.determined) tab.note = escaped(r.reason);
+  table(tab);
+}
+
 void Report::formTable(const FormResult& f, const ReliabilitySummary& s) {
   para(escaped(f.converged ? std::string(t({"FORM: convergenza in ", "FORM converged in "})) + std::to_string(f.iterations) +
                                  t({" iterazioni (", " iterations ("}) + std::to_string(f.evaluations) +
@@ -2085,7 +2110,8 @@ void Report::reliability() {
   section({"Analisi di affidabilit\u00e0", "Reliability analysis"});
   const ReliabilitySummary& s = *in_.reliability;
   randomInputs(s);
-  estimatesTable(s);
+  if (s.counts.samples > 0 || !s.subset) estimatesTable(s);
+  if (s.subset) subsetTable(*s.subset);
   if (s.form) formTable(*s.form, s);
   const bool sampled = s.counts.samples > 0 && estimateOf(s.counts).defined;
   if (s.targetBeta) {

@@ -60,8 +60,8 @@ std::optional<LimitState> limitStateNamed(std::string_view name);
 // How the samples are drawn: from the inputs' own distribution (Monte
 // Carlo), or from standard normals centred on FORM's design point, each
 // weighted by the ratio of the two densities (importance sampling).
-enum class SamplingMethod { kMonteCarlo, kImportance };
-std::string_view samplingMethodName(SamplingMethod method);  // "mc", "is"
+enum class SamplingMethod { kMonteCarlo, kImportance, kSubset };
+std::string_view samplingMethodName(SamplingMethod method);  // "mc", "is", "subset"
 std::optional<SamplingMethod> samplingMethodNamed(std::string_view name);
 
 struct RandomInput {
@@ -304,6 +304,48 @@ struct FormSearch {
   int starts = 0;
 };
 FormSearch searchDesignPoints(const ReliabilityModel& model, const ReliabilityPoint& fixed);
+
+// Subset simulation (Au and Beck, "Estimation of small failure
+// probabilities in high dimensions by subset simulation", Probabilistic
+// Engineering Mechanics 16(4), 2001): the failure event as a chain of
+// nested events g <= b_1 > ... > b_m = 0, each with a conditional
+// probability near p0 = 0.1. Level 0 is Monte Carlo; each further level
+// grows, from the p0 N samples below its threshold, Markov chains of 1/p0
+// states by the modified Metropolis algorithm (a standard normal step in
+// each component, accepted with the ratio of the standard normal densities;
+// the new point kept when it lies below the threshold). Pf = p0^(m-1) P_m.
+// Au and Beck's own coefficient of variation neglects the correlation
+// between the levels and, for chains that move little, falls well below the
+// spread of the estimates; so the run is made of R independent replicas,
+// and Pf is their mean with the 95% interval mean -+ t(0.975, R - 1) s /
+// sqrt R from their own spread (at least 0), its CoV s / (mean sqrt R);
+// Au and Beck's estimate of each replica's CoV is kept beside it. Replica r
+// takes the Monte Carlo samples r N .. (r + 1) N - 1 of the run's counters
+// for its level 0, and Philox with the run's key and counters of its own
+// (replica, level, chain, step) for its chains: the result is the same for
+// any --jobs. A sample the engine cannot compute counts as below every
+// threshold (a failure, conservatively). The interval is given when every
+// replica reached the failure region within 20 levels with, in all, 30
+// samples below 0 at their last levels.
+struct SubsetResult {
+  bool determined = false;
+  std::string reason;  // why not determined
+  std::uint64_t perLevel = 0;
+  int replicas = 0;
+  std::vector<double> replicaPf;   // each replica's estimate
+  std::vector<int> replicaLevels;  // and its number of levels
+  std::uint64_t evaluations = 0, lastFailures = 0, computationFailures = 0;
+  double pf = 0, pfLow = 0, pfHigh = 1, cov = 0;
+  double auBeckCov = 0;  // the mean over the replicas of Au and Beck's estimate
+  double beta = 0, betaLow = 0, betaHigh = 0;
+};
+inline constexpr double kSubsetLevelProbability = 0.1;
+inline constexpr int kMostSubsetLevels = 20;
+inline constexpr int kSubsetReplicas = 10;
+inline constexpr std::uint64_t kSubsetSamplesPerLevel = 10'000;
+inline constexpr std::uint64_t kMostSubsetSamplesPerLevel = 100'000;
+SubsetResult runSubsetSimulation(const ReliabilityModel& model, const ReliabilityPoint& fixed,
+                                 std::uint64_t perLevel, int replicas = kSubsetReplicas);
 
 // -Phi^-1(p) and Phi(-b), accurate in the far tail.
 double betaOfProbability(double p);

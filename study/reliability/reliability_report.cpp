@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/files.h"
 #include "study/core/grid.h"
@@ -127,6 +128,26 @@ TargetVerdict targetVerdict(const ReliabilitySummary& s) {
     }
     v.text = std::string(s.method == SamplingMethod::kImportance ? "importance sampling " : "Monte Carlo ") + verdict;
   }
+  if (s.subset) {
+    // The more pessimistic of the estimators run decides: every one must
+    // show the target met.
+    any = true;
+    const SubsetResult& r = *s.subset;
+    std::string verdict;
+    if (!r.determined) {
+      verdict = "not determined (" + r.reason + ")";
+      met = false;
+    } else if (r.betaLow >= target) {
+      verdict = "met";
+    } else if (r.betaHigh < target) {
+      verdict = "not met";
+      met = false;
+    } else {
+      verdict = "undecided: the 95% interval of beta contains it (more samples a level)";
+      met = false;
+    }
+    v.text += std::string(v.text.empty() ? "" : "; ") + "subset simulation " + verdict;
+  }
   if (s.form) {
     // FORM's beta: of every design point found, as a series system.
     any = true;
@@ -229,6 +250,35 @@ std::string estimatesText(const ReliabilitySummary& s) {
   return out;
 }
 
+// Subset simulation's replicas and estimate.
+std::string subsetText(const ReliabilitySummary& s) {
+  const SubsetResult& r = *s.subset;
+  std::string out = "Subset simulation (Au and Beck 2001; p0 = " + format("%.2g", kSubsetLevelProbability) + ", " +
+                    std::to_string(r.perLevel) + " samples a level, modified Metropolis; " +
+                    std::to_string(r.replicas) + " independent replicas)\n";
+  std::string levels;
+  for (const int l : r.replicaLevels) levels += (levels.empty() ? "" : " ") + std::to_string(l);
+  out += line("levels of each replica", levels);
+  out += line("evaluations", std::to_string(r.evaluations));
+  out += line("failures at the last", std::to_string(r.lastFailures));
+  if (r.computationFailures > 0) {
+    out += line("computation failures", std::to_string(r.computationFailures) + " (counted as failures)");
+  }
+  if (!r.determined) {
+    out += line("Pf", "not determined");
+    out += line("", r.reason);
+    return out;
+  }
+  out += line("Pf", probability(r.pf));
+  out += line("Pf 95% interval", "[" + probability(r.pfLow) + ", " + probability(r.pfHigh) + "]");
+  out += line("beta", index(r.beta));
+  out += line("beta 95% interval", "[" + index(r.betaLow) + ", " + index(r.betaHigh) + "]");
+  out += line("CoV of Pf", format("%.4f", r.cov));
+  out += line("Au and Beck's CoV", format("%.4f", r.auBeckCov) + " a replica (levels taken as independent)");
+  out += "  (Pf the mean of the replicas, its interval from their spread with Student's t)\n";
+  return out;
+}
+
 // FORM's design points: beta, the point in the standard normals, alpha,
 // and importance sampling's share of Pf from each region.
 std::string designPointsText(const ReliabilitySummary& s) {
@@ -290,7 +340,8 @@ std::string summaryText(const ReliabilitySummary& s) {
            "Pf -+ 1.96 standard errors is its 95% interval, given from " + std::to_string(kLeastWeightedFailures) +
            " failed samples\n";
   }
-  out += estimatesText(s);
+  if (s.counts.samples > 0 || !s.subset) out += estimatesText(s);
+  if (s.subset) out += subsetText(s);
   if (s.form) out += formText(s);
   if (!s.designPoints.empty()) out += designPointsText(s);
   if (s.counts.noBearing > 0) {
@@ -349,6 +400,31 @@ std::string summaryJson(const ReliabilitySummary& s) {
   }
   estimate("pf_upper", "beta_upper", u);
   j["seed"] = s.seed;
+  if (s.subset) {
+    const SubsetResult& r = *s.subset;
+    const auto value = [&](double v) { return r.determined ? number(v) : Json(nullptr); };
+    Json subset;
+    subset["determined"] = r.determined;
+    subset["pf"] = value(r.pf);
+    subset["pf_low"] = value(r.pfLow);
+    subset["pf_high"] = value(r.pfHigh);
+    subset["beta"] = value(r.beta);
+    subset["beta_low"] = value(r.betaLow);
+    subset["beta_high"] = value(r.betaHigh);
+    subset["cov"] = value(r.cov);
+    subset["au_beck_cov"] = number(r.auBeckCov);
+    subset["samples_per_level"] = r.perLevel;
+    subset["replicas"] = r.replicas;
+    Json replicaPf = Json::array();
+    for (const double p : r.replicaPf) replicaPf.push_back(number(p));
+    subset["replica_pf"] = replicaPf;
+    subset["replica_levels"] = r.replicaLevels;
+    subset["evaluations"] = r.evaluations;
+    subset["last_failures"] = r.lastFailures;
+    subset["computation_failures"] = r.computationFailures;
+    subset["reason"] = r.reason;
+    j["subset"] = subset;
+  }
   j["form"] = s.form ? formJson(s) : Json(nullptr);
   j["case"] = s.caseName;
   j["analysis"] = analysisName(s.analysis);
@@ -376,6 +452,20 @@ std::string summaryJson(const ReliabilitySummary& s) {
 
 namespace {
 
+// A double as a partial file carries it exactly: a number, or the text of
+// an infinity (JSON has none); and back.
+Json exactNumber(double v) {
+  if (std::isfinite(v)) return Json(v);
+  return Json(std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf");
+}
+double numberOfExact(const Json& j) {
+  if (j.is_number()) return j.get<double>();
+  const std::string text = j.get<std::string>();
+  if (text == "inf") return std::numeric_limits<double>::infinity();
+  if (text == "-inf") return -std::numeric_limits<double>::infinity();
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
 // The run's settings in a partial file: all but the counts.
 Json runJson(const ReliabilitySummary& s) {
   Json run;
@@ -392,6 +482,28 @@ Json runJson(const ReliabilitySummary& s) {
   if (s.method == SamplingMethod::kImportance) run["method"] = samplingMethodName(s.method);
   run["target_beta"] = s.targetBeta ? Json(s.targetBetaText) : Json(nullptr);
   run["warnings"] = s.warnings;
+  if (s.subset) {
+    // Every shard computes it whole: the same exact doubles in each part.
+    const SubsetResult& r = *s.subset;
+    Json subset;
+    subset["determined"] = r.determined;
+    subset["reason"] = r.reason;
+    subset["samples_per_level"] = r.perLevel;
+    subset["replicas"] = r.replicas;
+    Json replicaPf = Json::array();
+    for (const double p : r.replicaPf) replicaPf.push_back(exactNumber(p));
+    subset["replica_pf"] = replicaPf;
+    subset["replica_levels"] = r.replicaLevels;
+    subset["evaluations"] = r.evaluations;
+    subset["last_failures"] = r.lastFailures;
+    subset["computation_failures"] = r.computationFailures;
+    for (const auto& [key, v] : {std::pair<const char*, double>{"pf", r.pf}, {"pf_low", r.pfLow}, {"pf_high", r.pfHigh},
+                                 {"cov", r.cov}, {"au_beck_cov", r.auBeckCov}, {"beta", r.beta},
+                                 {"beta_low", r.betaLow}, {"beta_high", r.betaHigh}}) {
+      subset[key] = exactNumber(v);
+    }
+    run["subset"] = subset;
+  }
   if (s.form) {
     const FormResult& f = *s.form;
     Json form;
@@ -529,6 +641,30 @@ bool summaryOfRun(const std::string& name, const Json& run, const std::string& c
     summary.method = *method;
   }
   summary.warnings = run.at("warnings").get<std::string>();
+  if (run.contains("subset")) {
+    const Json& j = run.at("subset");
+    SubsetResult r;
+    r.determined = j.at("determined").get<bool>();
+    r.reason = j.at("reason").get<std::string>();
+    r.perLevel = whole(j, "samples_per_level");
+    r.replicas = smallCount(j, "replicas");
+    for (const Json& p : j.at("replica_pf")) r.replicaPf.push_back(numberOfExact(p));
+    r.replicaLevels = j.at("replica_levels").get<std::vector<int>>();
+    r.evaluations = whole(j, "evaluations");
+    r.lastFailures = whole(j, "last_failures");
+    r.computationFailures = whole(j, "computation_failures");
+    for (const auto& [key, field] : {std::pair<const char*, double*>{"pf", &r.pf}, {"pf_low", &r.pfLow},
+                                     {"pf_high", &r.pfHigh}, {"cov", &r.cov}, {"au_beck_cov", &r.auBeckCov},
+                                     {"beta", &r.beta}, {"beta_low", &r.betaLow}, {"beta_high", &r.betaHigh}}) {
+      *field = numberOfExact(j.at(key));
+    }
+    if (r.replicas > 1000 || r.replicaPf.size() != static_cast<std::size_t>(r.replicas) ||
+        r.replicaLevels.size() != r.replicaPf.size() || !(r.pfLow <= r.pf && r.pf <= r.pfHigh)) {
+      error = name + ": malformed partial file (a subset simulation its replicas cannot give)";
+      return false;
+    }
+    summary.subset = std::move(r);
+  }
   if (!run.at("target_beta").is_null()) {
     summary.targetBetaText = run.at("target_beta").get<std::string>();
     double target = 0;

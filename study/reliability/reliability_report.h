@@ -34,6 +34,8 @@ struct ReliabilitySummary {
   std::optional<FormResult> form;
   std::vector<FormResult> designPoints;
   int formStarts = 0;
+  // Subset simulation: with importance sampling, beside it; or alone.
+  std::optional<SubsetResult> subset;
   std::string warnings;  // the case's, ';'-separated as in a CSV row
 };
 

@@ -607,6 +607,8 @@ TEST(StudyReliabilityOutputs, TwoFailureRegionsAreBothFoundAndTheTargetIsNotMet)
   EXPECT_LE(jsonNumber(subsetPart, "pf_low"), pfIs) << subsetJson;
   EXPECT_GE(jsonNumber(subsetPart, "pf_high"), pfIs) << subsetJson;
   EXPECT_GT(jsonNumber(subsetPart, "pf"), 8e-5) << subsetJson;
+  EXPECT_LE(jsonNumber(subsetPart, "pf_low"), jsonNumber(mcJson, "pf_high")) << subsetJson << mcJson;
+  EXPECT_GE(jsonNumber(subsetPart, "pf_high"), jsonNumber(mcJson, "pf_low")) << subsetJson << mcJson;
   // FORM's Pf is the first order of both regions: Phi(-3.8998) + Phi(-3.9009).
   const double formPf = 0.5 * std::erfc(3.8998 / std::sqrt(2.0)) + 0.5 * std::erfc(3.9009 / std::sqrt(2.0));
   EXPECT_NEAR(jsonNumber(isJson.substr(isJson.find("\"form\"")), "pf"), formPf, 1e-3 * formPf) << isJson;
@@ -646,13 +648,26 @@ TEST(StudyReliabilityOutputs, NoDownwardLoadOrALoadInclinedPast45DegreesFailsBea
   EXPECT_EQ(json, readFile(dir / "exact.json"));
 }
 
-TEST(StudyReliabilityOutputs, ImportanceSamplingNeedsEnoughSamples) {
-  for (const char* samples : {"1", "999"}) {
-    const CommandResult r =
-        study({"reliability", kWorked, "--random", "V=normal(550,55)", "--method", "is", "--samples", samples});
-    EXPECT_EQ(r.exitStatus, 2) << samples;
-    EXPECT_EQ(r.err, std::string("korvanel-study: --method is --samples ") + samples + ": at least 1000 samples\n")
-        << r.err;
+TEST(StudyReliabilityOutputs, ImportanceSamplingAndSubsetSimulationNeedEnoughSamples) {
+  struct Row {
+    std::vector<std::string> extra;
+    std::string message;
+  };
+  for (const Row& row : std::vector<Row>{
+           {{"--method", "is", "--samples", "1"}, "--method is --samples 1: at least 1000 samples"},
+           {{"--method", "is", "--samples", "999"}, "--method is --samples 999: at least 1000 samples"},
+           {{"--method", "subset", "--samples", "999"},
+            "--method subset --samples 999: from 1000 to 100000 samples a level"},
+           {{"--method", "subset", "--samples", "100001"},
+            "--method subset --samples 100001: from 1000 to 100000 samples a level"},
+           {{"--method", "subset", "--shard", "1/2", "--json", "p.json"},
+            "--method subset: its levels follow one another: one run, no --shard"},
+       }) {
+    std::vector<std::string> args = {"reliability", kWorked, "--random", "V=normal(550,55)"};
+    args.insert(args.end(), row.extra.begin(), row.extra.end());
+    const CommandResult r = study(args);
+    EXPECT_EQ(r.exitStatus, 2) << row.message;
+    EXPECT_EQ(r.err, "korvanel-study: " + row.message + "\n") << r.err;
   }
 }
 

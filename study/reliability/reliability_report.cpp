@@ -109,44 +109,37 @@ TargetVerdict targetVerdict(const ReliabilitySummary& s) {
   if (!s.targetBeta) return v;
   const double target = *s.targetBeta;
   bool met = true, any = false;
-  if (s.counts.samples > 0) {
-    const Estimate upper = upperEstimateOf(s.counts);
+  // A sampling estimate's verdict: met when the whole 95% interval of beta
+  // clears the target, not met when it lies below, else undecided; and
+  // none from an estimate that is not determined.
+  const auto verdictOf = [&](const std::string& method, bool determined, const std::string& why, double betaLow,
+                             double betaHigh, const char* more) {
     any = true;
     std::string verdict;
-    if (!upper.determined) {
-      verdict = "not determined (" + std::to_string(s.counts.failures + s.counts.computationFailures) +
-                " failed samples; an interval needs " + std::to_string(kLeastWeightedFailures) + " with weight)";
-      met = false;
-    } else if (upper.betaLow >= target) {
+    if (!determined) {
+      verdict = "not determined (" + why + ")";
+    } else if (betaLow >= target) {
       verdict = "met";
-    } else if (upper.betaHigh < target) {
+    } else if (betaHigh < target) {
       verdict = "not met";
-      met = false;
     } else {
-      verdict = "undecided: the 95% interval of beta contains it (more samples)";
-      met = false;
+      verdict = std::string("undecided: the 95% interval of beta contains it (") + more + ")";
     }
-    v.text = std::string(s.method == SamplingMethod::kImportance ? "importance sampling " : "Monte Carlo ") + verdict;
+    met = met && verdict == "met";
+    v.text += (v.text.empty() ? "" : "; ") + method + " " + verdict;
+  };
+  if (s.counts.samples > 0) {
+    const Estimate upper = upperEstimateOf(s.counts);
+    verdictOf(s.method == SamplingMethod::kImportance ? "importance sampling" : "Monte Carlo", upper.determined,
+              std::to_string(s.counts.failures + s.counts.computationFailures) + " failed samples; an interval needs " +
+                  std::to_string(kLeastWeightedFailures) + " with weight",
+              upper.betaLow, upper.betaHigh, "more samples");
   }
   if (s.subset) {
     // The more pessimistic of the estimators run decides: every one must
     // show the target met.
-    any = true;
     const SubsetResult& r = *s.subset;
-    std::string verdict;
-    if (!r.determined) {
-      verdict = "not determined (" + r.reason + ")";
-      met = false;
-    } else if (r.betaLow >= target) {
-      verdict = "met";
-    } else if (r.betaHigh < target) {
-      verdict = "not met";
-      met = false;
-    } else {
-      verdict = "undecided: the 95% interval of beta contains it (more samples a level)";
-      met = false;
-    }
-    v.text += std::string(v.text.empty() ? "" : "; ") + "subset simulation " + verdict;
+    verdictOf("subset simulation", r.determined, r.reason, r.betaLow, r.betaHigh, "more samples a level");
   }
   if (s.form) {
     // FORM's beta: of every design point found, as a series system.

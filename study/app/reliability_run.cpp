@@ -486,7 +486,7 @@ Status runGrid(const Options& options, const Plan& plan) {
         // curves of Pf and beta are smooth in the varied field.
         const std::uint64_t from = slice * kChunkSamples, to = std::min(model.samples, from + kChunkSamples);
         countSamples(model, fixed, from, to, chunk.counts, nullptr);
-        if (slice == 0 && model.form) chunk.form = runForm(model, fixed);
+        if (slice == 0 && model.form) chunk.form = searchDesignPoints(model, fixed).form;
         return chunk;
       },
       [&](GridChunk& chunk) {

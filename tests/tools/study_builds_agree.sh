@@ -72,5 +72,19 @@ if ! cmp "$scratch/w.txt" "$scratch/l.txt" >&2 || ! cmp "$scratch/w.json" "$scra
   echo "the reliability summaries differ" >&2
   failed=1
 fi
+# Importance sampling about two design points, with subset simulation beside
+# it: the mixture's weights and the chains.
+is="--random V=normal(958.6,229.26) --method is --samples 2000 --target-beta 3.5"
+for attempt in 1 2 3; do
+  # shellcheck disable=SC2086
+  wine "$windows" reliability worked-example.txt $is --json "$scratch/w.json" > "$scratch/w.txt" && break
+  [ -s "$scratch/w.json" ] && break
+done
+# shellcheck disable=SC2086
+"$linux" reliability worked-example.txt $is --json "$scratch/l.json" > "$scratch/l.txt"
+if ! cmp "$scratch/w.txt" "$scratch/l.txt" >&2 || ! cmp "$scratch/w.json" "$scratch/l.json" >&2; then
+  echo "the importance sampling summaries differ" >&2
+  failed=1
+fi
 [ "$failed" -eq 0 ] && echo "korvanel-study: the Windows and Linux builds agree on every study"
 exit "$failed"

@@ -1052,10 +1052,13 @@ FormSearch searchDesignPoints(const ReliabilityModel& model, const ReliabilityPo
   } else {
     search.form = search.points.front();
     // First order, the regions as a series system: Pf <= sum of Phi(-beta_k).
-    double pf = 0;
-    for (const FormResult& p : search.points) pf += p.pf;
-    search.form.pf = std::min(pf, 1.0);
-    search.form.beta = betaOfProbability(search.form.pf);
+    // One point keeps its own beta, not the round trip through Pf.
+    if (search.points.size() > 1) {
+      double pf = 0;
+      for (const FormResult& p : search.points) pf += p.pf;
+      search.form.pf = std::min(pf, 1.0);
+      search.form.beta = betaOfProbability(search.form.pf);
+    }
   }
   search.form.evaluations = evaluations;
   return search;

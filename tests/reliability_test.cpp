@@ -447,6 +447,17 @@ SampleCounts weightedPart(std::initializer_list<double> failed) {
 TEST(ReliabilityMerge, WeightsThatTheCountsCannotGiveAreRefusedEvenResealed) {
   ReliabilitySummary s = tenSamples();
   s.method = SamplingMethod::kImportance;
+  // One design point, whose region the failed weights are credited to.
+  FormResult point;
+  point.converged = true;
+  point.beta = 3;
+  point.pf = 1.35e-3;
+  point.standardPoint = {3};
+  point.designPoint = {715};
+  point.importance = {1};
+  s.form = point;
+  s.designPoints = {point};
+  s.formStarts = 3;
   const std::string a = partialJson(s, {1, 2}, weightedPart({0.5, 0.7}), "m");
   const std::string b = partialJson(s, {2, 2}, weightedPart({0.9}), "m");
   ReliabilitySummary merged;
@@ -468,6 +479,8 @@ TEST(ReliabilityMerge, WeightsThatTheCountsCannotGiveAreRefusedEvenResealed) {
            {"a weight with no failure", "\"error\": []", "\"error\": [\n      0.5\n    ]"},
            {"regions that are not the whole", "\"failed_by_design_point\": [\n      [\n        0.9",
             "\"failed_by_design_point\": [\n      [\n        0.4"},
+           {"a region too many", "\"failed_by_design_point\": [\n      [\n        0.9\n      ]\n    ]",
+            "\"failed_by_design_point\": [\n      [\n        0.9\n      ],\n      []\n    ]"},
        }) {
     const std::string forged = edited(b, row.from, row.to);
     EXPECT_FALSE(mergePartials({{"a", a}, {"b", forged}}, merged, error)) << row.what;

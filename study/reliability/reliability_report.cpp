@@ -642,7 +642,12 @@ bool summaryOfRun(const std::string& name, const Json& run, const std::string& c
     r.perLevel = whole(j, "samples_per_level");
     r.replicas = smallCount(j, "replicas");
     for (const Json& p : j.at("replica_pf")) r.replicaPf.push_back(numberOfExact(p));
-    r.replicaLevels = j.at("replica_levels").get<std::vector<int>>();
+    const Json& levels = j.at("replica_levels");
+    if (!levels.is_array() || levels.size() > 1000) throw NotWhole{"replica_levels"};
+    for (const Json& l : levels) {
+      if (!l.is_number_unsigned() || l.get<std::uint64_t>() > kMostSubsetLevels + 1) throw NotWhole{"replica_levels"};
+      r.replicaLevels.push_back(static_cast<int>(l.get<std::uint64_t>()));
+    }
     r.evaluations = whole(j, "evaluations");
     r.lastFailures = whole(j, "last_failures");
     r.computationFailures = whole(j, "computation_failures");
@@ -886,6 +891,11 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
     for (std::size_t i = 0; i < part.byCode.size(); ++i) sum.byCode[i] += part.byCode[i];
     if (part.weighted != (summary_.method == SamplingMethod::kImportance)) {
       error = name + ": the part's weights do not match its sampling method";
+      return false;
+    }
+    if (part.weighted && part.failedWeightByRegion.size() != summary_.designPoints.size()) {
+      error = name + ": weights its counts cannot give (a sum for each of the " +
+              std::to_string(summary_.designPoints.size()) + " design points)";
       return false;
     }
     sum.addWeights(part);

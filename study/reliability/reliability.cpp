@@ -1038,8 +1038,11 @@ FormSearch searchDesignPoints(const ReliabilityModel& model, const ReliabilityPo
       for (std::size_t i = 0; i < n; ++i) dot += f.standardPoint[i] * p.standardPoint[i];
       const bool same = (a < 1e-6 && b < 1e-6) || (a >= 1e-6 && b >= 1e-6 && dot >= 0.99 * a * b);
       if (!same) continue;
+      // The same point found again: the earlier start's stands unless the
+      // later is nearer by more than the iteration's own tolerance (its last
+      // digits depend on the start, and on the C library's last bits).
       merged = true;
-      if (f.beta < p.beta) p = f;
+      if (f.beta < p.beta - 1e-9 * std::max(1.0, std::abs(p.beta))) p = f;
       break;
     }
     if (!merged) search.points.push_back(f);

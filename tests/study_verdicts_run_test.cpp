@@ -656,10 +656,10 @@ TEST(StudyReliabilityOutputs, ImportanceSamplingAndSubsetSimulationNeedEnoughSam
   for (const Row& row : std::vector<Row>{
            {{"--method", "is", "--samples", "1"}, "--method is --samples 1: at least 1000 samples"},
            {{"--method", "is", "--samples", "999"}, "--method is --samples 999: at least 1000 samples"},
-           {{"--method", "subset", "--samples", "999"},
-            "--method subset --samples 999: from 1000 to 100000 samples a level"},
+           {{"--method", "subset", "--samples", "9999"},
+            "--method subset --samples 9999: from 10000 to 100000 samples a level"},
            {{"--method", "subset", "--samples", "100001"},
-            "--method subset --samples 100001: from 1000 to 100000 samples a level"},
+            "--method subset --samples 100001: from 10000 to 100000 samples a level"},
            {{"--method", "subset", "--shard", "1/2", "--json", "p.json"},
             "--method subset: its levels follow one another: one run, no --shard"},
        }) {

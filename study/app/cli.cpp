@@ -72,8 +72,8 @@ std::string helpFooter() {
       "error and a 95% interval from far fewer samples when Pf is small, given from 30\n"
       "failed samples (else not determined, and no target is met); refused when FORM\n"
       "does not converge. Subset simulation runs beside it (the more pessimistic\n"
-      "verdict holds); --method subset runs it alone (--samples: per level, default\n"
-      "10000, 1000 to 100000): p0 = 0.1, modified Metropolis, 10 independent replicas\n"
+      "verdict holds); --method subset runs it alone (--samples: per level, 10000 to\n"
+      "100000, default 10000): p0 = 0.1, modified Metropolis, 20 independent replicas\n"
       "whose spread gives the interval (Student's t).\n"
       "Correlations are of the inputs' standard normals (a Gaussian copula). The\n"
       "summary goes to standard output, but not beside a named output unless --summary\n"
@@ -187,9 +187,9 @@ void planSampling(const Options& options, ReliabilityModel& model) {
     // The samples of each level; the levels are sequential and kept whole
     // in memory, so their number is bounded.
     if (!samplesGiven) model.samples = kSubsetSamplesPerLevel;
-    if (model.samples < kLeastImportanceSamples || model.samples > kMostSubsetSamplesPerLevel) {
+    if (model.samples < kSubsetSamplesPerLevel || model.samples > kMostSubsetSamplesPerLevel) {
       usageFail("--method subset --samples " + std::to_string(model.samples) + ": from " +
-                std::to_string(kLeastImportanceSamples) + " to " + std::to_string(kMostSubsetSamplesPerLevel) +
+                std::to_string(kSubsetSamplesPerLevel) + " to " + std::to_string(kMostSubsetSamplesPerLevel) +
                 " samples a level");
     }
   }

@@ -616,6 +616,8 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
   const double p0 = kSubsetLevelProbability;
   const auto seeds = static_cast<std::size_t>(static_cast<double>(perLevel) * p0);
   const std::size_t chainLength = perLevel / seeds;
+  // The samples of every level: the seeds' chains make it whole.
+  const std::uint64_t size = seeds * chainLength;
   ReliabilityPoint drawn;
   const auto margin = [&](const std::vector<double>& w) -> double {
     ++r.evaluations;
@@ -629,8 +631,8 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
     return out.kind == SampleOutcome::kFailed && !(out.margin <= 0) ? -std::numeric_limits<double>::infinity()
                                                                      : out.margin;
   };
-  std::vector<SubsetState> states(perLevel);
-  for (std::uint64_t i = 0; i < perLevel; ++i) {
+  std::vector<SubsetState> states(size);
+  for (std::uint64_t i = 0; i < size; ++i) {
     states[i].w.resize(n);
     standardNormalsOf(model.seed, static_cast<std::uint64_t>(replica) * perLevel + i, n, states[i].w.data());
     states[i].g = margin(states[i].w);
@@ -669,7 +671,7 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
     };
     if (failing >= seeds || level == kMostSubsetLevels) {
       // The last level: the share of its samples that fail.
-      const double p = static_cast<double>(failing) / static_cast<double>(perLevel);
+      const double p = static_cast<double>(failing) / static_cast<double>(size);
       for (std::vector<bool>& chain : indicators) {
         for (std::size_t l = 0; l < chain.size(); ++l) chain[l] = false;
       }
@@ -683,7 +685,7 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
           for (std::size_t l = 0; l < chain.size(); ++l) chain[l] = byOrder[at++].g <= 0;
         }
       }
-      if (p > 0) delta2 += (1 - p) / (p * static_cast<double>(perLevel)) * (1 + gammaOf(p, 0));
+      if (p > 0) delta2 += (1 - p) / (p * static_cast<double>(size)) * (1 + gammaOf(p, 0));
       pf *= p;
       r.lastFailures = failing;
       r.levels = level + 1;
@@ -701,13 +703,13 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
         for (std::size_t l = 0; l < chain.size(); ++l) chain[l] = byOrder[at++].g <= threshold;
       }
     }
-    delta2 += (1 - p0) / (p0 * static_cast<double>(perLevel)) * (1 + gammaOf(p0, threshold));
+    delta2 += (1 - p0) / (p0 * static_cast<double>(size)) * (1 + gammaOf(p0, threshold));
     pf *= p0;
     // Chains from the seeds below the threshold, by the modified Metropolis
     // algorithm: each component steps by a standard normal, accepted with
     // the ratio of the densities; the new point kept when below.
     std::vector<SubsetState> next;
-    next.reserve(perLevel);
+    next.reserve(size);
     indicators.assign(seeds, std::vector<bool>(chainLength, false));
     std::vector<double> u(2 * n);
     for (std::size_t c = 0; c < seeds; ++c) {

@@ -316,8 +316,9 @@ FormSearch searchDesignPoints(const ReliabilityModel& model, const ReliabilityPo
 // the new point kept when it lies below the threshold). Pf = p0^(m-1) P_m.
 // Au and Beck's own coefficient of variation neglects the correlation
 // between the levels and, for chains that move little, falls well below the
-// spread of the estimates; so the run is made of R independent replicas,
-// and Pf is their mean with the 95% interval mean -+ t(0.975, R - 1) s /
+// spread of the estimates, and with two failure regions a replica may lose
+// one; so the run is made of R independent replicas
+// (20) and Pf is their mean with the 95% interval mean -+ t(0.975, R - 1) s /
 // sqrt R from their own spread (at least 0), its CoV s / (mean sqrt R);
 // Au and Beck's estimate of each replica's CoV is kept beside it. Replica r
 // takes the Monte Carlo samples r N .. (r + 1) N - 1 of the run's counters
@@ -341,7 +342,7 @@ struct SubsetResult {
 };
 inline constexpr double kSubsetLevelProbability = 0.1;
 inline constexpr int kMostSubsetLevels = 20;
-inline constexpr int kSubsetReplicas = 10;
+inline constexpr int kSubsetReplicas = 20;
 inline constexpr std::uint64_t kSubsetSamplesPerLevel = 10'000;
 inline constexpr std::uint64_t kMostSubsetSamplesPerLevel = 100'000;
 SubsetResult runSubsetSimulation(const ReliabilityModel& model, const ReliabilityPoint& fixed,

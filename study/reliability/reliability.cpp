@@ -648,9 +648,21 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
     std::sort(states.begin(), states.end(), below);
     std::uint64_t failing = 0;
     for (const SubsetState& st : states) failing += st.g <= 0 ? 1 : 0;
-    // The correlation factor of this level's estimate, from the chains that
-    // made it (none at level 0: independent samples).
-    const auto gammaOf = [&](double p, double threshold) {
+    // The indicators g <= limit along each chain of this level, in the
+    // order the chains made them.
+    const auto markChains = [&](double limit) {
+      std::vector<SubsetState> byOrder = states;
+      std::sort(byOrder.begin(), byOrder.end(),
+                [](const SubsetState& a, const SubsetState& b) { return a.order < b.order; });
+      std::size_t at = 0;
+      for (std::vector<bool>& chain : indicators) {
+        for (std::size_t l = 0; l < chain.size(); ++l) chain[l] = byOrder[at++].g <= limit;
+      }
+    };
+    // The correlation factor of this level's estimate p, from the chains
+    // that made it (none at level 0: independent samples): gamma = 2 sum of
+    // (1 - k / Ns) rho(k), rho(k) the indicators' correlation k steps apart.
+    const auto gammaOf = [&](double p) {
       if (indicators.empty() || !(p > 0) || !(p < 1)) return 0.0;
       const double variance = p * (1 - p);
       double gamma = 0;
@@ -666,44 +678,23 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
         const double rho = (sum / static_cast<double>(pairs) - p * p) / variance;
         gamma += 2 * (1 - static_cast<double>(k) / static_cast<double>(chainLength)) * rho;
       }
-      (void)threshold;
       return gamma;
     };
     if (failing >= seeds || level == kMostSubsetLevels) {
       // The last level: the share of its samples that fail.
       const double p = static_cast<double>(failing) / static_cast<double>(size);
-      for (std::vector<bool>& chain : indicators) {
-        for (std::size_t l = 0; l < chain.size(); ++l) chain[l] = false;
-      }
-      // Indicators of failure along the chains, for gamma.
-      if (!indicators.empty()) {
-        std::size_t at = 0;
-        std::vector<SubsetState> byOrder = states;
-        std::sort(byOrder.begin(), byOrder.end(),
-                  [](const SubsetState& a, const SubsetState& b) { return a.order < b.order; });
-        for (std::vector<bool>& chain : indicators) {
-          for (std::size_t l = 0; l < chain.size(); ++l) chain[l] = byOrder[at++].g <= 0;
-        }
-      }
-      if (p > 0) delta2 += (1 - p) / (p * static_cast<double>(size)) * (1 + gammaOf(p, 0));
+      if (!indicators.empty()) markChains(0);
+      if (p > 0) delta2 += (1 - p) / (p * static_cast<double>(size)) * (1 + gammaOf(p));
       pf *= p;
       r.lastFailures = failing;
       r.levels = level + 1;
-      r.reached = failing >= seeds || failing > 0;
+      r.reached = failing > 0;
       break;
     }
     // The next threshold: midway between the p0 N-th and the next margin.
     const double threshold = states[seeds - 1].g / 2 + states[seeds].g / 2;
-    if (!indicators.empty()) {
-      std::vector<SubsetState> byOrder = states;
-      std::sort(byOrder.begin(), byOrder.end(),
-                [](const SubsetState& a, const SubsetState& b) { return a.order < b.order; });
-      std::size_t at = 0;
-      for (std::vector<bool>& chain : indicators) {
-        for (std::size_t l = 0; l < chain.size(); ++l) chain[l] = byOrder[at++].g <= threshold;
-      }
-    }
-    delta2 += (1 - p0) / (p0 * static_cast<double>(size)) * (1 + gammaOf(p0, threshold));
+    if (!indicators.empty()) markChains(threshold);
+    delta2 += (1 - p0) / (p0 * static_cast<double>(size)) * (1 + gammaOf(p0));
     pf *= p0;
     // Chains from the seeds below the threshold, by the modified Metropolis
     // algorithm: each component steps by a standard normal, accepted with

@@ -462,13 +462,16 @@ void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
       ->add_option("--limit-state", options.limitState,
                    "a sample fails by bearing (Qese >= QlimMin, the default), sliding (H >= V tan Fi) or both")
       ->type_name("KIND");
-  reliability->add_option("--samples", options.samples, "Monte Carlo samples (default 1000000; 0 with --form: FORM alone)")
+  reliability->add_option("--samples", options.samples,
+                          "samples (default 1000000; --method subset: a level's, default 10000; 0 with --form: FORM "
+                          "alone)")
       ->type_name("N");
   reliability->add_option("--seed", options.seed, "the generator's key, a whole number (default 0)")->type_name("S");
   reliability->add_flag("--form", options.form, "FORM: the design point, beta and the importance factors");
   reliability
       ->add_option("--method", options.method,
-                   "mc: Monte Carlo (the default); is: importance sampling about FORM's design point (one point)")
+                   "mc: Monte Carlo (the default); is: importance sampling about FORM's design points, subset "
+                   "simulation beside it; subset: subset simulation (one point)")
       ->type_name("M");
   reliability
       ->add_option("--target-beta", options.targetBeta,

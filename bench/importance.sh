@@ -16,18 +16,9 @@ cd "$(dirname "$0")/.."
 study="${1:-build/study/korvanel-study}"
 [ -x "$study" ] || { echo "build korvanel-study first: cmake --workflow --preset test" >&2; exit 1; }
 
-best() {  # best ARGS...: the best wall time of three runs, seconds
-  local best=""
-  for _ in 1 2 3; do
-    local start end t
-    start=$(date +%s.%N)
-    "$study" reliability examples/worked-example.txt "$@" --jobs 1 > /dev/null || true
-    end=$(date +%s.%N)
-    t=$(awk "BEGIN { print $end - $start }")
-    if [ -z "$best" ] || awk "BEGIN { exit !($t < $best) }"; then best=$t; fi
-  done
-  echo "$best"
-}
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
+best() { best_of_three reliability examples/worked-example.txt "$@" --jobs 1; }
 
 printf '%-26s %9s %11s %10s %10s %13s\n' case "FORM (s)" "subset (s)" "IS 1e5 (s)" "IS 1e6 (s)" "a sample (us)"
 for dist in "V=normal(550,55)" "V=normal(958.6,229.26)"; do

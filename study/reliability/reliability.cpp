@@ -6,6 +6,7 @@
 #include <Eigen/Cholesky>
 #include <Eigen/Dense>
 #include <algorithm>
+#include <array>
 #include <boost/math/constants/constants.hpp>
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/normal.hpp>
@@ -460,7 +461,7 @@ SampleOutcome evaluateImportanceSample(const ReliabilityModel& model, const Reli
   // 1 / (d + (1 - d) / K sum_k exp(a_k)), a_k = w.u_k - |u_k|^2 / 2, the
   // exponentials scaled by the largest so that none overflows alone.
   Extended largest = -std::numeric_limits<Extended>::infinity();
-  std::vector<Extended> exponents(centres);
+  std::array<Extended, kMostDesignPoints> exponents{};
   region = 0;
   Extended nearest = -std::numeric_limits<Extended>::infinity();
   for (std::size_t k = 0; k < centres; ++k) {
@@ -480,7 +481,7 @@ SampleOutcome evaluateImportanceSample(const ReliabilityModel& model, const Reli
   Extended mixture = d;
   if (centres > 0) {
     Extended scaled = 0;
-    for (const Extended a : exponents) scaled += std::exp(a - largest);
+    for (std::size_t k = 0; k < centres; ++k) scaled += std::exp(exponents[k] - largest);
     mixture += (1 - static_cast<Extended>(d)) / static_cast<Extended>(centres) * scaled * std::exp(largest);
   }
   weight = static_cast<double>(1 / mixture);

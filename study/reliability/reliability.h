@@ -148,7 +148,7 @@ SampleOutcome evaluateSample(const ReliabilityModel& model, const ReliabilityPoi
 // |u_k|^2 / 2)) is at most 1 / d: no weight is unbounded, and a failure
 // region no design point leads to is still sampled at share d.
 struct ImportanceDensity {
-  std::vector<std::vector<double>> centres;  // u_k, in the independent standard normals
+  std::vector<std::vector<double>> centres;  // u_k, at most kMostDesignPoints
   double defensive = 0.1;
   double largestWeight() const { return 1 / defensive; }
 };
@@ -298,6 +298,7 @@ FormResult runFormFrom(const ReliabilityModel& model, const ReliabilityPoint& fi
 // point with, for several, the first-order probability of the series
 // system, Pf = sum of Phi(-beta_k), and its beta; its evaluations are the
 // search's.
+inline constexpr std::size_t kMostDesignPoints = 2 * kStudyFieldCount + 1;  // one a start
 struct FormSearch {
   FormResult form;
   std::vector<FormResult> points;

@@ -29,6 +29,49 @@ std::string index(double beta) { return format("%.4f", beta); }
 // A finite double, or null: JSON has no infinity.
 Json number(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
 
+// A double as a partial file carries it exactly: a number, or the text of
+// an infinity (JSON has none); and back.
+Json exactNumber(double v) {
+  if (std::isfinite(v)) return Json(v);
+  return Json(std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf");
+}
+double numberOfExact(const Json& j) {
+  if (j.is_number()) return j.get<double>();
+  const std::string text = j.get<std::string>();
+  if (text == "inf") return std::numeric_limits<double>::infinity();
+  if (text == "-inf") return -std::numeric_limits<double>::infinity();
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+// Subset simulation's result: in a summary, its estimate null when it is not
+// determined (and no infinity); in a partial file (`exact`), every double as
+// it is, for the merge to print what the unsharded run prints.
+Json subsetJson(const SubsetResult& r, bool exact) {
+  const auto plain = [&](double v) { return exact ? exactNumber(v) : number(v); };
+  const auto estimate = [&](double v) { return exact || r.determined ? plain(v) : Json(nullptr); };
+  Json subset;
+  subset["determined"] = r.determined;
+  subset["pf"] = estimate(r.pf);
+  subset["pf_low"] = estimate(r.pfLow);
+  subset["pf_high"] = estimate(r.pfHigh);
+  subset["beta"] = estimate(r.beta);
+  subset["beta_low"] = estimate(r.betaLow);
+  subset["beta_high"] = estimate(r.betaHigh);
+  subset["cov"] = estimate(r.cov);
+  subset["au_beck_cov"] = plain(r.auBeckCov);
+  subset["samples_per_level"] = r.perLevel;
+  subset["replicas"] = r.replicas;
+  Json replicaPf = Json::array();
+  for (const double p : r.replicaPf) replicaPf.push_back(plain(p));
+  subset["replica_pf"] = replicaPf;
+  subset["replica_levels"] = r.replicaLevels;
+  subset["evaluations"] = r.evaluations;
+  subset["last_failures"] = r.lastFailures;
+  subset["computation_failures"] = r.computationFailures;
+  subset["reason"] = r.reason;
+  return subset;
+}
+
 std::string line(const std::string& label, const std::string& monteCarlo, const std::string& form = "") {
   char text[256];
   std::snprintf(text, sizeof text, "  %-22s %-28s %s", label.c_str(), monteCarlo.c_str(), form.c_str());
@@ -393,31 +436,7 @@ std::string summaryJson(const ReliabilitySummary& s) {
   }
   estimate("pf_upper", "beta_upper", u);
   j["seed"] = s.seed;
-  if (s.subset) {
-    const SubsetResult& r = *s.subset;
-    const auto value = [&](double v) { return r.determined ? number(v) : Json(nullptr); };
-    Json subset;
-    subset["determined"] = r.determined;
-    subset["pf"] = value(r.pf);
-    subset["pf_low"] = value(r.pfLow);
-    subset["pf_high"] = value(r.pfHigh);
-    subset["beta"] = value(r.beta);
-    subset["beta_low"] = value(r.betaLow);
-    subset["beta_high"] = value(r.betaHigh);
-    subset["cov"] = value(r.cov);
-    subset["au_beck_cov"] = number(r.auBeckCov);
-    subset["samples_per_level"] = r.perLevel;
-    subset["replicas"] = r.replicas;
-    Json replicaPf = Json::array();
-    for (const double p : r.replicaPf) replicaPf.push_back(number(p));
-    subset["replica_pf"] = replicaPf;
-    subset["replica_levels"] = r.replicaLevels;
-    subset["evaluations"] = r.evaluations;
-    subset["last_failures"] = r.lastFailures;
-    subset["computation_failures"] = r.computationFailures;
-    subset["reason"] = r.reason;
-    j["subset"] = subset;
-  }
+  if (s.subset) j["subset"] = subsetJson(*s.subset, false);
   j["form"] = s.form ? formJson(s) : Json(nullptr);
   j["case"] = s.caseName;
   j["analysis"] = analysisName(s.analysis);
@@ -445,20 +464,6 @@ std::string summaryJson(const ReliabilitySummary& s) {
 
 namespace {
 
-// A double as a partial file carries it exactly: a number, or the text of
-// an infinity (JSON has none); and back.
-Json exactNumber(double v) {
-  if (std::isfinite(v)) return Json(v);
-  return Json(std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf");
-}
-double numberOfExact(const Json& j) {
-  if (j.is_number()) return j.get<double>();
-  const std::string text = j.get<std::string>();
-  if (text == "inf") return std::numeric_limits<double>::infinity();
-  if (text == "-inf") return -std::numeric_limits<double>::infinity();
-  return std::numeric_limits<double>::quiet_NaN();
-}
-
 // The run's settings in a partial file: all but the counts.
 Json runJson(const ReliabilitySummary& s) {
   Json run;
@@ -475,28 +480,8 @@ Json runJson(const ReliabilitySummary& s) {
   if (s.method == SamplingMethod::kImportance) run["method"] = samplingMethodName(s.method);
   run["target_beta"] = s.targetBeta ? Json(s.targetBetaText) : Json(nullptr);
   run["warnings"] = s.warnings;
-  if (s.subset) {
-    // Every shard computes it whole: the same exact doubles in each part.
-    const SubsetResult& r = *s.subset;
-    Json subset;
-    subset["determined"] = r.determined;
-    subset["reason"] = r.reason;
-    subset["samples_per_level"] = r.perLevel;
-    subset["replicas"] = r.replicas;
-    Json replicaPf = Json::array();
-    for (const double p : r.replicaPf) replicaPf.push_back(exactNumber(p));
-    subset["replica_pf"] = replicaPf;
-    subset["replica_levels"] = r.replicaLevels;
-    subset["evaluations"] = r.evaluations;
-    subset["last_failures"] = r.lastFailures;
-    subset["computation_failures"] = r.computationFailures;
-    for (const auto& [key, v] : {std::pair<const char*, double>{"pf", r.pf}, {"pf_low", r.pfLow}, {"pf_high", r.pfHigh},
-                                 {"cov", r.cov}, {"au_beck_cov", r.auBeckCov}, {"beta", r.beta},
-                                 {"beta_low", r.betaLow}, {"beta_high", r.betaHigh}}) {
-      subset[key] = exactNumber(v);
-    }
-    run["subset"] = subset;
-  }
+  // Every shard computes it whole: the same exact doubles in each part.
+  if (s.subset) run["subset"] = subsetJson(*s.subset, true);
   if (s.form) {
     const FormResult& f = *s.form;
     Json form;
@@ -687,7 +672,7 @@ bool summaryOfRun(const std::string& name, const Json& run, const std::string& c
   }
   summary.form = std::move(form);
   const Json& points = run.at("design_points");
-  if (!points.is_array() || points.size() > 2 * kStudyFieldCount + 1) throw NotWhole{"design_points"};
+  if (!points.is_array() || points.size() > kMostDesignPoints) throw NotWhole{"design_points"};
   for (const Json& p : points) {
     FormResult point;
     point.converged = true;
@@ -761,7 +746,7 @@ bool countsOfPart(const std::string& name, const Json& j, SampleCounts& part, st
     part.errorWeight = sumOf(w, "error");
     part.errorWeightSquares = sumOf(w, "error_squares");
     const Json& byRegion = w.at("failed_by_design_point");
-    if (!byRegion.is_array() || byRegion.size() > 2 * kStudyFieldCount + 1) throw NotASum{"failed_by_design_point"};
+    if (!byRegion.is_array() || byRegion.size() > kMostDesignPoints) throw NotASum{"failed_by_design_point"};
     for (const Json& terms : byRegion) part.failedWeightByRegion.push_back(sumOf(Json{{"t", terms}}, "t"));
     if (!w.at("largest_weight").is_number() || w.at("largest_weight").get<double>() != 1 / kDefensiveShare) {
       throw NotASum{"largest_weight"};

@@ -41,7 +41,7 @@ void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layo
   std::vector<CombinationResult> combinations;
   std::optional<double> width;
   if (plan.search.enabled) {
-    width = requiredWidthUnderCode(characteristic, c, *plan.limitStates, plan.search.widths, combinations,
+    width = requiredWidthUnderCode(characteristic, c, *plan.limitStates, plan.search, combinations,
                                    plan.analyses, cu);
     if (width) characteristic.B = *width;
   } else {
@@ -78,7 +78,7 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
     }
   };
   if (plan.search.enabled) {
-    width = requiredWidthForProject(characteristic, c, *plan.limitStates, project.actions, plan.search.widths, results,
+    width = requiredWidthForProject(characteristic, c, *plan.limitStates, project.actions, plan.search, results,
                                     plan.analyses, point.cu, project.kh(), project.settlementModel());
     if (width) characteristic.B = *width;
     if (results.rows.empty()) return;

@@ -52,7 +52,55 @@ std::string warningsFor(const CaseFile& caseFile, const FoundationCase& in, cons
   return list;
 }
 
+// Whether V F <= QlimMin B" can only pass more as the width grows (see
+// selfWeightGrowsWithWidth): with H <= V, the base 1 - H/V of i_gamma is not
+// negative. Undrained, (pi + 2) c_u s_c i_c + q grows with B" whatever H:
+// s_c = 1 + 0.2 B"/L' and i_c = (1 + sqrt(1 - H / (B" c_u))) / 2 (EN 1997-1
+// D.3).
+bool widthMonotone(const FoundationCase& in, Analysis analysis, const WidthSearch& search) {
+  if (search.widths.empty() || !(search.safetyFactor > 0)) return false;
+  if (analysis == Analysis::kUndrained) return true;
+  return in.H >= 0 && in.H <= in.V && selfWeightGrowsWithWidth(in, search.widths.back());
+}
+
 }  // namespace
+
+bool selfWeightGrowsWithWidth(const FoundationCase& in, double widest) {
+  const bool waterReaches = !(static_cast<Extended>(in.Zw) >= static_cast<Extended>(in.D) + widest);
+  return in.Fi >= 0 && in.Fi < 90 && (!waterReaches || in.Gam2 >= in.GamW);
+}
+
+bool failureKeepsWidthOrder(const FloatFailure& failure) {
+  switch (failure.site) {
+    // What the width does not enter: the factors of the soil, of the load's
+    // inclination and of the ground's.
+    case site::kKp:
+    case site::kNq:
+    case site::kNc:
+    case site::kNg:
+    case site::kM:
+    case site::kTanT:
+    case site::kIq:
+    case site::kIc:
+    case site::kIg:
+    case site::kBq:
+    case site::kBc:
+    case site::kBg:
+    case site::kUndrainedNc:
+    case site::kUndrainedGc:
+    case site::kKinematicZq:
+    case site::kKinematicZc:
+    case site::kUndrainedKinematicZc:
+    // No base under the resultant, B" = B - 2 ecc <= 0; undrained, i_c's
+    // root 1 - H / (B" c_u) below zero: only narrower widths meet them.
+    case site::kBred:
+    case site::kUndrainedBred:
+    case site::kUndrainedIc:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool isComputed(site::Site where, const FloatFailure& failure) {
   return isComputedAt(where, failure.code, failure.site);
@@ -93,17 +141,33 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
   }
   const std::string_view refused = search.enabled ? refusedSign(input) : std::string_view();
   if (search.enabled && refused.empty()) {
-    const std::optional<double> width = firstWidth(search.widths, [&](double trialWidth) {
+    bool monotone = !search.scanEveryWidth && widthMonotone(input, analysis, search);
+    const std::vector<double>& widths = search.widths;
+    // The one check is the quick one; `carried` the width it last carried.
+    std::optional<std::size_t> carried;
+    const auto carries = [&](std::size_t i) {
       FoundationCase trial = input;
-      trial.B = trialWidth;
+      trial.B = widths[i];
       BearingResults r;
       const FloatFailure failure = computeAnalysis(analysis, trial, cu, r);
+      if (search.tally != nullptr) {
+        ++search.tally->widths;
+        ++search.tally->evaluations;
+      }
+      // A computation that fails may fail at one width and not at a wider
+      // one: then no longer a bisection's business.
+      if (failure.code != 0 && !failureKeepsWidthOrder(failure)) monotone = false;
       if (failure.code != 0 || !carriesLoad(trial, r, search.safetyFactor)) return false;
       point.input = trial;
       point.results = r;
       point.warnings = warningsFor(caseFile, trial, r, failure, analysis);
+      carried = i;
       return true;
-    });
+    };
+    const std::optional<std::size_t> found = smallestPassing(
+        widths.size(), monotone, true, [&](std::size_t i) { return !carries(i); },
+        [&](std::size_t i) { return carried == i || carries(i); });
+    const std::optional<double> width = found ? std::optional<double>(widths[*found]) : std::nullopt;
     if (width) {
       point.requiredB = width;
       return point;

@@ -4,6 +4,7 @@
 // the smallest width that carries the load.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,22 @@
 
 namespace korvanel::study {
 
+// What a width search computed: the widths it tried and the computations of
+// the engine (one a combination under a code) it ran.
+struct WidthSearchTally {
+  std::size_t widths = 0;
+  std::size_t evaluations = 0;
+};
+
 struct WidthSearch {
   bool enabled = false;
   double safetyFactor = 3;
   std::vector<double> widths;  // ascending: the search takes the smallest that carries the load
+  // Every width in turn from the smallest, whatever the case: the reference
+  // the bisection is tested against.
+  bool scanEveryWidth = false;
+  // Counted when set (one thread: the tests and the benchmarks).
+  WidthSearchTally* tally = nullptr;
 };
 
 // Which analysis computes a point: the calculator's drained (effective-stress)
@@ -51,16 +64,78 @@ struct PointResult {
 PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile, const WidthSearch& search,
                           Analysis analysis = Analysis::kDrained, std::optional<double> cu = std::nullopt);
 
-// The width search of a verdict: the first of `widths` (ascending) at which
-// `carries(width)` holds, or nothing. The limit pressure need not grow with
-// the width (a water table within B), so every width is tried in turn.
-template <typename Carries>
-std::optional<double> firstWidth(const std::vector<double>& widths, Carries&& carries) {
-  for (const double width : widths) {
-    if (carries(width)) return width;
+// The smallest index i < n at which every check of the verdict passes, or
+// nothing. `failsQuickly(i)` runs the checks that failed before (the
+// combinations seen failing, most recent first) and says whether one fails
+// at i; `passes(i)` runs every check, remembers one that fails (or, when all
+// pass, the one nearest to failing) among the quick ones, and keeps what it
+// computed when all pass.
+//
+// Where the verdict is monotone in the width (`monotone`: a width that passes
+// means every wider one passes), the widest is checked in full first when
+// `widestFirst` (when it fails, none passes; where it passes, its governing
+// check seeds the quick ones), then the widths are bisected on the quick checks
+// and only the candidate found is checked in full: the width below it failed,
+// so it is the first. A full check that fails adds its combination to the
+// quick ones and the bisection goes on above. A computation that meets what
+// the monotonicity cannot vouch for clears `monotone`, and the widths are
+// then scanned from the smallest, each first on the quick checks.
+template <typename FailsQuickly, typename Passes>
+std::optional<std::size_t> smallestPassing(std::size_t n, const bool& monotone, bool widestFirst,
+                                           FailsQuickly&& failsQuickly, Passes&& passes) {
+  if (monotone && n > 0) {
+    // The end of the range: the widest when it passed in full, else past it.
+    std::size_t end = n;
+    if (widestFirst) {
+      const bool widestPasses = passes(n - 1);
+      if (monotone && !widestPasses) return std::nullopt;
+      end = n - 1;
+    }
+    std::size_t from = 0;  // every index below it fails
+    while (monotone) {
+      // high: the smallest index from `from` on not failing quickly.
+      std::size_t low = from, high = end;
+      while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        const bool fails = failsQuickly(mid);
+        if (!monotone) break;
+        if (fails) {
+          low = mid + 1;
+        } else {
+          high = mid;
+        }
+      }
+      if (!monotone) break;
+      if (high == n) return std::nullopt;
+      // The widest passed in full, and nothing has passed since.
+      if (high == end) return high;
+      const bool pass = passes(high);
+      if (!monotone) break;
+      if (pass) return high;
+      from = high + 1;
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!failsQuickly(i) && passes(i)) return i;
   }
   return std::nullopt;
 }
+
+// Whether the drained limits of `input` grow with the width over widths up
+// to `widest`, the loads fixed and H <= V. B enters them through B" = B -
+// 2 ecc and the self-weight term 1/2 gamma B" N_gamma i_gamma (Vesic 1975),
+// nondecreasing in B when gamma, N_gamma and i_gamma are not negative: 0 <=
+// phi < 90, and a submerged unit weight not negative wherever the water table
+// can lie within the widths' reach (with it within B, the mean unit weight
+// times B grows by gamma' a metre). The other terms do not depend on B, so
+// the lowest of the three limits grows with B; once it is positive, its
+// product with the growing B" grows too.
+bool selfWeightGrowsWithWidth(const FoundationCase& in, double widest);
+
+// Whether the engine's `failure` fails every wider width too when the loads
+// stay: one where the width does not enter, or one met only by narrower
+// widths. Any other leaves the width search to scan.
+bool failureKeepsWidthOrder(const FloatFailure& failure);
 
 // The whole computation of `input` in `analysis` (cu for the undrained one).
 FloatFailure computeAnalysis(Analysis analysis, const FoundationCase& input, std::optional<double> cu,

@@ -326,20 +326,69 @@ std::size_t governingIndex(const std::vector<CombinationResult>& results) {
 }
 
 std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const CaseFile& caseFile,
-                                             const LimitStateOptions& options, const std::vector<double>& widths,
+                                             const LimitStateOptions& options, const WidthSearch& search,
                                              std::vector<CombinationResult>& results,
                                              const std::vector<Analysis>& analyses, std::optional<double> cu) {
-  const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
-    FoundationCase trial = input;
-    trial.B = trialWidth;
-    std::vector<CombinationResult> atWidth = checkLimitStates(trial, caseFile, options, analyses, cu);
-    for (const CombinationResult& r : atWidth) {
-      if (!r.passes) return false;
+  const std::vector<double>& widths = search.widths;
+  const std::vector<Combination>& combinations = options.code.combinations;
+  // The loads do not move with the width: with H_d <= V_d in every
+  // combination the bearing grows with it (selfWeightGrowsWithWidth), and
+  // the sliding resistance does not depend on it.
+  bool monotone = !search.scanEveryWidth && !widths.empty() && selfWeightGrowsWithWidth(input, widths.back());
+  const auto vouch = [&](const CombinationResult& r) {
+    if ((r.point.failure.code != 0 && !failureKeepsWidthOrder(r.point.failure)) ||
+        (r.analysis == Analysis::kDrained && !(r.HD <= r.VfavD && r.HD <= r.VD))) {
+      monotone = false;
     }
-    results = std::move(atWidth);
-    return true;
-  });
-  if (width) return width;
+  };
+  const auto trialAt = [&](std::size_t i) {
+    FoundationCase trial = input;
+    trial.B = widths[i];
+    if (search.tally != nullptr) ++search.tally->widths;
+    return trial;
+  };
+  // The quick checks: the combinations seen failing, or governing where all
+  // passed, most recent first (analysis, combination).
+  std::vector<std::pair<std::size_t, std::size_t>> failing;
+  const std::optional<std::size_t> found = smallestPassing(
+      widths.size(), monotone, true,
+      [&](std::size_t i) {
+        if (failing.empty()) return false;
+        const FoundationCase trial = trialAt(i);
+        for (std::size_t f = 0; f < failing.size(); ++f) {
+          const CombinationResult r = checkCombination(trial, caseFile, options, analyses[failing[f].first],
+                                                       combinations[failing[f].second], cu);
+          if (search.tally != nullptr) ++search.tally->evaluations;
+          vouch(r);
+          if (!r.passes) {
+            std::rotate(failing.begin(), failing.begin() + static_cast<std::ptrdiff_t>(f),
+                        failing.begin() + static_cast<std::ptrdiff_t>(f) + 1);
+            return true;
+          }
+        }
+        return false;
+      },
+      [&](std::size_t i) {
+        std::vector<CombinationResult> atWidth = checkLimitStates(trialAt(i), caseFile, options, analyses, cu);
+        if (search.tally != nullptr) search.tally->evaluations += atWidth.size();
+        bool passes = true;
+        for (std::size_t k = 0; k < atWidth.size(); ++k) {
+          vouch(atWidth[k]);
+          if (atWidth[k].passes) continue;
+          passes = false;
+          const std::pair<std::size_t, std::size_t> key(k / combinations.size(), k % combinations.size());
+          if (std::find(failing.begin(), failing.end(), key) == failing.end()) failing.insert(failing.begin(), key);
+        }
+        if (passes && !atWidth.empty()) {
+          // The combination nearest to failing is the first to fail below.
+          const std::size_t k = governingIndex(atWidth);
+          const std::pair<std::size_t, std::size_t> key(k / combinations.size(), k % combinations.size());
+          if (std::find(failing.begin(), failing.end(), key) == failing.end()) failing.insert(failing.begin(), key);
+        }
+        if (passes) results = std::move(atWidth);
+        return passes;
+      });
+  if (found) return widths[*found];
   results = checkLimitStates(input, caseFile, options, analyses, cu);
   for (CombinationResult& r : results) appendWarning(r.point.warnings, Warning::kNoWidthInRange);
   return std::nullopt;

@@ -171,7 +171,7 @@ std::size_t governingIndex(const std::vector<CombinationResult>& results);
 // width (or, when none passes, at the case's own width) and the return value
 // the width found.
 std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const CaseFile& caseFile,
-                                             const LimitStateOptions& options, const std::vector<double>& widths,
+                                             const LimitStateOptions& options, const WidthSearch& search,
                                              std::vector<CombinationResult>& results,
                                              const std::vector<Analysis>& analyses = {Analysis::kDrained},
                                              std::optional<double> cu = std::nullopt);

@@ -369,15 +369,20 @@ CombinationRows checkProjectCombinations(const FoundationCase& input, const Case
 
 std::optional<double> requiredWidthForProject(const FoundationCase& input, const CaseFile& caseFile,
                                               const LimitStateOptions& options, const ProjectActions& actions,
-                                              const std::vector<double>& widths, CombinationRows& rows,
+                                              const WidthSearch& search, CombinationRows& rows,
                                               const std::vector<Analysis>& analyses, std::optional<double> cu,
                                               double kh, const SettlementModel* settlement) {
-  // The combination that failed at the last width is tried first at the
-  // next: most widths below the one found fail on it at once.
+  // Every width from the smallest: a check in full costs every combination,
+  // most of them passing, where the widths below the one found fail at once
+  // on the combination that failed at the width before, tried first. A
+  // bisection would save only those single checks, and pays a check in full
+  // at each candidate that fails.
   std::optional<std::pair<std::size_t, std::uint64_t>> lastFailure;
-  const std::optional<double> width = firstWidth(widths, [&](double trialWidth) {
+  const std::vector<double>& widths = search.widths;
+  const auto carries = [&](std::size_t i) {
+    if (search.tally != nullptr) ++search.tally->widths;
     FoundationCase trial = input;
-    trial.B = trialWidth;
+    trial.B = widths[i];
     if (lastFailure && lastFailure->second < actions.set.size()) {
       ActionCombination a;
       const std::vector<LoadCase> loads = actions.loadsAt(trial);
@@ -387,20 +392,24 @@ std::optional<double> requiredWidthForProject(const FoundationCase& input, const
         if (settlement != nullptr) soil = soilColumnOf(trial, settlement->layers);
         const CombinationResult r = checkOnSoil(trial, caseFile, options, analyses[lastFailure->first], a, cu, kh,
                                                 settlement != nullptr ? &soil : nullptr);
+        if (search.tally != nullptr) ++search.tally->evaluations;
         if (failsSearch(r, nullptr)) return false;
       }
     }
     const WidthContext w = contextAt(trial, actions, settlement);
     std::optional<std::pair<std::size_t, std::uint64_t>> failure;
     CombinationRows atWidth = scan(trial, caseFile, options, actions, analyses, cu, kh, settlement, w, true, &failure);
+    if (search.tally != nullptr) search.tally->evaluations += atWidth.formed;
     if (failure) {
       lastFailure = failure;
       return false;
     }
     rows = std::move(atWidth);
     return true;
-  });
-  if (width) return width;
+  };
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    if (carries(i)) return widths[i];
+  }
   rows = checkProjectCombinations(input, caseFile, options, actions, analyses, cu, kh, settlement);
   for (CombinationResult& r : rows.rows) appendWarning(r.point.warnings, Warning::kNoWidthInRange);
   return std::nullopt;

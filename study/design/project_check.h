@@ -76,7 +76,7 @@ CombinationRows checkProjectCombinations(const FoundationCase& input, const Case
 // width, or at the case's own width when none passes.
 std::optional<double> requiredWidthForProject(const FoundationCase& input, const CaseFile& caseFile,
                                               const LimitStateOptions& options, const ProjectActions& actions,
-                                              const std::vector<double>& widths, CombinationRows& rows,
+                                              const WidthSearch& search, CombinationRows& rows,
                                               const std::vector<Analysis>& analyses, std::optional<double> cu,
                                               double kh, const SettlementModel* settlement = nullptr);
 

@@ -205,6 +205,68 @@ TEST(Screen, AgreesWithTheEngineOnDrawnSamples) {
   }
 }
 
+// Under sliding alone the screen computes V tan phi - H only, on the claim
+// that inside its box of inputs the engine cannot fail before its verdicts.
+// Cases at the box's corners (magnitudes log-uniform up to its bounds, every
+// sign, Fi and omega at their edges, B/L up to 1000, fractional m with H
+// near V): each kernel decides nearly all and agrees with the engine.
+TEST(Screen, UnderSlidingTheEngineCannotFailInsideTheBox) {
+  std::mt19937_64 rng(15122026);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto magnitude = [&](double smallest, double largest) {
+    const double m = smallest * std::pow(largest / smallest, unit(rng));
+    return unit(rng) < 0.5 ? -m : m;
+  };
+  const auto edge = [&](double low, double high) {
+    const double r = unit(rng);
+    return r < 0.2 ? low : r < 0.4 ? high : low + (high - low) * unit(rng);
+  };
+  const int count = KORVANEL_SANITIZED ? 20'000 : 200'000;
+  std::uint64_t inBox = 0;
+  for (const NamedKernel& k : kernels()) {
+    Tally tally;
+    const int cases = k.kernel == screen::screenKernel() ? count : count / 10;
+    for (int i = 0; i < cases; ++i) {
+      FoundationCase c;
+      c.Gam1 = magnitude(1e-3, 1e3);
+      c.Gam2 = magnitude(1e-3, 1e3);
+      c.GamW = magnitude(1e-3, 1e3);
+      c.omega = edge(-44, 44);
+      c.ko = 0.5;
+      c.ni = 0.3;
+      c.Fi = edge(1e-3, 85);
+      c.V = magnitude(1e-3, 1e9);
+      c.H = unit(rng) < 0.2 ? c.V * (1 - 2e-6 * unit(rng)) : magnitude(1e-6, 1e9);
+      c.ecc = magnitude(1e-6, 1e3);
+      c.D = magnitude(1e-6, 1e3);
+      c.Zw = magnitude(1e-6, 1e3);
+      c.B = std::fabs(magnitude(1e-3, 1e3));
+      c.C = unit(rng) < 0.3 ? 0 : magnitude(1e-6, 1e6);
+      c.BsuL = unit(rng) < 0.5 ? 0 : std::fabs(magnitude(1e-6, 1e3));
+      ReliabilityModel model;
+      model.limitState = LimitState::kSliding;
+      ReliabilityPoint point;
+      point.input = c;
+      screen::Plan plan;
+      if (!screen::planOf(model, point, plan) || !plan.slidingBox) continue;
+      ++inBox;
+      // A lane the kernel decides is one the engine computes without
+      // failing (compare counts an engine failure as wrong); it leaves to
+      // the engine only a fractional m with 1 - H/V near or below zero.
+      const SampleOutcome exact = evaluateOutcome(model, point);
+      screen::Lane lanes[screen::kBatch];
+      k.kernel(plan, 0, 8, lanes);
+      compare(lanes[0], exact, tally, std::string(k.name) + ", box case " + std::to_string(i));
+    }
+    report(k.name, "sliding box", tally);
+    EXPECT_EQ(tally.wrong, 0u) << k.name;
+    // A tenth of the cases put H within 2e-6 of V, half of them with a
+    // fractional m: left to the engine.
+    EXPECT_GT(tally.decided, tally.lanes * 4 / 5) << k.name;
+  }
+  EXPECT_GT(inBox, static_cast<std::uint64_t>(count / 2));
+}
+
 TEST(Screen, TakesOnlyWhatItComputes) {
   ReliabilityPoint fixed;
   fixed.input = testing::kWorkedExample;

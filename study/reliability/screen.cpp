@@ -148,6 +148,17 @@ bool planOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Plan& 
     }
   }
   plan.limitState = model.limitState == LimitState::kBearing ? 0 : model.limitState == LimitState::kSliding ? 1 : 2;
+  if (plan.limitState == 1) {
+    plan.slidingBox = true;
+    for (int f = 0; f < kInputCount; ++f) {
+      if (plan.random[f]) continue;
+      const double x = plan.fixed[f];
+      if (!(x >= kBoxLow[f] && x <= kBoxHigh[f])) plan.slidingBox = false;
+      if (f == kV && !(std::fabs(x) >= 1e-3)) plan.slidingBox = false;
+    }
+    // A fixed fractional exponent with 1 - H/V fixed too: the kernel checks
+    // its base in the lanes, as for random H or V.
+  }
   return true;
 }
 

@@ -60,6 +60,23 @@ inline constexpr double kTiny = 0x1p-1020;
 inline constexpr double kQuantile = 0x1p-46;
 inline constexpr double kSafety = 8;
 
+// The box of inputs in which the engine's steps up to its verdicts cannot
+// fail, whatever the width left under the resultant: 0.001 <= Fi <= 85
+// degrees keeps 1 - sin phi >= 0.0038, tan phi <= 11.5, Nq <= 2e18 and
+// tan phi Nc = Nq - 1 >= 9e-5 (the divisors of Kp, Ic and Bc); |omega| <= 44
+// keeps cos omega >= 0.71; B >= 0.001 divides the mean unit weight and Qese;
+// |V| >= 0.001 (kept by the kernel) divides H; every other magnitude within
+// 1e3 (lengths, unit weights), 1e6 (cohesion) or 1e9 (loads). Then no
+// quantity of the engine exceeds about 1e70 (the self-weight term with
+// (1 + |H/V|)^3 <= 1e36), no divisor is zero and no logarithm's argument is
+// below zero: a logarithm is taken only of 1 - H/V with a fractional m,
+// which the kernel keeps above 1e-6; B/L >= 0 keeps 1 < m <= 2. ko and ni
+// enter only the failure-mode check, after the verdicts.
+inline constexpr double kBoxLow[kInputCount] = {-1e3, -1e3, -1e3, -44, -1e300, -1e300, 1e-3, -1e9,
+                                                 -1e9, -1e3, -1e3, -1e3, 1e-3, -1e6, 0};
+inline constexpr double kBoxHigh[kInputCount] = {1e3, 1e3, 1e3, 44, 1e300, 1e300, 85, 1e9,
+                                                  1e9, 1e3, 1e3, 1e3, 1e3, 1e6, 1e300};
+
 // What the kernel needs, as plain numbers: the same in every instruction
 // set's compilation of it.
 struct Plan {
@@ -77,6 +94,9 @@ struct Plan {
   bool mWhole = false, mPlusOneWhole = false;
   std::int64_t mPower = 0, mPlusOnePower = 0;
   int limitState = 0;  // LimitState
+  // Sliding alone, every fixed input in the box below: the screen computes
+  // V tan phi - H and keeps the random inputs in the box.
+  bool slidingBox = false;
   int water = -1;      // 0 above the base, 1 within B, 2 deeper; -1 when B, D or Zw is random
 };
 

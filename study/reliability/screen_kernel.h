@@ -238,6 +238,11 @@ struct Screen {
       in[field] = x;
     }
 
+    if (plan.slidingBox) {
+      slidingInBox(plan, in, negative, at, lanes);
+      return;
+    }
+
     // Factors.
     const Q phi = divc(mul(kPi, in[kFi]), 180);
     const Q sinPhi = sin(phi);
@@ -397,6 +402,46 @@ struct Screen {
       lane.failed = failed[k] != 0;
       lane.negativeTaken = negative[k] != 0;
       lane.margin = margin[k];
+      lane.radius = radius[k];
+    }
+  }
+
+  // Whether x certainly lies in [low, high], the bound widened by kSafety.
+  static Mask within(Q x, double low, double high) {
+    const V reach = x.e * kSafety;
+    return (x.v - reach >= low) & (x.v + reach <= high);
+  }
+
+  // Sliding alone, for a plan whose fixed inputs lie in the box where the
+  // engine's steps up to its verdicts cannot fail (see Plan::slidingBox):
+  // a lane whose random inputs lie in it too has the engine's outcome from
+  // V tan phi - H alone; the others go to the exact engine.
+  void slidingInBox(const Plan& plan, const Q* in, Mask negative, std::size_t at, Lane* lanes) {
+    for (int i = 0; i < plan.inputs; ++i) {
+      const int f = plan.field[i];
+      const Q& x = in[f];
+      bad |= ~within(x, kBoxLow[f], kBoxHigh[f]);
+      // |V| at least a thousandth: H/V and V/B stay finite.
+      if (f == kV) bad |= ~(within(x, 1e-3, kBoxHigh[f]) | within(x, kBoxLow[f], -1e-3));
+    }
+    const Q phi = divc(mul(kPi, in[kFi]), 180);
+    const Q tanPhi = tan(phi);
+    // A fractional exponent m takes the logarithm of 1 - H/V: kept above
+    // zero.
+    if (!plan.mWhole || !plan.mPlusOneWhole) {
+      const Q base = from(1, div(in[kH], in[kV]));
+      bad |= ~(base.v - base.e * kSafety >= 1e-6);
+    }
+    const Q sliding = sub(mul(in[kV], tanPhi), in[kH]);
+    const V radius = sliding.e * kSafety;
+    const Mask failed = sliding.v <= 0;
+    bad |= ~(abs(sliding.v) > radius) | ~(radius < __builtin_inf());
+    for (int k = 0; k < N; ++k) {
+      Lane& lane = lanes[at + static_cast<std::size_t>(k)];
+      lane.decided = bad[k] == 0;
+      lane.failed = failed[k] != 0;
+      lane.negativeTaken = negative[k] != 0;
+      lane.margin = sliding.v[k];
       lane.radius = radius[k];
     }
   }

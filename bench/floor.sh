@@ -30,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 build_floor() {  # build_floor WIDTH FLAGS...
   local width=$1
   shift
-  gcc -O2 -std=c11 -ffp-contract=off -fno-math-errno "$@" -DWIDTH="$width" bench/floor.c -o "$work/floor$width" -lmvec -lm
+  gcc -O3 -std=c11 -ffp-contract=off -fno-math-errno "$@" -DWIDTH="$width" bench/floor.c -o "$work/floor$width" -lmvec -lm
 }
 build_floor 4 -mavx2 -mfma
 floor="$work/floor4"

@@ -20,6 +20,10 @@
 namespace korvanel::study::screen {
 namespace {
 
+// Every step of the kernel inlined into its loop: a step left out of line
+// passes its pairs of vectors through memory.
+#define KORVANEL_SCREEN_INLINE [[gnu::always_inline]] inline
+
 // V: a vector of N doubles (GCC's vector extension); M: its library
 // functions, sin, cos, tan, exp and log, each lane within 4 ulp.
 template <class V, class M, int N>
@@ -34,50 +38,50 @@ struct Screen {
   // pi to double precision: within 2^-53 of it, a further rounding.
   const Q kPi = {all(3.141592653589793), all(0x1p-53 * 3.2)};
 
-  static V all(double x) {
+  KORVANEL_SCREEN_INLINE static V all(double x) {
     V r{};
     for (int k = 0; k < N; ++k) r[k] = x;
     return r;
   }
   // Lane by lane, a where m is set and b elsewhere: by the bits, as GCC 12
   // under ThreadSanitizer cannot expand a vector ?: (an internal error).
-  static V choose(Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); }
-  static V abs(V x) { return (V)((Mask)x & ~(Mask)all(-0.0)); }
-  static V max(V a, V b) { return choose(a > b, a, b); }
-  static Q exact(double x) { return {all(x), V{}}; }
+  KORVANEL_SCREEN_INLINE static V choose(Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); }
+  KORVANEL_SCREEN_INLINE static V abs(V x) { return (V)((Mask)x & ~(Mask)all(-0.0)); }
+  KORVANEL_SCREEN_INLINE static V max(V a, V b) { return choose(a > b, a, b); }
+  KORVANEL_SCREEN_INLINE static Q exact(double x) { return {all(x), V{}}; }
 
-  static Q add(Q a, Q b) {
+  KORVANEL_SCREEN_INLINE static Q add(Q a, Q b) {
     const V v = a.v + b.v;
     return {v, a.e + b.e + kOp * abs(v) + kTiny};
   }
-  static Q sub(Q a, Q b) {
+  KORVANEL_SCREEN_INLINE static Q sub(Q a, Q b) {
     const V v = a.v - b.v;
     return {v, a.e + b.e + kOp * abs(v) + kTiny};
   }
   // With a constant the engine holds exactly (a number of the formula, or a
   // fixed input).
-  static Q addc(Q a, double c) {
+  KORVANEL_SCREEN_INLINE static Q addc(Q a, double c) {
     const V v = a.v + c;
     return {v, a.e + kOp * abs(v) + kTiny};
   }
-  static Q mulc(Q a, double c) {
+  KORVANEL_SCREEN_INLINE static Q mulc(Q a, double c) {
     const V v = a.v * c;
     return {v, (c < 0 ? -c : c) * a.e + kOp * abs(v) + kTiny};
   }
-  static Q divc(Q a, double c) {
+  KORVANEL_SCREEN_INLINE static Q divc(Q a, double c) {
     const V v = a.v / c;
     return {v, a.e / (c < 0 ? -c : c) + kOp * abs(v) + kTiny};
   }
   // c - a.
-  static Q from(double c, Q a) {
+  KORVANEL_SCREEN_INLINE static Q from(double c, Q a) {
     const V v = c - a.v;
     return {v, a.e + kOp * abs(v) + kTiny};
   }
-  static Q mul(Q a, Q b) {
+  KORVANEL_SCREEN_INLINE static Q mul(Q a, Q b) {
     const V v = a.v * b.v;
     return {v, abs(a.v) * b.e + abs(b.v) * a.e + a.e * b.e + kOp * abs(v) + kTiny};
   }
-  Q div(Q a, Q b) {
+  KORVANEL_SCREEN_INLINE Q div(Q a, Q b) {
     const V size = abs(b.v);
     // A divisor within a thousandth of its bound of zero: the engine may
     // divide by zero, and the first-order bound no longer holds.
@@ -87,35 +91,35 @@ struct Screen {
   }
   // A field the engine stores: it must fit a double with room to spare,
   // or the engine's store overflows.
-  Q stored(Q a) {
+  KORVANEL_SCREEN_INLINE Q stored(Q a) {
     bad |= ~(abs(a.v) + a.e < 0x1p1020);
     return a;
   }
 
   // |sin'| and |cos'| are at most 1.
-  static Q sin(Q a) {
+  KORVANEL_SCREEN_INLINE static Q sin(Q a) {
     const V v = M::sin(a.v);
     return {v, a.e + kFn * abs(v) + kTiny};
   }
-  static Q cos(Q a) {
+  KORVANEL_SCREEN_INLINE static Q cos(Q a) {
     const V v = M::cos(a.v);
     return {v, a.e + kFn * abs(v) + kTiny};
   }
   // tan' = 1 + tan^2, whose relative change over the interval is about
   // 2 |tan| ea: kept below a thousandth, twice the derivative bounds it.
-  Q tan(Q a) {
+  KORVANEL_SCREEN_INLINE Q tan(Q a) {
     const V v = M::tan(a.v);
     bad |= ~(abs(v) * a.e < 1e-3);
     return {v, 2 * (1 + v * v) * a.e + kFn * abs(v) + kTiny};
   }
   // exp(a +- ea) = exp(a) exp(+-ea); |exp(ea) - 1| <= 1.001 ea for ea <= 1e-3.
-  Q exp(Q a) {
+  KORVANEL_SCREEN_INLINE Q exp(Q a) {
     const V v = M::exp(a.v);
     bad |= ~(a.e < 1e-3);
     return {v, 1.001 * v * a.e + kFn * v + kTiny};
   }
   // log' = 1 / a, kept within a thousandth over the interval.
-  Q log(Q a) {
+  KORVANEL_SCREEN_INLINE Q log(Q a) {
     bad |= ~(a.e * 1000 < a.v);
     const V v = M::log(a.v);
     return {v, 1.001 * a.e / a.v + kFn * abs(v) + kTiny};
@@ -123,7 +127,7 @@ struct Screen {
 
   // The engine's power: a whole exponent by repeated squaring, in the same
   // order; any other by exp(m ln x) on a base clearly above zero.
-  Q power(Q base, bool whole, std::int64_t n, Q exponent) {
+  KORVANEL_SCREEN_INLINE Q power(Q base, bool whole, std::int64_t n, Q exponent) {
     if (whole) {
       if (n == 0) return exact(1);
       auto bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
@@ -146,7 +150,7 @@ struct Screen {
   }
 
   // Xc = Xq - (1 - Xq) / (tan phi Nc).
-  Q cohesionFactor(Q overburden, Q tanPhi, Q nc) {
+  KORVANEL_SCREEN_INLINE Q cohesionFactor(Q overburden, Q tanPhi, Q nc) {
     const Q correction = div(from(1, overburden), mul(tanPhi, nc));
     return sub(overburden, correction);
   }
@@ -154,7 +158,7 @@ struct Screen {
   // Wichura's AS241 (PPND16), Applied Statistics 37 (1988) 477-484: the
   // standard normal's quantile to about 1e-16, every branch formed and the
   // lane's own chosen.
-  static V quantile(V p) {
+  KORVANEL_SCREEN_INLINE static V quantile(V p) {
     const V q = p - 0.5;
     const V r1 = 0.180625 - q * q;
     const V central =
@@ -190,7 +194,7 @@ struct Screen {
   }
 
   // Bq = cos omega (1 - tan omega)^2 and Bg = Bq / cos omega.
-  void ground(Q omegaDegrees, Q& bq, Q& bg) {
+  KORVANEL_SCREEN_INLINE void ground(Q omegaDegrees, Q& bq, Q& bg) {
     const Q omega = divc(mul(kPi, omegaDegrees), 180);
     const Q complement = from(1, tan(omega));
     const Q cosOmega = cos(omega);
@@ -201,14 +205,14 @@ struct Screen {
   // What depends on fixed inputs alone, once a batch.
   Q groundBq{}, groundBg{};
   Mask groundBad{};
-  void prepare(const Plan& plan) {
+  KORVANEL_SCREEN_INLINE void prepare(const Plan& plan) {
     if (plan.random[kOmega]) return;
     bad = Mask{};
     ground(exact(plan.fixed[kOmega]), groundBq, groundBg);
     groundBad = bad;
   }
 
-  void run(const Plan& plan, const double* u, std::size_t at, Lane* lanes) {
+  KORVANEL_SCREEN_INLINE void run(const Plan& plan, const double* u, std::size_t at, Lane* lanes) {
     bad = Mask{};
     Q in[kInputCount];
     for (int f = 0; f < kInputCount; ++f) in[f] = exact(plan.fixed[f]);
@@ -407,7 +411,7 @@ struct Screen {
   }
 
   // Whether x certainly lies in [low, high], the bound widened by kSafety.
-  static Mask within(Q x, double low, double high) {
+  KORVANEL_SCREEN_INLINE static Mask within(Q x, double low, double high) {
     const V reach = x.e * kSafety;
     return (x.v - reach >= low) & (x.v + reach <= high);
   }
@@ -416,7 +420,7 @@ struct Screen {
   // engine's steps up to its verdicts cannot fail (see Plan::slidingBox):
   // a lane whose random inputs lie in it too has the engine's outcome from
   // V tan phi - H alone; the others go to the exact engine.
-  void slidingInBox(const Plan& plan, const Q* in, Mask negative, std::size_t at, Lane* lanes) {
+  KORVANEL_SCREEN_INLINE void slidingInBox(const Plan& plan, const Q* in, Mask negative, std::size_t at, Lane* lanes) {
     for (int i = 0; i < plan.inputs; ++i) {
       const int f = plan.field[i];
       const Q& x = in[f];
@@ -449,7 +453,7 @@ struct Screen {
   // A quantity the engine computes only in the lanes `where`: elsewhere 0,
   // and what would fail in it marks only those lanes.
   template <class F>
-  Q onlyWhere(Mask where, F compute) {
+  KORVANEL_SCREEN_INLINE Q onlyWhere(Mask where, F compute) {
     const Mask outside = bad;
     bad = Mask{};
     const Q value = pick(where, compute(), exact(0));
@@ -457,7 +461,7 @@ struct Screen {
     return value;
   }
 
-  static Q pick(Mask m, Q a, Q b) { return {choose(m, a.v, b.v), choose(m, a.e, b.e)}; }
+  KORVANEL_SCREEN_INLINE static Q pick(Mask m, Q a, Q b) { return {choose(m, a.v, b.v), choose(m, a.e, b.e)}; }
 };
 
 // The uniforms of samples [first, first + count), input i of sample s at
@@ -506,3 +510,5 @@ void kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lane
 
 }  // namespace
 }  // namespace korvanel::study::screen
+
+#undef KORVANEL_SCREEN_INLINE

@@ -11,6 +11,7 @@
 #include "model/fields.h"
 #include "platform/files.h"
 #include "study/app/version.h"
+#include "study/core/check_failures.h"
 #include "study/core/values.h"
 #include "study/design/design_code.h"
 #include "study/output/chart_model.h"
@@ -53,9 +54,8 @@ std::string helpFooter() {
       "governs, EN 1997-1 2.4.2(9)), Rh_d Eh_d Uh (sliding, delta_d = k Fi_d as an\n"
       "angle, EN 1997-1 6.5.3(10); undrained: Bred cu_d, at most 0.4 Vfav_d unless\n"
       "--no-interface-gap, 6.5.3(12)), check (pass: Uv <= 1 and Uh <= 1) and governing\n"
-      "(1: highest utilisation). A check fails, with its reason in failed_at, on\n"
-      "V_d<=0, Vfav_d<=0, Bred<=0, Rv_d<=0, Rh_d<=0, H<0 or ecc<0.\n"
-      + warningsHelp(WarningScope::kCheck) +
+      "(1: highest utilisation). A check fails, with its reason in failed_at, on\n" +
+      checkFailureList(CheckFailureScope::kCheck) + ".\n" + warningsHelp(WarningScope::kCheck) +
       "\nReliability (--random NAME=DIST, one case): Monte Carlo and, with --form, FORM on\n"
       "the engine; the other inputs keep their characteristic values. A sample fails\n"
       "by Qese >= QlimMin (--limit-state sliding: H >= V tan Fi; both: either), when\n"

@@ -9,6 +9,7 @@
 #include "engine/undrained.h"
 #include "model/fields.h"
 #include "runtime/sites.h"
+#include "study/core/check_failures.h"
 
 namespace korvanel::study {
 
@@ -114,8 +115,8 @@ bool carriesLoad(const FoundationCase& input, const BearingResults& r, double sa
 }
 
 std::string_view refusedSign(const FoundationCase& input) {
-  if (input.H < 0) return "H<0";
-  if (input.ecc < 0) return "ecc<0";
+  if (input.H < 0) return checkFailureCode(CheckFailure::kNegativeH);
+  if (input.ecc < 0) return checkFailureCode(CheckFailure::kNegativeEcc);
   return "";
 }
 

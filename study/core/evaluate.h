@@ -150,7 +150,8 @@ bool isComputed(site::Site where, const FloatFailure& failure);
 // eccentric load this is stricter than Qese = V / B against QlimMin / F.
 bool carriesLoad(const FoundationCase& input, const BearingResults& results, double safetyFactor);
 
-// "H<0" or "ecc<0" when a verdict must refuse `input`, else "".
+// The code of the sign a verdict must refuse in `input` (CheckFailure::kNegativeH
+// or kNegativeEcc), else "".
 std::string_view refusedSign(const FoundationCase& input);
 
 // The lowest of the three limit pressures.

@@ -7,6 +7,7 @@
 #include "engine/angles.h"
 #include "model/fields.h"
 #include "runtime/extended.h"
+#include "study/core/check_failures.h"
 
 namespace korvanel::study {
 namespace {
@@ -56,9 +57,9 @@ WeakerLayerBearing checkLayer(const FoundationCase& input, const SoilColumn& soi
   DesignBearing b = designBearing(strip, w.VD, false, caseFile, analysis, w.cuD, r.kh);
   w.point = std::move(b.point);
   if (w.point.failure.code != 0) {
-    w.failedAt = "layer_w:" + std::string(siteName(w.point.failure.site));
+    w.failedAt = std::string(kWeakerLayerFailurePrefix) + std::string(siteName(w.point.failure.site));
   } else if (!b.failedAt.empty()) {
-    w.failedAt = "layer_w:" + b.failedAt;
+    w.failedAt = std::string(kWeakerLayerFailurePrefix) + b.failedAt;
   } else if (b.QlimD) {
     w.QlimD = b.QlimD;
     Extended rd = static_cast<Extended>(*b.QlimD) - sigma;
@@ -66,7 +67,7 @@ WeakerLayerBearing checkLayer(const FoundationCase& input, const SoilColumn& soi
     rd = rd / c.resistance.bearing;
     w.RD = static_cast<double>(rd);
     if (!(*w.RD > 0)) {
-      w.failedAt = "Rv_w_d<=0";
+      w.failedAt = checkFailureCode(CheckFailure::kNoWeakerLayerResistance);
     } else {
       w.U = static_cast<double>(static_cast<Extended>(w.ED) / *w.RD);
     }

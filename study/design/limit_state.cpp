@@ -7,6 +7,7 @@
 
 #include "engine/angles.h"
 #include "engine/kinematic.h"
+#include "study/core/check_failures.h"
 #include "study/core/values.h"
 
 namespace korvanel::study {
@@ -35,7 +36,7 @@ void applyKinematic(DesignBearing& b, const FoundationCase& design, Analysis ana
     // the earthquake alone would carry the soil wedge away.
     const Extended tanPhi = tanl(radiansOf(design.Fi));
     if (!(static_cast<Extended>(kh) < tanPhi)) {
-      b.failedAt = "kh>=tanFi";
+      b.failedAt = checkFailureCode(CheckFailure::kKinematicFactorUndefined);
       return;
     }
   }
@@ -64,7 +65,7 @@ Bearing bearingAt(const FoundationCase& design, double v, bool favourable, const
   rv = rv / gammaRv;
   b.Rv = static_cast<double>(rv);
   if (!(*b.Rv > 0)) {
-    b.failedAt = "Rv_d<=0";
+    b.failedAt = checkFailureCode(CheckFailure::kNoBearingResistance);
   } else {
     b.Uv = static_cast<double>(static_cast<Extended>(v) / *b.Rv);
   }
@@ -146,7 +147,7 @@ void checkResistances(const FoundationCase& design, const CaseFile& caseFile, co
     if (*r.RhD > 0) {
       r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
     } else if (r.failedAt.empty()) {
-      r.failedAt = "Rh_d<=0";
+      r.failedAt = checkFailureCode(CheckFailure::kNoSlidingResistance);
     }
   }
 }
@@ -193,13 +194,13 @@ DesignBearing designBearing(FoundationCase design, double v, bool favourable, co
   // Uplift, or no base under the resultant: no bearing capacity to compare
   // with.
   if (!(v > 0)) {
-    b.failedAt = favourable ? "Vfav_d<=0" : "V_d<=0";
+    b.failedAt = checkFailureCode(favourable ? CheckFailure::kNoFavourableVerticalLoad : CheckFailure::kNoDesignVerticalLoad);
   } else if (isComputed(analysis == Analysis::kDrained ? site::kBred : site::kUndrainedBred, b.point.failure) &&
              !(r.Bred > 0) && (b.point.failure.code == 0 || (b.point.failure.site >> 8) == (site::kBred >> 8))) {
     // No base under the resultant, whatever the load step met after it
     // (with B/L > 0 the exponent m is not whole, and Iq = (1 - H/V)^m fails
     // once H > V): the reason is the width, not the power.
-    b.failedAt = "Bred<=0";
+    b.failedAt = checkFailureCode(CheckFailure::kNoReducedWidth);
     b.point.failure = FloatFailure{};
   } else if (b.point.failure.code == 0) {
     double lowest = lowestLimit(r);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/extended.h"
+#include "study/core/check_failures.h"
 #include "study/core/values.h"
 #include "study/design/layered_bearing.h"
 
@@ -256,7 +257,7 @@ std::vector<CombinationResult> overturningChecks(const FoundationCase& input, co
       } else if (*r.MstbD > 0) {
         r.Uo = static_cast<double>(static_cast<Extended>(*r.MdstD) / (static_cast<Extended>(*r.MstbD) / r.gammaRo));
       } else {
-        r.failedAt = "Mstb_d<=0";
+        r.failedAt = checkFailureCode(CheckFailure::kNoStabilisingMoment);
       }
       r.passes = r.failedAt.empty() && r.Uo && *r.Uo <= 1;
       out.push_back(std::move(r));

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "runtime/extended.h"
+#include "study/core/check_failures.h"
 
 namespace korvanel::study {
 namespace {
@@ -300,7 +301,7 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
   c.consolidation = consolidation;
   c.sAdm = options.sAdm;
   if (!(immediate.width > 0) || !(consolidation.width > 0)) {
-    c.failedAt = "Bred<=0";
+    c.failedAt = checkFailureCode(CheckFailure::kNoReducedWidth);
     return c;
   }
   // A net pressure of no sign unloads the soil: nothing settles.
@@ -345,7 +346,7 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
   c.sConsolidation = fine.s;
   if (fine.tooManySublayers) {
     // Conservative: a sum that cannot stand for the integral is no result.
-    c.failedAt = "sublayers>10000";
+    c.failedAt = checkFailureCode(CheckFailure::kTooManySublayers);
     return c;
   }
   c.sTotal = static_cast<double>(static_cast<Extended>(c.sImmediate) + c.sConsolidation);
@@ -354,7 +355,7 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
   // 1e308 m thick) make a sum overflow or lose its meaning: no result.
   for (const double v : {immediate.qNet, c.depth, c.consolidationDepth, c.sImmediate, c.sConsolidation, c.sTotal, c.Us}) {
     if (!std::isfinite(v)) {
-      c.failedAt = "s-not-finite";
+      c.failedAt = checkFailureCode(CheckFailure::kSettlementNotFinite);
       return c;
     }
   }

@@ -9,6 +9,7 @@
 
 #include "console/format_real.h"
 #include "model/fields.h"
+#include "study/core/check_failures.h"
 #include "study/core/warnings.h"
 #include "study/output/csv.h"
 #include "study/output/svg.h"
@@ -687,43 +688,27 @@ std::string Report::codeName() const {
 }
 
 std::string Report::reasonText(const std::string& failedAt, const FloatFailure& failure) const {
-  if (failedAt == "kh>=tanFi") {
-    return t({"k<sub>h</sub> \u2265 tan \u03c6: il fattore cinematico non \u00e8 definito",
-              "k<sub>h</sub> \u2265 tan \u03c6: the kinematic factor is not defined"});
-  }
-  if (failedAt == "V_d<=0" || failedAt == "Vfav_d<=0") {
-    return t({"carico verticale di progetto nullo o di trazione", "no downward design vertical load"});
-  }
-  if (failedAt == "Bred<=0") {
-    return t({"B\u2033 \u2264 0: la risultante cade fuori dalla base", "B\u2033 \u2264 0: the resultant falls outside the base"});
-  }
-  if (failedAt == "Rv_d<=0") return t({"resistenza R<sub>v,d</sub> non positiva", "no positive resistance R<sub>v,d</sub>"});
-  if (failedAt == "Rh_d<=0") return t({"resistenza R<sub>h,d</sub> non positiva", "no positive resistance R<sub>h,d</sub>"});
-  if (failedAt == "sublayers>10000") {
-    return t({"pi\u00f9 di 10 000 sottostrati: sottostrato troppo sottile", "more than 10 000 sub-layers: too thin a sub-layer"});
-  }
-  if (failedAt == "s-not-finite") {
-    return t({"cedimento non calcolabile: i dati portano a un valore non finito",
-              "the settlement cannot be computed: the inputs lead to a value that is not finite"});
-  }
-  if (failedAt == "Mstb_d<=0") {
-    return t({"nessun momento stabilizzante attorno allo spigolo", "no stabilising moment about the edge"});
-  }
-  if (failedAt == "Rv_w_d<=0") {
-    return t({"resistenza R<sub>w,d</sub> dello strato pi\u00f9 debole non positiva",
-              "no positive resistance R<sub>w,d</sub> of the weaker layer"});
-  }
-  if (failedAt.rfind("layer_w:", 0) == 0) {
-    const std::string where = failedAt.substr(8);
+  // A sign refused is named only when the engine did not stop first.
+  const CheckFailureInfo* reason = findCheckFailure(failedAt);
+  const bool sign = reason != nullptr &&
+                    (reason->failure == CheckFailure::kNegativeH || reason->failure == CheckFailure::kNegativeEcc);
+  if (reason != nullptr && !sign) return t({reason->italian, reason->english});
+  if (failedAt.rfind(kWeakerLayerFailurePrefix, 0) == 0) {
+    const std::string where = failedAt.substr(kWeakerLayerFailurePrefix.size());
     return std::string(t({"carico limite dello strato pi\u00f9 debole non calcolabile (",
                           "the weaker layer's limit pressure cannot be computed ("})) +
-           (where == "kh>=tanFi" ? std::string("k<sub>h</sub> \u2265 tan \u03c6") : escaped(where)) + ")";
+           (where == checkFailureCode(CheckFailure::kKinematicFactorUndefined) ? std::string("k<sub>h</sub> \u2265 tan \u03c6")
+                                                                                : escaped(where)) +
+           ")";
   }
   if (failure.code != 0) {
     return std::string(t({"calcolo interrotto in ", "computation stopped at "})) + escaped(std::string(siteName(failure.site))) +
            t({" (codice ", " (code "}) + std::to_string(failure.code) + ")";
   }
-  if (!failedAt.empty()) return t({"dato di segno non ammesso", "an input of the wrong sign"});
+  if (!failedAt.empty()) {
+    const CheckFailureInfo& refused = checkFailureInfo(CheckFailure::kNegativeH);
+    return t({refused.italian, refused.english});
+  }
   return "";
 }
 

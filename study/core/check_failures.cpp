@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/core/check_failures.h"
+
+#include <array>
+
+namespace korvanel::study {
+namespace {
+
+constexpr std::array<CheckFailureInfo, 12> kCheckFailures = {{
+    {CheckFailure::kNoDesignVerticalLoad, "V_d<=0", CheckFailureScope::kCheck,
+     "carico verticale di progetto nullo o di trazione", "no downward design vertical load"},
+    {CheckFailure::kNoFavourableVerticalLoad, "Vfav_d<=0", CheckFailureScope::kCheck,
+     "carico verticale di progetto nullo o di trazione", "no downward design vertical load"},
+    {CheckFailure::kNoReducedWidth, "Bred<=0", CheckFailureScope::kCheck,
+     "B\u2033 \u2264 0: la risultante cade fuori dalla base", "B\u2033 \u2264 0: the resultant falls outside the base"},
+    {CheckFailure::kNoBearingResistance, "Rv_d<=0", CheckFailureScope::kCheck,
+     "resistenza R<sub>v,d</sub> non positiva", "no positive resistance R<sub>v,d</sub>"},
+    {CheckFailure::kNoSlidingResistance, "Rh_d<=0", CheckFailureScope::kCheck,
+     "resistenza R<sub>h,d</sub> non positiva", "no positive resistance R<sub>h,d</sub>"},
+    {CheckFailure::kNegativeH, "H<0", CheckFailureScope::kCheck, "dato di segno non ammesso",
+     "an input of the wrong sign"},
+    {CheckFailure::kNegativeEcc, "ecc<0", CheckFailureScope::kCheck, "dato di segno non ammesso",
+     "an input of the wrong sign"},
+    {CheckFailure::kKinematicFactorUndefined, "kh>=tanFi", CheckFailureScope::kSeismic,
+     "k<sub>h</sub> \u2265 tan \u03c6: il fattore cinematico non \u00e8 definito",
+     "k<sub>h</sub> \u2265 tan \u03c6: the kinematic factor is not defined"},
+    {CheckFailure::kNoWeakerLayerResistance, "Rv_w_d<=0", CheckFailureScope::kWeakerLayer,
+     "resistenza R<sub>w,d</sub> dello strato pi\u00f9 debole non positiva",
+     "no positive resistance R<sub>w,d</sub> of the weaker layer"},
+    {CheckFailure::kNoStabilisingMoment, "Mstb_d<=0", CheckFailureScope::kWall,
+     "nessun momento stabilizzante attorno allo spigolo", "no stabilising moment about the edge"},
+    {CheckFailure::kTooManySublayers, "sublayers>10000", CheckFailureScope::kSettlement,
+     "pi\u00f9 di 10 000 sottostrati: sottostrato troppo sottile", "more than 10 000 sub-layers: too thin a sub-layer"},
+    {CheckFailure::kSettlementNotFinite, "s-not-finite", CheckFailureScope::kSettlement,
+     "cedimento non calcolabile: i dati portano a un valore non finito",
+     "the settlement cannot be computed: the inputs lead to a value that is not finite"},
+}};
+
+}  // namespace
+
+const CheckFailureInfo& checkFailureInfo(CheckFailure failure) {
+  for (const CheckFailureInfo& info : kCheckFailures) {
+    if (info.failure == failure) return info;
+  }
+  return kCheckFailures.front();  // every enumerator has its entry (tested)
+}
+
+const CheckFailureInfo* findCheckFailure(std::string_view code) {
+  for (const CheckFailureInfo& info : kCheckFailures) {
+    if (info.code == code) return &info;
+  }
+  return nullptr;
+}
+
+std::string checkFailureList(CheckFailureScope scope) {
+  std::string list;
+  std::size_t count = 0, total = 0;
+  for (const CheckFailureInfo& info : kCheckFailures) total += info.scope == scope ? 1 : 0;
+  for (const CheckFailureInfo& info : kCheckFailures) {
+    if (info.scope != scope) continue;
+    ++count;
+    if (count > 1) list += count == total ? " or " : ", ";
+    list += info.code;
+  }
+  return list;
+}
+
+}  // namespace korvanel::study

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: Apache-2.0
+// The tables of the study's vocabulary: each entry complete, named in the
+// README and the manual page, and the only place its code is spelt out in
+// the sources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "study/core/check_failures.h"
+
+namespace korvanel::study {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+constexpr CheckFailure kEveryCheckFailure[] = {
+    CheckFailure::kNoDesignVerticalLoad,   CheckFailure::kNoFavourableVerticalLoad, CheckFailure::kNoReducedWidth,
+    CheckFailure::kNoBearingResistance,    CheckFailure::kNoSlidingResistance,      CheckFailure::kNegativeH,
+    CheckFailure::kNegativeEcc,            CheckFailure::kKinematicFactorUndefined, CheckFailure::kNoWeakerLayerResistance,
+    CheckFailure::kNoStabilisingMoment,    CheckFailure::kTooManySublayers,         CheckFailure::kSettlementNotFinite,
+};
+
+TEST(CheckFailures, EveryReasonHasOneEntryWithItsWordsAndIsDocumented) {
+  const std::string source = KORVANEL_SOURCE_DIR;
+  const std::string readme = readFile(source + "/README.md");
+  const std::string manual = readFile(source + "/doc/korvanel-study.1.in");
+  std::set<std::string_view> codes;
+  for (const CheckFailure failure : kEveryCheckFailure) {
+    const CheckFailureInfo& info = checkFailureInfo(failure);
+    EXPECT_EQ(info.failure, failure) << info.code;
+    EXPECT_TRUE(codes.insert(info.code).second) << info.code << " twice";
+    EXPECT_EQ(findCheckFailure(info.code), &info) << info.code;
+    EXPECT_NE(std::string(info.italian), "") << info.code;
+    EXPECT_NE(std::string(info.english), "") << info.code;
+    const std::string code(info.code);
+    EXPECT_NE(readme.find("`" + code + "`"), std::string::npos) << code << " is not in the README";
+    EXPECT_NE(manual.find(code), std::string::npos) << code << " is not in the manual page";
+  }
+  EXPECT_EQ(findCheckFailure("no-such-reason"), nullptr);
+  EXPECT_EQ(checkFailureList(CheckFailureScope::kCheck), "V_d<=0, Vfav_d<=0, Bred<=0, Rv_d<=0, Rh_d<=0, H<0 or ecc<0");
+  EXPECT_EQ(checkFailureList(CheckFailureScope::kSettlement), "sublayers>10000 or s-not-finite");
+}
+
+// A reason spelt out as a literal elsewhere is a second vocabulary: the
+// table's code is written through checkFailureCode. The warnings' table has
+// its own Bred<=0, a warning of the same condition.
+TEST(CheckFailures, NoSourceOfTheStudySpellsAReasonOutsideItsTable) {
+  const fs::path study = fs::path(KORVANEL_SOURCE_DIR) / "study";
+  std::set<std::string> literals;
+  for (const CheckFailure failure : kEveryCheckFailure) {
+    literals.insert("\"" + std::string(checkFailureCode(failure)) + "\"");
+  }
+  literals.insert("\"" + std::string(kWeakerLayerFailurePrefix) + "\"");
+  std::size_t files = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(study)) {
+    const fs::path& path = entry.path();
+    if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+    const std::string name = path.filename().string();
+    if (name == "check_failures.cpp" || name == "check_failures.h") continue;
+    ++files;
+    const std::string text = readFile(path);
+    for (const std::string& literal : literals) {
+      if (name == "warnings.cpp" && literal == "\"Bred<=0\"") continue;
+      EXPECT_EQ(text.find(literal), std::string::npos) << path.string() << " spells " << literal;
+    }
+  }
+  EXPECT_GT(files, 50u);
+}
+
+}  // namespace
+}  // namespace korvanel::study

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// The tables of the study's vocabulary: each entry complete, named in the
-// README and the manual page, and the only place its code is spelt out in
-// the sources.
+// The tables of the study's vocabulary: each entry complete, named where it
+// must be, and the only place its code is spelt out in the sources.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "study/core/check_failures.h"
+#include "study/design/design_code.h"
 
 namespace korvanel::study {
 namespace {
@@ -22,6 +22,25 @@ std::string readFile(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The text without its comments: each line cut at a "//" that stands
+// outside a string (an even number of quotes before it).
+std::string withoutComments(const std::string& text) {
+  std::istringstream in(text);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    std::size_t quotes = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) ++quotes;
+      if (line[i] == '/' && line[i + 1] == '/' && quotes % 2 == 0) {
+        line.resize(i);
+        break;
+      }
+    }
+    out += line + "\n";
+  }
+  return out;
 }
 
 constexpr CheckFailure kEveryCheckFailure[] = {
@@ -69,13 +88,44 @@ TEST(CheckFailures, NoSourceOfTheStudySpellsAReasonOutsideItsTable) {
     const std::string name = path.filename().string();
     if (name == "check_failures.cpp" || name == "check_failures.h") continue;
     ++files;
-    const std::string text = readFile(path);
+    const std::string text = withoutComments(readFile(path));
     for (const std::string& literal : literals) {
       if (name == "warnings.cpp" && literal == "\"Bred<=0\"") continue;
       EXPECT_EQ(text.find(literal), std::string::npos) << path.string() << " spells " << literal;
     }
   }
   EXPECT_GT(files, 50u);
+}
+
+// The built-in codes: each with its family, help line and names in the
+// report, listed in --help from the table; no source names a code or its
+// family's prefix as a literal of its own (combinations.cpp names the psi
+// table of NTC 2018, a vocabulary of its own that shares the word).
+TEST(DesignCodes, EveryCodeIsDescribedByItsTableAlone) {
+  std::set<std::string> literals = {"\"ec7-\""};
+  for (const DesignCode& code : builtInCodes()) {
+    EXPECT_NE(code.family, CodeFamily::kFile) << code.name;
+    EXPECT_EQ(codeFamily(code.name), code.family) << code.name;
+    EXPECT_NE(std::string(code.help), "") << code.name;
+    EXPECT_NE(std::string(code.italian), "") << code.name;
+    EXPECT_NE(std::string(code.english), "") << code.name;
+    EXPECT_NE(builtInCodesHelp().find("  " + code.name + " "), std::string::npos) << code.name;
+    literals.insert("\"" + code.name + "\"");
+  }
+  EXPECT_EQ(codeFamily("my-code"), CodeFamily::kFile);
+  EXPECT_EQ(builtInCodeNames(), "ntc2018, ec7-da1, ec7-da2 or ec7-da3");
+  const fs::path study = fs::path(KORVANEL_SOURCE_DIR) / "study";
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(study)) {
+    const fs::path& path = entry.path();
+    if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+    const std::string name = path.filename().string();
+    if (name == "design_code.cpp") continue;
+    const std::string text = withoutComments(readFile(path));
+    for (const std::string& literal : literals) {
+      if (name == "combinations.cpp" && literal == "\"ntc2018\"") continue;
+      EXPECT_EQ(text.find(literal), std::string::npos) << path.string() << " spells " << literal;
+    }
+  }
 }
 
 }  // namespace

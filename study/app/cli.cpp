@@ -43,10 +43,7 @@ std::string helpFooter() {
       "effective width B\" = B - 2 ecc; V > 0, B\" > 0).\n"
       "\nLimit-state checks (--code; factors: NTC 2018 Tab. 6.2.I, 6.2.II, 6.4.I; EN 1997-1\n"
       "Tab. A.3, A.4, A.5):\n"
-      "  ntc2018   Approach 2, A1+M1+R3 (bearing gammaR 2.3, sliding 1.1)\n"
-      "  ec7-da1   DA1-1 A1+M1+R1 and DA1-2 A2+M2+R1\n"
-      "  ec7-da2   A1+M1+R2 (bearing 1.4, sliding 1.1)\n"
-      "  ec7-da3   A1 (V and H are structural actions)+M2+R3\n"
+      + builtInCodesHelp() +
       "A row per point and combination: the characteristic inputs, the design values\n"
       "Fi_d C_d V_d H_d Vfav_d (suffix _d: design; Gam1 and Gam2 divided by gamma_gamma),\n"
       "the engine on the design case, then Rv_d Ev_d Uv (bearing, effective width\n"
@@ -407,7 +404,7 @@ void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
   addPointOptions(check, options);
   addStudyOutputs(check, options);
   addWidthSearch(check, options, "find the smallest B of --width-range at which every combination passes");
-  auto* code = check->add_option("--code", options.code, "ntc2018, ec7-da1, ec7-da2 or ec7-da3")->type_name("CODE");
+  auto* code = check->add_option("--code", options.code, builtInCodeNames())->type_name("CODE");
   auto* factors = check->add_option("--factors", options.factorsPath, "the factors of FILE (JSON, as 'factors' prints)")
                       ->type_name("FILE.json");
   code->excludes(factors);
@@ -518,7 +515,7 @@ void addMergeAndFactors(CLI::App& app, Options& options, const HelpSections& hel
   merge->footer(help.outputs + help.exitStatus);
 
   CLI::App* print = app.add_subcommand("factors", "print the partial factors of a code as JSON, the form --factors reads");
-  print->add_option("code", options.printFactors, "ntc2018, ec7-da1, ec7-da2 or ec7-da3")->required();
+  print->add_option("code", options.printFactors, builtInCodeNames())->required();
 
   CLI::App* project = app.add_subcommand("project", "write the project file (TOML) of a case file, to add its load "
                                                     "cases and check it");
@@ -526,7 +523,7 @@ void addMergeAndFactors(CLI::App& app, Options& options, const HelpSections& hel
   project->add_option("--actions", options.actions,
                       "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, written to [actions]")
       ->type_name("V:G1=0.7,Q=0.3");
-  project->add_option("--code", options.code, "the code written to [check]: ntc2018, ec7-da1, ec7-da2 or ec7-da3")
+  project->add_option("--code", options.code, "the code written to [check]: " + builtInCodeNames())
       ->type_name("CODE");
   project->add_option("--output", options.outputPath, "write the project file to FILE ('-': standard output, the default)")
       ->type_name("FILE.toml");
@@ -763,7 +760,7 @@ void planLimitStates(const Options& options, Plan& plan) {
   if (!options.code.empty()) {
     const DesignCode* code = findCode(options.code);
     if (code == nullptr) {
-      usageFail(origin(options.codeFrom, "--code", options.code) + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+      usageFail(origin(options.codeFrom, "--code", options.code) + ": the codes are " + builtInCodeNames(", "));
     }
     limit.code = *code;
   } else {

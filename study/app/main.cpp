@@ -32,7 +32,7 @@ Status runFactors(const Options& options) {
   const DesignCode* found = findCode(options.printFactors);
   if (found == nullptr) {
     return Status::usage("factors " + options.printFactors +
-                         ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3 (see --help)");
+                         ": the codes are " + builtInCodeNames(", ") + " (see --help)");
   }
   OutputTargets outputs;
   platform::OutputTarget target;

@@ -21,7 +21,7 @@ constexpr std::uint64_t kMaxAllCombinationRows = std::uint64_t{1} << 14;
 // The table of psi a project's variable actions take by default: the
 // EN 1990 values under the EN 1997-1 codes, NTC 2018's otherwise.
 PsiTable defaultPsiTable(const Options& options) {
-  return options.code.rfind("ec7-", 0) == 0 ? PsiTable::kEn1990 : PsiTable::kNtc2018;
+  return codeFamily(options.code) == CodeFamily::kEurocode7 ? PsiTable::kEn1990 : PsiTable::kNtc2018;
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
   if (project.seismic) {
     // EN 1998-5 has its own seismic bearing check (Annex F), which this
     // program does not make: refused rather than checked under other rules.
-    if (options.code.rfind("ec7-", 0) == 0) {
+    if (codeFamily(options.code) == CodeFamily::kEurocode7) {
       return Status::usage(options.casePaths.front() + ": the seismic check is made under NTC 2018 (code ntc2018 "
                            "or a factors file); EN 1998-5 Annex F is not available for " + options.code);
     }
@@ -206,7 +206,7 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
                            "EN 1997-1 Tab. A.13 (an ec7 code)");
     }
     OverturningFactors equ;  // NTC 2018 Tab. 2.6.I (EQU), gamma_R 1.15 (Tab. 6.5.I), 1.0 (Tab. 7.11.III)
-    if (options.code.rfind("ec7-", 0) == 0) {
+    if (codeFamily(options.code) == CodeFamily::kEurocode7) {
       // EN 1997-1 Tab. A.1 (EQU): one G, 1.1 / 0.9; Q 1.5 / 0; E_dst,d <=
       // E_stb,d (§2.4.7.2) with no resistance factor. Bearing and sliding
       // of a wall's base in Tab. A.13 are those of Tab. A.5: unchanged.
@@ -268,7 +268,7 @@ Status runProjectCommand(const Options& options) {
     if (!parseActions(given, shares, message)) return Status::usage("--actions " + given + ": " + message);
   }
   if (!options.code.empty() && findCode(options.code) == nullptr) {
-    return Status::usage("--code " + options.code + ": the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3");
+    return Status::usage("--code " + options.code + ": the codes are " + builtInCodeNames(", "));
   }
   OutputTargets outputs;
   outputs.addInput("the case file " + path, path);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/design/design_code.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -73,11 +74,15 @@ bool checkKeys(const Json& object, const std::set<std::string>& allowed, const s
 
 const std::vector<DesignCode>& builtInCodes() {
   static const std::vector<DesignCode> codes = {
-      {"ntc2018", {{"NTC2018-A1M1R3", kNtcA1, kM1, kNtcR3}}},
-      {"ec7-da1", {{"DA1-1", kEc7A1, kM1, kEc7R1}, {"DA1-2", kEc7A2, kM2, kEc7R1}}},
-      {"ec7-da2", {{"DA2", kEc7A1, kM1, kEc7R2}}},
+      {"ntc2018", {{"NTC2018-A1M1R3", kNtcA1, kM1, kNtcR3}}, CodeFamily::kNtc2018,
+       "Approach 2, A1+M1+R3 (bearing gammaR 2.3, sliding 1.1)", "NTC 2018", "NTC 2018"},
+      {"ec7-da1", {{"DA1-1", kEc7A1, kM1, kEc7R1}, {"DA1-2", kEc7A2, kM2, kEc7R1}}, CodeFamily::kEurocode7,
+       "DA1-1 A1+M1+R1 and DA1-2 A2+M2+R1", "EN 1997-1, approccio 1", "EN 1997-1, Design Approach 1"},
+      {"ec7-da2", {{"DA2", kEc7A1, kM1, kEc7R2}}, CodeFamily::kEurocode7, "A1+M1+R2 (bearing 1.4, sliding 1.1)",
+       "EN 1997-1, approccio 2", "EN 1997-1, Design Approach 2"},
       // DA3: the loads V and H are structural actions, so A1.
-      {"ec7-da3", {{"DA3", kEc7A1, kM2, kEc7R3}}},
+      {"ec7-da3", {{"DA3", kEc7A1, kM2, kEc7R3}}, CodeFamily::kEurocode7, "A1 (V and H are structural actions)+M2+R3",
+       "EN 1997-1, approccio 3", "EN 1997-1, Design Approach 3"},
   };
   return codes;
 }
@@ -87,6 +92,31 @@ const DesignCode* findCode(std::string_view name) {
     if (code.name == name) return &code;
   }
   return nullptr;
+}
+
+CodeFamily codeFamily(std::string_view name) {
+  const DesignCode* code = findCode(name);
+  return code == nullptr ? CodeFamily::kFile : code->family;
+}
+
+std::string builtInCodeNames(std::string_view last) {
+  const std::vector<DesignCode>& codes = builtInCodes();
+  std::string names;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) names += i + 1 == codes.size() ? last : std::string_view(", ");
+    names += codes[i].name;
+  }
+  return names;
+}
+
+std::string builtInCodesHelp() {
+  std::string lines;
+  for (const DesignCode& code : builtInCodes()) {
+    std::string name = code.name;
+    name.resize(std::max<std::size_t>(name.size() + 1, 10), ' ');
+    lines += "  " + name + code.help + "\n";
+  }
+  return lines;
 }
 
 std::string codeToJson(const DesignCode& code) {

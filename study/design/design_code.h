@@ -44,9 +44,17 @@ struct Combination {
   ResistanceFactors resistance;
 };
 
+// The rules a code belongs to, where they differ beyond the factors: the
+// psi of the variable actions, the seismic check, a wall's EQU.
+enum class CodeFamily { kNtc2018, kEurocode7, kFile };
+
 struct DesignCode {
   std::string name;  // "ntc2018", "ec7-da1", ...; a file's own name
   std::vector<Combination> combinations;
+  CodeFamily family = CodeFamily::kFile;
+  const char* help = "";     // a built-in code's line in --help, after its name
+  const char* italian = "";  // its name in the report
+  const char* english = "";
 };
 
 // The built-in codes, in the order --help lists them.
@@ -54,6 +62,16 @@ const std::vector<DesignCode>& builtInCodes();
 
 // The built-in code named `name`, or nullptr.
 const DesignCode* findCode(std::string_view name);
+
+// The family of the built-in code named `name`; kFile for any other name.
+CodeFamily codeFamily(std::string_view name);
+
+// The built-in codes' names as a sentence lists them, `last` before the last:
+// "ntc2018, ec7-da1, ec7-da2 or ec7-da3".
+std::string builtInCodeNames(std::string_view last = " or ");
+
+// Their lines in --help: "  NAME      HELP\n" each.
+std::string builtInCodesHelp();
 
 // The code as JSON, the form --factors reads back (two-space indent, LF).
 std::string codeToJson(const DesignCode& code);

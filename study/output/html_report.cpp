@@ -421,9 +421,11 @@ class Report {
   }
   // Why a check has no verdict, in words.
   std::string reasonText(const std::string& failedAt, const FloatFailure& failure) const;
-  bool ntc() const { return in_.limitStates && in_.factorsFile.empty() && in_.limitStates->code.name == "ntc2018"; }
+  bool ntc() const {
+    return in_.limitStates && in_.factorsFile.empty() && in_.limitStates->code.family == CodeFamily::kNtc2018;
+  }
   bool eurocode() const {
-    return in_.limitStates && in_.factorsFile.empty() && in_.limitStates->code.name.rfind("ec7-", 0) == 0;
+    return in_.limitStates && in_.factorsFile.empty() && in_.limitStates->code.family == CodeFamily::kEurocode7;
   }
   std::string codeName() const;
   // Where the partial factors come from, other than NTC 2018's tables: EN
@@ -679,12 +681,9 @@ std::string Report::contents(const std::vector<int>& sectionPages) {
 std::string Report::codeName() const {
   if (!in_.limitStates) return "";
   if (!in_.factorsFile.empty()) return t({"coefficienti parziali dal file ", "partial factors from the file "}) + in_.factorsFile;
-  const std::string& code = in_.limitStates->code.name;
-  if (code == "ntc2018") return "NTC 2018";
-  if (code == "ec7-da1") return t({"EN 1997-1, approccio 1", "EN 1997-1, Design Approach 1"});
-  if (code == "ec7-da2") return t({"EN 1997-1, approccio 2", "EN 1997-1, Design Approach 2"});
-  if (code == "ec7-da3") return t({"EN 1997-1, approccio 3", "EN 1997-1, Design Approach 3"});
-  return code;
+  const DesignCode& code = in_.limitStates->code;
+  if (code.family != CodeFamily::kFile) return t({code.italian, code.english});
+  return code.name;
 }
 
 std::string Report::reasonText(const std::string& failedAt, const FloatFailure& failure) const {

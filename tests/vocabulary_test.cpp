@@ -8,9 +8,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "study/core/check_failures.h"
 #include "study/design/design_code.h"
+#include "study/reliability/reliability.h"
 
 namespace korvanel::study {
 namespace {
@@ -123,6 +125,38 @@ TEST(DesignCodes, EveryCodeIsDescribedByItsTableAlone) {
     const std::string text = withoutComments(readFile(path));
     for (const std::string& literal : literals) {
       if (name == "combinations.cpp" && literal == "\"ntc2018\"") continue;
+      EXPECT_EQ(text.find(literal), std::string::npos) << path.string() << " spells " << literal;
+    }
+  }
+}
+
+// The distributions: each kind with its entry, read back by its name, listed
+// in the help's form, and named nowhere else in the sources.
+TEST(Distributions, EveryDistributionIsDescribedByItsTableAlone) {
+  std::set<std::string> literals;
+  for (const DistributionKind kind : {DistributionKind::kNormal, DistributionKind::kLognormal, DistributionKind::kUniform,
+                                      DistributionKind::kTruncatedNormal, DistributionKind::kGumbel}) {
+    const DistributionInfo& info = distributionInfo(kind);
+    EXPECT_EQ(info.kind, kind) << info.name;
+    EXPECT_TRUE(literals.insert("\"" + std::string(info.name) + "\"").second) << info.name << " twice";
+    EXPECT_NE(std::string(info.italian), "") << info.name;
+    EXPECT_NE(std::string(info.english), "") << info.name;
+    const std::string form = std::string(info.name) + "(" + std::string(info.parameters) + ")";
+    EXPECT_NE(distributionForms(" or ").find(form), std::string::npos) << form;
+  }
+  EXPECT_EQ(distributionNames(" and "), "normal, lognormal, uniform, truncnormal and gumbel");
+  Distribution d;
+  std::string error;
+  ASSERT_TRUE(parseDistribution("truncnormal(32,2,25,38)", d, error)) << error;
+  EXPECT_EQ(d.kind, DistributionKind::kTruncatedNormal);
+  EXPECT_EQ(d.arguments, (std::vector<std::string>{"32", "2", "25", "38"}));
+  const fs::path study = fs::path(KORVANEL_SOURCE_DIR) / "study";
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(study)) {
+    const fs::path& path = entry.path();
+    if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+    if (path.filename() == "reliability.cpp") continue;
+    const std::string text = withoutComments(readFile(path));
+    for (const std::string& literal : literals) {
       EXPECT_EQ(text.find(literal), std::string::npos) << path.string() << " spells " << literal;
     }
   }

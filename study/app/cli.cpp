@@ -447,8 +447,7 @@ void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
   addStudyOutputs(reliability, options);
   reliability
       ->add_option("--random", options.randomTexts,
-                   "NAME=DIST: a random input; DIST is normal(mean,sd), lognormal(mean,sd), uniform(lo,hi), "
-                   "truncnormal(mean,sd,lo,hi) or gumbel(mean,sd) (largest values)")
+                   "NAME=DIST: a random input; DIST is " + distributionForms(" or ") + " (largest values)")
       ->type_name("NAME=DIST")
       ->required();
   reliability

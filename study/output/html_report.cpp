@@ -1895,35 +1895,26 @@ std::string fixed4(double v) {
   return text;
 }
 
-// A distribution as the report's language names it, with its parameters:
-// "normale (media 32, dev. std. 2)" for "normal(32,2)".
+// A distribution as the report's language names it, with its parameters as
+// given: "normale (media 32, dev. std. 2)" for "normal(32,2)".
 std::string Report::distributionText(const std::string& given) const {
-  const std::size_t open = given.find('(');
-  if (open == std::string::npos || given.back() != ')') return given;
-  const std::string kind = given.substr(0, open);
-  std::vector<std::string> values;
-  for (std::size_t at = open + 1; at < given.size();) {
-    const std::size_t end = std::min(given.find(',', at), given.size() - 1);
-    values.push_back(given.substr(at, end - at));
-    at = end + 1;
+  Distribution d;
+  std::string error;
+  if (!parseDistribution(given, d, error)) return given;
+  const DistributionInfo& info = distributionInfo(d.kind);
+  std::string text = std::string(t({info.italian, info.english})) + " (";
+  std::string_view names = info.parameters;
+  for (std::size_t i = 0; i < d.arguments.size(); ++i) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    const Text label = name == "mean" ? Text{"media", "mean"}
+                       : name == "sd" ? Text{"dev. std.", "s.d."}
+                       : name == "lo" ? Text{"min", "min"}
+                                      : Text{"max", "max"};
+    text += (i ? ", " : "") + std::string(t(label)) + " " + d.arguments[i];
   }
-  const auto with = [&](const char* name, std::initializer_list<Text> labels) {
-    if (values.size() != labels.size()) return given;
-    std::string text = std::string(t({name, name})) + " (";
-    std::size_t i = 0;
-    for (const Text& label : labels) {
-      text += (i ? ", " : "") + std::string(t(label)) + " " + values[i];
-      ++i;
-    }
-    return text + ")";
-  };
-  const Text mean{"media", "mean"}, sd{"dev. std.", "s.d."}, low{"min", "min"}, high{"max", "max"};
-  if (kind == "normal") return with(t({"normale", "normal"}), {mean, sd});
-  if (kind == "lognormal") return with(t({"lognormale", "lognormal"}), {mean, sd});
-  if (kind == "uniform") return with(t({"uniforme", "uniform"}), {low, high});
-  if (kind == "truncnormal") return with(t({"normale troncata", "truncated normal"}), {mean, sd, low, high});
-  if (kind == "gumbel") return with("Gumbel", {mean, sd});
-  return given;
+  return text + ")";
 }
 
 void Report::randomInputs(const ReliabilitySummary& s) {

@@ -214,24 +214,52 @@ bool prepareTruncatedNormal(Distribution& d, const std::string& usage, std::stri
   return true;
 }
 
-// The distributions: name, parameters, and their preparation.
+// The distributions: their words, parameters and preparation.
 struct DistributionEntry {
-  std::string_view name;
-  DistributionKind kind;
+  DistributionInfo info;
   std::size_t count;
-  std::string_view parameters;
   bool (*prepare)(Distribution&, const std::string&, std::string&);
 };
 
 constexpr DistributionEntry kDistributions[] = {
-    {"normal", DistributionKind::kNormal, 2, "mean,sd", prepareNormal},
-    {"lognormal", DistributionKind::kLognormal, 2, "mean,sd", prepareLognormal},
-    {"uniform", DistributionKind::kUniform, 2, "lo,hi", prepareUniform},
-    {"truncnormal", DistributionKind::kTruncatedNormal, 4, "mean,sd,lo,hi", prepareTruncatedNormal},
-    {"gumbel", DistributionKind::kGumbel, 2, "mean,sd", prepareGumbel},
+    {{DistributionKind::kNormal, "normal", "mean,sd", "normale", "normal"}, 2, prepareNormal},
+    {{DistributionKind::kLognormal, "lognormal", "mean,sd", "lognormale", "lognormal"}, 2, prepareLognormal},
+    {{DistributionKind::kUniform, "uniform", "lo,hi", "uniforme", "uniform"}, 2, prepareUniform},
+    {{DistributionKind::kTruncatedNormal, "truncnormal", "mean,sd,lo,hi", "normale troncata", "truncated normal"}, 4,
+     prepareTruncatedNormal},
+    {{DistributionKind::kGumbel, "gumbel", "mean,sd", "Gumbel", "Gumbel"}, 2, prepareGumbel},
 };
 
+// Each entry's text by `form`, joined as a sentence lists them.
+template <class Form>
+std::string listed(std::string_view last, Form form) {
+  std::string text;
+  const std::size_t n = std::size(kDistributions);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) text += i + 1 == n ? last : std::string_view(", ");
+    text += form(kDistributions[i].info);
+  }
+  return text;
+}
+
 }  // namespace
+
+const DistributionInfo& distributionInfo(DistributionKind kind) {
+  for (const DistributionEntry& e : kDistributions) {
+    if (e.info.kind == kind) return e.info;
+  }
+  return kDistributions[0].info;  // every kind has its entry (tested)
+}
+
+std::string distributionForms(std::string_view last) {
+  return listed(last, [](const DistributionInfo& d) {
+    return std::string(d.name) + "(" + std::string(d.parameters) + ")";
+  });
+}
+
+std::string distributionNames(std::string_view last) {
+  return listed(last, [](const DistributionInfo& d) { return std::string(d.name); });
+}
 
 bool parseDistribution(std::string_view text, Distribution& out, std::string& error) {
   std::string_view name;
@@ -242,21 +270,21 @@ bool parseDistribution(std::string_view text, Distribution& out, std::string& er
   }
   const DistributionEntry* entry = nullptr;
   for (const DistributionEntry& e : kDistributions) {
-    if (e.name == name) entry = &e;
+    if (e.info.name == name) entry = &e;
   }
   if (entry == nullptr) {
-    error = "no distribution '" + std::string(name) + "'; the distributions are normal, lognormal, uniform, " +
-            "truncnormal and gumbel";
+    error = "no distribution '" + std::string(name) + "'; the distributions are " + distributionNames(" and ");
     return false;
   }
-  const std::string usage = std::string(entry->name) + "(" + std::string(entry->parameters) + ")";
+  const std::string usage = std::string(entry->info.name) + "(" + std::string(entry->info.parameters) + ")";
   if (arguments.size() != entry->count) {
     error = "expected " + usage;
     return false;
   }
   Distribution d;
-  d.kind = entry->kind;
+  d.kind = entry->info.kind;
   d.text = std::string(text);
+  d.arguments.assign(arguments.begin(), arguments.end());
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string why;
     if (!readValue(arguments[i], d.parameters[i], why)) {

@@ -35,6 +35,7 @@ struct Distribution {
   DistributionKind kind = DistributionKind::kNormal;
   std::array<double, 4> parameters{};  // mean, sd (lo, hi) or lo, hi
   std::string text;                    // as given: "normal(32,2)"
+  std::vector<std::string> arguments;  // the parameters as given: "32", "2"
   // Derived once: lognormal mu and sigma of ln x; Gumbel location and scale;
   // the truncated normal's Phi at its standardised bounds, and Phi of their
   // negatives (the upper tail without cancellation).
@@ -46,6 +47,21 @@ struct Distribution {
 
 // Reads "normal(32,2)" and the like. Returns false with `error` set.
 bool parseDistribution(std::string_view text, Distribution& out, std::string& error);
+
+// The distributions, in one table: the name --random takes, its parameters
+// in the order given ("mean,sd"), and its name in the report.
+struct DistributionInfo {
+  DistributionKind kind;
+  std::string_view name;
+  std::string_view parameters;
+  const char* italian;
+  const char* english;
+};
+const DistributionInfo& distributionInfo(DistributionKind kind);
+// "normal(mean,sd), ..., `last` gumbel(mean,sd)", for the help.
+std::string distributionForms(std::string_view last);
+// "normal, lognormal, ..., `last` gumbel", for a refusal.
+std::string distributionNames(std::string_view last);
 
 // Which event is a failure of a sample.
 enum class LimitState {

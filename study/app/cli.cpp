@@ -15,6 +15,7 @@
 #include "study/core/values.h"
 #include "study/design/design_code.h"
 #include "study/output/chart_model.h"
+#include "study/output/language.h"
 #include "study/output/output_file.h"
 #include "study/project/project.h"
 
@@ -808,7 +809,7 @@ void checkOutputs(const Options& options, const Plan& plan) {
   }
   if (!options.reportPath.empty()) {
     if (options.casePaths.size() != 1) usageFail("--report: a report is of one case file");
-    if (options.language != "it" && options.language != "en") usageFail("--lang " + options.language + ": it or en");
+    if (!languageNamed(options.language)) usageFail("--lang " + options.language + ": it or en");
   }
 }
 

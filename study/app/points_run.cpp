@@ -322,7 +322,7 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
   }
   if (out.report.isOpen()) {
     // The report's chart speaks the report's language.
-    const Language language = options.language == "en" ? Language::kEnglish : Language::kItalian;
+    const Language language = languageNamed(options.language).value_or(Language::kItalian);
     const std::string reportSvg =
         !chartForReport || plan.cases.empty() ? std::string()
         : language == Language::kEnglish      ? svg

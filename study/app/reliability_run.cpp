@@ -289,7 +289,7 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
 // `language`: the chart file's English, or the report's language.
 std::string histogramSvg(const ReliabilityModel& model, const CaseFile& c, const SampleCounts& part,
                          const MarginHistogram& histogram, Language language = Language::kEnglish) {
-  const auto t = [language](const char* it, const char* en) { return std::string(pick(language, it, en)); };
+  const auto t = [language](const char* it, const char* en) { return std::string(pick(language, {it, en})); };
   std::string subtitle = std::to_string(part.samples - part.computationFailures) + t(" campioni, ", " samples, ") +
                          std::to_string(part.failures) + t(" in rottura", " failed");
   if (histogram.below + histogram.above > 0) {
@@ -376,7 +376,7 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
     if (Status s = out.chart.write(svg); !s.ok()) return s;
   }
   if (out.report.isOpen()) {
-    const Language language = options.language == "en" ? Language::kEnglish : Language::kItalian;
+    const Language language = languageNamed(options.language).value_or(Language::kItalian);
     const std::string reportSvg = !wantHistogram                  ? std::string()
                                   : language == Language::kEnglish ? svg
                                                                    : histogramSvg(model, c, part, histogram, language);

@@ -61,7 +61,7 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
                         const std::string& svg) {
   ReportInput in;
   const CaseFile& c = plan.cases.front();
-  in.language = options.language == "en" ? Language::kEnglish : Language::kItalian;
+  in.language = languageNamed(options.language).value_or(Language::kItalian);
   in.title = !options.title.empty() ? options.title
              : in.language == Language::kItalian ? "Relazione di calcolo \u2013 fondazione superficiale"
                                                   : "Calculation report \u2013 shallow foundation";

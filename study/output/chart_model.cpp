@@ -28,7 +28,7 @@ std::string baseName(const std::string& path) {
 std::string axisLabel(std::size_t field, Language language) {
   const std::string_view unit = studyFieldUnit(field);
   if (unit.empty()) return std::string(studyFieldName(field));
-  const std::string shown = unit == "degrees" ? pick(language, "gradi", "degrees")
+  const std::string shown = unit == "degrees" ? pick(language, {"gradi", "degrees"})
                             : unit == "kN/m3" ? "kN/m\u00b3"
                             : unit == "kN/m2" ? "kN/m\u00b2"
                                               : std::string(unit);
@@ -128,11 +128,11 @@ class CurveMaker {
 // The required width against the first field.
 void drawRequiredWidth(Chart& chart, const CurveMaker& curves, const WidthSearch& search,
                        const LimitStateOptions* limitStates, Language language) {
-  chart.yLabel = pick(language, "larghezza richiesta B [m]", "required width B [m]");
-  chart.subtitle += limitStates != nullptr ? pick(language, "  codice ", "  code ") + limitStates->code.name
+  chart.yLabel = pick(language, {"larghezza richiesta B [m]", "required width B [m]"});
+  chart.subtitle += limitStates != nullptr ? pick(language, {"  codice ", "  code "}) + limitStates->code.name
                                            : "  F=" + shortestText(search.safetyFactor);
   for (std::size_t k = 0; k < curves.curves(); ++k) {
-    curves.curve({curves.second() != nullptr ? curves.curveLabel(k) : pick(language, "B richiesta", "required B"),
+    curves.curve({curves.second() != nullptr ? curves.curveLabel(k) : pick(language, {"B richiesta", "required B"}),
                   kPalette[k], false, false, {}},
                  k, &ChartPoint::requiredB);
   }
@@ -141,14 +141,14 @@ void drawRequiredWidth(Chart& chart, const CurveMaker& curves, const WidthSearch
 // Design utilisations E_d / R_d against the first field, the line U = 1.
 void drawUtilisations(Chart& chart, const CurveMaker& curves, const std::vector<ChartPoint>& points,
                       const LimitStateOptions& limitStates, Language language) {
-  chart.yLabel = pick(language, "coefficiente di sfruttamento E_d / R_d [-]", "utilisation E_d / R_d [-]");
-  chart.subtitle += pick(language, "  codice ", "  code ") + limitStates.code.name +
-                    pick(language, " (dati caratteristici)", " (characteristic inputs)");
+  chart.yLabel = pick(language, {"coefficiente di sfruttamento E_d / R_d [-]", "utilisation E_d / R_d [-]"});
+  chart.subtitle += pick(language, {"  codice ", "  code "}) + limitStates.code.name +
+                    pick(language, {" (dati caratteristici)", " (characteristic inputs)"});
   const auto& combinations = limitStates.code.combinations;
   for (std::size_t i = 0; i < combinations.size() && i < kMaxChartCombinations; ++i) {
     for (const int check : {0, 1}) {
-      ChartSeries s{(check == 0 ? pick(language, "Uv carico limite, ", "Uv bearing, ")
-                                : pick(language, "Uh scorrimento, ", "Uh sliding, ")) +
+      ChartSeries s{(check == 0 ? pick(language, {"Uv carico limite, ", "Uv bearing, "})
+                                : pick(language, {"Uh scorrimento, ", "Uh sliding, "})) +
                         combinations[i].name,
                     kPalette[i], check == 1, false, {}};
       for (const ChartPoint& p : points) s.points.emplace_back(curves.x(p), value(p.utilisation[2 * i + check]));
@@ -167,12 +167,12 @@ void drawUtilisations(Chart& chart, const CurveMaker& curves, const std::vector<
 // QlimMin per value of a second.
 void drawPressures(Chart& chart, const CurveMaker& curves, const std::vector<ChartPoint>& points,
                    const WidthSearch& search, bool safetyFactorLine, Language language) {
-  chart.yLabel = pick(language, "pressione [kN/m\xC2\xB2]", "pressure [kN/m\xC2\xB2]");
+  chart.yLabel = pick(language, {"pressione [kN/m\xC2\xB2]", "pressure [kN/m\xC2\xB2]"});
   const Vary* second = curves.second();
   if (second == nullptr) {
-    curves.curve({pick(language, "Qlim ideale", "Qlim ideal"), "#1f77b4", false, false, {}}, 0, &ChartPoint::ideal);
-    curves.curve({pick(language, "Qlim ecc. e incl.", "Qlim load"), "#ff7f0e", false, false, {}}, 0, &ChartPoint::load);
-    curves.curve({pick(language, "Qlim pendio", "Qlim ground"), "#2ca02c", false, false, {}}, 0, &ChartPoint::ground);
+    curves.curve({pick(language, {"Qlim ideale", "Qlim ideal"}), "#1f77b4", false, false, {}}, 0, &ChartPoint::ideal);
+    curves.curve({pick(language, {"Qlim ecc. e incl.", "Qlim load"}), "#ff7f0e", false, false, {}}, 0, &ChartPoint::load);
+    curves.curve({pick(language, {"Qlim pendio", "Qlim ground"}), "#2ca02c", false, false, {}}, 0, &ChartPoint::ground);
     curves.curve({"Qese = V/B", "#d62728", true, false, {}}, 0, &ChartPoint::qese);
     if (safetyFactorLine) {
       ChartSeries s{"QlimMin / " + shortestText(search.safetyFactor), "#9467bd", false, true, {}};

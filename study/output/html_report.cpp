@@ -18,12 +18,6 @@
 namespace korvanel::study {
 namespace {
 
-// A text in the report's two languages.
-struct Text {
-  const char* it;
-  const char* en;
-};
-
 // A value with the calculator's digits: 3 decimals for factors, ratios,
 // lengths and unit weights, 2 for pressures, stresses, moduli and indices.
 std::string factor(double v) { return formatReal(v, 0, 3); }
@@ -229,7 +223,7 @@ class Report {
   std::string render();
 
  private:
-  const char* t(const Text& text) const { return in_.language == Language::kItalian ? text.it : text.en; }
+  const char* t(const Text& text) const { return pick(in_.language, text); }
   bool italian() const { return in_.language == Language::kItalian; }
 
   // -- blocks -------------------------------------------------------------

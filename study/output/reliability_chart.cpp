@@ -76,11 +76,11 @@ MarginHistogram histogramOver(const std::vector<double>& pilot) {
 
 Chart histogramChart(const MarginHistogram& histogram, const std::string& title, const std::string& subtitle,
                      const std::string& marginLabel, Language language) {
-  Chart chart{title, subtitle, marginLabel, pick(language, "campioni per classe", "samples per bin"), {}};
+  Chart chart{title, subtitle, marginLabel, pick(language, {"campioni per classe", "samples per bin"}), {}};
   // The bars filled, the failures dark: they read apart in black and white.
-  ChartSeries safe{pick(language, "g > 0 (sicuro)", "safe (margin > 0)"), "#1f77b4", false, false, {}};
+  ChartSeries safe{pick(language, {"g > 0 (sicuro)", "safe (margin > 0)"}), "#1f77b4", false, false, {}};
   safe.fill = ChartSeries::Fill::kLight;
-  ChartSeries failed{pick(language, "g \u2264 0 (rottura)", "failure (margin <= 0)"), "#d62728", false, false, {}};
+  ChartSeries failed{pick(language, {"g \u2264 0 (rottura)", "failure (margin <= 0)"}), "#d62728", false, false, {}};
   failed.fill = ChartSeries::Fill::kDark;
   std::uint64_t highest = 0;
   for (std::size_t k = 0; k < histogram.bins.size(); ++k) {
@@ -99,7 +99,7 @@ Chart histogramChart(const MarginHistogram& histogram, const std::string& title,
   const double first = histogram.low;
   const double last = histogram.low + static_cast<double>(histogram.bins.size()) * histogram.width;
   if (first <= 0 && last >= 0) {
-    chart.series.push_back({pick(language, "stato limite (g = 0)", "limit state (margin = 0)"), "#000000", true, false,
+    chart.series.push_back({pick(language, {"stato limite (g = 0)", "limit state (margin = 0)"}), "#000000", true, false,
                             {{0.0, 0.0}, {0.0, static_cast<double>(std::max<std::uint64_t>(highest, 1))}}});
   }
   return chart;
@@ -107,11 +107,11 @@ Chart histogramChart(const MarginHistogram& histogram, const std::string& title,
 
 Chart betaChart(const std::vector<BetaPoint>& points, const std::string& title, const std::string& subtitle,
                 const std::string& xLabel, std::optional<double> target, bool form, Language language) {
-  Chart chart{title, subtitle, xLabel, pick(language, "indice di affidabilit\u00e0 \u03b2", "reliability index beta"), {}};
-  ChartSeries mc{pick(language, "\u03b2 (Monte Carlo)", "beta (Monte Carlo)"), "#1f77b4", false, false, {}};
-  ChartSeries low{pick(language, "intervallo al 95%", "95% interval"), "#1f77b4", false, true, {}};
+  Chart chart{title, subtitle, xLabel, pick(language, {"indice di affidabilit\u00e0 \u03b2", "reliability index beta"}), {}};
+  ChartSeries mc{pick(language, {"\u03b2 (Monte Carlo)", "beta (Monte Carlo)"}), "#1f77b4", false, false, {}};
+  ChartSeries low{pick(language, {"intervallo al 95%", "95% interval"}), "#1f77b4", false, true, {}};
   ChartSeries high{"", "#1f77b4", false, true, {}};
-  ChartSeries formSeries{pick(language, "\u03b2 (FORM)", "beta (FORM)"), "#ff7f0e", true, false, {}};
+  ChartSeries formSeries{pick(language, {"\u03b2 (FORM)", "beta (FORM)"}), "#ff7f0e", true, false, {}};
   // An infinite beta (no failure among the samples) is a gap.
   const auto finite = [](const std::optional<double>& v) {
     return v && std::isfinite(*v) ? v : std::optional<double>();
@@ -127,7 +127,7 @@ Chart betaChart(const std::vector<BetaPoint>& points, const std::string& title, 
   if (target && !points.empty()) {
     const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
                                               [](const BetaPoint& a, const BetaPoint& b) { return a.x < b.x; });
-    chart.series.push_back({pick(language, "\u03b2 richiesto ", "target beta ") + formatTarget(*target), "#2ca02c", true, false,
+    chart.series.push_back({pick(language, {"\u03b2 richiesto ", "target beta "}) + formatTarget(*target), "#2ca02c", true, false,
                             {{lo->x, *target}, {hi->x, *target}}});
   }
   return chart;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "study/core/check_failures.h"
+#include "study/core/fields.h"
 #include "study/design/design_code.h"
 #include "study/reliability/reliability.h"
 
@@ -160,6 +161,21 @@ TEST(Distributions, EveryDistributionIsDescribedByItsTableAlone) {
       EXPECT_EQ(text.find(literal), std::string::npos) << path.string() << " spells " << literal;
     }
   }
+}
+
+// The study's fields in the report: each with its symbol and words, the
+// loads (which a project gives by its load cases) exactly V, H and ecc.
+TEST(StudyFields, EveryFieldHasItsWordsAndTheLoadsAreVHAndEcc) {
+  std::set<std::string_view> loads;
+  for (std::size_t field = 0; field < kStudyFieldCount; ++field) {
+    const StudyFieldText& text = studyFieldText(field);
+    EXPECT_NE(std::string(text.symbol), "") << studyFieldName(field);
+    EXPECT_NE(std::string(text.italian), "") << studyFieldName(field);
+    EXPECT_NE(std::string(text.english), "") << studyFieldName(field);
+    if (isLoadField(field)) loads.insert(studyFieldName(field));
+  }
+  EXPECT_EQ(loads, (std::set<std::string_view>{"V", "H", "ecc"}));
+  EXPECT_STREQ(studyFieldText(kFieldCu).symbol, "c<sub>u</sub>");
 }
 
 }  // namespace

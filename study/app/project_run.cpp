@@ -8,6 +8,7 @@
 #include "engine/angles.h"
 #include "platform/files.h"
 #include "study/app/diagnostics.h"
+#include "study/core/fields.h"
 #include "study/design/limit_state.h"
 #include "study/output/csv.h"
 #include "study/output/output_file.h"
@@ -84,8 +85,9 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     return Status::done();
   }
   // The load cases give V, H and the eccentricity of every combination.
-  for (const char* name : {"V", "H", "ecc"}) {
-    const std::size_t field = *findInputField(name);
+  for (std::size_t field = 0; field < kInputFields.size(); ++field) {
+    if (!isLoadField(field)) continue;
+    const std::string_view name = kInputFields[field].name;
     bool claimed = false;
     for (const auto& [f, value] : plan.sets) claimed = claimed || f == field;
     for (const Vary& v : plan.varies) claimed = claimed || v.field == field;

@@ -1,9 +1,40 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/core/fields.h"
 
+#include <array>
+
 #include "model/fields.h"
 
 namespace korvanel::study {
+namespace {
+
+// In the order of kInputFields, then cu.
+constexpr std::array<StudyFieldText, kStudyFieldCount> kFieldTexts = {{
+    {"\u03b3<sub>1</sub>", "peso di volume del terreno sopra il piano di posa",
+     "unit weight of the soil above the foundation level", false},
+    {"\u03b3<sub>2</sub>", "peso di volume del terreno sotto il piano di posa",
+     "unit weight of the soil below the foundation level", false},
+    {"\u03b3<sub>w</sub>", "peso di volume dell'acqua", "unit weight of water", false},
+    {"\u03c9", "inclinazione del piano campagna", "inclination of the ground surface", false},
+    {"k<sub>0</sub>", "coefficiente di spinta a riposo", "coefficient of earth pressure at rest", false},
+    {"\u03bd", "coefficiente di Poisson", "Poisson's ratio", false},
+    {"e", "eccentricit\u00e0 del carico", "eccentricity of the load", true},
+    {"V", "carico verticale per metro di fondazione", "vertical load per metre of footing", true},
+    {"H", "carico orizzontale per metro di fondazione", "horizontal load per metre of footing", true},
+    {"\u03c6\u2032", "angolo di resistenza al taglio", "angle of shearing resistance", false},
+    {"Z<sub>w</sub>", "profondit\u00e0 della falda dal piano campagna",
+     "depth of the water table below the ground surface", false},
+    {"B", "larghezza della fondazione", "width of the foundation", false},
+    {"D", "profondit\u00e0 del piano di posa", "depth of the foundation base", false},
+    {"c\u2032", "coesione efficace", "effective cohesion", false},
+    {"B/L", "rapporto B/L tra larghezza e lunghezza (0: fondazione nastriforme)",
+     "ratio B/L of width to length (0: strip footing)", false},
+    {"c<sub>u</sub>", "resistenza al taglio non drenata", "undrained shear strength", false},
+}};
+
+}  // namespace
+
+const StudyFieldText& studyFieldText(std::size_t field) { return kFieldTexts[field]; }
 
 std::string_view studyFieldName(std::size_t field) { return field == kFieldCu ? "cu" : kInputFields[field].name; }
 

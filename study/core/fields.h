@@ -17,6 +17,18 @@ inline constexpr std::size_t kStudyFieldCount = 16;
 
 std::string_view studyFieldName(std::size_t field);
 std::string_view studyFieldUnit(std::size_t field);
+
+// A study field as the report writes it: its symbol (HTML), its meaning in
+// Italian and in English; and whether it is a load (V, H and ecc, which a
+// project gives by its load cases and no case value sets).
+struct StudyFieldText {
+  const char* symbol;
+  const char* italian;
+  const char* english;
+  bool load;
+};
+const StudyFieldText& studyFieldText(std::size_t field);
+inline bool isLoadField(std::size_t field) { return studyFieldText(field).load; }
 // Returns the index of the study field named `name`, or nothing.
 std::optional<std::size_t> findStudyField(std::string_view name);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/fields.h"
+#include "study/core/fields.h"
 #include "runtime/sites.h"
 
 namespace korvanel::study {
@@ -420,17 +421,14 @@ void appendWeakerLayer(Out& out, const std::optional<WeakerLayerBearing>& w) {
   appendOptional(out, w->U);
 }
 
-// The inputs a project's row shows: every one but the loads.
-bool isLoadInput(std::string_view name) { return name == "V" || name == "H" || name == "ecc"; }
-
 }  // namespace
 
 std::string csvProjectHeader(const CsvLayout& layout) {
   std::string header = "case,combination,kind,analysis,factors";
-  for (const InputField& f : kInputFields) {
-    if (isLoadInput(f.name)) continue;
+  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    if (isLoadField(i)) continue;
     header += ',';
-    header += f.name;
+    header += kInputFields[i].name;
   }
   header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d,Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh";
   if (layout.weakerLayer) header += ",layer_w,analysis_w,z_w,B_w,sigma_v_w,Qlim_w_d,Rv_w_d,Ev_w_d,Uv_w";
@@ -455,10 +453,10 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
   out += analysisName(c.analysis);
   out += ',';
   appendField(out, factors);
-  for (const InputField& f : kInputFields) {
-    if (isLoadInput(f.name)) continue;
+  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    if (isLoadField(i)) continue;
     out += ',';
-    number(out, characteristic.*f.member);
+    number(out, characteristic.*kInputFields[i].member);
   }
   appendOptional(out, cu);
   // The overturning of a wall's base takes no soil parameter and no width.

@@ -177,46 +177,6 @@ figcaption { font-size: 9.5pt; line-height: 4.5mm; font-weight: bold; margin-top
         @bottom-center { content: counter(page) " / " counter(pages); font-size: 9pt; } }
 )";
 
-// The Italian meanings of the fifteen inputs, in the order of kInputFields.
-constexpr std::array<const char*, 15> kMeaningsIt = {
-    "peso di volume del terreno sopra il piano di posa",
-    "peso di volume del terreno sotto il piano di posa",
-    "peso di volume dell'acqua",
-    "inclinazione del piano campagna",
-    "coefficiente di spinta a riposo",
-    "coefficiente di Poisson",
-    "eccentricit\u00e0 del carico",
-    "carico verticale per metro di fondazione",
-    "carico orizzontale per metro di fondazione",
-    "angolo di resistenza al taglio",
-    "profondit\u00e0 della falda dal piano campagna",
-    "larghezza della fondazione",
-    "profondit\u00e0 del piano di posa",
-    "coesione efficace",
-    "rapporto B/L tra larghezza e lunghezza (0: fondazione nastriforme)",
-};
-constexpr std::array<const char*, 15> kMeaningsEn = {
-    "unit weight of the soil above the foundation level",
-    "unit weight of the soil below the foundation level",
-    "unit weight of water",
-    "inclination of the ground surface",
-    "coefficient of earth pressure at rest",
-    "Poisson's ratio",
-    "eccentricity of the load",
-    "vertical load per metre of footing",
-    "horizontal load per metre of footing",
-    "angle of shearing resistance",
-    "depth of the water table below the ground surface",
-    "width of the foundation",
-    "depth of the foundation base",
-    "effective cohesion",
-    "ratio B/L of width to length (0: strip footing)",
-};
-// The symbols of the inputs as the report writes them.
-constexpr std::array<const char*, 15> kSymbols = {
-    "\u03b3<sub>1</sub>", "\u03b3<sub>2</sub>", "\u03b3<sub>w</sub>", "\u03c9", "k<sub>0</sub>", "\u03bd", "e",
-    "V", "H", "\u03c6\u2032", "Z<sub>w</sub>", "B", "D", "c\u2032", "B/L"};
-
 class Report {
  public:
   explicit Report(const ReportInput& in) : in_(in) {}
@@ -829,17 +789,19 @@ void Report::inputsTable() {
               escaped(t({"Valore", "Value"}))};
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {
     const InputField& f = kInputFields[i];
+    const StudyFieldText& text = studyFieldText(i);
     // A project's loads are its load cases (section on the actions).
-    if (in_.project && (f.name == "V" || f.name == "H" || f.name == "ecc")) continue;
-    tab.rows.push_back({{kSymbols[i]}, {escaped(italian() ? kMeaningsIt[i] : kMeaningsEn[i])},
-                        {escaped(unitText(f.unit))}, {given(in_.input.*f.member), true}});
+    if (in_.project && text.load) continue;
+    tab.rows.push_back({{text.symbol}, {escaped(t({text.italian, text.english}))}, {escaped(unitText(f.unit))},
+                        {given(in_.input.*f.member), true}});
   }
   std::optional<double> cu;
   if (in_.project && in_.project->cu) cu = in_.project->cu;
   if (in_.undrained) cu = in_.undrained->cu;
   if (cu) {
-    tab.rows.push_back({{"c<sub>u</sub>"}, {escaped(t({"resistenza al taglio non drenata", "undrained shear strength"}))},
-                        {escaped(unitText("kN/m2"))}, {given(*cu), true}});
+    const StudyFieldText& text = studyFieldText(kFieldCu);
+    tab.rows.push_back({{text.symbol}, {escaped(t({text.italian, text.english}))},
+                        {escaped(unitText(std::string(studyFieldUnit(kFieldCu))))}, {given(*cu), true}});
   }
   tab.note = escaped(t({"Valori come letti dal file di ingresso, con le variazioni indicate nel comando (\u00a7",
                         "The values as read from the input file, with the changes the command gives (\u00a7"})) +

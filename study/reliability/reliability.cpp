@@ -20,6 +20,7 @@
 #include "runtime/extended.h"
 #include "study/core/grid.h"
 #include "study/core/values.h"
+#include "study/reliability/uniform.h"
 
 namespace korvanel::study {
 namespace {
@@ -445,9 +446,7 @@ void uniformsOf(std::uint64_t seed, std::uint64_t index, std::size_t count, doub
                                        static_cast<std::uint32_t>(block), 0}};
     const Philox::ctr_type bits = generator(counter, key);
     for (std::size_t k = 0; k < 2 && 2 * block + k < count; ++k) {
-      // 53 random bits, centred in their interval: a uniform strictly inside (0, 1).
-      const std::uint64_t word = (std::uint64_t{bits[2 * k]} << 32 | bits[2 * k + 1]) >> 11;
-      u[2 * block + k] = uniformOfWord(word);
+      u[2 * block + k] = uniformOfWords(bits[2 * k], bits[2 * k + 1]);
     }
   }
 }
@@ -458,9 +457,7 @@ void standardNormalsOf(std::uint64_t seed, std::uint64_t index, std::size_t coun
 }
 
 double uniformOfWord(std::uint64_t word) {
-  // (word + 1/2) 2^-53 is exact below 2^53 - 1; the last word's 1 - 2^-54
-  // rounds to 1, whose quantile is infinite.
-  return std::min((static_cast<double>(word) + 0.5) * 0x1p-53, 1 - 0x1p-53);
+  return uniformOfWords(static_cast<std::uint32_t>(word >> 21), static_cast<std::uint32_t>(word << 11));
 }
 
 std::size_t failureCodeSlot(int code) {
@@ -612,8 +609,7 @@ void subsetUniforms(std::uint64_t seed, int replica, int level, std::uint64_t ch
                                            static_cast<std::uint32_t>(level)}};
     const Philox::ctr_type bits = generator(counter, key);
     for (std::size_t k = 0; k < 2 && 2 * block + k < count; ++k) {
-      const std::uint64_t word = (std::uint64_t{bits[2 * k]} << 32 | bits[2 * k + 1]) >> 11;
-      u[2 * block + k] = uniformOfWord(word);
+      u[2 * block + k] = uniformOfWords(bits[2 * k], bits[2 * k + 1]);
     }
   }
 }

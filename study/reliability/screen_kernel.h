@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "study/reliability/screen.h"
+#include "study/reliability/uniform.h"
 
 namespace korvanel::study::screen {
 namespace {
@@ -481,18 +482,7 @@ inline void uniformsOf(std::uint64_t seed, std::uint64_t first, std::size_t coun
                                          static_cast<std::uint32_t>(block), 0}};
       const philox4x32_ctr_t bits = philox4x32_R(philox4x32_rounds, counter, key);
       double pair[2];
-      for (int k = 0; k < 2; ++k) {
-        // The 53-bit word w0 2^21 + (w1 >> 11) as a double, exactly: each
-        // part through the exponent of 2^52, then joined below 2^53.
-        const std::uint64_t highBits = 0x4330000000000000u | bits.v[2 * k];
-        const std::uint64_t lowBits = 0x4330000000000000u | (bits.v[2 * k + 1] >> 11);
-        double high, low;
-        std::memcpy(&high, &highBits, sizeof high);
-        std::memcpy(&low, &lowBits, sizeof low);
-        const double word = (high - 0x1p52) * 0x1p21 + (low - 0x1p52);
-        const double uniform = (word + 0.5) * 0x1p-53;
-        pair[k] = uniform < 1 - 0x1p-53 ? uniform : 1 - 0x1p-53;
-      }
+      for (int k = 0; k < 2; ++k) pair[k] = uniformOfWords(bits.v[2 * k], bits.v[2 * k + 1]);
       even[s] = pair[0];
       odd[s] = 2 * block + 1 < inputs ? pair[1] : pair[0];
     }

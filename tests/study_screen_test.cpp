@@ -72,10 +72,10 @@ void checkCase(const NamedKernel& k, const FoundationCase& c, LimitState state, 
   model.limitState = state;
   ReliabilityPoint point;
   point.input = c;
-  screen::Plan plan;
-  if (!screen::planOf(model, point, plan)) return;  // m not finite: no screen
+  screen::Setup setup;
+  if (!screen::setupOf(model, point, setup)) return;  // m not finite: no screen
   screen::Lane lanes[screen::kBatch];
-  k.kernel(plan, 0, 8, lanes);
+  k.kernel(setup, 0, 8, lanes);
   compare(lanes[0], evaluateOutcome(model, point), tally, what);
 }
 
@@ -185,13 +185,13 @@ TEST(Screen, AgreesWithTheEngineOnDrawnSamples) {
       ReliabilityPoint fixed;
       fixed.input = testing::kWorkedExample;
       fixed.input.D = 1.5;
-      screen::Plan plan;
-      ASSERT_TRUE(screen::planOf(model, fixed, plan));
+      screen::Setup setup;
+      ASSERT_TRUE(screen::setupOf(model, fixed, setup));
       Tally tally;
       screen::Lane lanes[screen::kBatch];
       ReliabilityPoint drawn;
       for (int first = 0; first < samples; first += static_cast<int>(screen::kBatch)) {
-        k.kernel(plan, static_cast<std::uint64_t>(first), screen::kBatch, lanes);
+        k.kernel(setup, static_cast<std::uint64_t>(first), screen::kBatch, lanes);
         for (std::size_t s = 0; s < screen::kBatch; ++s) {
           const std::uint64_t index = static_cast<std::uint64_t>(first) + s;
           compare(lanes[s], evaluateSample(model, fixed, index, drawn), tally,
@@ -247,15 +247,15 @@ TEST(Screen, UnderSlidingTheEngineCannotFailInsideTheBox) {
       model.limitState = LimitState::kSliding;
       ReliabilityPoint point;
       point.input = c;
-      screen::Plan plan;
-      if (!screen::planOf(model, point, plan) || !plan.slidingBox) continue;
+      screen::Setup setup;
+      if (!screen::setupOf(model, point, setup) || !setup.slidingBox) continue;
       ++inBox;
       // A lane the kernel decides is one the engine computes without
       // failing (compare counts an engine failure as wrong); it leaves to
       // the engine only a fractional m with 1 - H/V near or below zero.
       const SampleOutcome exact = evaluateOutcome(model, point);
       screen::Lane lanes[screen::kBatch];
-      k.kernel(plan, 0, 8, lanes);
+      k.kernel(setup, 0, 8, lanes);
       compare(lanes[0], exact, tally, std::string(k.name) + ", box case " + std::to_string(i));
     }
     report(k.name, "sliding box", tally);
@@ -279,8 +279,8 @@ TEST(Screen, TakesOnlyWhatItComputes) {
     EXPECT_TRUE(parseDistribution(distribution, r.distribution, error)) << error;
     model.inputs.push_back(r);
     factorCorrelation(model, error);
-    screen::Plan plan;
-    return screen::planOf(model, fixed, plan);
+    screen::Setup setup;
+    return screen::setupOf(model, fixed, setup);
   };
   EXPECT_TRUE(takes("Fi", "normal(32,2)", Analysis::kDrained));
   EXPECT_TRUE(takes("C", "lognormal(10,2)", Analysis::kDrained));

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // korvanel-study: the calculator's engine over many cases, for design studies.
 //
-// The command line names the job (sweep, check, reliability, merge, factors);
-// this file runs it and turns how it ended into the exit status. The jobs'
-// sequences are points_run (sweep and check) and reliability_run.
+// The command line names the job (sweep, check, reliability, merge, factors,
+// project); this file runs it and turns how it ended into the exit status.
+// The jobs' sequences are points_run (sweep and check, of case files),
+// project_run (check of a project file, and project), reliability_run
+// (reliability and merge).
 #include <exception>
 #include <new>
 #include <string>

@@ -33,7 +33,7 @@ struct Chunk {
 
 // Point `i` under the plan's code: a row per combination, or with a width
 // search the governing combination at the width found.
-void computeDesignPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
+void computeCodePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
   const CaseFile& c = plan.caseOf(i);
   const StudyPoint point = plan.pointOf(i);
   FoundationCase characteristic = point.input;
@@ -239,7 +239,7 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
           if (plan.project) {
             computeProjectPoint(plan, i, layout, chunk);
           } else if (plan.limitStates) {
-            computeDesignPoint(plan, i, layout, chunk, collectChart);
+            computeCodePoint(plan, i, layout, chunk, collectChart);
           } else {
             computePoint(plan, i, layout, chunk, collectChart);
           }

@@ -320,7 +320,7 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
   if (Status s = openPointOutputs(options, plan, out); !s.ok()) return s;
   const CaseFile& c = plan.cases.front();
   const ReliabilityPoint fixed{plan.pointOf(0)};
-  ReliabilitySummary summary = describe(model, c.name);
+  ReliabilitySummary summary = summaryOfModel(model, c.name);
   summary.warnings = evaluatePoint(fixed.input, c, WidthSearch{}, model.analysis, fixed.cu).warnings;
   if (model.form) {
     FormSearch search = searchDesignPoints(model, fixed);

@@ -812,7 +812,7 @@ namespace {
 
 using Eigen::VectorXd;
 
-// FORM by the improved HL-RF iteration (Zhang and Kiureghian, 1995) in the
+// FORM by the improved HL-RF iteration (Zhang and Der Kiureghian, 1995) in the
 // space of independent standard normals w: the limit state and its gradient
 // by central differences, a step along the HL-RF direction shortened until
 // a merit function falls, and the importance factors at the design point.

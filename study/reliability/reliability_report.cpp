@@ -119,7 +119,7 @@ int smallCount(const Json& object, const char* key) {
 
 }  // namespace
 
-ReliabilitySummary describe(const ReliabilityModel& model, const std::string& caseName) {
+ReliabilitySummary summaryOfModel(const ReliabilityModel& model, const std::string& caseName) {
   ReliabilitySummary s;
   s.caseName = caseName;
   s.analysis = model.analysis;

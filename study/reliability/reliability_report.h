@@ -52,8 +52,10 @@ TargetVerdict targetVerdict(const ReliabilitySummary& summary);
 // "205: 3, 207: 1": the computation failures by the engine's code.
 std::string failureCodesText(const SampleCounts& counts);
 
-// The summary of `summary.variables` etc. built from a model.
-ReliabilitySummary describe(const ReliabilityModel& model, const std::string& caseName);
+// The part of a summary a model gives: the case, the analysis, the limit
+// state, the variables and correlations, the seed, the method, the samples
+// and the target; the run adds the counts and the estimates.
+ReliabilitySummary summaryOfModel(const ReliabilityModel& model, const std::string& caseName);
 
 // The text for standard output, LF-terminated lines, aligned.
 std::string summaryText(const ReliabilitySummary& summary);

@@ -17,8 +17,8 @@
 namespace korvanel::study::screen {
 
 #if defined(KORVANEL_SCREEN_AVX2)
-void avx512Kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes);
-void avx2Kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes);
+void avx512Kernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes);
+void avx2Kernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes);
 #endif
 
 namespace {
@@ -55,8 +55,8 @@ struct Sse2Math {
 };
 #endif
 
-void scalarKernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
-  kernel<V2, ScalarMath, 2>(plan, first, count, lanes);
+void scalarKernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes) {
+  kernel<V2, ScalarMath, 2>(setup, first, count, lanes);
 }
 
 }  // namespace
@@ -65,8 +65,8 @@ Kernel kernelScalar() { return scalarKernel; }
 
 Kernel kernelSse2() {
 #if defined(KORVANEL_SCREEN_LIBMVEC)
-  return [](const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
-    kernel<V2, Sse2Math, 2>(plan, first, count, lanes);
+  return [](const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes) {
+    kernel<V2, Sse2Math, 2>(setup, first, count, lanes);
   };
 #else
   return nullptr;
@@ -97,18 +97,18 @@ Kernel screenKernel() {
   return chosen;
 }
 
-bool planOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Plan& plan) {
+bool setupOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Setup& setup) {
   if (model.analysis != Analysis::kDrained || model.inputs.size() > kMaxInputs) return false;
-  plan = Plan{};
+  setup = Setup{};
   // The inputs in the order of FoundationCase's members, as Input numbers them.
   static constexpr double FoundationCase::*kMembers[kInputCount] = {
       &FoundationCase::Gam1, &FoundationCase::Gam2, &FoundationCase::GamW, &FoundationCase::omega,
       &FoundationCase::ko,   &FoundationCase::ni,   &FoundationCase::Fi,   &FoundationCase::V,
       &FoundationCase::H,    &FoundationCase::ecc,  &FoundationCase::D,    &FoundationCase::Zw,
       &FoundationCase::B,    &FoundationCase::C,    &FoundationCase::BsuL};
-  for (int f = 0; f < kInputCount; ++f) plan.fixed[f] = fixed.input.*kMembers[f];
-  plan.inputs = static_cast<int>(model.inputs.size());
-  plan.seed = model.seed;
+  for (int f = 0; f < kInputCount; ++f) setup.fixed[f] = fixed.input.*kMembers[f];
+  setup.inputs = static_cast<int>(model.inputs.size());
+  setup.seed = model.seed;
   for (std::size_t i = 0; i < model.inputs.size(); ++i) {
     const RandomInput& input = model.inputs[i];
     const Distribution& d = input.distribution;
@@ -119,42 +119,42 @@ bool planOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Plan& 
     }
     if (field < 0 || field == kBsuL) return false;
     if (d.kind == DistributionKind::kNormal) {
-      plan.a[i] = d.parameters[0];
-      plan.b[i] = d.parameters[1];
+      setup.a[i] = d.parameters[0];
+      setup.b[i] = d.parameters[1];
     } else if (d.kind == DistributionKind::kLognormal) {
-      plan.lognormal[i] = true;
-      plan.a[i] = d.derived[0];
-      plan.b[i] = d.derived[1];
+      setup.lognormal[i] = true;
+      setup.a[i] = d.derived[0];
+      setup.b[i] = d.derived[1];
     } else {
       return false;
     }
-    plan.field[i] = field;
-    plan.random[field] = true;
+    setup.field[i] = field;
+    setup.random[field] = true;
   }
-  for (std::size_t k = 0; k < model.cholesky.size(); ++k) plan.cholesky[k] = model.cholesky[k];
+  for (std::size_t k = 0; k < model.cholesky.size(); ++k) setup.cholesky[k] = model.cholesky[k];
 
   // m depends on B/L alone: the engine's own bits at the point.
   BearingResults r;
   computeThroughVerdicts(fixed.input, r);
   if (!std::isfinite(r.m)) return false;
-  plan.m = r.m;
-  plan.mWhole = wholeExponent(r.m, plan.mPower);
-  plan.mPlusOneWhole = wholeExponent(static_cast<long double>(r.m) + 1, plan.mPlusOnePower);
-  if (!plan.random[kB] && !plan.random[kD] && !plan.random[kZw]) {
+  setup.m = r.m;
+  setup.mWhole = wholeExponent(r.m, setup.mPower);
+  setup.mPlusOneWhole = wholeExponent(static_cast<long double>(r.m) + 1, setup.mPlusOnePower);
+  if (!setup.random[kB] && !setup.random[kD] && !setup.random[kZw]) {
     switch (classifyWater(fixed.input.B, fixed.input.D, fixed.input.Zw)) {
-      case WaterCase::AboveBase: plan.water = 0; break;
-      case WaterCase::WithinB: plan.water = 1; break;
-      case WaterCase::Deep: plan.water = 2; break;
+      case WaterCase::AboveBase: setup.water = 0; break;
+      case WaterCase::WithinB: setup.water = 1; break;
+      case WaterCase::Deep: setup.water = 2; break;
     }
   }
-  plan.limitState = model.limitState == LimitState::kBearing ? 0 : model.limitState == LimitState::kSliding ? 1 : 2;
-  if (plan.limitState == 1) {
-    plan.slidingBox = true;
+  setup.limitState = model.limitState == LimitState::kBearing ? 0 : model.limitState == LimitState::kSliding ? 1 : 2;
+  if (setup.limitState == 1) {
+    setup.slidingBox = true;
     for (int f = 0; f < kInputCount; ++f) {
-      if (plan.random[f]) continue;
-      const double x = plan.fixed[f];
-      if (!(x >= kBoxLow[f] && x <= kBoxHigh[f])) plan.slidingBox = false;
-      if (f == kV && !(std::fabs(x) >= 1e-3)) plan.slidingBox = false;
+      if (setup.random[f]) continue;
+      const double x = setup.fixed[f];
+      if (!(x >= kBoxLow[f] && x <= kBoxHigh[f])) setup.slidingBox = false;
+      if (f == kV && !(std::fabs(x) >= 1e-3)) setup.slidingBox = false;
     }
     // A fixed fractional exponent with 1 - H/V fixed too: the kernel checks
     // its base in the lanes, as for random H or V.
@@ -166,7 +166,7 @@ const Lane* Screener::run(std::uint64_t first, std::size_t count) {
   // Whole vectors: the lanes past `count` are computed and not read.
   constexpr std::size_t kWidest = 8;
   const std::size_t whole = (count + kWidest - 1) / kWidest * kWidest;
-  kernel_(plan_, first, whole, lanes_);
+  kernel_(setup_, first, whole, lanes_);
   return lanes_;
 }
 

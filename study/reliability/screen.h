@@ -79,7 +79,7 @@ inline constexpr double kBoxHigh[kInputCount] = {1e3, 1e3, 1e3, 44, 1e300, 1e300
 
 // What the kernel needs, as plain numbers: the same in every instruction
 // set's compilation of it.
-struct Plan {
+struct Setup {
   std::uint64_t seed = 0;
   int inputs = 0;                  // random inputs
   int field[kMaxInputs] = {};      // their Input
@@ -112,7 +112,7 @@ struct Lane {
 // The kernel over samples [first, first + count), count a multiple of the
 // vector width up to kBatch. One compilation a vector width;
 // `screenKernel` picks the widest the processor runs.
-using Kernel = void (*)(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes);
+using Kernel = void (*)(const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes);
 Kernel screenKernel();
 // The widths there are, for the tests: each is checked against the engine.
 Kernel kernelAvx512();  // null where not built or not supported
@@ -120,22 +120,22 @@ Kernel kernelAvx2();    // null where not built or not supported
 Kernel kernelSse2();    // null where not built
 Kernel kernelScalar();  // always
 
-// The plan of a point, or false when the screen does not take the model:
+// The setup of a point, or false when the screen does not take the model:
 // only the drained analysis, normal and lognormal inputs, at most kMaxInputs
 // of them, and B/L fixed.
-bool planOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Plan& plan);
+bool setupOf(const ReliabilityModel& model, const ReliabilityPoint& fixed, Setup& setup);
 
 // The screen of one point, a batch at a time.
 class Screener {
  public:
   Screener(const ReliabilityModel& model, const ReliabilityPoint& fixed)
-      : kernel_(screenKernel()), usable_(planOf(model, fixed, plan_)) {}
+      : kernel_(screenKernel()), usable_(setupOf(model, fixed, setup_)) {}
   bool usable() const { return usable_; }
   // Samples [first, first + count), count at most kBatch.
   const Lane* run(std::uint64_t first, std::size_t count);
 
  private:
-  Plan plan_;
+  Setup setup_;
   Kernel kernel_;
   bool usable_;
   Lane lanes_[kBatch];

@@ -29,8 +29,8 @@ struct Avx2Math {
 
 }  // namespace
 
-void avx2Kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
-  kernel<V4, Avx2Math, 4>(plan, first, count, lanes);
+void avx2Kernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes) {
+  kernel<V4, Avx2Math, 4>(setup, first, count, lanes);
 }
 
 }  // namespace korvanel::study::screen

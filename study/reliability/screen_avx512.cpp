@@ -29,8 +29,8 @@ struct Avx512Math {
 
 }  // namespace
 
-void avx512Kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
-  kernel<V8, Avx512Math, 8>(plan, first, count, lanes);
+void avx512Kernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes) {
+  kernel<V8, Avx512Math, 8>(setup, first, count, lanes);
 }
 
 }  // namespace korvanel::study::screen

@@ -31,13 +31,13 @@ template <class V, class M, int N>
 struct Screen {
   using Mask = decltype(V{} < V{});
 
-  struct Q {
+  struct Bounded {
     V v, e;
   };
 
   Mask bad{};
   // pi to double precision: within 2^-53 of it, a further rounding.
-  const Q kPi = {all(3.141592653589793), all(0x1p-53 * 3.2)};
+  const Bounded kPi = {all(3.141592653589793), all(0x1p-53 * 3.2)};
 
   KORVANEL_SCREEN_INLINE static V all(double x) {
     V r{};
@@ -49,40 +49,40 @@ struct Screen {
   KORVANEL_SCREEN_INLINE static V choose(Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); }
   KORVANEL_SCREEN_INLINE static V abs(V x) { return (V)((Mask)x & ~(Mask)all(-0.0)); }
   KORVANEL_SCREEN_INLINE static V max(V a, V b) { return choose(a > b, a, b); }
-  KORVANEL_SCREEN_INLINE static Q exact(double x) { return {all(x), V{}}; }
+  KORVANEL_SCREEN_INLINE static Bounded exact(double x) { return {all(x), V{}}; }
 
-  KORVANEL_SCREEN_INLINE static Q add(Q a, Q b) {
+  KORVANEL_SCREEN_INLINE static Bounded add(Bounded a, Bounded b) {
     const V v = a.v + b.v;
     return {v, a.e + b.e + kOp * abs(v) + kTiny};
   }
-  KORVANEL_SCREEN_INLINE static Q sub(Q a, Q b) {
+  KORVANEL_SCREEN_INLINE static Bounded sub(Bounded a, Bounded b) {
     const V v = a.v - b.v;
     return {v, a.e + b.e + kOp * abs(v) + kTiny};
   }
   // With a constant the engine holds exactly (a number of the formula, or a
   // fixed input).
-  KORVANEL_SCREEN_INLINE static Q addc(Q a, double c) {
+  KORVANEL_SCREEN_INLINE static Bounded addc(Bounded a, double c) {
     const V v = a.v + c;
     return {v, a.e + kOp * abs(v) + kTiny};
   }
-  KORVANEL_SCREEN_INLINE static Q mulc(Q a, double c) {
+  KORVANEL_SCREEN_INLINE static Bounded mulc(Bounded a, double c) {
     const V v = a.v * c;
     return {v, (c < 0 ? -c : c) * a.e + kOp * abs(v) + kTiny};
   }
-  KORVANEL_SCREEN_INLINE static Q divc(Q a, double c) {
+  KORVANEL_SCREEN_INLINE static Bounded divc(Bounded a, double c) {
     const V v = a.v / c;
     return {v, a.e / (c < 0 ? -c : c) + kOp * abs(v) + kTiny};
   }
   // c - a.
-  KORVANEL_SCREEN_INLINE static Q from(double c, Q a) {
+  KORVANEL_SCREEN_INLINE static Bounded constantMinus(double c, Bounded a) {
     const V v = c - a.v;
     return {v, a.e + kOp * abs(v) + kTiny};
   }
-  KORVANEL_SCREEN_INLINE static Q mul(Q a, Q b) {
+  KORVANEL_SCREEN_INLINE static Bounded mul(Bounded a, Bounded b) {
     const V v = a.v * b.v;
     return {v, abs(a.v) * b.e + abs(b.v) * a.e + a.e * b.e + kOp * abs(v) + kTiny};
   }
-  KORVANEL_SCREEN_INLINE Q div(Q a, Q b) {
+  KORVANEL_SCREEN_INLINE Bounded div(Bounded a, Bounded b) {
     const V size = abs(b.v);
     // A divisor within a thousandth of its bound of zero: the engine may
     // divide by zero, and the first-order bound no longer holds.
@@ -92,35 +92,35 @@ struct Screen {
   }
   // A field the engine stores: it must fit a double with room to spare,
   // or the engine's store overflows.
-  KORVANEL_SCREEN_INLINE Q stored(Q a) {
+  KORVANEL_SCREEN_INLINE Bounded stored(Bounded a) {
     bad |= ~(abs(a.v) + a.e < 0x1p1020);
     return a;
   }
 
   // |sin'| and |cos'| are at most 1.
-  KORVANEL_SCREEN_INLINE static Q sin(Q a) {
+  KORVANEL_SCREEN_INLINE static Bounded sin(Bounded a) {
     const V v = M::sin(a.v);
     return {v, a.e + kFn * abs(v) + kTiny};
   }
-  KORVANEL_SCREEN_INLINE static Q cos(Q a) {
+  KORVANEL_SCREEN_INLINE static Bounded cos(Bounded a) {
     const V v = M::cos(a.v);
     return {v, a.e + kFn * abs(v) + kTiny};
   }
   // tan' = 1 + tan^2, whose relative change over the interval is about
   // 2 |tan| ea: kept below a thousandth, twice the derivative bounds it.
-  KORVANEL_SCREEN_INLINE Q tan(Q a) {
+  KORVANEL_SCREEN_INLINE Bounded tan(Bounded a) {
     const V v = M::tan(a.v);
     bad |= ~(abs(v) * a.e < 1e-3);
     return {v, 2 * (1 + v * v) * a.e + kFn * abs(v) + kTiny};
   }
   // exp(a +- ea) = exp(a) exp(+-ea); |exp(ea) - 1| <= 1.001 ea for ea <= 1e-3.
-  KORVANEL_SCREEN_INLINE Q exp(Q a) {
+  KORVANEL_SCREEN_INLINE Bounded exp(Bounded a) {
     const V v = M::exp(a.v);
     bad |= ~(a.e < 1e-3);
     return {v, 1.001 * v * a.e + kFn * v + kTiny};
   }
   // log' = 1 / a, kept within a thousandth over the interval.
-  KORVANEL_SCREEN_INLINE Q log(Q a) {
+  KORVANEL_SCREEN_INLINE Bounded log(Bounded a) {
     bad |= ~(a.e * 1000 < a.v);
     const V v = M::log(a.v);
     return {v, 1.001 * a.e / a.v + kFn * abs(v) + kTiny};
@@ -128,12 +128,12 @@ struct Screen {
 
   // The engine's power: a whole exponent by repeated squaring, in the same
   // order; any other by exp(m ln x) on a base clearly above zero.
-  KORVANEL_SCREEN_INLINE Q power(Q base, bool whole, std::int64_t n, Q exponent) {
+  KORVANEL_SCREEN_INLINE Bounded power(Bounded base, bool whole, std::int64_t n, Bounded exponent) {
     if (whole) {
       if (n == 0) return exact(1);
       auto bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
       // The engine's first product is 1 times a power of the base: exact.
-      Q result = exact(1), p = base;
+      Bounded result = exact(1), p = base;
       bool first = true;
       for (;;) {
         if ((bits & 1u) != 0) {
@@ -151,8 +151,8 @@ struct Screen {
   }
 
   // Xc = Xq - (1 - Xq) / (tan phi Nc).
-  KORVANEL_SCREEN_INLINE Q cohesionFactor(Q overburden, Q tanPhi, Q nc) {
-    const Q correction = div(from(1, overburden), mul(tanPhi, nc));
+  KORVANEL_SCREEN_INLINE Bounded cohesionFactor(Bounded overburden, Bounded tanPhi, Bounded nc) {
+    const Bounded correction = div(constantMinus(1, overburden), mul(tanPhi, nc));
     return sub(overburden, correction);
   }
 
@@ -195,43 +195,43 @@ struct Screen {
   }
 
   // Bq = cos omega (1 - tan omega)^2 and Bg = Bq / cos omega.
-  KORVANEL_SCREEN_INLINE void ground(Q omegaDegrees, Q& bq, Q& bg) {
-    const Q omega = divc(mul(kPi, omegaDegrees), 180);
-    const Q complement = from(1, tan(omega));
-    const Q cosOmega = cos(omega);
+  KORVANEL_SCREEN_INLINE void ground(Bounded omegaDegrees, Bounded& bq, Bounded& bg) {
+    const Bounded omega = divc(mul(kPi, omegaDegrees), 180);
+    const Bounded complement = constantMinus(1, tan(omega));
+    const Bounded cosOmega = cos(omega);
     bq = stored(mul(cosOmega, mul(complement, complement)));
     bg = stored(div(bq, cosOmega));
   }
 
   // What depends on fixed inputs alone, once a batch.
-  Q groundBq{}, groundBg{};
+  Bounded groundBq{}, groundBg{};
   Mask groundBad{};
-  KORVANEL_SCREEN_INLINE void prepare(const Plan& plan) {
-    if (plan.random[kOmega]) return;
+  KORVANEL_SCREEN_INLINE void prepare(const Setup& setup) {
+    if (setup.random[kOmega]) return;
     bad = Mask{};
-    ground(exact(plan.fixed[kOmega]), groundBq, groundBg);
+    ground(exact(setup.fixed[kOmega]), groundBq, groundBg);
     groundBad = bad;
   }
 
-  KORVANEL_SCREEN_INLINE void run(const Plan& plan, const double* u, std::size_t at, Lane* lanes) {
+  KORVANEL_SCREEN_INLINE void run(const Setup& setup, const double* u, std::size_t at, Lane* lanes) {
     bad = Mask{};
-    Q in[kInputCount];
-    for (int f = 0; f < kInputCount; ++f) in[f] = exact(plan.fixed[f]);
+    Bounded in[kInputCount];
+    for (int f = 0; f < kInputCount; ++f) in[f] = exact(setup.fixed[f]);
     Mask negative{};
 
     // The standard normals w, correlated as z = L w, then each input.
-    Q w[kMaxInputs];
-    for (int i = 0; i < plan.inputs; ++i) {
+    Bounded w[kMaxInputs];
+    for (int i = 0; i < setup.inputs; ++i) {
       V p{};
       const double* const column = u + static_cast<std::size_t>(i) * kBatch + at;
       for (int k = 0; k < N; ++k) p[k] = column[k];
       const V wi = quantile(p);
       w[i] = {wi, kQuantile * abs(wi) + kTiny};
-      Q z = exact(0);
-      for (int j = 0; j <= i; ++j) z = add(z, mulc(w[j], plan.cholesky[i * plan.inputs + j]));
-      Q x = addc(mulc(z, plan.b[i]), plan.a[i]);
-      if (plan.lognormal[i]) x = exp(x);
-      const int field = plan.field[i];
+      Bounded z = exact(0);
+      for (int j = 0; j <= i; ++j) z = add(z, mulc(w[j], setup.cholesky[i * setup.inputs + j]));
+      Bounded x = addc(mulc(z, setup.b[i]), setup.a[i]);
+      if (setup.lognormal[i]) x = exp(x);
+      const int field = setup.field[i];
       if (field == kH || field == kEcc) {
         // A negative load or eccentricity is taken by its magnitude: the
         // sign must be certain.
@@ -243,43 +243,43 @@ struct Screen {
       in[field] = x;
     }
 
-    if (plan.slidingBox) {
-      slidingInBox(plan, in, negative, at, lanes);
+    if (setup.slidingBox) {
+      slidingInBox(setup, in, negative, at, lanes);
       return;
     }
 
     // Factors.
-    const Q phi = divc(mul(kPi, in[kFi]), 180);
-    const Q sinPhi = sin(phi);
-    const Q kp = stored(div(addc(sinPhi, 1), from(1, sinPhi)));
-    const Q tanPhi = tan(phi);
-    const Q nq = stored(mul(exp(mul(tanPhi, kPi)), kp));
+    const Bounded phi = divc(mul(kPi, in[kFi]), 180);
+    const Bounded sinPhi = sin(phi);
+    const Bounded kp = stored(div(addc(sinPhi, 1), constantMinus(1, sinPhi)));
+    const Bounded tanPhi = tan(phi);
+    const Bounded nq = stored(mul(exp(mul(tanPhi, kPi)), kp));
     // Without cohesion the engine sets Nc, Ic and Bc to 0 and computes
     // nothing of them: what fails there fails no lane without it, and a
     // point without cohesion skips them here too. With cohesion random, the
     // branch must be certain.
-    const bool cohesionless = !plan.random[kC] && plan.fixed[kC] == 0;
+    const bool cohesionless = !setup.random[kC] && setup.fixed[kC] == 0;
     const Mask withCohesion = in[kC].v != 0;
     bad |= ~(in[kC].e == 0 || abs(in[kC].v) > in[kC].e * kSafety);
-    const Q zero = exact(0);
-    Q nc = zero;
+    const Bounded zero = exact(0);
+    Bounded nc = zero;
     if (!cohesionless) {
       nc = onlyWhere(withCohesion, [&] { return stored(mul(div(exact(1), tanPhi), addc(nq, -1))); });
     }
-    const Q ng = stored(mul(tanPhi, mulc(addc(nq, 1), 2)));
+    const Bounded ng = stored(mul(tanPhi, mulc(addc(nq, 1), 2)));
 
     // The water table: above the base, within B below it, or deeper; fixed
     // at the point unless B, D or Zw is random, and then a position within
     // the bounds of a threshold leaves the lane to the engine.
-    const Q &B = in[kB], &D = in[kD], &Zw = in[kZw];
+    const Bounded &B = in[kB], &D = in[kD], &Zw = in[kZw];
     Mask above, deep;
-    if (plan.water >= 0) {
-      above = all(plan.water == 0) != 0;
-      deep = all(plan.water == 2) != 0;
+    if (setup.water >= 0) {
+      above = all(setup.water == 0) != 0;
+      deep = all(setup.water == 2) != 0;
     } else {
       above = Zw.v < D.v;
       bad |= ~(abs(Zw.v - D.v) > (Zw.e + D.e) * kSafety);
-      const Q bottom = add(B, D);
+      const Bounded bottom = add(B, D);
       deep = ~above & (bottom.v <= Zw.v);
       bad |= ~above & ~(abs(bottom.v - Zw.v) > (bottom.e + Zw.e) * kSafety);
     }
@@ -289,17 +289,17 @@ struct Screen {
     // at the base, the soil below the table submerged; the unit weight under
     // the base; the water's term when the table is above the base. Only the
     // position's own when it is fixed.
-    Q q, gam, waterTerm = zero;
+    Bounded q, gam, waterTerm = zero;
     const auto meanUnitWeight = [&] {
-      const Q dry = sub(Zw, D);
-      const Q wetWeight = mul(sub(in[kGam2], in[kGamW]), sub(B, dry));
+      const Bounded dry = sub(Zw, D);
+      const Bounded wetWeight = mul(sub(in[kGam2], in[kGamW]), sub(B, dry));
       return stored(div(add(mul(dry, in[kGam2]), wetWeight), B));
     };
     const auto overburdenAbove = [&] {
-      const Q submergedDepth = sub(D, Zw);
+      const Bounded submergedDepth = sub(D, Zw);
       return add(mul(sub(D, submergedDepth), in[kGam1]), mul(sub(in[kGam1], in[kGamW]), submergedDepth));
     };
-    switch (plan.water) {
+    switch (setup.water) {
       case 0:
         q = overburdenAbove();
         gam = sub(in[kGam2], in[kGamW]);
@@ -314,49 +314,49 @@ struct Screen {
         gam = in[kGam2];
         break;
       default: {
-        const Q gamM = onlyWhere(within, meanUnitWeight);
+        const Bounded gamM = onlyWhere(within, meanUnitWeight);
         q = pick(above, overburdenAbove(), mul(in[kGam1], D));
         gam = pick(deep, in[kGam2], pick(within, gamM, sub(in[kGam2], in[kGamW])));
         waterTerm = mul(sub(D, Zw), in[kGamW]);
       }
     }
-    const auto withWater = [&](Q soil) { return plan.water > 0 ? soil : pick(above, add(soil, waterTerm), soil); };
+    const auto withWater = [&](Bounded soil) { return setup.water > 0 ? soil : pick(above, add(soil, waterTerm), soil); };
 
     // The ideal limit.
-    const Q overburden = mul(q, nq);
-    const Q cohesion = mul(in[kC], nc);
-    const Q firstTerms = cohesionless ? overburden : add(overburden, cohesion);
-    const Q qlimIdeal = stored(withWater(add(firstTerms, mul(mul(mulc(B, 0.5), gam), ng))));
+    const Bounded overburden = mul(q, nq);
+    const Bounded cohesion = mul(in[kC], nc);
+    const Bounded firstTerms = cohesionless ? overburden : add(overburden, cohesion);
+    const Bounded qlimIdeal = stored(withWater(add(firstTerms, mul(mul(mulc(B, 0.5), gam), ng))));
 
     // The eccentric and inclined load.
-    const Q bred = stored(sub(B, mulc(in[kEcc], 2)));
-    const Q m = exact(plan.m);
-    const Q tanT = stored(div(in[kH], in[kV]));
-    const Q base = from(1, tanT);
-    const Q iq = stored(power(base, plan.mWhole, plan.mPower, m));
-    Q ic = zero;
+    const Bounded bred = stored(sub(B, mulc(in[kEcc], 2)));
+    const Bounded m = exact(setup.m);
+    const Bounded tanT = stored(div(in[kH], in[kV]));
+    const Bounded base = constantMinus(1, tanT);
+    const Bounded iq = stored(power(base, setup.mWhole, setup.mPower, m));
+    Bounded ic = zero;
     if (!cohesionless) ic = onlyWhere(withCohesion, [&] { return stored(cohesionFactor(iq, tanPhi, nc)); });
-    const Q ig = stored(power(base, plan.mPlusOneWhole, plan.mPlusOnePower, addc(m, 1)));
-    const Q loadOverburden = mul(overburden, iq);
-    const Q loadCohesion = mul(cohesion, ic);
-    const Q loadSelfWeight = mul(mul(mul(mulc(bred, 0.5), gam), ng), ig);
-    const Q loadFirstTerms = cohesionless ? loadOverburden : add(loadOverburden, loadCohesion);
-    const Q qlimLoad = stored(withWater(add(loadFirstTerms, loadSelfWeight)));
+    const Bounded ig = stored(power(base, setup.mPlusOneWhole, setup.mPlusOnePower, addc(m, 1)));
+    const Bounded loadOverburden = mul(overburden, iq);
+    const Bounded loadCohesion = mul(cohesion, ic);
+    const Bounded loadSelfWeight = mul(mul(mul(mulc(bred, 0.5), gam), ng), ig);
+    const Bounded loadFirstTerms = cohesionless ? loadOverburden : add(loadOverburden, loadCohesion);
+    const Bounded qlimLoad = stored(withWater(add(loadFirstTerms, loadSelfWeight)));
 
     // The inclined ground: with omega fixed, Bq and Bg as prepared.
-    Q bq = groundBq, bg = groundBg;
-    if (plan.random[kOmega]) {
+    Bounded bq = groundBq, bg = groundBg;
+    if (setup.random[kOmega]) {
       ground(in[kOmega], bq, bg);
     } else {
       bad |= groundBad;
     }
-    Q bc = zero;
+    Bounded bc = zero;
     if (!cohesionless) bc = onlyWhere(withCohesion, [&] { return stored(cohesionFactor(bq, tanPhi, nc)); });
-    const Q groundOverburden = mul(loadOverburden, bq);
-    const Q groundFirstTerms = cohesionless ? groundOverburden : add(groundOverburden, mul(loadCohesion, bc));
-    const Q qlimGround = stored(withWater(add(groundFirstTerms, mul(loadSelfWeight, bg))));
+    const Bounded groundOverburden = mul(loadOverburden, bq);
+    const Bounded groundFirstTerms = cohesionless ? groundOverburden : add(groundOverburden, mul(loadCohesion, bc));
+    const Bounded qlimGround = stored(withWater(add(groundFirstTerms, mul(loadSelfWeight, bg))));
 
-    const Q qese = stored(div(in[kV], B));
+    const Bounded qese = stored(div(in[kV], B));
 
     // The lowest limit: its bound the largest of the three.
     V qlimMin = choose(qlimIdeal.v < qlimLoad.v, qlimIdeal.v, qlimLoad.v);
@@ -367,17 +367,17 @@ struct Screen {
     bad |= ~(abs(bred.v) > bred.e * kSafety) | ~(abs(qlimMin) > qlimMinBound * kSafety);
     // No downward vertical load, or one inclined at 45 degrees or more: no
     // bearing resistance to count on, a failure the exact engine names.
-    if (plan.limitState != 1) bad |= ~(in[kV].v > 0) | ~(in[kH].v < in[kV].v);
+    if (setup.limitState != 1) bad |= ~(in[kV].v > 0) | ~(in[kH].v < in[kV].v);
     const Mask noBase = (bred.v <= 0) | (qlimMin <= 0);
-    const Q bearing = sub({qlimMin, qlimMinBound}, qese);
+    const Bounded bearing = sub({qlimMin, qlimMinBound}, qese);
     // Sliding: V tan phi - H.
-    const Q sliding = sub(mul(in[kV], tanPhi), in[kH]);
+    const Bounded sliding = sub(mul(in[kV], tanPhi), in[kH]);
     const V bearingRadius = bearing.e * kSafety, slidingRadius = sliding.e * kSafety;
     const Mask bearingFails = noBase | (bearing.v <= 0);
     const Mask slidingFails = sliding.v <= 0;
     Mask failed, uncertain;
     V margin, radius;
-    switch (plan.limitState) {
+    switch (setup.limitState) {
       case 0:  // bearing
         failed = bearingFails;
         uncertain = ~noBase & ~(abs(bearing.v) > bearingRadius);
@@ -397,9 +397,9 @@ struct Screen {
         radius = bearingRadius;
         break;
     }
-    if (plan.limitState != 1) margin = choose(noBase, all(-__builtin_inf()), margin);
+    if (setup.limitState != 1) margin = choose(noBase, all(-__builtin_inf()), margin);
     // A bound that is not finite decides nothing.
-    uncertain |= ~(radius < __builtin_inf()) & ~(noBase & (plan.limitState != 1));
+    uncertain |= ~(radius < __builtin_inf()) & ~(noBase & (setup.limitState != 1));
     bad |= uncertain;
     for (int k = 0; k < N; ++k) {
       Lane& lane = lanes[at + static_cast<std::size_t>(k)];
@@ -412,32 +412,32 @@ struct Screen {
   }
 
   // Whether x certainly lies in [low, high], the bound widened by kSafety.
-  KORVANEL_SCREEN_INLINE static Mask within(Q x, double low, double high) {
+  KORVANEL_SCREEN_INLINE static Mask within(Bounded x, double low, double high) {
     const V reach = x.e * kSafety;
     return (x.v - reach >= low) & (x.v + reach <= high);
   }
 
-  // Sliding alone, for a plan whose fixed inputs lie in the box where the
-  // engine's steps up to its verdicts cannot fail (see Plan::slidingBox):
+  // Sliding alone, for a setup whose fixed inputs lie in the box where the
+  // engine's steps up to its verdicts cannot fail (see Setup::slidingBox):
   // a lane whose random inputs lie in it too has the engine's outcome from
   // V tan phi - H alone; the others go to the exact engine.
-  KORVANEL_SCREEN_INLINE void slidingInBox(const Plan& plan, const Q* in, Mask negative, std::size_t at, Lane* lanes) {
-    for (int i = 0; i < plan.inputs; ++i) {
-      const int f = plan.field[i];
-      const Q& x = in[f];
+  KORVANEL_SCREEN_INLINE void slidingInBox(const Setup& setup, const Bounded* in, Mask negative, std::size_t at, Lane* lanes) {
+    for (int i = 0; i < setup.inputs; ++i) {
+      const int f = setup.field[i];
+      const Bounded& x = in[f];
       bad |= ~within(x, kBoxLow[f], kBoxHigh[f]);
       // |V| at least a thousandth: H/V and V/B stay finite.
       if (f == kV) bad |= ~(within(x, 1e-3, kBoxHigh[f]) | within(x, kBoxLow[f], -1e-3));
     }
-    const Q phi = divc(mul(kPi, in[kFi]), 180);
-    const Q tanPhi = tan(phi);
+    const Bounded phi = divc(mul(kPi, in[kFi]), 180);
+    const Bounded tanPhi = tan(phi);
     // A fractional exponent m takes the logarithm of 1 - H/V: kept above
     // zero.
-    if (!plan.mWhole || !plan.mPlusOneWhole) {
-      const Q base = from(1, div(in[kH], in[kV]));
+    if (!setup.mWhole || !setup.mPlusOneWhole) {
+      const Bounded base = constantMinus(1, div(in[kH], in[kV]));
       bad |= ~(base.v - base.e * kSafety >= 1e-6);
     }
-    const Q sliding = sub(mul(in[kV], tanPhi), in[kH]);
+    const Bounded sliding = sub(mul(in[kV], tanPhi), in[kH]);
     const V radius = sliding.e * kSafety;
     const Mask failed = sliding.v <= 0;
     bad |= ~(abs(sliding.v) > radius) | ~(radius < __builtin_inf());
@@ -454,15 +454,15 @@ struct Screen {
   // A quantity the engine computes only in the lanes `where`: elsewhere 0,
   // and what would fail in it marks only those lanes.
   template <class F>
-  KORVANEL_SCREEN_INLINE Q onlyWhere(Mask where, F compute) {
+  KORVANEL_SCREEN_INLINE Bounded onlyWhere(Mask where, F compute) {
     const Mask outside = bad;
     bad = Mask{};
-    const Q value = pick(where, compute(), exact(0));
+    const Bounded value = pick(where, compute(), exact(0));
     bad = outside | (bad & where);
     return value;
   }
 
-  KORVANEL_SCREEN_INLINE static Q pick(Mask m, Q a, Q b) { return {choose(m, a.v, b.v), choose(m, a.e, b.e)}; }
+  KORVANEL_SCREEN_INLINE static Bounded pick(Mask m, Bounded a, Bounded b) { return {choose(m, a.v, b.v), choose(m, a.e, b.e)}; }
 };
 
 // The uniforms of samples [first, first + count), input i of sample s at
@@ -490,12 +490,12 @@ inline void uniformsOf(std::uint64_t seed, std::uint64_t first, std::size_t coun
 }
 
 template <class V, class M, int N>
-void kernel(const Plan& plan, std::uint64_t first, std::size_t count, Lane* lanes) {
+void kernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes) {
   double u[kMaxInputs * kBatch];
-  uniformsOf(plan.seed, first, count, plan.inputs, u);
+  uniformsOf(setup.seed, first, count, setup.inputs, u);
   Screen<V, M, N> s;
-  s.prepare(plan);
-  for (std::size_t at = 0; at < count; at += N) s.run(plan, u, at, lanes);
+  s.prepare(setup);
+  for (std::size_t at = 0; at < count; at += N) s.run(setup, u, at, lanes);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(Distributions, EveryDistributionIsDescribedByItsTableAlone) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(study)) {
     const fs::path& path = entry.path();
     if (path.extension() != ".cpp" && path.extension() != ".h") continue;
-    if (path.filename() == "reliability.cpp") continue;
+    if (path.filename() == "distributions.cpp") continue;
     const std::string text = withoutComments(readFile(path));
     for (const std::string& literal : literals) {
       EXPECT_EQ(text.find(literal), std::string::npos) << path.string() << " spells " << literal;

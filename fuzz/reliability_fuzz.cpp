@@ -26,7 +26,7 @@
 #include "study/design/settlement.h"
 #include "study/project/project.h"
 #include "study/reliability/reliability.h"
-#include "study/reliability/reliability_report.h"
+#include "study/reliability/shard_files.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "model/fields.h"
 #include "study/core/grid.h"
 #include "study/reliability/reliability.h"
-#include "study/reliability/reliability_report.h"
+#include "study/reliability/shard_files.h"
 #include "tests/support/worked_example.h"
 
 namespace korvanel::study {

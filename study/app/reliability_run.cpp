@@ -13,6 +13,7 @@
 #include "study/output/output_file.h"
 #include "study/output/reliability_chart.h"
 #include "study/reliability/screen.h"
+#include "study/reliability/shard_files.h"
 #include "study/run/progress.h"
 #include "study/run/runner.h"
 

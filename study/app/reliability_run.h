@@ -10,7 +10,7 @@
 #include "study/app/cli.h"
 #include "study/app/plan.h"
 #include "study/core/status.h"
-#include "study/reliability/reliability_report.h"
+#include "study/reliability/summary.h"
 
 namespace korvanel::study {
 

@@ -25,7 +25,7 @@
 #include "study/design/project_check.h"
 #include "study/design/seismic.h"
 #include "study/output/language.h"
-#include "study/reliability/reliability_report.h"
+#include "study/reliability/summary.h"
 
 namespace korvanel::study {
 

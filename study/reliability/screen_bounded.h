@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: Apache-2.0
+// The screen's bounded arithmetic: each quantity a pair (value, bound) of
+// vectors of N doubles, the bound on its distance from the exact engine's
+// value by the rules of screen.h; `bad` marks the lanes the exact engine
+// must compute: a divisor, a logarithm's argument or a stored field that the
+// bound does not keep clear of its failing value. Included by the kernel,
+// one compilation a vector width: everything here has internal linkage, and
+// nothing from the standard library is called, so that no inline function
+// compiled for a wider set can stand in for another at link time.
+#pragma once
+
+#include <cstdint>
+
+#include "study/reliability/screen.h"
+
+namespace korvanel::study::screen {
+namespace {
+
+// Every step inlined into the kernel's loop: a step left out of line passes
+// its pairs of vectors through memory.
+#define KORVANEL_SCREEN_INLINE [[gnu::always_inline]] inline
+
+// V: a vector of N doubles (GCC's vector extension); M: its library
+// functions, sin, cos, tan, exp and log, each lane within 4 ulp.
+template <class V, class M, int N>
+struct BoundedArithmetic {
+  using Mask = decltype(V{} < V{});
+
+  struct Bounded {
+    V v, e;
+  };
+
+  Mask bad{};
+  // pi to double precision: within 2^-53 of it, a further rounding.
+  const Bounded kPi = {all(3.141592653589793), all(0x1p-53 * 3.2)};
+
+  KORVANEL_SCREEN_INLINE static V all(double x) {
+    V r{};
+    for (int k = 0; k < N; ++k) r[k] = x;
+    return r;
+  }
+  // Lane by lane, a where m is set and b elsewhere: by the bits, as GCC 12
+  // under ThreadSanitizer cannot expand a vector ?: (an internal error).
+  KORVANEL_SCREEN_INLINE static V choose(Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); }
+  KORVANEL_SCREEN_INLINE static V abs(V x) { return (V)((Mask)x & ~(Mask)all(-0.0)); }
+  KORVANEL_SCREEN_INLINE static V max(V a, V b) { return choose(a > b, a, b); }
+  KORVANEL_SCREEN_INLINE static Bounded exact(double x) { return {all(x), V{}}; }
+
+  KORVANEL_SCREEN_INLINE static Bounded add(Bounded a, Bounded b) {
+    const V v = a.v + b.v;
+    return {v, a.e + b.e + kOp * abs(v) + kTiny};
+  }
+  KORVANEL_SCREEN_INLINE static Bounded sub(Bounded a, Bounded b) {
+    const V v = a.v - b.v;
+    return {v, a.e + b.e + kOp * abs(v) + kTiny};
+  }
+  // With a constant the engine holds exactly (a number of the formula, or a
+  // fixed input).
+  KORVANEL_SCREEN_INLINE static Bounded addc(Bounded a, double c) {
+    const V v = a.v + c;
+    return {v, a.e + kOp * abs(v) + kTiny};
+  }
+  KORVANEL_SCREEN_INLINE static Bounded mulc(Bounded a, double c) {
+    const V v = a.v * c;
+    return {v, (c < 0 ? -c : c) * a.e + kOp * abs(v) + kTiny};
+  }
+  KORVANEL_SCREEN_INLINE static Bounded divc(Bounded a, double c) {
+    const V v = a.v / c;
+    return {v, a.e / (c < 0 ? -c : c) + kOp * abs(v) + kTiny};
+  }
+  // c - a.
+  KORVANEL_SCREEN_INLINE static Bounded constantMinus(double c, Bounded a) {
+    const V v = c - a.v;
+    return {v, a.e + kOp * abs(v) + kTiny};
+  }
+  KORVANEL_SCREEN_INLINE static Bounded mul(Bounded a, Bounded b) {
+    const V v = a.v * b.v;
+    return {v, abs(a.v) * b.e + abs(b.v) * a.e + a.e * b.e + kOp * abs(v) + kTiny};
+  }
+  KORVANEL_SCREEN_INLINE Bounded div(Bounded a, Bounded b) {
+    const V size = abs(b.v);
+    // A divisor within a thousandth of its bound of zero: the engine may
+    // divide by zero, and the first-order bound no longer holds.
+    bad |= ~(b.e * 1000 < size);
+    const V v = a.v / b.v;
+    return {v, (a.e + abs(v) * b.e) / (size - b.e) + kOp * abs(v) + kTiny};
+  }
+  // A field the engine stores: it must fit a double with room to spare,
+  // or the engine's store overflows.
+  KORVANEL_SCREEN_INLINE Bounded stored(Bounded a) {
+    bad |= ~(abs(a.v) + a.e < 0x1p1020);
+    return a;
+  }
+
+  // |sin'| and |cos'| are at most 1.
+  KORVANEL_SCREEN_INLINE static Bounded sin(Bounded a) {
+    const V v = M::sin(a.v);
+    return {v, a.e + kFn * abs(v) + kTiny};
+  }
+  KORVANEL_SCREEN_INLINE static Bounded cos(Bounded a) {
+    const V v = M::cos(a.v);
+    return {v, a.e + kFn * abs(v) + kTiny};
+  }
+  // tan' = 1 + tan^2, whose relative change over the interval is about
+  // 2 |tan| ea: kept below a thousandth, twice the derivative bounds it.
+  KORVANEL_SCREEN_INLINE Bounded tan(Bounded a) {
+    const V v = M::tan(a.v);
+    bad |= ~(abs(v) * a.e < 1e-3);
+    return {v, 2 * (1 + v * v) * a.e + kFn * abs(v) + kTiny};
+  }
+  // exp(a +- ea) = exp(a) exp(+-ea); |exp(ea) - 1| <= 1.001 ea for ea <= 1e-3.
+  KORVANEL_SCREEN_INLINE Bounded exp(Bounded a) {
+    const V v = M::exp(a.v);
+    bad |= ~(a.e < 1e-3);
+    return {v, 1.001 * v * a.e + kFn * v + kTiny};
+  }
+  // log' = 1 / a, kept within a thousandth over the interval.
+  KORVANEL_SCREEN_INLINE Bounded log(Bounded a) {
+    bad |= ~(a.e * 1000 < a.v);
+    const V v = M::log(a.v);
+    return {v, 1.001 * a.e / a.v + kFn * abs(v) + kTiny};
+  }
+
+  // The engine's power: a whole exponent by repeated squaring, in the same
+  // order; any other by exp(m ln x) on a base clearly above zero.
+  KORVANEL_SCREEN_INLINE Bounded power(Bounded base, bool whole, std::int64_t n, Bounded exponent) {
+    if (whole) {
+      if (n == 0) return exact(1);
+      auto bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
+      // The engine's first product is 1 times a power of the base: exact.
+      Bounded result = exact(1), p = base;
+      bool first = true;
+      for (;;) {
+        if ((bits & 1u) != 0) {
+          result = first ? p : mul(result, p);
+          first = false;
+        }
+        bits >>= 1;
+        if (bits == 0) break;
+        p = mul(p, p);
+      }
+      return n < 0 ? div(exact(1), result) : result;
+    }
+    bad |= ~(base.v > base.e * kSafety);
+    return exp(mul(exponent, log(base)));
+  }
+
+  // Whether x certainly lies in [low, high], the bound widened by kSafety.
+  KORVANEL_SCREEN_INLINE static Mask certainlyWithin(Bounded x, double low, double high) {
+    const V reach = x.e * kSafety;
+    return (x.v - reach >= low) & (x.v + reach <= high);
+  }
+
+  // A quantity the engine computes only in the lanes `where`: elsewhere 0,
+  // and what would fail in it marks only those lanes.
+  template <class F>
+  KORVANEL_SCREEN_INLINE Bounded onlyWhere(Mask where, F compute) {
+    const Mask outside = bad;
+    bad = Mask{};
+    const Bounded value = pick(where, compute(), exact(0));
+    bad = outside | (bad & where);
+    return value;
+  }
+
+  KORVANEL_SCREEN_INLINE static Bounded pick(Mask m, Bounded a, Bounded b) {
+    return {choose(m, a.v, b.v), choose(m, a.e, b.e)};
+  }
+};
+
+}  // namespace
+}  // namespace korvanel::study::screen

@@ -11,6 +11,7 @@
 #include "model/fields.h"
 #include "study/core/check_failures.h"
 #include "study/core/warnings.h"
+#include "study/design/independent_checks.h"
 #include "study/output/csv.h"
 #include "study/output/svg.h"
 #include "study/output/text_width.h"
@@ -2077,28 +2078,6 @@ void Report::charts() {
                                    "The results against the parameter on the horizontal axis"})));
 }
 
-// A Terzaghi-type estimate of the limit pressure in ideal conditions, for the
-// judgement of the results: Terzaghi's (1943) N_q = a^2 / (2 cos^2(45 + phi/2)),
-// a = e^((3 pi/4 - phi/2) tan phi), N_c = (N_q - 1) cot phi (5.7 at phi = 0),
-// with N_gamma = 1.5 (N_q - 1) tan phi (Brinch Hansen, 1970); the effective
-// overburden at the base, and the submerged unit weight below it whenever
-// the water table is within B of the base. In double: a check of the order
-// of magnitude, independent of the engine's formulas and arithmetic.
-double terzaghiEstimate(const FoundationCase& c, std::optional<double> cu) {
-  const double pi = 3.14159265358979323846;
-  const double q = c.Zw < c.D ? c.Gam1 * c.Zw + (c.Gam1 - c.GamW) * (c.D - c.Zw) : c.Gam1 * c.D;
-  const double water = c.Zw < c.D ? c.GamW * (c.D - c.Zw) : 0.0;
-  if (cu) return 5.7 * *cu + c.Gam1 * c.D;
-  const double gamma = c.Zw >= c.D + c.B ? c.Gam2 : c.Gam2 - c.GamW;
-  const double phi = c.Fi * pi / 180;
-  const double a = std::exp((0.75 * pi - phi / 2) * std::tan(phi));
-  const double cosine = std::cos(pi / 4 + phi / 2);
-  const double nq = a * a / (2 * cosine * cosine);
-  const double nc = phi > 0 ? (nq - 1) / std::tan(phi) : 5.7;
-  const double ng = 1.5 * (nq - 1) * std::tan(phi);
-  return q * nq + c.C * nc + 0.5 * c.B * gamma * ng + water;
-}
-
 void Report::judgement() {
   section({"Giudizio motivato di accettabilit\u00e0 dei risultati", "Motivated judgement of the acceptability of the results"});
   para(t({"Controlli indipendenti dei risultati (NTC 2018 \u00a710.2): stime semplici con cui il progettista pu\u00f2 "
@@ -2123,7 +2102,7 @@ void Report::judgement() {
                                    : t({"Q<sub>lim</sub> in condizioni ideali (stima di tipo Terzaghi) [kN/m\u00b2]",
                                         "ideal Q<sub>lim</sub> (Terzaghi-type estimate) [kN/m\u00b2]"})},
                         {pressure(program), true}, {pressure(estimate), true}, {factor(ratio), true},
-                        judged(ratio >= 0.5 && ratio <= 2)});
+                        judged(kIdealLimitRatio.holds(ratio))});
   }
   double highest = -1;
   for (const CombinationResult& r : in_.combinations) {
@@ -2134,7 +2113,7 @@ void Report::judgement() {
                             "dimensionata e verificata)",
                             "Highest utilisation U<sub>max</sub> (expected between 0.1 and 1 for a footing sized and "
                             "passing)"})},
-                        {factor(highest), true}, {"0.1 \u2013 1", true}, {"\u2013", true}, judged(highest >= 0.1 && highest <= 1)});
+                        {factor(highest), true}, {"0.1 \u2013 1", true}, {"\u2013", true}, judged(kHighestUtilisation.holds(highest))});
   }
   if (!in_.project && in_.limitStates && in_.failure.code == 0 && highest >= 0 && std::isfinite(highest)) {
     const double characteristic = in_.results.Qese / lowestLimit(in_.results);
@@ -2144,13 +2123,13 @@ void Report::judgement() {
                             "U<sub>max</sub> / (Q<sub>ese</sub> / Q<sub>lim,min</sub>): effect of the partial factors "
                             "(expected between 1 and 5)"})},
                         {factor(highest), true}, {factor(characteristic), true}, {factor(ratio), true},
-                        judged(ratio >= 1 && ratio <= 5)});
+                        judged(kPartialFactorEffect.holds(ratio))});
   }
   if (in_.reliability && in_.reliability->form && in_.reliability->form->converged) {
     const Estimate e = estimateOf(in_.reliability->counts);
     if (in_.reliability->counts.samples > 0 && e.defined && e.determined && !e.noFailure) {
       const double mc = e.beta, form = in_.reliability->form->beta;
-      const bool within = (form >= e.betaLow && form <= e.betaHigh) || std::fabs(mc - form) <= 0.3;
+      const bool within = betasAgree(mc, e.betaLow, e.betaHigh, form);
       const bool weighted = in_.reliability->method == SamplingMethod::kImportance;
       tab.rows.push_back({{weighted ? t({"\u03b2 per campionamento per importanza e \u03b2 FORM (coerenti se FORM cade "
                                          "nell'intervallo al 95% o |\u0394\u03b2| \u2264 0,3)",

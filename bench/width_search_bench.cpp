@@ -12,27 +12,17 @@
 #include "study/design/design_code.h"
 #include "study/design/limit_state.h"
 #include "study/design/project_check.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
 using namespace korvanel;
 using namespace korvanel::study;
 
+// The README's worked example with the load V.
 FoundationCase workedExample(double V) {
-  FoundationCase in;
-  in.Gam1 = 18.5;
-  in.Gam2 = 18.5;
-  in.GamW = 10;
-  in.omega = 4;
-  in.ko = 0.45;
-  in.ni = 0.35;
-  in.ecc = 0.1;
+  FoundationCase in = korvanel::testing::kWorkedExample;
   in.V = V;
-  in.H = 50;
-  in.Fi = 32;
-  in.Zw = 10;
-  in.B = 2;
-  in.D = 1.5;
   return in;
 }
 

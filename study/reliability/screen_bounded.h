@@ -17,8 +17,15 @@ namespace korvanel::study::screen {
 namespace {
 
 // Every step inlined into the kernel's loop: a step left out of line passes
-// its pairs of vectors through memory.
+// its pairs of vectors through memory. Not under ThreadSanitizer, where GCC 12
+// stops with an internal error on the steps forced inline (in
+// gimple_expand_vec_cond_expr, as on a vector ?:): that build checks the
+// threads, not the speed.
+#if defined(__SANITIZE_THREAD__)
+#define KORVANEL_SCREEN_INLINE inline
+#else
 #define KORVANEL_SCREEN_INLINE [[gnu::always_inline]] inline
+#endif
 
 // V: a vector of N doubles (GCC's vector extension); M: its library
 // functions, sin, cos, tan, exp and log, each lane within 4 ulp.

@@ -194,7 +194,8 @@ DesignBearing designBearing(FoundationCase design, double v, bool favourable, co
   // Uplift, or no base under the resultant: no bearing capacity to compare
   // with.
   if (!(v > 0)) {
-    b.failedAt = checkFailureCode(favourable ? CheckFailure::kNoFavourableVerticalLoad : CheckFailure::kNoDesignVerticalLoad);
+    b.failedAt =
+        checkFailureCode(favourable ? CheckFailure::kNoFavourableVerticalLoad : CheckFailure::kNoDesignVerticalLoad);
   } else if (isComputed(analysis == Analysis::kDrained ? site::kBred : site::kUndrainedBred, b.point.failure) &&
              !(r.Bred > 0) && (b.point.failure.code == 0 || (b.point.failure.site >> 8) == (site::kBred >> 8))) {
     // No base under the resultant, whatever the load step met after it

@@ -171,7 +171,8 @@ void drawPressures(Chart& chart, const CurveMaker& curves, const std::vector<Cha
   const Vary* second = curves.second();
   if (second == nullptr) {
     curves.curve({pick(language, {"Qlim ideale", "Qlim ideal"}), "#1f77b4", false, false, {}}, 0, &ChartPoint::ideal);
-    curves.curve({pick(language, {"Qlim ecc. e incl.", "Qlim load"}), "#ff7f0e", false, false, {}}, 0, &ChartPoint::load);
+    curves.curve({pick(language, {"Qlim ecc. e incl.", "Qlim load"}), "#ff7f0e", false, false, {}}, 0,
+                 &ChartPoint::load);
     curves.curve({pick(language, {"Qlim pendio", "Qlim ground"}), "#2ca02c", false, false, {}}, 0, &ChartPoint::ground);
     curves.curve({"Qese = V/B", "#d62728", true, false, {}}, 0, &ChartPoint::qese);
     if (safetyFactorLine) {

@@ -651,8 +651,9 @@ std::string Report::reasonText(const std::string& failedAt, const FloatFailure& 
     const std::string where = failedAt.substr(kWeakerLayerFailurePrefix.size());
     return std::string(t({"carico limite dello strato pi\u00f9 debole non calcolabile (",
                           "the weaker layer's limit pressure cannot be computed ("})) +
-           (where == checkFailureCode(CheckFailure::kKinematicFactorUndefined) ? std::string("k<sub>h</sub> \u2265 tan \u03c6")
-                                                                                : escaped(where)) +
+           (where == checkFailureCode(CheckFailure::kKinematicFactorUndefined)
+                ? std::string("k<sub>h</sub> \u2265 tan \u03c6")
+                : escaped(where)) +
            ")";
   }
   if (failure.code != 0) {
@@ -2113,7 +2114,8 @@ void Report::judgement() {
                             "dimensionata e verificata)",
                             "Highest utilisation U<sub>max</sub> (expected between 0.1 and 1 for a footing sized and "
                             "passing)"})},
-                        {factor(highest), true}, {"0.1 \u2013 1", true}, {"\u2013", true}, judged(kHighestUtilisation.holds(highest))});
+                        {factor(highest), true}, {"0.1 \u2013 1", true}, {"\u2013", true},
+                        judged(kHighestUtilisation.holds(highest))});
   }
   if (!in_.project && in_.limitStates && in_.failure.code == 0 && highest >= 0 && std::isfinite(highest)) {
     const double characteristic = in_.results.Qese / lowestLimit(in_.results);

@@ -99,15 +99,16 @@ Chart histogramChart(const MarginHistogram& histogram, const std::string& title,
   const double first = histogram.low;
   const double last = histogram.low + static_cast<double>(histogram.bins.size()) * histogram.width;
   if (first <= 0 && last >= 0) {
-    chart.series.push_back({pick(language, {"stato limite (g = 0)", "limit state (margin = 0)"}), "#000000", true, false,
-                            {{0.0, 0.0}, {0.0, static_cast<double>(std::max<std::uint64_t>(highest, 1))}}});
+    chart.series.push_back({pick(language, {"stato limite (g = 0)", "limit state (margin = 0)"}), "#000000", true,
+                            false, {{0.0, 0.0}, {0.0, static_cast<double>(std::max<std::uint64_t>(highest, 1))}}});
   }
   return chart;
 }
 
 Chart betaChart(const std::vector<BetaPoint>& points, const std::string& title, const std::string& subtitle,
                 const std::string& xLabel, std::optional<double> target, bool form, Language language) {
-  Chart chart{title, subtitle, xLabel, pick(language, {"indice di affidabilit\u00e0 \u03b2", "reliability index beta"}), {}};
+  Chart chart{title, subtitle, xLabel,
+              pick(language, {"indice di affidabilit\u00e0 \u03b2", "reliability index beta"}), {}};
   ChartSeries mc{pick(language, {"\u03b2 (Monte Carlo)", "beta (Monte Carlo)"}), "#1f77b4", false, false, {}};
   ChartSeries low{pick(language, {"intervallo al 95%", "95% interval"}), "#1f77b4", false, true, {}};
   ChartSeries high{"", "#1f77b4", false, true, {}};
@@ -127,8 +128,8 @@ Chart betaChart(const std::vector<BetaPoint>& points, const std::string& title, 
   if (target && !points.empty()) {
     const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
                                               [](const BetaPoint& a, const BetaPoint& b) { return a.x < b.x; });
-    chart.series.push_back({pick(language, {"\u03b2 richiesto ", "target beta "}) + formatTarget(*target), "#2ca02c", true, false,
-                            {{lo->x, *target}, {hi->x, *target}}});
+    chart.series.push_back({pick(language, {"\u03b2 richiesto ", "target beta "}) + formatTarget(*target), "#2ca02c",
+                            true, false, {{lo->x, *target}, {hi->x, *target}}});
   }
   return chart;
 }

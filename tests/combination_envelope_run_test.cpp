@@ -20,17 +20,12 @@
 
 #include "tests/support/csv_table.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/study_binary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
 namespace {
 
-const std::string kStudy = KORVANEL_STUDY_BINARY;
-
-CommandResult study(std::vector<std::string> args) {
-  args.insert(args.begin(), kStudy);
-  return runCommand(args, {});
-}
 
 struct Load {
   std::string name, kind, category, source;

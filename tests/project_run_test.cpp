@@ -13,18 +13,13 @@
 
 #include "tests/support/csv_table.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/study_binary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
 namespace {
 
-const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
-
-CommandResult study(std::vector<std::string> args, std::string_view input = {}) {
-  args.insert(args.begin(), kStudy);
-  return runCommand(args, input);
-}
 
 std::size_t rowNamed(const Table& t, const std::string& combination) {
   for (std::size_t i = 0; i < t.rows.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "engine/compute.h"
 #include "study/core/evaluate.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/study_binary.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/worked_example.h"
 
@@ -23,13 +24,7 @@ namespace korvanel::testing {
 namespace {
 
 using Json = nlohmann::json;
-const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kCase = std::string(KORVANEL_SOURCE_DIR) + "/examples/worked-example.txt";
-
-CommandResult study(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), kStudy);
-  return runCommand(arguments);
-}
 
 std::string shortest(double v) {
   std::ostringstream s;

@@ -19,12 +19,12 @@
 #include "tests/support/csv_table.h"
 #include "tests/support/report_text.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/study_binary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
 namespace {
 
-const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
 const std::string kWorked = kExamples + "/worked-example.txt";
 

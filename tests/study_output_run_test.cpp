@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/support/run_binary.h"
+#include "tests/support/study_binary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
@@ -32,7 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kWorked = std::string(KORVANEL_EXAMPLES_DIR) + "/worked-example.txt";
 
 // The study's CSV for the worked example over a small grid, as a reference.

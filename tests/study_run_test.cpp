@@ -25,6 +25,7 @@
 #include "tests/support/csv_table.h"
 #include "tests/support/result_fields.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/study_binary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
@@ -32,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
 
 // The width one step (0.05 m) of the default range below `width`.
@@ -40,11 +40,6 @@ std::string stepBelow(double width) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", width - 0.05);
   return text;
-}
-
-CommandResult study(std::vector<std::string> args, std::string_view input = {}) {
-  args.insert(args.begin(), kStudy);
-  return runCommand(args, input);
 }
 
 // The report the calculator would print for a CSV row's values.

@@ -14,19 +14,14 @@
 
 #include "tests/support/csv_table.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/study_binary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvanel::testing {
 namespace {
 
-const std::string kStudy = KORVANEL_STUDY_BINARY;
 const std::string kWorked = std::string(KORVANEL_EXAMPLES_DIR) + "/worked-example.txt";
 const std::string kWall = std::string(KORVANEL_TEST_DATA_DIR) + "/wall-footing.txt";
-
-CommandResult study(std::vector<std::string> args, std::string_view input = {}) {
-  args.insert(args.begin(), kStudy);
-  return runCommand(args, input);
-}
 
 Table run(const std::vector<std::string>& args) {
   const CommandResult r = study(args);

@@ -185,6 +185,12 @@ class Report {
 
  private:
   const char* t(const Text& text) const { return pick(in_.language, text); }
+  // A factor with one decimal, in the sentence's language: "2,3" or "2.3".
+  std::string oneDecimal(double v) const {
+    std::string text = formatReal(v, 0, 1);
+    if (italian()) std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+  }
   bool italian() const { return in_.language == Language::kItalian; }
 
   // -- blocks -------------------------------------------------------------
@@ -1467,14 +1473,18 @@ void Report::seismic() {
                       "effect (Paolucci and Pecker, 1997; NTC 2018 \u00a77.11.5.3.1, Circolare 2019 C7.11.5.3.1): "
                       "factors z on the N<sub>q</sub>, N<sub>\u03b3</sub> and N<sub>c</sub> terms of the limit pressure "
                       "(undrained: z<sub>c</sub> alone). "})) +
-       (wall ? t({"Resistenze della fondazione del muro di sostegno con \u03b3<sub>R</sub> = 1,2 (carico limite), 1,0 "
-                  "(scorrimento) e 1,0 (ribaltamento), NTC 2018 Tab. 7.11.III, sui parametri caratteristici.",
-                  "Resistances of the retaining wall's base with \u03b3<sub>R</sub> = 1.2 (bearing), 1.0 (sliding) and "
-                  "1.0 (overturning), NTC 2018 Tab. 7.11.III, on the characteristic parameters."})
-             : t({"Resistenze con \u03b3<sub>R</sub> = 2,3 (carico limite) e 1,1 (scorrimento), NTC 2018 Tab. "
-                  "7.11.II, sui parametri caratteristici.",
-                  "Resistances with \u03b3<sub>R</sub> = 2.3 (bearing) and 1.1 (sliding), NTC 2018 Tab. 7.11.II, on "
-                  "the characteristic parameters."})));
+       (wall ? t({"Resistenze della fondazione del muro di sostegno con \u03b3<sub>R</sub> = ",
+                  "Resistances of the retaining wall's base with \u03b3<sub>R</sub> = "}) +
+                   oneDecimal(kSeismicWallResistance.bearing) + t({" (carico limite), ", " (bearing), "}) +
+                   oneDecimal(kSeismicWallResistance.sliding) + t({" (scorrimento) e ", " (sliding) and "}) +
+                   oneDecimal(in_.limitStates->overturning->seismicResistance) +
+                   t({" (ribaltamento), NTC 2018 Tab. 7.11.III, sui parametri caratteristici.",
+                      " (overturning), NTC 2018 Tab. 7.11.III, on the characteristic parameters."})
+             : t({"Resistenze con \u03b3<sub>R</sub> = ", "Resistances with \u03b3<sub>R</sub> = "}) +
+                   oneDecimal(kSeismicResistance.bearing) + t({" (carico limite) e ", " (bearing) and "}) +
+                   oneDecimal(kSeismicResistance.sliding) +
+                   t({" (scorrimento), NTC 2018 Tab. 7.11.II, sui parametri caratteristici.",
+                      " (sliding), NTC 2018 Tab. 7.11.II, on the characteristic parameters."})));
   const std::string kh = given(k.kh);
   const std::string fi = given(in_.input.Fi);
   for (const CombinationResult& r : in_.combinations) {

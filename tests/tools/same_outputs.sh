@@ -39,6 +39,14 @@ battery() {  # battery BINARY DIR
     for code in ec7-da1 ec7-da2; do run check "$f" --code "$code" --csv /dev/stdout; done
   done
   run check "$here/tests/data/wall-footing.txt" --code ntc2018 --csv /dev/stdout
+  # A wall's base at a seismic site: the SLV resistances of a wall.
+  { sed '/^\[check\]/,$d' "$here/examples/wall-footing.toml"
+    sed -n '/^\[seismic\]/,/^\[check\]/p' "$here/examples/footing-seismic.toml" | sed '$d'
+    printf '[[load]]\nname = "E"\nkind = "E"\nV = 0\nH = 30\nM = 45\n\n'
+    sed -n '/^\[check\]/,$p' "$here/examples/wall-footing.toml"; } > "$out/wall-seismic.toml"
+  for language in it en; do
+    run check wall-seismic.toml --lang "$language" --report "w$n.html" --csv /dev/stdout
+  done
   local random=(--random 'Fi=truncnormal(32,2,25,38)' --random 'V=gumbel(958.6,229.26)' --random 'C=lognormal(5,1)'
     --random 'H=uniform(20,80)' --correlation Fi,C=0.3)
   for state in bearing sliding both; do

@@ -38,25 +38,21 @@ TEST(TerzaghiEstimate, GivesTheFactorsOfTerzaghisTable) {
   }
 }
 
-TEST(TerzaghiEstimate, TheWorkedExampleByHand) {
-  // phi 32: a = e^((3 pi/4 - 0.27925) 0.62487) = 3.66340, N_q = a^2 /
-  // (2 cos^2 61) = 28.5200, N_gamma = 1.5 (27.5200) 0.62487 = 25.7945;
-  // q = 18.5 * 1.5 = 27.75 and 0.5 * 2 * 18.5 = 18.5: 791.43 + 477.20.
+TEST(TerzaghiEstimate, TheWorkedExampleAgainstAFortyDigitReference) {
+  // phi 32: a = e^((3 pi/4 - 0.27925) 0.62487) = 3.6634, N_q = a^2 /
+  // (2 cos^2 61) = 28.5166, N_gamma = 1.5 (27.5166) 0.62487 = 25.792;
+  // q N_q = 27.75 * 28.5166 = 791.33 and 0.5 * 2 * 18.5 * 25.792 = 477.15.
+  // The references: the same formula in mpmath at 40 digits.
   FoundationCase c = unitCase(32);
   c.Gam1 = c.Gam2 = 18.5;
   c.D = 1.5;
   c.B = 2;
-  const double phi = 32 * 3.14159265358979323846 / 180;
-  const double a = std::exp((0.75 * 3.14159265358979323846 - phi / 2) * std::tan(phi));
-  const double cosine = std::cos(3.14159265358979323846 / 4 + phi / 2);
-  const double nq = a * a / (2 * cosine * cosine);
-  EXPECT_NEAR(nq, 28.52, 0.01);
-  EXPECT_NEAR(terzaghiEstimate(c, std::nullopt), 27.75 * nq + 18.5 * 1.5 * (nq - 1) * std::tan(phi), 1e-9);
+  EXPECT_NEAR(terzaghiEstimate(c, std::nullopt), 1268.475650277322598734803860550040672583071, 1e-9);
   // Undrained: 5.7 cu + Gam1 D.
   EXPECT_DOUBLE_EQ(terzaghiEstimate(c, 40.0), 5.7 * 40 + 27.75);
-  // The water table at the base: the submerged unit weight below it.
+  // The water table at the base: the submerged unit weight 8.5 below it.
   c.Zw = 1.5;
-  EXPECT_NEAR(terzaghiEstimate(c, std::nullopt), 27.75 * nq + 8.5 * 1.5 * (nq - 1) * std::tan(phi), 1e-9);
+  EXPECT_NEAR(terzaghiEstimate(c, std::nullopt), 1010.561714138212028851852856902183197501569, 1e-9);
 }
 
 TEST(ExpectedRanges, HoldAtTheirBoundsAndNotBeyondOrForNaN) {

@@ -166,7 +166,7 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
       return true;
     };
     const std::optional<std::size_t> found = smallestPassing(
-        widths.size(), monotone, true, [&](std::size_t i) { return !carries(i); },
+        widths.size(), monotone, [&](std::size_t i) { return !carries(i); },
         [&](std::size_t i) { return carried == i || carries(i); });
     const std::optional<double> width = found ? std::optional<double>(widths[*found]) : std::nullopt;
     if (width) {

@@ -17,8 +17,9 @@
 
 namespace korvanel::study {
 
-// What a width search computed: the widths it tried and the computations of
-// the engine (one a combination under a code) it ran.
+// What a width search computed: the checks of a width it made (a width
+// checked on the quick checks and then in full counts twice) and the
+// computations of the engine (one a combination under a code) it ran.
 struct WidthSearchTally {
   std::size_t widths = 0;
   std::size_t evaluations = 0;
@@ -72,29 +73,25 @@ PointResult evaluatePoint(const FoundationCase& input, const CaseFile& caseFile,
 // computed when all pass.
 //
 // Where the verdict is monotone in the width (`monotone`: a width that passes
-// means every wider one passes), the widest is checked in full first when
-// `widestFirst` (when it fails, none passes; where it passes, its governing
-// check seeds the quick ones), then the widths are bisected on the quick checks
+// means every wider one passes), the widest is checked in full first (when
+// it fails, none passes; where it passes, its governing check seeds the
+// quick ones), then the widths are bisected on the quick checks
 // and only the candidate found is checked in full: the width below it failed,
 // so it is the first. A full check that fails adds its combination to the
 // quick ones and the bisection goes on above. A computation that meets what
 // the monotonicity cannot vouch for clears `monotone`, and the widths are
 // then scanned from the smallest, each first on the quick checks.
 template <typename FailsQuickly, typename Passes>
-std::optional<std::size_t> smallestPassing(std::size_t n, const bool& monotone, bool widestFirst,
-                                           FailsQuickly&& failsQuickly, Passes&& passes) {
+std::optional<std::size_t> smallestPassing(std::size_t n, const bool& monotone, FailsQuickly&& failsQuickly,
+                                           Passes&& passes) {
   if (monotone && n > 0) {
-    // The end of the range: the widest when it passed in full, else past it.
-    std::size_t end = n;
-    if (widestFirst) {
-      const bool widestPasses = passes(n - 1);
-      if (monotone && !widestPasses) return std::nullopt;
-      end = n - 1;
-    }
+    const std::size_t widest = n - 1;
+    const bool widestPasses = passes(widest);
+    if (monotone && !widestPasses) return std::nullopt;
     std::size_t from = 0;  // every index below it fails
     while (monotone) {
       // high: the smallest index from `from` on not failing quickly.
-      std::size_t low = from, high = end;
+      std::size_t low = from, high = widest;
       while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
         const bool fails = failsQuickly(mid);
@@ -106,9 +103,8 @@ std::optional<std::size_t> smallestPassing(std::size_t n, const bool& monotone, 
         }
       }
       if (!monotone) break;
-      if (high == n) return std::nullopt;
       // The widest passed in full, and nothing has passed since.
-      if (high == end) return high;
+      if (high == widest) return widest;
       const bool pass = passes(high);
       if (!monotone) break;
       if (pass) return high;

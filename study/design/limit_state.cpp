@@ -353,7 +353,7 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
   // passed, most recent first (analysis, combination).
   std::vector<std::pair<std::size_t, std::size_t>> failing;
   const std::optional<std::size_t> found = smallestPassing(
-      widths.size(), monotone, true,
+      widths.size(), monotone,
       [&](std::size_t i) {
         if (failing.empty()) return false;
         const FoundationCase trial = trialAt(i);

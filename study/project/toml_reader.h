@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,7 +24,9 @@
 //    undefined behaviour. In those tables the answer for a character outside
 //    the listed ranges is "no", so there the marker returns false; it is
 //    restored before the rest of the library.
-//  Both are in 3.4 too, whose headers end in .hpp (Debian 13).
+//  Both are in 3.4 too, whose headers end in .hpp (Debian 13). The Unicode
+//  tables are read on their own, before the library's own includes: they
+//  name uint_least64_t, so <cstdint> comes first.
 #define TOML_ASSERT(expr) static_cast<void>(0)
 #if __has_include(<toml++/impl/preprocessor.hpp>)
 #include <toml++/impl/preprocessor.hpp>

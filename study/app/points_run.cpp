@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "study/app/diagnostics.h"
 #include "study/app/report_input.h"
+#include "study/app/run_result.h"
 #include "study/core/evaluate.h"
 #include "study/design/limit_state.h"
 #include "study/output/chart_model.h"
@@ -29,11 +30,14 @@ struct Chunk {
   std::string csv;
   std::vector<ChartPoint> chart;
   std::uint64_t noWidth = 0;  // a project's points at which no width of the range passes
+  ReportPoint reportPoint;    // of the chunk that holds the report's point
 };
 
 // Point `i` under the plan's code: a row per combination, or with a width
-// search the governing combination at the width found.
-void computeCodePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
+// search the governing combination at the width found. `forReport`: the
+// point is the report's, its combinations kept for it.
+void computeCodePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart,
+                      bool forReport) {
   const CaseFile& c = plan.caseOf(i);
   const StudyPoint point = plan.pointOf(i);
   FoundationCase characteristic = point.input;
@@ -53,12 +57,13 @@ void computeCodePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout
     appendDesignRow(chunk.csv, c.name, characteristic, cu, combinations[k], k == governing, width, layout);
   }
   if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), combinations, width));
+  if (forReport && !plan.search.enabled) chunk.reportPoint.combinations = std::move(combinations);
 }
 
 // Point `i` of a project with load cases: the governing rows of each
 // family (with --combinations all, every combination), or with a width
-// search the governing one at the width found.
-void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk) {
+// search the governing one at the width found. `forReport` as above.
+void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool forReport) {
   const CaseFile& c = plan.caseOf(i);
   const StudyPoint point = plan.pointOf(i);
   const ProjectPlan& project = *plan.project;
@@ -112,25 +117,31 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
     return;
   }
   if (plan.allCombinations) {
-    checkProjectCombinations(characteristic, c, *plan.limitStates, project.actions, plan.analyses, point.cu,
-                             project.kh(), project.settlementModel(), append);
-    return;
+    // Every combination written as it is checked; the rows returned are the
+    // governing ones, as without the option.
+    results = checkProjectCombinations(characteristic, c, *plan.limitStates, project.actions, plan.analyses,
+                                       point.cu, project.kh(), project.settlementModel(), append);
+  } else {
+    results = checkProjectCombinations(characteristic, c, *plan.limitStates, project.actions, plan.analyses,
+                                       point.cu, project.kh(), project.settlementModel());
+    const std::size_t governing = governingIndex(results.rows);
+    for (std::size_t k = 0; k < results.rows.size(); ++k) append(results.rows[k], k == governing);
   }
-  results = checkProjectCombinations(characteristic, c, *plan.limitStates, project.actions, plan.analyses, point.cu,
-                                     project.kh(), project.settlementModel());
-  const std::size_t governing = governingIndex(results.rows);
-  for (std::size_t k = 0; k < results.rows.size(); ++k) append(results.rows[k], k == governing);
+  if (forReport) chunk.reportPoint.projectRows = std::move(results);
 }
 
-// Point `i` without a code: a row per analysis.
-void computePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart) {
+// Point `i` without a code: a row per analysis. `forReport` as above: the
+// report shows the drained computation at the case's own width.
+void computePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Chunk& chunk, bool wantChart,
+                  bool forReport) {
   const CaseFile& c = plan.caseOf(i);
   const StudyPoint fields = plan.pointOf(i);
   for (const Analysis analysis : plan.analyses) {
-    const PointResult point = evaluatePoint(fields.input, c, plan.search, analysis, fields.cu);
+    PointResult point = evaluatePoint(fields.input, c, plan.search, analysis, fields.cu);
     appendCsvRow(chunk.csv, c.name, point, layout);
     // A chart shows one analysis.
     if (wantChart) chunk.chart.push_back(chartPointOf(plan.gridIndexOf(i), point));
+    if (forReport && !plan.search.enabled && analysis == Analysis::kDrained) chunk.reportPoint.drained = std::move(point);
   }
 }
 
@@ -205,10 +216,11 @@ int readCases(const Options& options, Plan& plan) {
   return status;
 }
 
-// Computes every point in parallel into the CSV, in order, and the chart's
-// points when `collectChart`.
+// Computes every point in parallel into the CSV, in order, and into
+// `result` the chart's points when `collectChart`, and the report's point
+// when the run computes it as the report shows it.
 Status computePoints(const Options& options, const Plan& plan, PointOutputs& out, bool collectChart,
-                     std::vector<ChartPoint>& chartPoints, std::uint64_t& pointsWithoutWidth) {
+                     RunResult& result) {
   const CsvLayout layout{plan.search.enabled, plan.analysisColumns,
                          plan.limitStates && plan.limitStates->overturning.has_value(),
                          plan.project && plan.project->settlement.has_value()};
@@ -229,6 +241,9 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
   OrderedRunner<Chunk> runner(static_cast<std::size_t>((total + chunkPoints - 1) / chunkPoints), options.jobs,
                               windowFor(options.jobs));
   std::uint64_t done = 0, noWidth = 0;
+  // The report describes the first case with the sets alone: point 0 of a
+  // run without a grid.
+  const bool keepReportPoint = out.report.isOpen() && plan.varies.empty();
   // A point under a code is several rows: the points per chunk stay 512.
   const bool complete = runner.run(
       [&](std::size_t index) {
@@ -236,12 +251,13 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
         const std::uint64_t begin = static_cast<std::uint64_t>(index) * chunkPoints;
         const std::uint64_t end = std::min<std::uint64_t>(total, begin + chunkPoints);
         for (std::uint64_t i = begin; i < end; ++i) {
+          const bool forReport = keepReportPoint && i == 0;
           if (plan.project) {
-            computeProjectPoint(plan, i, layout, chunk);
+            computeProjectPoint(plan, i, layout, chunk, forReport);
           } else if (plan.limitStates) {
-            computeCodePoint(plan, i, layout, chunk, collectChart);
+            computeCodePoint(plan, i, layout, chunk, collectChart, forReport);
           } else {
-            computePoint(plan, i, layout, chunk, collectChart);
+            computePoint(plan, i, layout, chunk, collectChart, forReport);
           }
         }
         return chunk;
@@ -250,14 +266,16 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
         pending += chunk.csv;
         noWidth += chunk.noWidth;
         if (!flush(false)) return false;
-        chartPoints.insert(chartPoints.end(), chunk.chart.begin(), chunk.chart.end());
+        result.chartPoints.insert(result.chartPoints.end(), chunk.chart.begin(), chunk.chart.end());
+        // The chunks arrive in order: the report's point is in the first.
+        if (done == 0) result.reportPoint = std::move(chunk.reportPoint);
         done = std::min(total, done + chunkPoints);
         progress.update(done);
         return true;
       });
   progress.finish();
   if (!complete || !flush(true) || (out.wantCsv && !out.csv.commit(error))) return writeFailed(out.csv, error);
-  pointsWithoutWidth = noWidth;
+  result.pointsWithoutWidth = noWidth;
   return Status::done();
 }
 
@@ -308,9 +326,9 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
 
   removeTemporaryFilesOnSignal();
   if (Status s = openOutputs(options, plan, out); !s.ok()) return s;
-  std::vector<ChartPoint> chartPoints;
-  std::uint64_t pointsWithoutWidth = 0;
-  if (Status s = computePoints(options, plan, out, collectChart, chartPoints, pointsWithoutWidth); !s.ok()) return s;
+  RunResult result;
+  if (Status s = computePoints(options, plan, out, collectChart, result); !s.ok()) return s;
+  const std::vector<ChartPoint>& chartPoints = result.chartPoints;
 
   const std::string svg =
       collectChart && !plan.cases.empty()
@@ -329,7 +347,7 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
                                               : renderChart(buildChart(plan, plan.search,
                                                                        plan.limitStates ? &*plan.limitStates : nullptr,
                                                                        chartPoints, options.safetyFactorGiven, language));
-    const ReportInput in = reportInput(plan, options, commandLine, reportSvg);
+    const ReportInput in = reportInput(plan, options, commandLine, reportSvg, &result.reportPoint);
     if (Status s = out.report.write(renderReport(in)); !s.ok()) return s;
     // A report of a computation that stopped is written, with the failure
     // named in its warnings, but is no result.
@@ -341,9 +359,9 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
   }
   // A project whose width search found nothing is not designed: its rows
   // say fail, and the run says so.
-  if (pointsWithoutWidth != 0) {
+  if (result.pointsWithoutWidth != 0) {
     return Status::failed(options.casePaths.front() + ": no width of --width-range passes every check (" +
-                          std::to_string(pointsWithoutWidth) + " of " + std::to_string(plan.pointCount()) +
+                          std::to_string(result.pointsWithoutWidth) + " of " + std::to_string(plan.pointCount()) +
                           " points)");
   }
   return Status{status, "", false};

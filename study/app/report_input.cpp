@@ -58,7 +58,9 @@ std::string commandLine(int argc, char** argv) {
 
 
 ReportInput reportInput(const Plan& plan, const Options& options, const std::string& commandLine,
-                        const std::string& svg) {
+                        const std::string& svg, const ReportPoint* computed) {
+  const ReportPoint none;
+  const ReportPoint& run = computed != nullptr ? *computed : none;
   ReportInput in;
   const CaseFile& c = plan.cases.front();
   in.language = languageNamed(options.language).value_or(Language::kItalian);
@@ -92,8 +94,9 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
     in.project->site = plan.seismicSite;
     in.limitStates = plan.limitStates;
     in.drained = plan.analyses.front() == Analysis::kDrained;
-    CombinationRows rows = checkProjectCombinations(in.input, c, *plan.limitStates, p.actions, plan.analyses, cu,
-                                                    p.kh(), p.settlementModel());
+    CombinationRows rows = run.projectRows ? *run.projectRows
+                                           : checkProjectCombinations(in.input, c, *plan.limitStates, p.actions,
+                                                                      plan.analyses, cu, p.kh(), p.settlementModel());
     in.project->formed = rows.formed;
     in.project->perAnalysis = p.actions.set.size();
     in.combinations = std::move(rows.rows);
@@ -111,7 +114,7 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
       }
     }
   } else {
-    const PointResult point = evaluatePoint(in.input, c, WidthSearch{});
+    const PointResult point = run.drained ? *run.drained : evaluatePoint(in.input, c, WidthSearch{});
     in.results = point.results;
     in.failure = point.failure;
     in.warnings = point.warnings;
@@ -124,7 +127,8 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   }
   if (plan.limitStates && !plan.project) {
     in.limitStates = plan.limitStates;
-    in.combinations = checkLimitStates(in.input, c, *plan.limitStates, plan.analyses, cu);
+    in.combinations =
+        run.combinations ? *run.combinations : checkLimitStates(in.input, c, *plan.limitStates, plan.analyses, cu);
     for (const CombinationResult& r : in.combinations) {
       if (hasWarning(r.point.warnings, Warning::kActionsAllG1) && !hasWarning(in.warnings, Warning::kActionsAllG1)) {
         appendWarning(in.warnings, Warning::kActionsAllG1);

@@ -7,6 +7,7 @@
 
 #include "study/app/cli.h"
 #include "study/app/plan.h"
+#include "study/app/run_result.h"
 #include "study/output/html_report.h"
 
 namespace korvanel::study {
@@ -16,8 +17,9 @@ std::string commandLine(int argc, char** argv);
 
 // The report's record: the case with --set applied (not varied), the
 // calculator's computation of it, and, under a code, its checks. `svg`: the
-// study's chart, or empty.
+// study's chart, or empty. `computed`: what the run computed of that point,
+// read instead of computing it again; what it lacks is computed here.
 ReportInput reportInput(const Plan& plan, const Options& options, const std::string& commandLine,
-                        const std::string& svg);
+                        const std::string& svg, const ReportPoint* computed = nullptr);
 
 }  // namespace korvanel::study

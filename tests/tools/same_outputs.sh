@@ -31,11 +31,13 @@ battery() {  # battery BINARY DIR
     run check "$f" --code ntc2018 --csv /dev/stdout --vary V=-100:2000:300 --vary H=-50:400:150
     run check "$f" --code ec7-da1 --required-width --vary V=100:3000:250 --csv /dev/stdout
     run check "$f" --code ntc2018 --analysis both --set cu=40 --report "r$n.html" --lang en
+    run sweep "$f" --analysis both --set cu=40 --report "s$n.html" --csv /dev/stdout
   done
   for f in "$here"/examples/*.toml; do
     run check "$f" --csv /dev/stdout --combinations all
     run check "$f" --required-width --csv /dev/stdout
     run check "$f" --report "p$n.html" --csv /dev/null
+    run check "$f" --combinations all --report "pa$n.html" --csv /dev/null
     for code in ec7-da1 ec7-da2; do run check "$f" --code "$code" --csv /dev/stdout; done
   done
   run check "$here/tests/data/wall-footing.txt" --code ntc2018 --csv /dev/stdout

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -185,22 +186,111 @@ TEST(Screen, AgreesWithTheEngineOnDrawnSamples) {
       ReliabilityPoint fixed;
       fixed.input = testing::kWorkedExample;
       fixed.input.D = 1.5;
-      screen::Setup setup;
-      ASSERT_TRUE(screen::setupOf(model, fixed, setup));
-      Tally tally;
-      screen::Lane lanes[screen::kBatch];
-      ReliabilityPoint drawn;
-      for (int first = 0; first < samples; first += static_cast<int>(screen::kBatch)) {
-        k.kernel(setup, static_cast<std::uint64_t>(first), screen::kBatch, lanes);
-        for (std::size_t s = 0; s < screen::kBatch; ++s) {
-          const std::uint64_t index = static_cast<std::uint64_t>(first) + s;
-          compare(lanes[s], evaluateSample(model, fixed, index, drawn), tally,
-                  std::string(k.name) + ", " + std::string(limitStateName(state)) + ", sample " + std::to_string(index));
+      // Each batch bounded as a whole, and lane by lane.
+      for (const bool batchBound : {true, false}) {
+        screen::Setup setup;
+        ASSERT_TRUE(screen::setupOf(model, fixed, setup));
+        setup.batchBound = batchBound;
+        const std::string what = std::string(limitStateName(state)) + (batchBound ? ", batch" : ", lanes");
+        Tally tally;
+        std::vector<screen::Lane> lanes(screen::kBatch);
+        ReliabilityPoint drawn;
+        for (int first = 0; first < samples; first += static_cast<int>(screen::kBatch)) {
+          k.kernel(setup, static_cast<std::uint64_t>(first), screen::kBatch, lanes.data());
+          for (std::size_t s = 0; s < screen::kBatch; ++s) {
+            const std::uint64_t index = static_cast<std::uint64_t>(first) + s;
+            compare(lanes[s], evaluateSample(model, fixed, index, drawn), tally,
+                    std::string(k.name) + ", " + what + ", sample " + std::to_string(index));
+          }
+        }
+        report(k.name, what.c_str(), tally);
+        EXPECT_EQ(tally.wrong, 0u) << k.name << ", " << what;
+        EXPECT_GT(tally.decided, tally.lanes * 9 / 10) << k.name << ", " << what;
+      }
+    }
+  }
+}
+
+// The bound of a whole batch against each lane's own, on the same samples:
+// the lanes' margins are the same bits; a lane the batch decides, its own
+// bound decides too, with the same outcome, and the batch's radius is at
+// least the lane's. Models from ordinary to hostile (inputs that cross zero
+// and the friction angle's ends), where batches fall back to the lanes.
+TEST(Screen, TheBoundOfABatchIsAtLeastEachLanesOwn) {
+  struct Model {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> inputs;
+    bool ordinary;  // the batch's bound decides nearly every lane the lanes' do
+  };
+  const std::vector<Model> models = {
+      {"worked example", {{"Fi", "normal(32,2)"}, {"V", "normal(550,55)"}}, true},
+      {"five inputs",
+       {{"Fi", "normal(32,2)"}, {"C", "lognormal(5,1)"}, {"V", "normal(550,55)"}, {"H", "normal(50,10)"},
+        {"Zw", "normal(2.5,0.5)"}},
+       true},
+      {"eight inputs",
+       {{"Fi", "normal(30,4)"}, {"V", "normal(500,120)"}, {"H", "normal(20,40)"}, {"C", "lognormal(8,6)"},
+        {"Zw", "normal(3.5,0.6)"}, {"B", "normal(2,0.2)"}, {"omega", "normal(5,3)"}, {"ecc", "normal(0.1,0.15)"}},
+       false},
+      {"hostile", {{"Fi", "normal(45,25)"}, {"V", "normal(100,150)"}, {"H", "normal(50,100)"}}, false},
+  };
+  const int batches = KORVANEL_SANITIZED ? 4 : 40;
+  for (const NamedKernel& k : kernels()) {
+    for (const Model& m : models) {
+      for (const LimitState state : {LimitState::kBearing, LimitState::kSliding, LimitState::kBoth}) {
+        ReliabilityModel model;
+        model.limitState = state;
+        model.seed = 4012027;
+        for (const auto& [field, distribution] : m.inputs) {
+          RandomInput r;
+          r.field = *findInputField(field);
+          std::string error;
+          ASSERT_TRUE(parseDistribution(distribution, r.distribution, error)) << error;
+          model.inputs.push_back(r);
+        }
+        std::string error;
+        ASSERT_TRUE(factorCorrelation(model, error)) << error;
+        ReliabilityPoint fixed;
+        fixed.input = testing::kWorkedExample;
+        screen::Setup batch;
+        ASSERT_TRUE(screen::setupOf(model, fixed, batch));
+        screen::Setup lane = batch;
+        lane.batchBound = false;
+        std::vector<screen::Lane> byBatch(screen::kBatch), byLane(screen::kBatch);
+        std::uint64_t decidedByBatch = 0, decidedByLane = 0, wrong = 0;
+        int boundAsAWhole = 0;  // batches whose lanes share one radius: the batch's bound decided them
+        for (int b = 0; b < batches; ++b) {
+          const auto first = static_cast<std::uint64_t>(b) * screen::kBatch;
+          k.kernel(batch, first, screen::kBatch, byBatch.data());
+          k.kernel(lane, first, screen::kBatch, byLane.data());
+          bool shared = true;
+          for (const screen::Lane& x : byBatch) shared = shared && x.radius == byBatch.front().radius;
+          boundAsAWhole += shared ? 1 : 0;
+          for (std::size_t s = 0; s < screen::kBatch; ++s) {
+            const screen::Lane &x = byBatch[s], &y = byLane[s];
+            decidedByBatch += x.decided ? 1 : 0;
+            decidedByLane += y.decided ? 1 : 0;
+            const bool sameMargin = (std::isnan(x.margin) && std::isnan(y.margin)) ||
+                                    std::memcmp(&x.margin, &y.margin, sizeof x.margin) == 0;
+            const bool dominated = !x.decided || (y.decided && x.failed == y.failed &&
+                                                  x.negativeTaken == y.negativeTaken && x.radius >= y.radius);
+            if ((!sameMargin || !dominated) && ++wrong <= 10) {
+              ADD_FAILURE() << k.name << ", " << m.name << ", " << limitStateName(state) << ", sample "
+                            << first + s << ": batch " << x.decided << " " << x.failed << " " << x.margin << " +- "
+                            << x.radius << "; lane " << y.decided << " " << y.failed << " " << y.margin << " +- "
+                            << y.radius;
+            }
+          }
+        }
+        std::printf("%s, %s, %s: %llu decided by the batch's bound, %llu by the lanes'\n", k.name, m.name,
+                    limitStateName(state).data(), static_cast<unsigned long long>(decidedByBatch),
+                    static_cast<unsigned long long>(decidedByLane));
+        EXPECT_EQ(wrong, 0u);
+        if (m.ordinary) {
+          EXPECT_EQ(boundAsAWhole, batches) << k.name << ", " << m.name;
+          EXPECT_GE(decidedByBatch * 1000, decidedByLane * 999) << k.name << ", " << m.name;
         }
       }
-      report(k.name, limitStateName(state).data(), tally);
-      EXPECT_EQ(tally.wrong, 0u) << k.name;
-      EXPECT_GT(tally.decided, tally.lanes * 9 / 10) << k.name;
     }
   }
 }

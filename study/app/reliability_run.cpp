@@ -193,6 +193,26 @@ void countSamples(const ReliabilityModel& model, const ReliabilityPoint& fixed, 
   for (std::uint64_t batch = from; batch < to; batch += screen::kBatch) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(screen::kBatch, to - batch));
     const screen::Lane* lanes = screener.run(batch, count);
+    if (histogram == nullptr) {
+      // Only the counts: a decided lane is a sample that failed or not, never
+      // one without bearing (V <= 0 and H >= V are the exact engine's). Kept
+      // in locals, which the loop carries in registers, and added once.
+      std::uint64_t decided = 0, failed = 0, negative = 0;
+      for (std::size_t k = 0; k < count; ++k) {
+        const screen::Lane& lane = lanes[k];
+        if (!lane.decided) {
+          exactly(batch + k);
+          continue;
+        }
+        ++decided;
+        failed += lane.failed ? 1 : 0;
+        negative += lane.negativeTaken ? 1 : 0;
+      }
+      counts.samples += decided;
+      counts.failures += failed;
+      counts.negativeTaken += negative;
+      continue;
+    }
     for (std::size_t k = 0; k < count; ++k) {
       const screen::Lane& lane = lanes[k];
       const bool binned = histogram == nullptr || std::isinf(lane.margin) ||

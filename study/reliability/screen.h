@@ -46,8 +46,9 @@ struct ReliabilityPoint;
 
 namespace screen {
 
-// Samples a batch: a multiple of every vector width.
-inline constexpr std::size_t kBatch = 64;
+// Samples a batch: a multiple of every vector width, and enough that the
+// batch's one interval pass (screen_batch.h) costs little beside its lanes.
+inline constexpr std::size_t kBatch = 512;
 // Random inputs the screen takes (more are computed by the exact engine).
 inline constexpr std::size_t kMaxInputs = 8;
 
@@ -98,6 +99,9 @@ struct Setup {
   // V tan phi - H and keeps the random inputs in the box.
   bool slidingBox = false;
   int water = -1;      // 0 above the base, 1 within B, 2 deeper; -1 when B, D or Zw is random
+  // Each batch bounded as a whole where it can be (screen_batch.h), else
+  // lane by lane; off, lane by lane always (the tests compare the two).
+  bool batchBound = true;
 };
 
 // One sample's screened outcome.

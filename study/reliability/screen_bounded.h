@@ -16,6 +16,25 @@
 namespace korvanel::study::screen {
 namespace {
 
+// The quantities the steps decide on, each by name: an input's sign and
+// range (kSiteInput + its number), whether the cohesion is zero, the water
+// table's position against the base and against B below it, the width under
+// the resultant, the lowest limit pressure, the margins, a fractional
+// exponent's base. The interval pass (screen_batch.h) gives each the bound of
+// a whole batch.
+enum Site : int {
+  kSiteInput = 0,
+  kSiteCohesion = static_cast<int>(kMaxInputs),
+  kSiteWaterTop,
+  kSiteWaterBottom,
+  kSiteWidth,
+  kSiteLimit,
+  kSiteBearing,
+  kSiteSliding,
+  kSiteExponentBase,
+  kSiteCount
+};
+
 // Every step inlined into the kernel's loop: a step left out of line passes
 // its pairs of vectors through memory. Not under ThreadSanitizer, where GCC 12
 // stops with an internal error on the steps forced inline (in
@@ -128,32 +147,12 @@ struct BoundedArithmetic {
     return {v, 1.001 * a.e / a.v + kFn * abs(v) + kTiny};
   }
 
-  // The engine's power: a whole exponent by repeated squaring, in the same
-  // order; any other by exp(m ln x) on a base clearly above zero.
-  KORVANEL_SCREEN_INLINE Bounded power(Bounded base, bool whole, std::int64_t n, Bounded exponent) {
-    if (whole) {
-      if (n == 0) return exact(1);
-      auto bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
-      // The engine's first product is 1 times a power of the base: exact.
-      Bounded result = exact(1), p = base;
-      bool first = true;
-      for (;;) {
-        if ((bits & 1u) != 0) {
-          result = first ? p : mul(result, p);
-          first = false;
-        }
-        bits >>= 1;
-        if (bits == 0) break;
-        p = mul(p, p);
-      }
-      return n < 0 ? div(exact(1), result) : result;
-    }
-    bad |= ~(base.v > base.e * kSafety);
-    return exp(mul(exponent, log(base)));
-  }
+  // The fractional power's base: clearly above zero, or the lane is the
+  // engine's.
+  KORVANEL_SCREEN_INLINE void requirePositive(Bounded base) { bad |= ~(base.v > base.e * kSafety); }
 
   // Whether x certainly lies in [low, high], the bound widened by kSafety.
-  KORVANEL_SCREEN_INLINE static Mask certainlyWithin(Bounded x, double low, double high) {
+  KORVANEL_SCREEN_INLINE static Mask certainlyWithin(Bounded x, double low, double high, Site) {
     const V reach = x.e * kSafety;
     return (x.v - reach >= low) & (x.v + reach <= high);
   }
@@ -171,6 +170,60 @@ struct BoundedArithmetic {
 
   KORVANEL_SCREEN_INLINE static Bounded pick(Mask m, Bounded a, Bounded b) {
     return {choose(m, a.v, b.v), choose(m, a.e, b.e)};
+  }
+
+  // What the engine's steps ask of their quantities, lane by lane.
+  KORVANEL_SCREEN_INLINE static Mask constant(bool b) { return all(b ? 1.0 : 0.0) != 0; }
+  // Input i's standard normals of lanes [at, at + N), from AS241 in double.
+  KORVANEL_SCREEN_INLINE static Bounded drawn(int, const double* w) {
+    V x;
+    for (int k = 0; k < N; ++k) x[k] = w[k];
+    return {x, kQuantile * abs(x) + kTiny};
+  }
+  KORVANEL_SCREEN_INLINE static Bounded magnitude(Bounded x) { return {abs(x.v), x.e}; }
+  KORVANEL_SCREEN_INLINE static Mask negative(Bounded x) { return x.v < 0; }
+  KORVANEL_SCREEN_INLINE static Mask nonzero(Bounded x) { return x.v != 0; }
+  KORVANEL_SCREEN_INLINE static Mask nonPositive(Bounded x) { return x.v <= 0; }
+  KORVANEL_SCREEN_INLINE static Mask notPositive(Bounded x) { return ~(x.v > 0); }
+  KORVANEL_SCREEN_INLINE static Mask less(Bounded a, Bounded b) { return a.v < b.v; }
+  KORVANEL_SCREEN_INLINE static Mask lessEqual(Bounded a, Bounded b) { return a.v <= b.v; }
+  KORVANEL_SCREEN_INLINE static Mask notLess(Bounded a, Bounded b) { return ~(a.v < b.v); }
+  // Finite, and far from any overflow.
+  KORVANEL_SCREEN_INLINE static Mask notFar(Bounded x) { return ~(abs(x.v) < 0x1p1000); }
+  // The decisions, each with the quantity's own bound (the site names it for
+  // the batch's bound of screen_batch.h). The sign of x, or of a - b, not
+  // made certain by the bound:
+  KORVANEL_SCREEN_INLINE static Mask uncertainSign(Bounded x, Site) { return ~(abs(x.v) > x.e * kSafety); }
+  KORVANEL_SCREEN_INLINE static Mask uncertainOrder(Bounded a, Bounded b, Site) {
+    return ~(abs(a.v - b.v) > (a.e + b.e) * kSafety);
+  }
+  // Whether x is zero, not made certain: exact, or clearly away from zero.
+  KORVANEL_SCREEN_INLINE static Mask uncertainZero(Bounded x, Site) {
+    return ~(x.e == 0 || abs(x.v) > x.e * kSafety);
+  }
+  // A fractional exponent's base 1 - H/V, kept above 1e-6.
+  KORVANEL_SCREEN_INLINE static Mask baseNearZero(Bounded x, Site) { return ~(x.v - x.e * kSafety >= 1e-6); }
+  KORVANEL_SCREEN_INLINE static Mask infiniteBound(Bounded x, Site) { return ~(x.e * kSafety < __builtin_inf()); }
+  // The lowest of three: its bound the largest of theirs.
+  KORVANEL_SCREEN_INLINE static Bounded lowest(Bounded a, Bounded b, Bounded c) {
+    V v = choose(a.v < b.v, a.v, b.v);
+    v = choose(v < c.v, v, c.v);
+    return {v, max(a.e, max(b.e, c.e))};
+  }
+  // The lanes' outcomes: the margin (minus infinity where `noMargin`) and
+  // its radius.
+  KORVANEL_SCREEN_INLINE static void emit(Lane* lanes, Mask undecided, Mask failed, Mask negativeTaken, Bounded margin,
+                                          Mask noMargin, Site) {
+    const V m = choose(noMargin, all(-__builtin_inf()), margin.v);
+    const V radius = margin.e * kSafety;
+    for (int k = 0; k < N; ++k) {
+      Lane& lane = lanes[k];
+      lane.decided = undecided[k] == 0;
+      lane.failed = failed[k] != 0;
+      lane.negativeTaken = negativeTaken[k] != 0;
+      lane.margin = m[k];
+      lane.radius = radius[k];
+    }
   }
 };
 

@@ -12,86 +12,117 @@
 #include <cstring>
 
 #include "study/reliability/screen.h"
+#include "study/reliability/screen_batch.h"
 #include "study/reliability/screen_bounded.h"
 #include "study/reliability/uniform.h"
 
 namespace korvanel::study::screen {
 namespace {
 
-// The engine's steps on a batch of N lanes.
-template <class V, class M, int N>
-struct Screen : BoundedArithmetic<V, M, N> {
-  using Base = BoundedArithmetic<V, M, N>;
-  using typename Base::Bounded;
-  using typename Base::Mask;
-  using Base::abs;
-  using Base::add;
-  using Base::addc;
-  using Base::all;
-  using Base::bad;
-  using Base::choose;
-  using Base::constantMinus;
-  using Base::cos;
-  using Base::div;
-  using Base::divc;
-  using Base::exact;
-  using Base::exp;
-  using Base::kPi;
-  using Base::log;
-  using Base::max;
-  using Base::mul;
-  using Base::mulc;
-  using Base::onlyWhere;
-  using Base::pick;
-  using Base::power;
-  using Base::sin;
-  using Base::stored;
-  using Base::sub;
-  using Base::tan;
-  using Base::certainlyWithin;
+// Wichura's AS241 (PPND16), Applied Statistics 37 (1988) 477-484: the
+// standard normal's quantile to about 1e-16, every branch formed and the
+// lane's own chosen.
+template <class V, class M>
+KORVANEL_SCREEN_INLINE V quantile(V p) {
+  using Mask = decltype(V{} < V{});
+  const auto choose = [](Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); };
+  const V q = p - 0.5;
+  const V r1 = 0.180625 - q * q;
+  const V central =
+      q *
+      (((((((2.5090809287301226727e+3 * r1 + 3.3430575583588128105e+4) * r1 + 6.7265770927008700853e+4) * r1 +
+           4.5921953931549871457e+4) * r1 + 1.3731693765509461125e+4) * r1 + 1.9715909503065514427e+3) * r1 +
+        1.3314166789178437745e+2) * r1 + 3.3871328727963666080e+0) /
+      (((((((5.2264952788528545610e+3 * r1 + 2.8729085735721942674e+4) * r1 + 3.9307895800092710610e+4) * r1 +
+           2.1213794301586595867e+4) * r1 + 5.3941960214247511077e+3) * r1 + 6.8718700749205790830e+2) * r1 +
+        4.2313330701600911252e+1) * r1 + 1.0);
+  const V tail = choose(q < 0, p, 1 - p);
+  V r = -M::log(tail);
+  r = M::sqrt(r);
+  const V r2 = r - 1.6;
+  const V near =
+      (((((((7.74545014278341407640e-4 * r2 + 2.27238449892691845833e-2) * r2 + 2.41780725177450611770e-1) * r2 +
+           1.27045825245236838258e+0) * r2 + 3.64784832476320460504e+0) * r2 + 5.76949722146069140550e+0) * r2 +
+        4.63033784615654529590e+0) * r2 + 1.42343711074968357734e+0) /
+      (((((((1.05075007164441684324e-9 * r2 + 5.47593808499534494600e-4) * r2 + 1.51986665636164571966e-2) * r2 +
+           1.48103976427480074590e-1) * r2 + 6.89767334985100004550e-1) * r2 + 1.67638483018380384940e+0) * r2 +
+        2.05319162663775882187e+0) * r2 + 1.0);
+  const V r3 = r - 5;
+  const V far =
+      (((((((2.01033439929228813265e-7 * r3 + 2.71155556874348757815e-5) * r3 + 1.24266094738807843860e-3) * r3 +
+           2.65321895265761230930e-2) * r3 + 2.96560571828504891230e-1) * r3 + 1.78482653991729133580e+0) * r3 +
+        5.46378491116411436990e+0) * r3 + 6.65790464350110377720e+0) /
+      (((((((2.04426310338993978564e-15 * r3 + 1.42151175831644588870e-7) * r3 + 1.84631831751005468180e-5) * r3 +
+           7.86869131145613259100e-4) * r3 + 1.48753612908506148525e-2) * r3 + 1.36929880922735805310e-1) * r3 +
+        5.99832206555887937690e-1) * r3 + 1.0);
+  const V outer = choose(r <= 5, near, far);
+  const V signedOuter = choose(q < 0, -outer, outer);
+  V signBit;
+  for (int k = 0; k < static_cast<int>(sizeof(V) / sizeof(double)); ++k) signBit[k] = -0.0;
+  const V size = (V)((Mask)q & ~(Mask)signBit);
+  return choose(size <= 0.425, central, signedOuter);
+}
+
+// The engine's steps on a batch, in the arithmetic A: lane by lane with each
+// lane's own bound (BoundedArithmetic), once on the batch's intervals
+// (IntervalArithmetic), or on the lanes with the batch's bounds
+// (PlainArithmetic). Whatever differs between lanes is chosen by masks:
+// the steps taken depend on the setup alone.
+template <class A>
+struct Screen : A {
+  using typename A::Bounded;
+  using typename A::Mask;
+  using A::add;
+  using A::addc;
+  using A::bad;
+  using A::constant;
+  using A::constantMinus;
+  using A::cos;
+  using A::div;
+  using A::divc;
+  using A::exact;
+  using A::exp;
+  using A::kPi;
+  using A::log;
+  using A::mul;
+  using A::mulc;
+  using A::onlyWhere;
+  using A::pick;
+  using A::sin;
+  using A::stored;
+  using A::sub;
+  using A::tan;
 
   // Xc = Xq - (1 - Xq) / (tan phi Nc).
   KORVANEL_SCREEN_INLINE Bounded cohesionFactor(Bounded overburden, Bounded tanPhi, Bounded nc) {
-    const Bounded correction = div(constantMinus(1, overburden), mul(tanPhi, nc));
+    const Bounded complement = constantMinus(1, overburden);
+    const Bounded divisor = mul(tanPhi, nc);
+    const Bounded correction = div(complement, divisor);
     return sub(overburden, correction);
   }
 
-  // Wichura's AS241 (PPND16), Applied Statistics 37 (1988) 477-484: the
-  // standard normal's quantile to about 1e-16, every branch formed and the
-  // lane's own chosen.
-  KORVANEL_SCREEN_INLINE static V quantile(V p) {
-    const V q = p - 0.5;
-    const V r1 = 0.180625 - q * q;
-    const V central =
-        q *
-        (((((((2.5090809287301226727e+3 * r1 + 3.3430575583588128105e+4) * r1 + 6.7265770927008700853e+4) * r1 +
-             4.5921953931549871457e+4) * r1 + 1.3731693765509461125e+4) * r1 + 1.9715909503065514427e+3) * r1 +
-          1.3314166789178437745e+2) * r1 + 3.3871328727963666080e+0) /
-        (((((((5.2264952788528545610e+3 * r1 + 2.8729085735721942674e+4) * r1 + 3.9307895800092710610e+4) * r1 +
-             2.1213794301586595867e+4) * r1 + 5.3941960214247511077e+3) * r1 + 6.8718700749205790830e+2) * r1 +
-          4.2313330701600911252e+1) * r1 + 1.0);
-    const V tail = choose(q < 0, p, 1 - p);
-    V r = -M::log(tail);
-    r = M::sqrt(r);
-    const V r2 = r - 1.6;
-    const V near =
-        (((((((7.74545014278341407640e-4 * r2 + 2.27238449892691845833e-2) * r2 + 2.41780725177450611770e-1) * r2 +
-             1.27045825245236838258e+0) * r2 + 3.64784832476320460504e+0) * r2 + 5.76949722146069140550e+0) * r2 +
-          4.63033784615654529590e+0) * r2 + 1.42343711074968357734e+0) /
-        (((((((1.05075007164441684324e-9 * r2 + 5.47593808499534494600e-4) * r2 + 1.51986665636164571966e-2) * r2 +
-             1.48103976427480074590e-1) * r2 + 6.89767334985100004550e-1) * r2 + 1.67638483018380384940e+0) * r2 +
-          2.05319162663775882187e+0) * r2 + 1.0);
-    const V r3 = r - 5;
-    const V far =
-        (((((((2.01033439929228813265e-7 * r3 + 2.71155556874348757815e-5) * r3 + 1.24266094738807843860e-3) * r3 +
-             2.65321895265761230930e-2) * r3 + 2.96560571828504891230e-1) * r3 + 1.78482653991729133580e+0) * r3 +
-          5.46378491116411436990e+0) * r3 + 6.65790464350110377720e+0) /
-        (((((((2.04426310338993978564e-15 * r3 + 1.42151175831644588870e-7) * r3 + 1.84631831751005468180e-5) * r3 +
-             7.86869131145613259100e-4) * r3 + 1.48753612908506148525e-2) * r3 + 1.36929880922735805310e-1) * r3 +
-          5.99832206555887937690e-1) * r3 + 1.0);
-    const V outer = choose(r <= 5, near, far);
-    const V signedOuter = choose(q < 0, -outer, outer);
-    return choose(abs(q) <= 0.425, central, signedOuter);
+  // The engine's power: a whole exponent by repeated squaring, in the same
+  // order; any other by exp(m ln x) on a base clearly above zero.
+  KORVANEL_SCREEN_INLINE Bounded power(Bounded base, bool whole, std::int64_t n, Bounded exponent) {
+    if (whole) {
+      if (n == 0) return exact(1);
+      auto bits = static_cast<std::uint64_t>(n < 0 ? -n : n);
+      // The engine's first product is 1 times a power of the base: exact.
+      Bounded result = exact(1), p = base;
+      bool first = true;
+      for (;;) {
+        if ((bits & 1u) != 0) {
+          result = first ? p : mul(result, p);
+          first = false;
+        }
+        bits >>= 1;
+        if (bits == 0) break;
+        p = mul(p, p);
+      }
+      return n < 0 ? div(exact(1), result) : result;
+    }
+    this->requirePositive(base);
+    return exp(mul(exponent, log(base)));
   }
 
   // Bq = cos omega (1 - tan omega)^2 and Bg = Bq / cos omega.
@@ -113,33 +144,32 @@ struct Screen : BoundedArithmetic<V, M, N> {
     groundBad = bad;
   }
 
-  KORVANEL_SCREEN_INLINE void run(const Setup& setup, const double* u, std::size_t at, Lane* lanes) {
+  // Lanes [at, at + the arithmetic's width) of the batch; `w` holds input
+  // i's standard normals from w[i * kBatch].
+  KORVANEL_SCREEN_INLINE void run(const Setup& setup, const double* w, std::size_t at, Lane* lanes) {
     bad = Mask{};
     Bounded in[kInputCount];
     for (int f = 0; f < kInputCount; ++f) in[f] = exact(setup.fixed[f]);
-    Mask negative{};
+    Mask negative = constant(false);
 
     // The standard normals w, correlated as z = L w, then each input.
-    Bounded w[kMaxInputs];
+    Bounded normal[kMaxInputs];
     for (int i = 0; i < setup.inputs; ++i) {
-      V p{};
-      const double* const column = u + static_cast<std::size_t>(i) * kBatch + at;
-      for (int k = 0; k < N; ++k) p[k] = column[k];
-      const V wi = quantile(p);
-      w[i] = {wi, kQuantile * abs(wi) + kTiny};
+      normal[i] = this->drawn(i, w + static_cast<std::size_t>(i) * kBatch + at);
       Bounded z = exact(0);
-      for (int j = 0; j <= i; ++j) z = add(z, mulc(w[j], setup.cholesky[i * setup.inputs + j]));
+      for (int j = 0; j <= i; ++j) z = add(z, mulc(normal[j], setup.cholesky[i * setup.inputs + j]));
       Bounded x = addc(mulc(z, setup.b[i]), setup.a[i]);
       if (setup.lognormal[i]) x = exp(x);
       const int field = setup.field[i];
+      const Site site = static_cast<Site>(kSiteInput + i);
       if (field == kH || field == kEcc) {
         // A negative load or eccentricity is taken by its magnitude: the
         // sign must be certain.
-        bad |= ~(abs(x.v) > x.e * kSafety);
-        negative |= x.v < 0;
-        x.v = abs(x.v);
+        bad |= this->uncertainSign(x, site);
+        negative |= this->negative(x);
+        x = this->magnitude(x);
       }
-      bad |= ~(abs(x.v) < 0x1p1000);  // finite, and far from any overflow
+      bad |= this->notFar(x);  // finite, and far from any overflow
       in[field] = x;
     }
 
@@ -151,7 +181,9 @@ struct Screen : BoundedArithmetic<V, M, N> {
     // Factors.
     const Bounded phi = divc(mul(kPi, in[kFi]), 180);
     const Bounded sinPhi = sin(phi);
-    const Bounded kp = stored(div(addc(sinPhi, 1), constantMinus(1, sinPhi)));
+    const Bounded kpAbove = addc(sinPhi, 1);
+    const Bounded kpBelow = constantMinus(1, sinPhi);
+    const Bounded kp = stored(div(kpAbove, kpBelow));
     const Bounded tanPhi = tan(phi);
     const Bounded nq = stored(mul(exp(mul(tanPhi, kPi)), kp));
     // Without cohesion the engine sets Nc, Ic and Bc to 0 and computes
@@ -159,12 +191,15 @@ struct Screen : BoundedArithmetic<V, M, N> {
     // point without cohesion skips them here too. With cohesion random, the
     // branch must be certain.
     const bool cohesionless = !setup.random[kC] && setup.fixed[kC] == 0;
-    const Mask withCohesion = in[kC].v != 0;
-    bad |= ~(in[kC].e == 0 || abs(in[kC].v) > in[kC].e * kSafety);
+    const Mask withCohesion = this->nonzero(in[kC]);
+    bad |= this->uncertainZero(in[kC], kSiteCohesion);
     const Bounded zero = exact(0);
     Bounded nc = zero;
     if (!cohesionless) {
-      nc = onlyWhere(withCohesion, [&] { return stored(mul(div(exact(1), tanPhi), addc(nq, -1))); });
+      nc = onlyWhere(withCohesion, [&] {
+        const Bounded inverse = div(exact(1), tanPhi);
+        return stored(mul(inverse, addc(nq, -1)));
+      });
     }
     const Bounded ng = stored(mul(tanPhi, mulc(addc(nq, 1), 2)));
 
@@ -174,14 +209,14 @@ struct Screen : BoundedArithmetic<V, M, N> {
     const Bounded &B = in[kB], &D = in[kD], &Zw = in[kZw];
     Mask above, deep;
     if (setup.water >= 0) {
-      above = all(setup.water == 0) != 0;
-      deep = all(setup.water == 2) != 0;
+      above = constant(setup.water == 0);
+      deep = constant(setup.water == 2);
     } else {
-      above = Zw.v < D.v;
-      bad |= ~(abs(Zw.v - D.v) > (Zw.e + D.e) * kSafety);
+      above = this->less(Zw, D);
+      bad |= this->uncertainOrder(Zw, D, kSiteWaterTop);
       const Bounded bottom = add(B, D);
-      deep = ~above & (bottom.v <= Zw.v);
-      bad |= ~above & ~(abs(bottom.v - Zw.v) > (bottom.e + Zw.e) * kSafety);
+      deep = ~above & this->lessEqual(bottom, Zw);
+      bad |= ~above & this->uncertainOrder(bottom, Zw, kSiteWaterBottom);
     }
     const Mask within = ~above & ~deep;
 
@@ -192,13 +227,19 @@ struct Screen : BoundedArithmetic<V, M, N> {
     Bounded q, gam, waterTerm = zero;
     const auto meanUnitWeight = [&] {
       const Bounded dry = sub(Zw, D);
-      const Bounded wetWeight = mul(sub(in[kGam2], in[kGamW]), sub(B, dry));
-      return stored(div(add(mul(dry, in[kGam2]), wetWeight), B));
+      const Bounded submergedWeight = sub(in[kGam2], in[kGamW]);
+      const Bounded wetHeight = sub(B, dry);
+      const Bounded wetWeight = mul(submergedWeight, wetHeight);
+      const Bounded dryWeight = mul(dry, in[kGam2]);
+      return stored(div(add(dryWeight, wetWeight), B));
     };
     const auto overburdenAbove = [&] {
       const Bounded submergedDepth = sub(D, Zw);
-      return add(mul(sub(D, submergedDepth), in[kGam1]), mul(sub(in[kGam1], in[kGamW]), submergedDepth));
+      const Bounded dry = mul(sub(D, submergedDepth), in[kGam1]);
+      const Bounded wet = mul(sub(in[kGam1], in[kGamW]), submergedDepth);
+      return add(dry, wet);
     };
+    const auto overburdenDry = [&] { return mul(in[kGam1], D); };
     switch (setup.water) {
       case 0:
         q = overburdenAbove();
@@ -206,17 +247,20 @@ struct Screen : BoundedArithmetic<V, M, N> {
         waterTerm = mul(sub(D, Zw), in[kGamW]);
         break;
       case 1:
-        q = mul(in[kGam1], D);
+        q = overburdenDry();
         gam = meanUnitWeight();
         break;
       case 2:
-        q = mul(in[kGam1], D);
+        q = overburdenDry();
         gam = in[kGam2];
         break;
       default: {
         const Bounded gamM = onlyWhere(within, meanUnitWeight);
-        q = pick(above, overburdenAbove(), mul(in[kGam1], D));
-        gam = pick(deep, in[kGam2], pick(within, gamM, sub(in[kGam2], in[kGamW])));
+        const Bounded qAbove = overburdenAbove();
+        const Bounded qDry = overburdenDry();
+        q = pick(above, qAbove, qDry);
+        const Bounded submerged = sub(in[kGam2], in[kGamW]);
+        gam = pick(deep, in[kGam2], pick(within, gamM, submerged));
         waterTerm = mul(sub(D, Zw), in[kGamW]);
       }
     }
@@ -228,7 +272,8 @@ struct Screen : BoundedArithmetic<V, M, N> {
     const Bounded overburden = mul(q, nq);
     const Bounded cohesion = mul(in[kC], nc);
     const Bounded firstTerms = cohesionless ? overburden : add(overburden, cohesion);
-    const Bounded qlimIdeal = stored(withWater(add(firstTerms, mul(mul(mulc(B, 0.5), gam), ng))));
+    const Bounded selfWeight = mul(mul(mulc(B, 0.5), gam), ng);
+    const Bounded qlimIdeal = stored(withWater(add(firstTerms, selfWeight)));
 
     // The eccentric and inclined load.
     const Bounded bred = stored(sub(B, mulc(in[kEcc], 2)));
@@ -256,61 +301,49 @@ struct Screen : BoundedArithmetic<V, M, N> {
     if (!cohesionless) bc = onlyWhere(withCohesion, [&] { return stored(cohesionFactor(bq, tanPhi, nc)); });
     const Bounded groundOverburden = mul(loadOverburden, bq);
     const Bounded groundFirstTerms = cohesionless ? groundOverburden : add(groundOverburden, mul(loadCohesion, bc));
-    const Bounded qlimGround = stored(withWater(add(groundFirstTerms, mul(loadSelfWeight, bg))));
+    const Bounded groundSelfWeight = mul(loadSelfWeight, bg);
+    const Bounded qlimGround = stored(withWater(add(groundFirstTerms, groundSelfWeight)));
 
     const Bounded qese = stored(div(in[kV], B));
 
     // The lowest limit: its bound the largest of the three.
-    V qlimMin = choose(qlimIdeal.v < qlimLoad.v, qlimIdeal.v, qlimLoad.v);
-    qlimMin = choose(qlimMin < qlimGround.v, qlimMin, qlimGround.v);
-    const V qlimMinBound = max(qlimIdeal.e, max(qlimLoad.e, qlimGround.e));
+    const Bounded qlimMin = this->lowest(qlimIdeal, qlimLoad, qlimGround);
 
     // No base under the resultant, or no bearing at all: certain either way.
-    bad |= ~(abs(bred.v) > bred.e * kSafety) | ~(abs(qlimMin) > qlimMinBound * kSafety);
+    bad |= this->uncertainSign(bred, kSiteWidth) | this->uncertainSign(qlimMin, kSiteLimit);
     // No downward vertical load, or one inclined at 45 degrees or more: no
     // bearing resistance to count on, a failure the exact engine names.
-    if (setup.limitState != 1) bad |= ~(in[kV].v > 0) | ~(in[kH].v < in[kV].v);
-    const Mask noBase = (bred.v <= 0) | (qlimMin <= 0);
-    const Bounded bearing = sub({qlimMin, qlimMinBound}, qese);
+    if (setup.limitState != 1) bad |= this->notPositive(in[kV]) | this->notLess(in[kH], in[kV]);
+    const Mask noBase = this->nonPositive(bred) | this->nonPositive(qlimMin);
+    const Bounded bearing = sub(qlimMin, qese);
     // Sliding: V tan phi - H.
     const Bounded sliding = sub(mul(in[kV], tanPhi), in[kH]);
-    const V bearingRadius = bearing.e * kSafety, slidingRadius = sliding.e * kSafety;
-    const Mask bearingFails = noBase | (bearing.v <= 0);
-    const Mask slidingFails = sliding.v <= 0;
+    const Mask bearingFails = noBase | this->nonPositive(bearing);
+    const Mask slidingFails = this->nonPositive(sliding);
+    const Mask bearingUncertain = ~noBase & this->uncertainSign(bearing, kSiteBearing);
     Mask failed, uncertain;
-    V margin, radius;
     switch (setup.limitState) {
       case 0:  // bearing
         failed = bearingFails;
-        uncertain = ~noBase & ~(abs(bearing.v) > bearingRadius);
-        margin = bearing.v;
-        radius = bearingRadius;
+        uncertain = bearingUncertain;
         break;
       case 1:  // sliding
         failed = slidingFails;
-        uncertain = ~(abs(sliding.v) > slidingRadius);
-        margin = sliding.v;
-        radius = slidingRadius;
+        uncertain = this->uncertainSign(sliding, kSiteSliding);
         break;
       default:  // either
         failed = bearingFails | slidingFails;
-        uncertain = (~noBase & ~(abs(bearing.v) > bearingRadius)) | ~(abs(sliding.v) > slidingRadius);
-        margin = bearing.v;
-        radius = bearingRadius;
+        uncertain = bearingUncertain | this->uncertainSign(sliding, kSiteSliding);
         break;
     }
-    if (setup.limitState != 1) margin = choose(noBase, all(-__builtin_inf()), margin);
+    const bool slidingMargin = setup.limitState == 1;
+    const Bounded& margin = slidingMargin ? sliding : bearing;
+    const Site marginSite = slidingMargin ? kSiteSliding : kSiteBearing;
+    const Mask noMargin = slidingMargin ? constant(false) : noBase;
     // A bound that is not finite decides nothing.
-    uncertain |= ~(radius < __builtin_inf()) & ~(noBase & (setup.limitState != 1));
+    uncertain |= this->infiniteBound(margin, marginSite) & ~noMargin;
     bad |= uncertain;
-    for (int k = 0; k < N; ++k) {
-      Lane& lane = lanes[at + static_cast<std::size_t>(k)];
-      lane.decided = bad[k] == 0;
-      lane.failed = failed[k] != 0;
-      lane.negativeTaken = negative[k] != 0;
-      lane.margin = margin[k];
-      lane.radius = radius[k];
-    }
+    this->emit(lanes + at, bad, failed, negative, margin, noMargin, marginSite);
   }
 
   // Sliding alone, for a setup whose fixed inputs lie in the box where the
@@ -322,9 +355,13 @@ struct Screen : BoundedArithmetic<V, M, N> {
     for (int i = 0; i < setup.inputs; ++i) {
       const int f = setup.field[i];
       const Bounded& x = in[f];
-      bad |= ~certainlyWithin(x, kBoxLow[f], kBoxHigh[f]);
+      const Site site = static_cast<Site>(kSiteInput + i);
+      bad |= ~this->certainlyWithin(x, kBoxLow[f], kBoxHigh[f], site);
       // |V| at least a thousandth: H/V and V/B stay finite.
-      if (f == kV) bad |= ~(certainlyWithin(x, 1e-3, kBoxHigh[f]) | certainlyWithin(x, kBoxLow[f], -1e-3));
+      if (f == kV) {
+        bad |= ~(this->certainlyWithin(x, 1e-3, kBoxHigh[f], site) |
+                 this->certainlyWithin(x, kBoxLow[f], -1e-3, site));
+      }
     }
     const Bounded phi = divc(mul(kPi, in[kFi]), 180);
     const Bounded tanPhi = tan(phi);
@@ -332,20 +369,12 @@ struct Screen : BoundedArithmetic<V, M, N> {
     // zero.
     if (!setup.mWhole || !setup.mPlusOneWhole) {
       const Bounded base = constantMinus(1, div(in[kH], in[kV]));
-      bad |= ~(base.v - base.e * kSafety >= 1e-6);
+      bad |= this->baseNearZero(base, kSiteExponentBase);
     }
     const Bounded sliding = sub(mul(in[kV], tanPhi), in[kH]);
-    const V radius = sliding.e * kSafety;
-    const Mask failed = sliding.v <= 0;
-    bad |= ~(abs(sliding.v) > radius) | ~(radius < __builtin_inf());
-    for (int k = 0; k < N; ++k) {
-      Lane& lane = lanes[at + static_cast<std::size_t>(k)];
-      lane.decided = bad[k] == 0;
-      lane.failed = failed[k] != 0;
-      lane.negativeTaken = negative[k] != 0;
-      lane.margin = sliding.v[k];
-      lane.radius = radius[k];
-    }
+    const Mask failed = this->nonPositive(sliding);
+    bad |= this->uncertainSign(sliding, kSiteSliding) | this->infiniteBound(sliding, kSiteSliding);
+    this->emit(lanes + at, bad, failed, negative, sliding, constant(false), kSiteSliding);
   }
 };
 
@@ -373,13 +402,53 @@ inline void uniformsOf(std::uint64_t seed, std::uint64_t first, std::size_t coun
   }
 }
 
+// The screen of samples [first, first + count): their standard normals,
+// then the engine's steps on the batch's bounds where its intervals meet the
+// rules' conditions, else lane by lane.
 template <class V, class M, int N>
 void kernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* lanes) {
-  double u[kMaxInputs * kBatch];
-  uniformsOf(setup.seed, first, count, setup.inputs, u);
-  Screen<V, M, N> s;
+  double w[kMaxInputs * kBatch];
+  uniformsOf(setup.seed, first, count, setup.inputs, w);
+  // The standard normals in place of their uniforms, and each input's range
+  // over the batch.
+  double low[kMaxInputs], high[kMaxInputs];
+  for (int i = 0; i < setup.inputs; ++i) {
+    double* const column = w + static_cast<std::size_t>(i) * kBatch;
+    V lowest = BoundedArithmetic<V, M, N>::all(__builtin_inf()), highest = -lowest;
+    for (std::size_t at = 0; at < count; at += N) {
+      V p;
+      for (int k = 0; k < N; ++k) p[k] = column[at + static_cast<std::size_t>(k)];
+      const V x = quantile<V, M>(p);
+      for (int k = 0; k < N; ++k) column[at + static_cast<std::size_t>(k)] = x[k];
+      lowest = BoundedArithmetic<V, M, N>::choose(x < lowest, x, lowest);
+      highest = BoundedArithmetic<V, M, N>::choose(x > highest, x, highest);
+    }
+    low[i] = lowest[0];
+    high[i] = highest[0];
+    for (int k = 1; k < N; ++k) {
+      low[i] = lowest[k] < low[i] ? lowest[k] : low[i];
+      high[i] = highest[k] > high[i] ? highest[k] : high[i];
+    }
+  }
+  if (setup.batchBound) {
+    SiteBounds sites;
+    Screen<IntervalArithmetic<V, M, N>> intervals;
+    intervals.sites = &sites;
+    intervals.low = low;
+    intervals.high = high;
+    intervals.prepare(setup);
+    intervals.run(setup, w, 0, lanes);
+    if (!intervals.invalid) {
+      Screen<PlainArithmetic<V, M, N>> s;
+      s.sites = &sites;
+      s.prepare(setup);
+      for (std::size_t at = 0; at < count; at += N) s.run(setup, w, at, lanes);
+      return;
+    }
+  }
+  Screen<BoundedArithmetic<V, M, N>> s;
   s.prepare(setup);
-  for (std::size_t at = 0; at < count; at += N) s.run(setup, u, at, lanes);
+  for (std::size_t at = 0; at < count; at += N) s.run(setup, w, at, lanes);
 }
 
 }  // namespace

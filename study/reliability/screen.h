@@ -34,6 +34,10 @@
 // at most 0.84 of it, where the margin differs by one ulp and the bound is a
 // little over one; 0.12 over the pinned sweep and 0.09 over the drawn
 // samples. The factor 8 stands above that.
+//
+// The kernel bounds a batch as a whole where it can (screen_batch.h): the
+// rules above evaluated once on magnitudes that dominate every lane's, the
+// lanes then in double alone; lane by lane otherwise.
 #pragma once
 
 #include <cstddef>

@@ -316,10 +316,9 @@ struct Screen : A {
     if (setup.limitState != 1) bad |= this->notPositive(in[kV]) | this->notLess(in[kH], in[kV]);
     const Mask noBase = this->nonPositive(bred) | this->nonPositive(qlimMin);
     const Bounded bearing = sub(qlimMin, qese);
-    // Sliding: V tan phi - H.
-    const Bounded sliding = sub(mul(in[kV], tanPhi), in[kH]);
+    // Sliding: V tan phi - H, where the limit state takes it.
+    const Bounded sliding = setup.limitState == 0 ? zero : sub(mul(in[kV], tanPhi), in[kH]);
     const Mask bearingFails = noBase | this->nonPositive(bearing);
-    const Mask slidingFails = this->nonPositive(sliding);
     const Mask bearingUncertain = ~noBase & this->uncertainSign(bearing, kSiteBearing);
     Mask failed, uncertain;
     switch (setup.limitState) {
@@ -328,11 +327,11 @@ struct Screen : A {
         uncertain = bearingUncertain;
         break;
       case 1:  // sliding
-        failed = slidingFails;
+        failed = this->nonPositive(sliding);
         uncertain = this->uncertainSign(sliding, kSiteSliding);
         break;
       default:  // either
-        failed = bearingFails | slidingFails;
+        failed = bearingFails | this->nonPositive(sliding);
         uncertain = bearingUncertain | this->uncertainSign(sliding, kSiteSliding);
         break;
     }

@@ -273,7 +273,7 @@ struct PlainArithmetic {
 
   KORVANEL_SCREEN_INLINE static Mask constant(bool b) { return all(b ? 1.0 : 0.0) != 0; }
   KORVANEL_SCREEN_INLINE static Bounded drawn(int, const double* w) {
-    V x;
+    V x{};
     for (int k = 0; k < N; ++k) x[k] = w[k];
     return {x};
   }

@@ -176,7 +176,7 @@ struct BoundedArithmetic {
   KORVANEL_SCREEN_INLINE static Mask constant(bool b) { return all(b ? 1.0 : 0.0) != 0; }
   // Input i's standard normals of lanes [at, at + N), from AS241 in double.
   KORVANEL_SCREEN_INLINE static Bounded drawn(int, const double* w) {
-    V x;
+    V x{};
     for (int k = 0; k < N; ++k) x[k] = w[k];
     return {x, kQuantile * abs(x) + kTiny};
   }

@@ -57,7 +57,7 @@ KORVANEL_SCREEN_INLINE V quantile(V p) {
         5.99832206555887937690e-1) * r3 + 1.0);
   const V outer = choose(r <= 5, near, far);
   const V signedOuter = choose(q < 0, -outer, outer);
-  V signBit;
+  V signBit{};
   for (int k = 0; k < static_cast<int>(sizeof(V) / sizeof(double)); ++k) signBit[k] = -0.0;
   const V size = (V)((Mask)q & ~(Mask)signBit);
   return choose(size <= 0.425, central, signedOuter);
@@ -415,7 +415,7 @@ void kernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* la
     double* const column = w + static_cast<std::size_t>(i) * kBatch;
     V lowest = BoundedArithmetic<V, M, N>::all(__builtin_inf()), highest = -lowest;
     for (std::size_t at = 0; at < count; at += N) {
-      V p;
+      V p{};
       for (int k = 0; k < N; ++k) p[k] = column[at + static_cast<std::size_t>(k)];
       const V x = quantile<V, M>(p);
       for (int k = 0; k < N; ++k) column[at + static_cast<std::size_t>(k)] = x[k];

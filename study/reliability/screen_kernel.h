@@ -134,10 +134,14 @@ struct Screen : A {
     bg = stored(div(bq, cosOmega));
   }
 
-  // What depends on fixed inputs alone, once a batch.
+  // What depends on fixed inputs alone, once a batch: the inputs (the random
+  // ones are written by every run), and the ground's factors when omega is
+  // fixed.
+  Bounded in[kInputCount];
   Bounded groundBq{}, groundBg{};
   Mask groundBad{};
   KORVANEL_SCREEN_INLINE void prepare(const Setup& setup) {
+    for (int f = 0; f < kInputCount; ++f) in[f] = exact(setup.fixed[f]);
     if (setup.random[kOmega]) return;
     bad = Mask{};
     ground(exact(setup.fixed[kOmega]), groundBq, groundBg);
@@ -148,8 +152,6 @@ struct Screen : A {
   // i's standard normals from w[i * kBatch].
   KORVANEL_SCREEN_INLINE void run(const Setup& setup, const double* w, std::size_t at, Lane* lanes) {
     bad = Mask{};
-    Bounded in[kInputCount];
-    for (int f = 0; f < kInputCount; ++f) in[f] = exact(setup.fixed[f]);
     Mask negative = constant(false);
 
     // The standard normals w, correlated as z = L w, then each input.
@@ -174,7 +176,7 @@ struct Screen : A {
     }
 
     if (setup.slidingBox) {
-      slidingInBox(setup, in, negative, at, lanes);
+      slidingInBox(setup, negative, at, lanes);
       return;
     }
 
@@ -349,8 +351,7 @@ struct Screen : A {
   // engine's steps up to its verdicts cannot fail (see Setup::slidingBox):
   // a lane whose random inputs lie in it too has the engine's outcome from
   // V tan phi - H alone; the others go to the exact engine.
-  KORVANEL_SCREEN_INLINE void slidingInBox(const Setup& setup, const Bounded* in, Mask negative, std::size_t at,
-                                           Lane* lanes) {
+  KORVANEL_SCREEN_INLINE void slidingInBox(const Setup& setup, Mask negative, std::size_t at, Lane* lanes) {
     for (int i = 0; i < setup.inputs; ++i) {
       const int f = setup.field[i];
       const Bounded& x = in[f];

@@ -15,6 +15,7 @@
 #include "runtime/extended.h"
 #include "platform/files.h"
 #include "study/core/values.h"
+#include "study/project/project_keys.h"
 #include "study/project/toml_reader.h"
 
 namespace korvanel::study {
@@ -41,9 +42,7 @@ void readSoil(Reader& r, const toml::table& root, Project& p) {
   if (r.failed()) return;
   if (soil == nullptr) return r.refuse(0, "missing [soil]");
   static const std::vector<std::string> kKeys = {"Gam1", "Gam2", "GamW", "omega", "ko", "ni", "Fi", "C", "Zw"};
-  std::set<std::string> allowed(kKeys.begin(), kKeys.end());
-  allowed.insert("cu");
-  r.onlyKeys(*soil, "[soil]", allowed);
+  r.onlyKeys(*soil, "[soil]", projectKeysOf("soil"));
   for (const std::string& key : kKeys) {
     if (const std::optional<double> v = r.number(*soil, "soil", key, true)) setInput(p.caseFile, key.c_str(), *v);
   }
@@ -57,7 +56,7 @@ void readFoundation(Reader& r, const toml::table& root, Project& p) {
   const toml::table* foundation = r.table(root, "foundation");
   if (r.failed()) return;
   if (foundation == nullptr) return r.refuse(0, "missing [foundation]");
-  r.onlyKeys(*foundation, "[foundation]", {"B", "D", "BsuL", "thickness", "gamma_c"});
+  r.onlyKeys(*foundation, "[foundation]", projectKeysOf("foundation"));
   for (const char* key : {"B", "D"}) {
     if (const std::optional<double> v = r.number(*foundation, "foundation", key, true)) setInput(p.caseFile, key, *v);
   }
@@ -94,7 +93,7 @@ void readLoads(Reader& r, const toml::table& root, Project& p) {
   bool seismic = false;
   for (const toml::node& element : *array) {
     const toml::table& t = *element.as_table();
-    r.onlyKeys(t, "[[load]]", {"name", "kind", "category", "source", "V", "H", "M", "h", "psi0", "psi1", "psi2"});
+    r.onlyKeys(t, "[[load]]", projectKeysOf("load"));
     LoadCase l;
     const std::optional<std::string> name = r.text(t, "[[load]]", "name", true);
     if (r.failed()) return;
@@ -177,7 +176,7 @@ void readActions(Reader& r, const toml::table& root, Project& p) {
   const toml::table* actions = r.table(root, "actions");
   if (r.failed() || actions == nullptr) return;
   p.hasActions = true;
-  r.onlyKeys(*actions, "[actions]", {"V", "H", "ecc", "V_shares", "H_shares"});
+  r.onlyKeys(*actions, "[actions]", projectKeysOf("actions"));
   if (const std::optional<double> v = r.number(*actions, "actions", "V", true)) setInput(p.caseFile, "V", *v);
   setInput(p.caseFile, "H", r.number(*actions, "actions", "H", false).value_or(0.0));
   setInput(p.caseFile, "ecc", r.number(*actions, "actions", "ecc", false).value_or(0.0));
@@ -191,7 +190,7 @@ void readActions(Reader& r, const toml::table& root, Project& p) {
 void readSeismic(Reader& r, const toml::table& root, Project& p) {
   const toml::table* seismic = r.table(root, "seismic");
   if (r.failed() || seismic == nullptr) return;
-  r.onlyKeys(*seismic, "[seismic]", {"ag", "F0", "Tc_star", "subsoil", "topography", "beta_s", "kh", "kv"});
+  r.onlyKeys(*seismic, "[seismic]", projectKeysOf("seismic"));
   SeismicSite s;
   s.kh = r.number(*seismic, "seismic", "kh", false);
   s.kv = r.number(*seismic, "seismic", "kv", false);
@@ -239,7 +238,7 @@ void readSeismic(Reader& r, const toml::table& root, Project& p) {
 void readCheck(Reader& r, const toml::table& root, Project& p) {
   const toml::table* check = r.table(root, "check");
   if (r.failed() || check == nullptr) return;
-  r.onlyKeys(*check, "[check]", {"code", "factors", "base_friction", "analysis", "interface_gap", "psi", "structure"});
+  r.onlyKeys(*check, "[check]", projectKeysOf("check"));
   if (r.failed()) return;
   p.check.code = r.text(*check, "check", "code", false).value_or("");
   p.check.factors = r.text(*check, "check", "factors", false).value_or("");
@@ -318,10 +317,9 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
     return false;
   }
   Reader r(path);
-  r.onlyKeys(root, "the project file",
-             {"project", "model", "soil", "foundation", "load", "actions", "seismic", "check", "layer", "settlement"});
+  r.onlyKeys(root, "the project file", projectTables());
   if (const toml::table* project = r.table(root, "project"); project != nullptr && !r.failed()) {
-    r.onlyKeys(*project, "[project]", {"name", "site", "designer"});
+    r.onlyKeys(*project, "[project]", projectKeysOf("project"));
     if (const std::optional<std::string> name = r.text(*project, "project", "name", false)) out.caseFile.name = *name;
     if (const std::optional<std::string> site = r.text(*project, "project", "site", false)) out.site = *site;
     if (const std::optional<std::string> designer = r.text(*project, "project", "designer", false)) {
@@ -329,7 +327,7 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
     }
   }
   if (const toml::table* model = r.table(root, "model"); model != nullptr && !r.failed()) {
-    r.onlyKeys(*model, "[model]", {"description", "characteristic_values", "judgement"});
+    r.onlyKeys(*model, "[model]", projectKeysOf("model"));
     for (const auto& [key, field] : {std::pair<const char*, std::string ProjectModel::*>{"description", &ProjectModel::description},
                                      {"characteristic_values", &ProjectModel::characteristicValues},
                                      {"judgement", &ProjectModel::judgement}}) {

@@ -7,6 +7,7 @@
 
 #include "runtime/extended.h"
 #include "study/core/values.h"
+#include "study/project/project_keys.h"
 #include "study/project/toml_reader.h"
 
 namespace korvanel::study::project_file {
@@ -35,9 +36,7 @@ void readLayers(Reader& r, const toml::table& root, Project& p) {
   }
   for (const toml::node& element : *array) {
     const toml::table& t = *element.as_table();
-    r.onlyKeys(t, "[[layer]]",
-               {"name", "material", "thickness", "gamma", "gamma_sat", "E", "nu", "E_oed", "Cc", "Cr", "e0",
-                "sigma_p", "OCR", "cv", "drainage", "qc", "Fi", "C", "cu", "E_u"});
+    r.onlyKeys(t, "[[layer]]", projectKeysOf("layer"));
     Layer l;
     const std::optional<std::string> name = r.text(t, "[[layer]]", "name", true);
     if (r.failed()) return;
@@ -101,8 +100,7 @@ void readLayers(Reader& r, const toml::table& root, Project& p) {
 void readSettlement(Reader& r, const toml::table& root, Project& p) {
   const toml::table* t = r.table(root, "settlement");
   if (r.failed() || t == nullptr) return;
-  r.onlyKeys(*t, "[settlement]",
-             {"s_adm", "methods", "influence_fraction", "sublayer", "rigid_base", "creep_years", "times"});
+  r.onlyKeys(*t, "[settlement]", projectKeysOf("settlement"));
   SettlementOptions o;
   o.sAdm = positive(r, *t, "settlement", "s_adm", true).value_or(0);
   if (r.failed()) return;

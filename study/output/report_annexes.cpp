@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: Apache-2.0
+// The report's closing sections and annexes: the judgement, the program,
+// the warnings, the validation cases, the signature; and the order of them
+// all.
+#include "study/output/report_document.h"
+
+namespace korvanel::study::report_html {
+
+void Report::judgement() {
+  section({"Giudizio motivato di accettabilit\u00e0 dei risultati", "Motivated judgement of the acceptability of the results"});
+  para(t({"Controlli indipendenti dei risultati (NTC 2018 \u00a710.2): stime semplici con cui il progettista pu\u00f2 "
+          "giudicare l'ordine di grandezza dei valori calcolati.",
+          "Independent checks of the results (NTC 2018 \u00a710.2): simple estimates with which the designer can "
+          "judge the order of magnitude of the computed values."}));
+  Table tab;
+  tab.caption = escaped(t({"Controlli indipendenti", "Independent checks"}));
+  tab.head = {escaped(t({"Controllo", "Check"})), escaped(t({"Programma", "Program"})), escaped(t({"Stima", "Estimate"})),
+              escaped(t({"Rapporto", "Ratio"})), escaped(t({"Giudizio", "Judgement"}))};
+  const auto judged = [&](bool fine) {
+    return Cell{escaped(fine ? t({"coerente", "consistent"}) : t({"da esaminare", "to be examined"}))};
+  };
+  if (in_.idealLimit) {
+    const bool undrained = in_.idealLimit->undrained;
+    const double program = in_.idealLimit->value;
+    const double estimate = terzaghiEstimate(in_.input, undrained ? std::optional<double>(in_.idealLimit->cu) : std::nullopt);
+    const double ratio = program / estimate;
+    tab.rows.push_back({{undrained ? t({"Q<sub>lim</sub> in condizioni ideali, non drenata (Terzaghi: 5,7 "
+                                        "c<sub>u</sub> + q) [kN/m\u00b2]",
+                                        "ideal Q<sub>lim</sub>, undrained (Terzaghi: 5.7 c<sub>u</sub> + q) [kN/m\u00b2]"})
+                                   : t({"Q<sub>lim</sub> in condizioni ideali (stima di tipo Terzaghi) [kN/m\u00b2]",
+                                        "ideal Q<sub>lim</sub> (Terzaghi-type estimate) [kN/m\u00b2]"})},
+                        {pressure(program), true}, {pressure(estimate), true}, {factor(ratio), true},
+                        judged(kIdealLimitRatio.holds(ratio))});
+  }
+  double highest = -1;
+  for (const CombinationResult& r : in_.combinations) {
+    if (r.checked) highest = std::max(highest, r.utilisation());
+  }
+  if (highest >= 0 && std::isfinite(highest)) {
+    tab.rows.push_back({{t({"Coefficiente di sfruttamento massimo U<sub>max</sub> (atteso tra 0,1 e 1 per una fondazione "
+                            "dimensionata e verificata)",
+                            "Highest utilisation U<sub>max</sub> (expected between 0.1 and 1 for a footing sized and "
+                            "passing)"})},
+                        {factor(highest), true}, {"0.1 \u2013 1", true}, {"\u2013", true},
+                        judged(kHighestUtilisation.holds(highest))});
+  }
+  if (!in_.project && in_.limitStates && in_.failure.code == 0 && highest >= 0 && std::isfinite(highest)) {
+    const double characteristic = in_.results.Qese / lowestLimit(in_.results);
+    const double ratio = highest / characteristic;
+    tab.rows.push_back({{t({"U<sub>max</sub> / (Q<sub>ese</sub> / Q<sub>lim,min</sub>): effetto dei coefficienti parziali "
+                            "(atteso tra 1 e 5)",
+                            "U<sub>max</sub> / (Q<sub>ese</sub> / Q<sub>lim,min</sub>): effect of the partial factors "
+                            "(expected between 1 and 5)"})},
+                        {factor(highest), true}, {factor(characteristic), true}, {factor(ratio), true},
+                        judged(kPartialFactorEffect.holds(ratio))});
+  }
+  if (in_.reliability && in_.reliability->form && in_.reliability->form->converged) {
+    const Estimate e = estimateOf(in_.reliability->counts);
+    if (in_.reliability->counts.samples > 0 && e.defined && e.determined && !e.noFailure) {
+      const double mc = e.beta, form = in_.reliability->form->beta;
+      const bool within = betasAgree(mc, e.betaLow, e.betaHigh, form);
+      const bool weighted = in_.reliability->method == SamplingMethod::kImportance;
+      tab.rows.push_back({{weighted ? t({"\u03b2 per campionamento per importanza e \u03b2 FORM (coerenti se FORM cade "
+                                         "nell'intervallo al 95% o |\u0394\u03b2| \u2264 0,3)",
+                                         "\u03b2 by importance sampling and by FORM (consistent when FORM falls in the "
+                                         "95% interval or |\u0394\u03b2| \u2264 0.3)"})
+                                    : t({"\u03b2 Monte Carlo e \u03b2 FORM (coerenti se FORM cade nell'intervallo al 95% o "
+                                         "|\u0394\u03b2| \u2264 0,3)",
+                                         "\u03b2 by Monte Carlo and by FORM (consistent when FORM falls in the 95% "
+                                         "interval or |\u0394\u03b2| \u2264 0.3)"})},
+                          {fixed4(mc), true}, {fixed4(form), true}, {fixed4(mc - form), true}, judged(within)});
+    }
+  }
+  tab.note = t({"Rapporto = programma / stima. La stima di tipo Terzaghi usa i fattori di Terzaghi (1943) per N<sub>q</sub> "
+                "e N<sub>c</sub>, N<sub>\u03b3</sub> = 1,5 (N<sub>q</sub> \u2212 1) tan \u03c6 (Brinch Hansen, 1970) e "
+                "il peso di volume immerso se la falda \u00e8 entro B dal piano di posa: ci si attende un rapporto tra "
+                "0,5 e 2.",
+                "Ratio = program / estimate. The Terzaghi-type estimate takes Terzaghi's (1943) N<sub>q</sub> and "
+                "N<sub>c</sub>, N<sub>\u03b3</sub> = 1.5 (N<sub>q</sub> \u2212 1) tan \u03c6 (Brinch Hansen, 1970) and "
+                "the submerged unit weight when the water table is within B of the base: a ratio between 0.5 and 2 "
+                "is expected."});
+  if (!tab.rows.empty()) table(tab);
+  subheading(Text{"Giudizio del progettista", "The designer's judgement"});
+  if (!in_.judgementText.empty()) {
+    userText(in_.judgementText);
+  } else {
+    para(t({"(Da compilare a cura del progettista: il file di ingresso non riporta il giudizio motivato.)",
+            "(To be written by the designer: the input file gives no motivated judgement.)"}));
+    add("<table class=\"sign\"><tr><td></td></tr></table>\n", 34);
+  }
+}
+
+void Report::program() {
+  section({"Codice di calcolo", "The program"});
+  programSection_ = number_;
+  Table tab;
+  tab.caption = escaped(t({"Identificazione del codice di calcolo (NTC 2018 \u00a710.2)",
+                           "Identification of the program (NTC 2018 \u00a710.2)"}));
+  tab.head = {escaped(t({"Voce", "Item"})), escaped(t({"Valore", "Value"}))};
+  tab.rows = {
+      {{escaped(t({"Nome e versione", "Name and version"}))}, {escaped(in_.program + " " + in_.version)}},
+      {{escaped(t({"Produttore", "Producer"}))}, {escaped(t({"i manutentori del progetto korvanel", "the korvanel maintainers"}))}},
+      {{escaped(t({"Licenza", "Licence"}))},
+       {escaped(t({"Apache License 2.0 (codice sorgente disponibile)", "Apache License 2.0 (source code available)"}))}},
+      {{escaped(t({"Documentazione", "Documentation"}))},
+       {escaped(t({"manuale korvanel-study(1), README e casi prova della cartella examples/, distribuiti con il programma",
+                   "the korvanel-study(1) manual, the README and the test cases of examples/, shipped with the program"}))}},
+      {{escaped(t({"Piattaforma", "Platform"}))}, {escaped(in_.platform)}},
+      {{escaped(t({"Aritmetica", "Arithmetic"}))},
+       {escaped(t({"intermedi in precisione estesa x87 (80 bit), double (64 bit) per ogni valore memorizzato",
+                   "x87 extended intermediates (80 bits), a double (64 bits) for every stored value"}))}},
+      {{escaped(t({"Comando", "Command"}))}, {"<code>" + escaped(in_.commandLine) + "</code>"}},
+  };
+  for (const auto& [name, hash] : in_.fileHashes) {
+    tab.rows.push_back({{"SHA-256 <code>" + escaped(name) + "</code>"}, {"<code>" + escaped(hash) + "</code>"}});
+  }
+  tab.rows.push_back({{escaped(t({"Validazione", "Validation"}))},
+                      {escaped(t({"casi prova calcolati durante la redazione della relazione: Allegato A",
+                                  "test cases computed while the report was made: Annex A"}))}});
+  table(tab);
+}
+
+void Report::warnings() {
+  section({"Avvertenze", "Warnings"});
+  std::vector<std::string> list;
+  std::size_t start = 0;
+  while (start < in_.warnings.size()) {
+    const std::size_t end = in_.warnings.find(';', start);
+    list.push_back(in_.warnings.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  // A computation that stopped comes first: no outcome of this report stands
+  // without it.
+  std::vector<std::pair<std::string, FloatFailure>> stops;
+  if (in_.failure.code != 0) stops.emplace_back(t({"drenato", "drained"}), in_.failure);
+  if (in_.undrained && in_.undrained->failure.code != 0) stops.emplace_back(t({"non drenato", "undrained"}), in_.undrained->failure);
+  if (list.empty() && stops.empty()) {
+    para(t({"Nessuna avvertenza.", "No warnings."}));
+    return;
+  }
+  for (const auto& [analysis, failure] : stops) {
+    para("\u2022 " + escaped(std::string(t({"Il calcolo ", "The "})) + analysis +
+                             t({" si \u00e8 interrotto: ", " computation stopped: "})) +
+             reasonText("", failure) +
+             escaped(t({". I valori successivi mancano e nessuna verifica ne discende.",
+                        ". The values after it are missing and no check follows from them."})),
+         "fail");
+  }
+  for (const std::string& code : list) {
+    // The words of the table of warnings; a long number names its field.
+    if (const WarningInfo* known = findWarning(code); known == nullptr) {
+      para("\u2022 " + escaped(t({"Avvertenza del calcolo: ", "A warning of the computation: "})) + escaped(code));
+    } else if (known->warning == Warning::kLongNumber) {
+      para("\u2022 " + escaped(std::string(italian() ? known->italian : known->english) + code.substr(code.find(':') + 1)));
+    } else {
+      para("\u2022 " + escaped(italian() ? known->italian : known->english));
+    }
+  }
+}
+
+void Report::validation() {
+  annex({"Allegato A \u2013 Validazione del codice di calcolo", "Annex A \u2013 Validation of the program"});
+  para(t({"I casi prova del programma, calcolati da questo stesso eseguibile durante la redazione della relazione, "
+          "accanto ai valori di riferimento ottenuti indipendentemente: le stesse formule calcolate con mpmath a 50 "
+          "cifre significative, senza arrotondamenti intermedi (tests/tools/validation_mpmath.py); il caso "
+          "worked-example \u00e8 svolto anche a mano nel README. Differenza: tra i valori alle cifre riportate; "
+          "scarto relativo: |programma \u2212 riferimento| / |riferimento| sui valori completi.",
+          "The program's test cases, computed by this same binary while the report was made, beside reference values "
+          "obtained independently: the same formulas computed with mpmath at 50 significant digits, without "
+          "intermediate rounding (tests/tools/validation_mpmath.py); the worked-example case is also worked by hand "
+          "in the README. Difference: between the values at the digits shown; relative deviation: |program \u2212 "
+          "reference| / |reference| on the full values."}));
+  bool allZero = !in_.validation.empty();
+  // A table a case.
+  for (std::size_t first = 0; first < in_.validation.size();) {
+    const std::string name = in_.validation[first].caseName;
+    Table tab;
+    tab.caption = escaped(t({"Caso prova ", "Test case "})) + "<code>" + escaped(name) + "</code>";
+    tab.head = {escaped(t({"Grandezza", "Quantity"})), escaped(t({"Programma", "Program"})),
+                escaped(t({"Riferimento", "Reference"})), escaped(t({"Differenza", "Difference"})),
+                escaped(t({"Scarto relativo", "Relative deviation"}))};
+    std::size_t i = first;
+    for (; i < in_.validation.size() && in_.validation[i].caseName == name; ++i) {
+      const ValidationRow& v = in_.validation[i];
+      const std::string label =
+          v.quantity == "QlimIdeal"    ? t({"Q<sub>lim</sub> in condizioni ideali [kN/m\u00b2]", "ideal Q<sub>lim</sub> [kN/m\u00b2]"})
+          : v.quantity == "QlimLoad"   ? t({"Q<sub>lim</sub> con carico eccentrico e inclinato [kN/m\u00b2]",
+                                            "Q<sub>lim</sub>, eccentric and inclined load [kN/m\u00b2]"})
+          : v.quantity == "QlimGround" ? t({"Q<sub>lim</sub> con piano campagna inclinato [kN/m\u00b2]",
+                                            "Q<sub>lim</sub>, inclined ground [kN/m\u00b2]"})
+          : v.quantity == "Qese"       ? std::string("Q<sub>ese</sub> [kN/m\u00b2]")
+          : v.quantity == "IrCrit"     ? std::string("I<sub>r,crit</sub>")
+                                       : std::string("I<sub>r</sub>");
+      const long double reference = std::strtold(v.reference.c_str(), nullptr);
+      const std::string program = v.computed ? pressure(v.program) : "\u2013";
+      const std::string shown = pressure(static_cast<double>(reference));
+      const double difference = v.computed ? std::strtod(program.c_str(), nullptr) - std::strtod(shown.c_str(), nullptr) : 1;
+      const long double deviation = v.computed ? fabsl(static_cast<long double>(v.program) - reference) / fabsl(reference) : 1;
+      allZero = allZero && v.computed && difference == 0;
+      char dev[32];
+      std::snprintf(dev, sizeof dev, "%.1e", static_cast<double>(deviation));
+      tab.rows.push_back({{label}, {program, true}, {shown, true}, {v.computed ? pressure(difference) : "\u2013", true},
+                          {v.computed ? dev : "\u2013", true}});
+    }
+    first = i;
+    table(tab);
+  }
+  para(std::string(t({"Esito della validazione: ", "Outcome of the validation: "})) +
+       (allZero ? std::string("<span class=\"pass\">") +
+                      t({"differenza nulla alle cifre riportate in ogni caso prova.",
+                         "zero difference at the digits shown in every test case."}) + "</span>"
+                : std::string("<span class=\"fail\">") +
+                      t({"almeno un caso prova differisce dal riferimento: i risultati di questa relazione non sono "
+                         "validati.",
+                         "at least one test case differs from its reference: the results of this report are not "
+                         "validated."}) + "</span>"));
+}
+
+void Report::signature() {
+  std::string html = "<div class=\"t\"><p>" + escaped(t({"Il progettista", "The designer"})) +
+                     (in_.engineer.empty() ? "" : ": " + escaped(in_.engineer)) + "</p>\n<table class=\"sign\">\n"
+                     "<colgroup><col style=\"width:50%\"/><col style=\"width:50%\"/></colgroup>\n<tr><th>" +
+                     escaped(t({"Timbro", "Stamp"})) + "</th><th>" + escaped(t({"Firma", "Signature"})) +
+                     "</th></tr>\n<tr><td></td><td></td></tr>\n</table>\n<p>" +
+                     escaped(t({"Luogo e data: ", "Place and date: "})) + "______________________________</p></div>\n";
+  add(std::move(html), 60);
+}
+
+std::string Report::render() {
+  scope();
+  model();
+  method();
+  if (in_.project) {
+    actions();
+    if (in_.project->seismic) seismic();
+    projectChecks();
+    if (in_.project->settlement) settlements();
+  } else {
+    characteristicComparison();
+    if (in_.undrained) undrainedComparison();
+    if (in_.limitStates) checks();
+  }
+  if (in_.reliability) reliability();
+  if (in_.chartSvg) charts();
+  judgement();
+  program();
+  warnings();
+  validation();
+  signature();
+  // The cross-references to the program's section, now that it is numbered.
+  for (Block& b : blocks_) {
+    for (std::size_t at = b.html.find("{program}"); at != std::string::npos; at = b.html.find("{program}", at)) {
+      b.html.replace(at, 9, std::to_string(programSection_));
+    }
+  }
+  return "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"" + std::string(italian() ? "it" : "en") +
+         "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + escaped(in_.title) + "</title>\n<style>" + kStyle +
+         "</style>\n</head>\n<body>\n" + layout() + "</body>\n</html>\n";
+}
+
+}  // namespace korvanel::study::report_html

@@ -230,8 +230,11 @@ struct IntervalArithmetic {
 // operation, and its decisions with the bounds of the interval pass, whose
 // conditions held for the whole batch.
 template <class V, class M, int N>
-struct PlainArithmetic {
-  using Mask = decltype(V{} < V{});
+struct PlainArithmetic : Lanes<V, N> {
+  using typename Lanes<V, N>::Mask;
+  using Lanes<V, N>::all;
+  using Lanes<V, N>::choose;
+  using Lanes<V, N>::abs;
   struct Bounded {
     V v;
   };
@@ -239,14 +242,6 @@ struct PlainArithmetic {
   Mask bad{};
   const SiteBounds* sites = nullptr;
   const Bounded kPi = {all(3.141592653589793)};
-
-  KORVANEL_SCREEN_INLINE static V all(double x) {
-    V r{};
-    for (int k = 0; k < N; ++k) r[k] = x;
-    return r;
-  }
-  KORVANEL_SCREEN_INLINE static V choose(Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); }
-  KORVANEL_SCREEN_INLINE static V abs(V x) { return (V)((Mask)x & ~(Mask)all(-0.0)); }
 
   KORVANEL_SCREEN_INLINE static Bounded exact(double x) { return {all(x)}; }
   KORVANEL_SCREEN_INLINE static Bounded add(Bounded a, Bounded b) { return {a.v + b.v}; }

@@ -46,19 +46,12 @@ enum Site : int {
 #define KORVANEL_SCREEN_INLINE [[gnu::always_inline]] inline
 #endif
 
-// V: a vector of N doubles (GCC's vector extension); M: its library
-// functions, sin, cos, tan, exp and log, each lane within 4 ulp.
-template <class V, class M, int N>
-struct BoundedArithmetic {
+// What every arithmetic on lanes takes of its vectors: V, a vector of N
+// doubles (GCC's vector extension), a value for all lanes, a choice lane by
+// lane, the magnitude.
+template <class V, int N>
+struct Lanes {
   using Mask = decltype(V{} < V{});
-
-  struct Bounded {
-    V v, e;
-  };
-
-  Mask bad{};
-  // pi to double precision: within 2^-53 of it, a further rounding.
-  const Bounded kPi = {all(3.141592653589793), all(0x1p-53 * 3.2)};
 
   KORVANEL_SCREEN_INLINE static V all(double x) {
     V r{};
@@ -69,6 +62,25 @@ struct BoundedArithmetic {
   // under ThreadSanitizer cannot expand a vector ?: (an internal error).
   KORVANEL_SCREEN_INLINE static V choose(Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); }
   KORVANEL_SCREEN_INLINE static V abs(V x) { return (V)((Mask)x & ~(Mask)all(-0.0)); }
+};
+
+// M: V's library functions, sin, cos, tan, exp and log, each lane within
+// 4 ulp.
+template <class V, class M, int N>
+struct BoundedArithmetic : Lanes<V, N> {
+  using typename Lanes<V, N>::Mask;
+  using Lanes<V, N>::all;
+  using Lanes<V, N>::choose;
+  using Lanes<V, N>::abs;
+
+  struct Bounded {
+    V v, e;
+  };
+
+  Mask bad{};
+  // pi to double precision: within 2^-53 of it, a further rounding.
+  const Bounded kPi = {all(3.141592653589793), all(0x1p-53 * 3.2)};
+
   KORVANEL_SCREEN_INLINE static V max(V a, V b) { return choose(a > b, a, b); }
   KORVANEL_SCREEN_INLINE static Bounded exact(double x) { return {all(x), V{}}; }
 

@@ -22,10 +22,10 @@ namespace {
 // Wichura's AS241 (PPND16), Applied Statistics 37 (1988) 477-484: the
 // standard normal's quantile to about 1e-16, every branch formed and the
 // lane's own chosen.
-template <class V, class M>
+template <class V, class M, int N>
 KORVANEL_SCREEN_INLINE V quantile(V p) {
-  using Mask = decltype(V{} < V{});
-  const auto choose = [](Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); };
+  using L = Lanes<V, N>;
+  const auto choose = L::choose;
   const V q = p - 0.5;
   const V r1 = 0.180625 - q * q;
   const V central =
@@ -57,10 +57,7 @@ KORVANEL_SCREEN_INLINE V quantile(V p) {
         5.99832206555887937690e-1) * r3 + 1.0);
   const V outer = choose(r <= 5, near, far);
   const V signedOuter = choose(q < 0, -outer, outer);
-  V signBit{};
-  for (int k = 0; k < static_cast<int>(sizeof(V) / sizeof(double)); ++k) signBit[k] = -0.0;
-  const V size = (V)((Mask)q & ~(Mask)signBit);
-  return choose(size <= 0.425, central, signedOuter);
+  return choose(L::abs(q) <= 0.425, central, signedOuter);
 }
 
 // The engine's steps on a batch, in the arithmetic A: lane by lane with each
@@ -414,14 +411,14 @@ void kernel(const Setup& setup, std::uint64_t first, std::size_t count, Lane* la
   double low[kMaxInputs], high[kMaxInputs];
   for (int i = 0; i < setup.inputs; ++i) {
     double* const column = w + static_cast<std::size_t>(i) * kBatch;
-    V lowest = BoundedArithmetic<V, M, N>::all(__builtin_inf()), highest = -lowest;
+    V lowest = Lanes<V, N>::all(__builtin_inf()), highest = -lowest;
     for (std::size_t at = 0; at < count; at += N) {
       V p{};
       for (int k = 0; k < N; ++k) p[k] = column[at + static_cast<std::size_t>(k)];
-      const V x = quantile<V, M>(p);
+      const V x = quantile<V, M, N>(p);
       for (int k = 0; k < N; ++k) column[at + static_cast<std::size_t>(k)] = x[k];
-      lowest = BoundedArithmetic<V, M, N>::choose(x < lowest, x, lowest);
-      highest = BoundedArithmetic<V, M, N>::choose(x > highest, x, highest);
+      lowest = Lanes<V, N>::choose(x < lowest, x, lowest);
+      highest = Lanes<V, N>::choose(x > highest, x, highest);
     }
     low[i] = lowest[0];
     high[i] = highest[0];

@@ -161,5 +161,34 @@ TEST(CommandLine, AProjectsCheckValueIsRefusedWhereItWasGiven) {
   EXPECT_TRUE(refusalOf({"check", path, "--code", "ntc2018"}).ok());
 }
 
+// The shares of a resultant in [actions], as --actions takes them: refused
+// naming the file, the line and the key, not an option never typed.
+TEST(CommandLine, AProjectsSharesAreRefusedWhereTheyWereGiven) {
+  const testing::ScratchDir dir;
+  const std::string soil =
+      "[soil]\nGam1 = 18\nGam2 = 19\nGamW = 10\nomega = 0\nko = 0.5\nni = 0.3\nFi = 32\nC = 0\nZw = 10\n"
+      "[foundation]\nB = 2\nD = 1\n[check]\ncode = \"ntc2018\"\n[actions]\nV = 300\n";  // [actions] at line 16
+  struct Row {
+    std::string shares;
+    std::string message;
+  };
+  const std::vector<Row> rows = {
+      {"V_shares = \"G1=0.5,X=0.5\"",
+       ":18: actions.V_shares = \"G1=0.5,X=0.5\": 'X=0.5': a share is G1=, G2= or Q= and a number"},
+      {"H_shares = \"G1=0.5,Q=0.7\"", ":18: actions.H_shares = \"G1=0.5,Q=0.7\": the shares of H sum to 1"},
+      {"V_shares = \"G1=1\"\nH_shares = \"Q=2\"",
+       ":19: actions.H_shares = \"Q=2\": Q=2: a share lies between 0 and 1"},
+  };
+  for (const Row& row : rows) {
+    const std::string path = dir.write("p.toml", soil + row.shares + "\n");
+    const Status s = refusalOf({"check", path});
+    EXPECT_EQ(s.code, 2) << row.shares;
+    EXPECT_EQ(s.message, path + row.message) << row.shares;
+  }
+  // Given on the command line, the same shares name the option.
+  EXPECT_EQ(refusalOf({"check", kExamples + "worked-example.txt", "--code", "ntc2018", "--actions", "V:G1=2"}).message,
+            "--actions V:G1=2: G1=2: a share lies between 0 and 1");
+}
+
 }  // namespace
 }  // namespace korvanel::study

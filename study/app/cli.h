@@ -31,6 +31,9 @@ struct Options {
   std::string codeFrom, factorsFrom, baseFrictionFrom, analysisFrom;
   std::string printFactors;  // --print-factors: print this code and stop
   std::vector<std::string> actions;
+  // Where each of `actions` came from when a project's [actions] gave it
+  // ("p.toml:14: actions.V_shares"); empty: --actions.
+  std::vector<std::string> actionsFrom;
   std::string baseFriction = "1";
   bool noInterfaceGap = false;
   std::string analysis;  // --analysis: drained (the default), undrained or both

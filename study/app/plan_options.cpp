@@ -295,8 +295,14 @@ void planLimitStates(const Options& options, Plan& plan) {
     }
     plan.factorsBytes = std::move(text);
   }
-  for (const std::string& given : options.actions) {
-    if (!parseActions(given, limit, why)) usageFail("--actions " + given + ": " + why);
+  for (std::size_t k = 0; k < options.actions.size(); ++k) {
+    // A project's shares are named by their file, line and key, without
+    // the "V:" that --actions writes before them.
+    const std::string& given = options.actions[k];
+    const std::string from = k < options.actionsFrom.size() ? options.actionsFrom[k] : std::string();
+    if (!parseActions(given, limit, why)) {
+      usageFail((from.empty() ? "--actions " + given : origin(from, "", given.substr(2))) + ": " + why);
+    }
   }
   if (!parseBaseFriction(options.baseFriction, limit.baseFriction, why)) {
     usageFail(origin(options.baseFrictionFrom, "--base-friction", options.baseFriction) + ": " + why);

@@ -61,7 +61,10 @@ Status loadProject(Options& options, Project& project) {
     if (!options.actions.empty() && !project.actions.empty()) {
       return Status::usage("--actions: " + options.casePaths.front() + " gives the shares in [actions]");
     }
-    if (options.actions.empty()) options.actions = project.actions;
+    if (options.actions.empty()) {
+      options.actions = project.actions;
+      options.actionsFrom = project.actionsFrom;
+    }
   } else if (!options.actions.empty()) {
     return Status::usage("--actions: the loads of " + options.casePaths.front() + " are its [[load]] tables");
   }

@@ -183,6 +183,7 @@ void readActions(Reader& r, const toml::table& root, Project& p) {
   for (const char* key : {"V_shares", "H_shares"}) {
     if (const std::optional<std::string> shares = r.text(*actions, "actions", key, false)) {
       p.actions.push_back(std::string(1, key[0]) + ":" + *shares);
+      p.actionsFrom.push_back(p.path + ":" + std::to_string(r.line(*actions->get(key))) + ": actions." + key);
     }
   }
 }

@@ -75,6 +75,7 @@ struct Project {
   std::optional<FootingWeight> footingWeight;
   bool hasActions = false;  // [actions] instead of [[load]]
   std::vector<std::string> actions;  // "V:G1=0.7,Q=0.3", as --actions reads them
+  std::vector<std::string> actionsFrom;  // where each was given: "p.toml:14: actions.V_shares"
   std::optional<SeismicSite> seismic;
   ProjectCheck check;
   // The layered soil under the base and the serviceability check, when the

@@ -29,7 +29,7 @@ Status planOf(std::vector<std::string> args, Options& options, Plan& plan) {
     return *parsed;
   }
   std::optional<Project> project;
-  if (options.command == "check" && isProjectPath(options.casePaths.front())) {
+  if (options.command == "check" && isProjectPath(options.points.casePaths.front())) {
     project.emplace();
     if (Status s = loadProject(options, *project); !s.ok()) return s;
   }
@@ -89,14 +89,14 @@ TEST(CommandLine, TheRecordHoldsWhatTheLineAsks) {
     Plan p;
     ASSERT_TRUE(planOf({"sweep", worked, "--report", "r.html"}, o, p).ok());
     EXPECT_EQ(o.command, "sweep");
-    EXPECT_TRUE(o.csvPath.empty());
+    EXPECT_TRUE(o.outputs.csvPath.empty());
   }
   {
     // A JSON named: no summary unless asked.
     Options o;
     Plan p;
     ASSERT_TRUE(planOf({"reliability", worked, "--random", "Fi=normal(32,2)", "--json", "out.json"}, o, p).ok());
-    EXPECT_FALSE(o.summary);
+    EXPECT_FALSE(o.reliability.summary);
     ASSERT_TRUE(p.reliability.has_value());
     EXPECT_EQ(p.reliability->inputs.size(), 1u);
   }

@@ -29,7 +29,7 @@ void parse(std::vector<std::string> args, Parsed& out) {
   for (std::string& a : args) argv.push_back(a.data());
   ASSERT_FALSE(parseCommandLine(static_cast<int>(argv.size()), argv.data(), out.options).has_value());
   Project project;
-  const bool isProject = out.options.casePaths.front().ends_with(".toml");
+  const bool isProject = out.options.points.casePaths.front().ends_with(".toml");
   if (isProject) {
     ASSERT_TRUE(loadProject(out.options, project).ok());
   }
@@ -40,7 +40,7 @@ void parse(std::vector<std::string> args, Parsed& out) {
   } else {
     CaseFile c;
     std::string message;
-    ASSERT_TRUE(readCaseFile(out.options.casePaths.front(), c, message)) << message;
+    ASSERT_TRUE(readCaseFile(out.options.points.casePaths.front(), c, message)) << message;
     out.plan.cases.push_back(c);
   }
 }

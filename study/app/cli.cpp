@@ -175,7 +175,7 @@ std::vector<std::string> commandOfFlatForm(const std::vector<std::string>& args)
 }
 
 // The options more than one command takes, declared once.
-void addPointOptions(CLI::App* command, Options& o) {
+void addPointOptions(CLI::App* command, PointArgs& o) {
   command->add_option("cases", o.casePaths, "case files ('-' for standard input)");
   command->add_option("--set", o.setTexts, "NAME=VALUE: override a field for every case")->type_name("NAME=VALUE");
   command
@@ -189,7 +189,7 @@ void addPointOptions(CLI::App* command, Options& o) {
   command->add_option("--jobs", o.jobs, "threads (default: the number of processors)")->check(CLI::Range(1u, 256u));
 }
 
-void addStudyOutputs(CLI::App* command, Options& o) {
+void addStudyOutputs(CLI::App* command, OutputArgs& o) {
   command->add_option("--csv", o.csvPath, "write the CSV to FILE ('-': standard output)")->type_name("FILE");
   command->add_option("--chart", o.chartPath, "write an SVG chart to FILE ('-': standard output)")->type_name("FILE.svg");
   command
@@ -203,7 +203,7 @@ void addStudyOutputs(CLI::App* command, Options& o) {
   command->add_option("--site", o.site, "the site named in the report")->type_name("TEXT")->needs(report);
 }
 
-void addWidthSearch(CLI::App* command, Options& o, const char* rule) {
+void addWidthSearch(CLI::App* command, WidthArgs& o, const char* rule) {
   CLI::Option* search = command->add_flag("--required-width", o.requiredWidth, rule);
   command
       ->add_option("--width-range", o.widthRange, "FROM:TO:STEP of the width search, widths > 0 (default 0.25:10:0.05)")
@@ -218,11 +218,11 @@ namespace {
 void addSweep(CLI::App& app, Options& options, const HelpSections& help) {
   CLI::App* sweep = app.add_subcommand("sweep", "the calculator's engine over case files and parameter grids, the "
                                                 "required width, CSV and an SVG design chart");
-  addPointOptions(sweep, options);
-  addStudyOutputs(sweep, options);
-  addWidthSearch(sweep, options,
+  addPointOptions(sweep, options.points);
+  addStudyOutputs(sweep, options.outputs);
+  addWidthSearch(sweep, options.width,
                  "find the smallest B of --width-range with V F <= QlimMin B\" at each point (B\" = B - 2 ecc)");
-  sweep->add_option("--safety-factor", options.safetyFactor, "F > 0 for --required-width and the chart (default 3)")
+  sweep->add_option("--safety-factor", options.width.safetyFactor, "F > 0 for --required-width and the chart (default 3)")
       ->type_name("F");
   sweep->footer(help.fields + help.warnings + help.outputs + help.exitStatus +
                 "\nExample:\n  korvanel-study sweep examples/worked-example.txt --vary B=1:4:0.25 --vary D=1,1.5,2 \\\n"
@@ -232,36 +232,36 @@ void addSweep(CLI::App& app, Options& options, const HelpSections& help) {
 void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
   CLI::App* check = app.add_subcommand("check", "the limit-state checks of bearing and sliding under NTC 2018 or "
                                                 "EN 1997-1 (or a factors file), and the width they need");
-  addPointOptions(check, options);
-  addStudyOutputs(check, options);
-  addWidthSearch(check, options, "find the smallest B of --width-range at which every combination passes");
-  auto* code = check->add_option("--code", options.code, builtInCodeNames())->type_name("CODE");
-  auto* factors = check->add_option("--factors", options.factorsPath, "the factors of FILE (JSON, as 'factors' prints)")
+  addPointOptions(check, options.points);
+  addStudyOutputs(check, options.outputs);
+  addWidthSearch(check, options.width, "find the smallest B of --width-range at which every combination passes");
+  auto* code = check->add_option("--code", options.limits.code, builtInCodeNames())->type_name("CODE");
+  auto* factors = check->add_option("--factors", options.limits.factorsPath, "the factors of FILE (JSON, as 'factors' prints)")
                       ->type_name("FILE.json");
   code->excludes(factors);
   factors->excludes(code);
-  check->add_option("--actions", options.actions,
+  check->add_option("--actions", options.limits.actions,
                     "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, summing to 1 (default: all G1)")
       ->type_name("V:G1=0.7,Q=0.3");
   check
-      ->add_option("--required-width-for", options.requiredWidthFor,
+      ->add_option("--required-width-for", options.width.requiredWidthFor,
                     "uls: every SLU and SLV combination passes (the default); sle: the settlement of a project "
                     "with [[layer]] tables too")
       ->type_name("uls|sle")
       ->needs(check->get_option("--required-width"));
-  check->add_flag("--list-combinations", options.listCombinations,
+  check->add_flag("--list-combinations", options.limits.listCombinations,
                   "print the combinations of a project file's load cases (name, kind, factors, V_d, H_d, M_d, e_d) "
                   "as CSV, their count on standard error, and stop");
   check
-      ->add_option("--combinations", options.combinationRows,
+      ->add_option("--combinations", options.limits.combinationRows,
                    "a project's CSV rows: governing (the default; each family's governing combinations and the "
                    "extremes of its actions) or all (every combination)")
       ->type_name("governing|all");
-  check->add_option("--base-friction", options.baseFriction,
+  check->add_option("--base-friction", options.limits.baseFriction,
                     "k in delta_d = k Fi_d for sliding, EN 1997-1 6.5.3(10) (default 1, cast in place; 2/3 smooth "
                     "precast)")
       ->type_name("K");
-  check->add_flag("--no-interface-gap", options.noInterfaceGap,
+  check->add_flag("--no-interface-gap", options.limits.noInterfaceGap,
                   "undrained sliding without the cap R_h,d <= 0.4 V_d of EN 1997-1 6.5.3(12) (no water or air can "
                   "reach the base)");
   check->footer(help.fields + help.warnings + help.checks + help.outputs + help.exitStatus +
@@ -274,45 +274,45 @@ void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
 void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
   CLI::App* reliability = app.add_subcommand("reliability", "the probability of failure of one case with random "
                                                             "inputs: Monte Carlo, FORM, shards");
-  addPointOptions(reliability, options);
-  addStudyOutputs(reliability, options);
+  addPointOptions(reliability, options.points);
+  addStudyOutputs(reliability, options.outputs);
   reliability
-      ->add_option("--random", options.randomTexts,
+      ->add_option("--random", options.reliability.randomTexts,
                    "NAME=DIST: a random input; DIST is " + distributionForms(" or ") + " (largest values)")
       ->type_name("NAME=DIST")
       ->required();
   reliability
-      ->add_option("--correlation", options.correlationTexts,
+      ->add_option("--correlation", options.reliability.correlationTexts,
                    "A,B=RHO: the correlation of the standard normals of two random inputs (a Gaussian copula)")
       ->type_name("A,B=RHO");
   reliability
-      ->add_option("--limit-state", options.limitState,
+      ->add_option("--limit-state", options.reliability.limitState,
                    "a sample fails by bearing (Qese >= QlimMin, the default), sliding (H >= V tan Fi) or both")
       ->type_name("KIND");
-  reliability->add_option("--samples", options.samples,
+  reliability->add_option("--samples", options.reliability.samples,
                           "samples (default 1000000; --method subset: a level's, default 10000; 0 with --form: FORM "
                           "alone)")
       ->type_name("N");
-  reliability->add_option("--seed", options.seed, "the generator's key, a whole number (default 0)")->type_name("S");
-  reliability->add_flag("--form", options.form, "FORM: the design point, beta and the importance factors");
+  reliability->add_option("--seed", options.reliability.seed, "the generator's key, a whole number (default 0)")->type_name("S");
+  reliability->add_flag("--form", options.reliability.form, "FORM: the design point, beta and the importance factors");
   reliability
-      ->add_option("--method", options.method,
+      ->add_option("--method", options.reliability.method,
                    "mc: Monte Carlo (the default); is: importance sampling about FORM's design points, subset "
                    "simulation beside it; subset: subset simulation (one point)")
       ->type_name("M");
   reliability
-      ->add_option("--target-beta", options.targetBeta,
+      ->add_option("--target-beta", options.reliability.targetBeta,
                    "the required reliability index, 0 < BETA <= 10, for a verdict on Pf_upper (EN 1990: 3.8)")
       ->type_name("BETA");
   // A point's outputs, which a grid (--vary: a CSV row a point) has not; a
   // shard's counts go to --json, and the chart, the samples and the report
   // are of the whole run (merge gives its summary).
   CLI::Option* vary = reliability->get_option("--vary");
-  CLI::Option* json = reliability->add_option("--json", options.jsonPath,
+  CLI::Option* json = reliability->add_option("--json", options.reliability.jsonPath,
                                               "write the result (or a shard's counts) as JSON to FILE")
                           ->type_name("FILE.json")
                           ->excludes(vary);
-  CLI::Option* samplesCsv = reliability->add_option("--samples-csv", options.samplesCsvPath,
+  CLI::Option* samplesCsv = reliability->add_option("--samples-csv", options.reliability.samplesCsvPath,
                                                     "write each Monte Carlo sample to FILE (CSV)")
                                 ->type_name("FILE")
                                 ->excludes(vary);
@@ -320,11 +320,11 @@ void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
   reliability->get_option("--csv")->needs(vary);
   reliability->get_option("--report")->excludes(vary);
   reliability
-      ->add_flag("--summary", options.summaryAsked,
+      ->add_flag("--summary", options.reliability.summaryAsked,
                  "print the summary on standard output beside a named output (without one it is printed anyway)")
       ->excludes(vary);
   reliability
-      ->add_option("--shard", options.shard, "compute the K-th of N slices of the samples; its counts go to --json")
+      ->add_option("--shard", options.reliability.shard, "compute the K-th of N slices of the samples; its counts go to --json")
       ->type_name("K/N")
       ->excludes(vary)
       ->needs(json)
@@ -339,9 +339,9 @@ void addReliability(CLI::App& app, Options& options, const HelpSections& help) {
 
 void addMergeAndFactors(CLI::App& app, Options& options, const HelpSections& help) {
   CLI::App* merge = app.add_subcommand("merge", "the parts of the shards of one reliability run into its result");
-  merge->add_option("parts", options.mergePaths, "the --json files of the N shards")->required();
-  merge->add_option("--json", options.jsonPath, "write the run's result as JSON to FILE")->type_name("FILE.json");
-  merge->add_flag("--summary", options.summaryAsked, "print the summary on standard output beside --json");
+  merge->add_option("parts", options.reliability.mergePaths, "the --json files of the N shards")->required();
+  merge->add_option("--json", options.reliability.jsonPath, "write the run's result as JSON to FILE")->type_name("FILE.json");
+  merge->add_flag("--summary", options.reliability.summaryAsked, "print the summary on standard output beside --json");
   merge->footer(help.outputs + help.exitStatus);
 
   CLI::App* print = app.add_subcommand("factors", "print the partial factors of a code as JSON, the form --factors reads");
@@ -349,11 +349,11 @@ void addMergeAndFactors(CLI::App& app, Options& options, const HelpSections& hel
 
   CLI::App* project = app.add_subcommand("project", "write the project file (TOML) of a case file, to add its load "
                                                     "cases and check it");
-  project->add_option("case", options.casePaths, "the case file ('-' for standard input)")->required()->expected(1);
-  project->add_option("--actions", options.actions,
+  project->add_option("case", options.points.casePaths, "the case file ('-' for standard input)")->required()->expected(1);
+  project->add_option("--actions", options.limits.actions,
                       "LOAD:SHARES, the shares of V or H that are G1, G2 and Q, written to [actions]")
       ->type_name("V:G1=0.7,Q=0.3");
-  project->add_option("--code", options.code, "the code written to [check]: " + builtInCodeNames())
+  project->add_option("--code", options.limits.code, "the code written to [check]: " + builtInCodeNames())
       ->type_name("CODE");
   project->add_option("--output", options.outputPath, "write the project file to FILE ('-': standard output, the default)")
       ->type_name("FILE.toml");
@@ -399,38 +399,38 @@ std::optional<Status> checkParsed(const CLI::App& app, Options& options) {
   const auto given = [&](const char* name) {
     return chosen->get_option_no_throw(name) != nullptr && chosen->count(name) > 0;
   };
-  options.safetyFactorGiven = given("--safety-factor");
-  options.csvGiven = given("--csv");
-  options.baseFrictionGiven = given("--base-friction");
+  options.width.safetyFactorGiven = given("--safety-factor");
+  options.outputs.csvGiven = given("--csv");
+  options.limits.baseFrictionGiven = given("--base-friction");
   // A project file may name its code; it is read later.
   bool project = false;
-  for (const std::string& path : options.casePaths) project = project || isProjectPath(path);
+  for (const std::string& path : options.points.casePaths) project = project || isProjectPath(path);
   if (project && options.command != "check") {
     return usage(options.command + ": a project file (.toml) is read by check");
   }
-  if (options.command == "check" && !project && options.code.empty() && options.factorsPath.empty()) {
+  if (options.command == "check" && !project && options.limits.code.empty() && options.limits.factorsPath.empty()) {
     return usage("check: --code CODE or --factors FILE gives the partial factors");
   }
-  if (options.listCombinations && !project) {
+  if (options.limits.listCombinations && !project) {
     return usage("--list-combinations: the combinations are generated from a project file's load cases");
   }
   // Listing computes nothing: no report to write and no width to search.
-  if (options.listCombinations && given("--report")) {
+  if (options.limits.listCombinations && given("--report")) {
     return usage("--list-combinations: the combinations are listed without a check; --report needs the check");
   }
-  if (options.listCombinations && given("--required-width")) {
+  if (options.limits.listCombinations && given("--required-width")) {
     return usage("--list-combinations: the combinations are listed without a check; --required-width needs the check");
   }
   if (given("--combinations")) {
     if (!project) return usage("--combinations: the combinations of a project file's load cases");
-    if (options.combinationRows != "all" && options.combinationRows != "governing") {
-      return usage("--combinations " + options.combinationRows + ": governing or all");
+    if (options.limits.combinationRows != "all" && options.limits.combinationRows != "governing") {
+      return usage("--combinations " + options.limits.combinationRows + ": governing or all");
     }
-    if (options.combinationRows == "all" && given("--required-width")) {
+    if (options.limits.combinationRows == "all" && given("--required-width")) {
       return usage("--combinations all: --required-width writes the governing combination at the width found");
     }
   }
-  if (options.command != "merge" && options.command != "factors" && options.casePaths.empty()) {
+  if (options.command != "merge" && options.command != "factors" && options.points.casePaths.empty()) {
     return usage("cases: at least one case file is required");
   }
   return std::nullopt;
@@ -450,7 +450,7 @@ std::optional<Status> parseCommandLine(int argc, char** argv, Options& options) 
              help.exitStatus);
   app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
   app.require_subcommand(1, 1);
-  options.jobs = std::max(1u, std::thread::hardware_concurrency());
+  options.points.jobs = std::max(1u, std::thread::hardware_concurrency());
   addSweep(app, options, help);
   addCheck(app, options, help);
   addReliability(app, options, help);
@@ -477,15 +477,15 @@ std::optional<Status> parseCommandLine(int argc, char** argv, Options& options) 
   if (std::optional<Status> refused = checkParsed(app, options)) return refused;
   // A run whose results go to a named file prints no CSV it was not asked
   // for; the flat form keeps its old output.
-  if (!flat && !options.csvGiven && (options.command == "sweep" || options.command == "check") &&
-      (!options.reportPath.empty() || !options.chartPath.empty())) {
-    options.csvPath.clear();
+  if (!flat && !options.outputs.csvGiven && (options.command == "sweep" || options.command == "check") &&
+      (!options.outputs.reportPath.empty() || !options.outputs.chartPath.empty())) {
+    options.outputs.csvPath.clear();
   }
   // Nor does a reliability run or a merge print its summary beside a named
   // output unless asked.
-  const bool namedOutput = !options.jsonPath.empty() || !options.chartPath.empty() ||
-                           !options.samplesCsvPath.empty() || !options.reportPath.empty();
-  options.summary = flat || !namedOutput || options.summaryAsked;
+  const bool namedOutput = !options.reliability.jsonPath.empty() || !options.outputs.chartPath.empty() ||
+                           !options.reliability.samplesCsvPath.empty() || !options.outputs.reportPath.empty();
+  options.reliability.summary = flat || !namedOutput || options.reliability.summaryAsked;
   if (flat) {
     options.flatSpelling = kProgram;
     for (const std::string& a : args) options.flatSpelling += " " + shellQuoted(a);

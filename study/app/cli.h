@@ -13,35 +13,67 @@
 
 namespace korvanel::study {
 
-struct Options {
+// A command line, in a record for each part of it that a command takes:
+// sweep, check and reliability take the points and the outputs; sweep and
+// check the width search; check (and project) the limit states; reliability
+// (and merge) its own. factors and project add a value each.
+
+// The case files and the grid.
+struct PointArgs {
   std::vector<std::string> casePaths;
   std::vector<std::string> setTexts;
   std::vector<std::string> varyTexts;
+  std::string analysis;      // --analysis: drained (the default), undrained or both
+  std::string analysisFrom;  // where a project's [check] gave it ("p.toml:12: check.analysis"); empty: the option
+  unsigned jobs = 1;
+};
+
+// The CSV, the chart and the report.
+struct OutputArgs {
   std::string csvPath = "-";  // "-": standard output
-  std::string chartPath;      // empty: no chart
+  bool csvGiven = false;
+  std::string chartPath;   // empty: no chart
+  std::string reportPath;  // --report: the calculation report (HTML)
+  std::string language = "it";
+  std::string title, engineer, site;
+};
+
+// --required-width: the smallest width that carries the load.
+struct WidthArgs {
   bool requiredWidth = false;
   std::string safetyFactor = "3";
   bool safetyFactorGiven = false;
   std::string widthRange = "0.25:10:0.05";
-  std::string code;          // --code: a built-in code
-  std::string factorsPath;   // --factors: a code from a JSON file
-  // Where code, factors, base friction and analysis came from when a
-  // project's [check] gave them ("p.toml:12: check.code"), for messages;
-  // empty: the command line's option.
-  std::string codeFrom, factorsFrom, baseFrictionFrom, analysisFrom;
-  std::string printFactors;  // --print-factors: print this code and stop
+  // --required-width-for: uls (SLU and SLV, the default) or sle (and the
+  // settlement too).
+  std::string requiredWidthFor;
+};
+
+// The limit-state checks: the code and the shares of the actions, sliding's
+// friction and interface; a project's combinations.
+struct LimitArgs {
+  std::string code;         // --code: a built-in code
+  std::string factorsPath;  // --factors: a code from a JSON file
+  // Where code, factors, the actions' shares and base friction came from
+  // when a project's [check] or [actions] gave them ("p.toml:12:
+  // check.code"), for messages; empty: the command line's option.
+  std::string codeFrom, factorsFrom;
   std::vector<std::string> actions;
-  // Where each of `actions` came from when a project's [actions] gave it
-  // ("p.toml:14: actions.V_shares"); empty: --actions.
   std::vector<std::string> actionsFrom;
   std::string baseFriction = "1";
+  bool baseFrictionGiven = false;  // on the command line, which then wins over the project's
+  std::string baseFrictionFrom;
   bool noInterfaceGap = false;
-  std::string analysis;  // --analysis: drained (the default), undrained or both
-  std::string reportPath;  // --report: the calculation report (HTML)
-  std::string language = "it";
-  std::string title, engineer, site;
-  // Reliability (--random): the random inputs and their correlations, the
-  // failure event, Monte Carlo and FORM, and their outputs.
+  // check: print the combinations of a project file's load cases and stop.
+  bool listCombinations = false;
+  // check --combinations: a project's CSV rows, "governing" or "all".
+  std::string combinationRows;
+  bool projectGivesCu = false;  // a project file gives cu in its [soil]
+};
+
+// Reliability (--random): the random inputs and their correlations, the
+// failure event, Monte Carlo and FORM, and their outputs; merge's parts.
+struct ReliabilityArgs {
   std::vector<std::string> randomTexts;
   std::vector<std::string> correlationTexts;
   std::string limitState;  // bearing (the default), sliding or both
@@ -54,28 +86,23 @@ struct Options {
   std::string samplesCsvPath;
   std::string shard;                    // K/N
   std::vector<std::string> mergePaths;  // --merge: the partial files of the shards
-  bool csvGiven = false;
   // reliability and merge: the summary on standard output. Not beside a
   // named output (--json, --chart, --samples-csv, --report) unless --summary
   // asks for it; the flat form keeps it.
   bool summary = true;
   bool summaryAsked = false;
-  // check: print the combinations of a project file's load cases and stop.
-  bool listCombinations = false;
-  // check --combinations: a project's CSV rows, "governing" or "all".
-  std::string combinationRows;
-  // --required-width-for: uls (SLU and SLV, the default) or sle (and the
-  // settlement too).
-  std::string requiredWidthFor;
-  // A project file gives cu in its [soil]; --base-friction given on the
-  // command line (which then wins over the project's).
-  bool projectGivesCu = false;
-  bool baseFrictionGiven = false;
-  // project: the file to write ('-': standard output).
-  std::string outputPath = "-";
+};
+
+struct Options {
   std::string command;  // sweep, check, reliability, merge, factors or project
+  PointArgs points;
+  OutputArgs outputs;
+  WidthArgs width;
+  LimitArgs limits;
+  ReliabilityArgs reliability;
+  std::string printFactors;  // factors: print this code and stop
+  std::string outputPath = "-";  // project: the file to write ('-': standard output)
   std::string flatSpelling;  // the command line in the new spelling, when given in the flat form
-  unsigned jobs = 1;
 };
 
 // `word` as a POSIX shell reads it back: as it is when it holds only safe

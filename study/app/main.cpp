@@ -46,7 +46,7 @@ Status runFactors(const Options& options) {
 Status runReliability(const Options& options, Plan& plan, const std::string& line) {
   CaseFile c;
   std::string message;
-  if (!readCaseFile(options.casePaths.front(), c, message)) return Status::failed(message);
+  if (!readCaseFile(options.points.casePaths.front(), c, message)) return Status::failed(message);
   plan.cases.push_back(std::move(c));
   if (Status s = refuseSignedLoads(plan); !s.ok()) return s;
   removeTemporaryFilesOnSignal();
@@ -65,7 +65,7 @@ Status runStudy(int argc, char** argv, Options& options) {
   if (options.command == "project") return runProjectCommand(options);
 
   std::optional<Project> project;
-  if (options.command == "check" && isProjectPath(options.casePaths.front())) {
+  if (options.command == "check" && isProjectPath(options.points.casePaths.front())) {
     project.emplace();
     if (Status s = loadProject(options, *project); !s.ok()) return s;
   }
@@ -74,7 +74,7 @@ Status runStudy(int argc, char** argv, Options& options) {
   if (Status s = planFromOptions(options, plan, notes); !s.ok()) return s;
   if (project) {
     if (Status s = planProject(options, *project, plan); !s.ok()) return s;
-    if (options.listCombinations) return listCombinations(options, plan);
+    if (options.limits.listCombinations) return listCombinations(options, plan);
   }
   for (const std::string& note : notes) say("note: " + note);
   const std::string line = commandLine(argc, argv);

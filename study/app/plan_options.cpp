@@ -48,7 +48,7 @@ bool readCount(const std::string& text, std::uint64_t& value) {
 void planCorrelations(const Options& options, ReliabilityModel& model) {
   std::string why;
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
-  for (const std::string& given : options.correlationTexts) {
+  for (const std::string& given : options.reliability.correlationTexts) {
     const std::size_t eq = given.find('=');
     const std::size_t comma = given.find(',');
     if (eq == std::string::npos || comma == std::string::npos || comma > eq) {
@@ -80,25 +80,25 @@ void planCorrelations(const Options& options, ReliabilityModel& model) {
 // What a sample fails by, how many are drawn, FORM and the target beta.
 void planSampling(const Options& options, ReliabilityModel& model) {
   std::string why;
-  if (options.limitState == "sliding") {
+  if (options.reliability.limitState == "sliding") {
     model.limitState = LimitState::kSliding;
-  } else if (options.limitState == "both") {
+  } else if (options.reliability.limitState == "both") {
     model.limitState = LimitState::kBoth;
-  } else if (!options.limitState.empty() && options.limitState != "bearing") {
-    usageFail("--limit-state " + options.limitState + ": bearing, sliding or both");
+  } else if (!options.reliability.limitState.empty() && options.reliability.limitState != "bearing") {
+    usageFail("--limit-state " + options.reliability.limitState + ": bearing, sliding or both");
   }
-  if (!options.samples.empty() && !readCount(options.samples, model.samples)) {
-    usageFail("--samples " + options.samples + ": a whole number of samples");
+  if (!options.reliability.samples.empty() && !readCount(options.reliability.samples, model.samples)) {
+    usageFail("--samples " + options.reliability.samples + ": a whole number of samples");
   }
-  const bool samplesGiven = !options.samples.empty();
-  if (!options.seed.empty() && !readCount(options.seed, model.seed)) {
-    usageFail("--seed " + options.seed + ": a whole number from 0 to 18446744073709551615");
+  const bool samplesGiven = !options.reliability.samples.empty();
+  if (!options.reliability.seed.empty() && !readCount(options.reliability.seed, model.seed)) {
+    usageFail("--seed " + options.reliability.seed + ": a whole number from 0 to 18446744073709551615");
   }
-  model.form = options.form;
-  if (!options.method.empty()) {
-    const std::optional<SamplingMethod> method = samplingMethodNamed(options.method);
+  model.form = options.reliability.form;
+  if (!options.reliability.method.empty()) {
+    const std::optional<SamplingMethod> method = samplingMethodNamed(options.reliability.method);
     if (!method) {
-      usageFail("--method " + options.method + ": mc (Monte Carlo), is (importance sampling) or subset (subset "
+      usageFail("--method " + options.reliability.method + ": mc (Monte Carlo), is (importance sampling) or subset (subset "
                 "simulation)");
     }
     model.method = *method;
@@ -122,14 +122,14 @@ void planSampling(const Options& options, ReliabilityModel& model) {
                 std::to_string(kLeastImportanceSamples) + " samples");
     }
   }
-  if (!options.targetBeta.empty()) {
+  if (!options.reliability.targetBeta.empty()) {
     double beta = 0;
-    if (!readValue(options.targetBeta, beta, why)) usageFail("--target-beta " + options.targetBeta + ": " + why);
+    if (!readValue(options.reliability.targetBeta, beta, why)) usageFail("--target-beta " + options.reliability.targetBeta + ": " + why);
     // Beyond 10 the probability (7.6e-24) is below anything a sample or the
     // tail of the normal distribution in double can tell.
-    if (!(beta > 0) || beta > 10) usageFail("--target-beta " + options.targetBeta + ": beta lies above 0, at most 10");
+    if (!(beta > 0) || beta > 10) usageFail("--target-beta " + options.reliability.targetBeta + ": beta lies above 0, at most 10");
     model.targetBeta = beta;
-    model.targetBetaText = options.targetBeta;
+    model.targetBetaText = options.reliability.targetBeta;
   }
   if (model.samples == 0 && !model.form) usageFail("--samples 0: nothing to compute without --form");
 }
@@ -144,7 +144,7 @@ void planReliability(const Options& options, Plan& plan) {
   if (plan.analyses.size() != 1) usageFail("--random: one analysis at a time (--analysis drained or undrained)");
   model.analysis = plan.analyses.front();
   if (model.analysis == Analysis::kUndrained && model.limitState != LimitState::kBearing) {
-    usageFail("--limit-state " + options.limitState + ": sliding is checked in the drained analysis only");
+    usageFail("--limit-state " + options.reliability.limitState + ": sliding is checked in the drained analysis only");
   }
   if (model.form && model.limitState == LimitState::kBoth) {
     usageFail(std::string(model.method == SamplingMethod::kImportance ? "--method is" : "--form") +
@@ -153,15 +153,15 @@ void planReliability(const Options& options, Plan& plan) {
   if (model.method != SamplingMethod::kMonteCarlo) {
     const std::string method = "--method " + std::string(samplingMethodName(model.method));
     if (!plan.varies.empty()) usageFail(method + ": one point (no --vary)");
-    if (!options.chartPath.empty()) {
+    if (!options.outputs.chartPath.empty()) {
       usageFail("--chart: the histogram of the margin is of Monte Carlo samples; " + method + " has none");
     }
   }
   if (model.method == SamplingMethod::kSubset) {
-    if (!options.shard.empty()) usageFail("--method subset: its levels follow one another: one run, no --shard");
-    if (!options.samplesCsvPath.empty()) usageFail("--method subset: no --samples-csv (its samples are chains)");
+    if (!options.reliability.shard.empty()) usageFail("--method subset: its levels follow one another: one run, no --shard");
+    if (!options.reliability.samplesCsvPath.empty()) usageFail("--method subset: no --samples-csv (its samples are chains)");
   }
-  if (options.casePaths.size() != 1) usageFail("--random: a reliability study is of one case file");
+  if (options.points.casePaths.size() != 1) usageFail("--random: a reliability study is of one case file");
   std::uint64_t points = 0;
   std::vector<std::size_t> sizes{static_cast<std::size_t>(std::min<std::uint64_t>(model.samples, SIZE_MAX))};
   for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
@@ -170,14 +170,14 @@ void planReliability(const Options& options, Plan& plan) {
               " samples over all the points of the study");
   }
   // Beta is charted against one field.
-  if (!options.chartPath.empty() && plan.varies.size() > 1) usageFail("--chart: beta is drawn against one --vary");
+  if (!options.outputs.chartPath.empty() && plan.varies.size() > 1) usageFail("--chart: beta is drawn against one --vary");
   constexpr std::uint64_t kMaxSampleRows = 1'000'000;
-  if (!options.samplesCsvPath.empty() && model.samples > kMaxSampleRows) {
+  if (!options.reliability.samplesCsvPath.empty() && model.samples > kMaxSampleRows) {
     usageFail("--samples-csv: at most " + std::to_string(kMaxSampleRows) + " samples are listed (--samples)");
   }
-  if (!options.shard.empty()) {
+  if (!options.reliability.shard.empty()) {
     Shard shard;
-    if (!parseShard(options.shard, shard, why)) usageFail("--shard " + options.shard + ": " + why);
+    if (!parseShard(options.reliability.shard, shard, why)) usageFail("--shard " + options.reliability.shard + ": " + why);
     model.shard = shard;
   }
 }
@@ -207,7 +207,7 @@ void checkCu(std::size_t field, const std::string& option, const std::string& gi
 
 // --set, --vary and --random into the plan.
 void planFields(const Options& options, Plan& plan, std::vector<std::string>& notes, FieldClaims& claims) {
-  for (const std::string& given : options.setTexts) {
+  for (const std::string& given : options.points.setTexts) {
     const auto [field, text] = fieldAssignment("--set", given);
     claims.claim(field, "--set", given);
     double value = 0;
@@ -216,8 +216,8 @@ void planFields(const Options& options, Plan& plan, std::vector<std::string>& no
     checkCu(field, "--set", given, value);
     plan.sets.emplace_back(field, value);
   }
-  if (options.varyTexts.size() > 2) usageFail("--vary: at most two fields can vary");
-  for (const std::string& given : options.varyTexts) {
+  if (options.points.varyTexts.size() > 2) usageFail("--vary: at most two fields can vary");
+  for (const std::string& given : options.points.varyTexts) {
     const auto [field, text] = fieldAssignment("--vary", given);
     claims.claim(field, "--vary", given);
     Vary vary;
@@ -232,7 +232,7 @@ void planFields(const Options& options, Plan& plan, std::vector<std::string>& no
     }
     plan.varies.push_back(std::move(vary));
   }
-  for (const std::string& given : options.randomTexts) {
+  for (const std::string& given : options.reliability.randomTexts) {
     const auto [field, text] = fieldAssignment("--random", given);
     claims.claim(field, "--random", given);
     RandomInput input;
@@ -247,18 +247,18 @@ void planFields(const Options& options, Plan& plan, std::vector<std::string>& no
 // --safety-factor, --required-width and --width-range.
 void planWidthSearch(const Options& options, Plan& plan, const FieldClaims& claims) {
   std::string why;
-  if (!readPositive(options.safetyFactor, plan.search.safetyFactor, why)) usageFail("--safety-factor: " + why);
-  plan.search.enabled = options.requiredWidth;
-  plan.allCombinations = options.combinationRows == "all";
-  if (!options.requiredWidth) return;
+  if (!readPositive(options.width.safetyFactor, plan.search.safetyFactor, why)) usageFail("--safety-factor: " + why);
+  plan.search.enabled = options.width.requiredWidth;
+  plan.allCombinations = options.limits.combinationRows == "all";
+  if (!options.width.requiredWidth) return;
   if (claims.used(*findInputField("B"))) usageFail("--required-width: B is the unknown; it cannot be set or varied");
   ValueList widths;
-  if (!expandRange(options.widthRange, kMaxValuesPerVary, widths, why)) {
-    usageFail("--width-range " + options.widthRange + ": " + why);
+  if (!expandRange(options.width.widthRange, kMaxValuesPerVary, widths, why)) {
+    usageFail("--width-range " + options.width.widthRange + ": " + why);
   }
   for (std::size_t i = 0; i < widths.values.size(); ++i) {
     if (!(widths.values[i] > 0)) {
-      usageFail("--width-range " + options.widthRange + ": the widths must be greater than zero (" + widths.texts[i] +
+      usageFail("--width-range " + options.width.widthRange + ": the widths must be greater than zero (" + widths.texts[i] +
                 ")");
     }
   }
@@ -275,55 +275,55 @@ std::string origin(const std::string& from, const char* option, const std::strin
 
 // --code or --factors, with --actions, --base-friction and --no-interface-gap.
 void planLimitStates(const Options& options, Plan& plan) {
-  if (options.code.empty() && options.factorsPath.empty()) return;
+  if (options.limits.code.empty() && options.limits.factorsPath.empty()) return;
   LimitStateOptions limit;
   std::string why;
-  if (!options.code.empty()) {
-    const DesignCode* code = findCode(options.code);
+  if (!options.limits.code.empty()) {
+    const DesignCode* code = findCode(options.limits.code);
     if (code == nullptr) {
-      usageFail(origin(options.codeFrom, "--code", options.code) + ": the codes are " + builtInCodeNames(", "));
+      usageFail(origin(options.limits.codeFrom, "--code", options.limits.code) + ": the codes are " + builtInCodeNames(", "));
     }
     limit.code = *code;
   } else {
     std::string text;
-    if (const int failed = platform::readWholeFile(options.factorsPath, 1u << 20, text); failed != 0) {
-      usageFail(origin(options.factorsFrom, "--factors", options.factorsPath) + ": cannot read: " +
+    if (const int failed = platform::readWholeFile(options.limits.factorsPath, 1u << 20, text); failed != 0) {
+      usageFail(origin(options.limits.factorsFrom, "--factors", options.limits.factorsPath) + ": cannot read: " +
                 platform::errorText(failed));
     }
     if (!codeFromJson(text, limit.code, why)) {
-      usageFail(origin(options.factorsFrom, "--factors", options.factorsPath) + ": " + why);
+      usageFail(origin(options.limits.factorsFrom, "--factors", options.limits.factorsPath) + ": " + why);
     }
     plan.factorsBytes = std::move(text);
   }
-  for (std::size_t k = 0; k < options.actions.size(); ++k) {
+  for (std::size_t k = 0; k < options.limits.actions.size(); ++k) {
     // A project's shares are named by their file, line and key, without
     // the "V:" that --actions writes before them.
-    const std::string& given = options.actions[k];
-    const std::string from = k < options.actionsFrom.size() ? options.actionsFrom[k] : std::string();
+    const std::string& given = options.limits.actions[k];
+    const std::string from = k < options.limits.actionsFrom.size() ? options.limits.actionsFrom[k] : std::string();
     if (!parseActions(given, limit, why)) {
       usageFail((from.empty() ? "--actions " + given : origin(from, "", given.substr(2))) + ": " + why);
     }
   }
-  if (!parseBaseFriction(options.baseFriction, limit.baseFriction, why)) {
-    usageFail(origin(options.baseFrictionFrom, "--base-friction", options.baseFriction) + ": " + why);
+  if (!parseBaseFriction(options.limits.baseFriction, limit.baseFriction, why)) {
+    usageFail(origin(options.limits.baseFrictionFrom, "--base-friction", options.limits.baseFriction) + ": " + why);
   }
-  limit.interfaceGap = !options.noInterfaceGap;
+  limit.interfaceGap = !options.limits.noInterfaceGap;
   plan.limitStates = std::move(limit);
 }
 
 // --analysis, and cu given exactly when the undrained analysis reads it.
 void planAnalyses(const Options& options, Plan& plan, const FieldClaims& claims) {
-  if (options.analysis == "undrained") {
+  if (options.points.analysis == "undrained") {
     plan.analyses = {Analysis::kUndrained};
-  } else if (options.analysis == "both") {
+  } else if (options.points.analysis == "both") {
     plan.analyses = {Analysis::kDrained, Analysis::kUndrained};
-  } else if (!options.analysis.empty() && options.analysis != "drained") {
-    usageFail(origin(options.analysisFrom, "--analysis", options.analysis) + ": drained, undrained or both");
+  } else if (!options.points.analysis.empty() && options.points.analysis != "drained") {
+    usageFail(origin(options.points.analysisFrom, "--analysis", options.points.analysis) + ": drained, undrained or both");
   }
-  plan.analysisColumns = !options.analysis.empty();
+  plan.analysisColumns = !options.points.analysis.empty();
   const bool undrained = plan.analyses.back() == Analysis::kUndrained;
-  if (undrained && !claims.used(kFieldCu) && !options.projectGivesCu) {
-    usageFail(origin(options.analysisFrom, "--analysis", options.analysis) +
+  if (undrained && !claims.used(kFieldCu) && !options.limits.projectGivesCu) {
+    usageFail(origin(options.points.analysisFrom, "--analysis", options.points.analysis) +
               ": the undrained analysis needs cu (--set cu=... or --vary cu=...)");
   }
   if (!undrained && claims.used(kFieldCu)) usageFail("cu is the undrained strength: give --analysis undrained or both");
@@ -331,12 +331,12 @@ void planAnalyses(const Options& options, Plan& plan, const FieldClaims& claims)
 
 // What the outputs can show: one analysis a chart, one case a report.
 void checkOutputs(const Options& options, const Plan& plan) {
-  if (!options.chartPath.empty() && plan.analyses.size() > 1) {
+  if (!options.outputs.chartPath.empty() && plan.analyses.size() > 1) {
     usageFail("--chart: a chart shows one analysis; give --analysis drained or undrained");
   }
-  if (!options.reportPath.empty()) {
-    if (options.casePaths.size() != 1) usageFail("--report: a report is of one case file");
-    if (!languageNamed(options.language)) usageFail("--lang " + options.language + ": it or en");
+  if (!options.outputs.reportPath.empty()) {
+    if (options.points.casePaths.size() != 1) usageFail("--report: a report is of one case file");
+    if (!languageNamed(options.outputs.language)) usageFail("--lang " + options.outputs.language + ": it or en");
   }
 }
 
@@ -345,17 +345,17 @@ void checkStudySize(const Options& options, const Plan& plan) {
   std::vector<std::size_t> sizes;
   for (const Vary& v : plan.varies) sizes.push_back(v.values.values.size());
   std::uint64_t points = 0;
-  if (!countPoints(options.casePaths.size(), sizes, kMaxStudyPoints, points)) {
+  if (!countPoints(options.points.casePaths.size(), sizes, kMaxStudyPoints, points)) {
     std::string count = "more than 18446744073709551615";
-    long double exact = static_cast<long double>(options.casePaths.size());
+    long double exact = static_cast<long double>(options.points.casePaths.size());
     for (const std::size_t n : sizes) exact *= static_cast<long double>(n);
     if (exact < 1.8e19L) count = std::to_string(static_cast<unsigned long long>(exact));
     usageFail("the study has " + count + " points; at most " + std::to_string(kMaxStudyPoints) +
               " are computed: use fewer or coarser --vary values");
   }
   // A reliability study of one point charts the histogram of its margin.
-  if (!options.chartPath.empty() && !(plan.reliability && plan.varies.empty())) {
-    if (const std::string refusal = chartRefusal(plan.varies, options.casePaths.size()); !refusal.empty()) {
+  if (!options.outputs.chartPath.empty() && !(plan.reliability && plan.varies.empty())) {
+    if (const std::string refusal = chartRefusal(plan.varies, options.points.casePaths.size()); !refusal.empty()) {
       usageFail("--chart: " + refusal);
     }
     if (plan.limitStates && !plan.search.enabled) {
@@ -365,7 +365,7 @@ void checkStudySize(const Options& options, const Plan& plan) {
       }
     }
   }
-  if (std::count(options.casePaths.begin(), options.casePaths.end(), "-") > 1) {
+  if (std::count(options.points.casePaths.begin(), options.points.casePaths.end(), "-") > 1) {
     usageFail("standard input ('-') can be read only once");
   }
 }

@@ -156,20 +156,20 @@ struct PointOutputs {
 
 Status inspectOutputs(const Options& options, PointOutputs& out) {
   OutputTargets outputs;
-  for (const std::string& path : options.casePaths) outputs.addInput("the case file " + path, path);
-  if (!options.factorsPath.empty()) outputs.addInput("the factors file " + options.factorsPath, options.factorsPath);
+  for (const std::string& path : options.points.casePaths) outputs.addInput("the case file " + path, path);
+  if (!options.limits.factorsPath.empty()) outputs.addInput("the factors file " + options.limits.factorsPath, options.limits.factorsPath);
   // No CSV when the results go to a named chart or report and none was asked for.
-  out.wantCsv = !options.csvPath.empty();
-  out.wantChart = !options.chartPath.empty();
-  out.wantReport = !options.reportPath.empty();
+  out.wantCsv = !options.outputs.csvPath.empty();
+  out.wantChart = !options.outputs.chartPath.empty();
+  out.wantReport = !options.outputs.reportPath.empty();
   if (out.wantCsv) {
-    if (Status s = outputs.add("--csv " + options.csvPath, options.csvPath, out.csvTarget); !s.ok()) return s;
+    if (Status s = outputs.add("--csv " + options.outputs.csvPath, options.outputs.csvPath, out.csvTarget); !s.ok()) return s;
   }
   if (out.wantChart) {
-    if (Status s = outputs.add("--chart " + options.chartPath, options.chartPath, out.chartTarget); !s.ok()) return s;
+    if (Status s = outputs.add("--chart " + options.outputs.chartPath, options.outputs.chartPath, out.chartTarget); !s.ok()) return s;
   }
   if (out.wantReport) {
-    if (Status s = outputs.add("--report " + options.reportPath, options.reportPath, out.reportTarget); !s.ok()) {
+    if (Status s = outputs.add("--report " + options.outputs.reportPath, options.outputs.reportPath, out.reportTarget); !s.ok()) {
       return s;
     }
   }
@@ -180,12 +180,12 @@ Status inspectOutputs(const Options& options, PointOutputs& out) {
 // there is a case to report).
 Status openOutputs(const Options& options, const Plan& plan, PointOutputs& out) {
   std::string error;
-  if (out.wantCsv && !out.csv.open(out.csvTarget, options.csvPath, error)) return writeFailed(out.csv, error);
+  if (out.wantCsv && !out.csv.open(out.csvTarget, options.outputs.csvPath, error)) return writeFailed(out.csv, error);
   if (out.wantChart) {
-    if (Status s = out.chart.open(out.chartTarget, options.chartPath); !s.ok()) return s;
+    if (Status s = out.chart.open(out.chartTarget, options.outputs.chartPath); !s.ok()) return s;
   }
   if (out.wantReport && !plan.cases.empty()) {
-    if (Status s = out.report.open(out.reportTarget, options.reportPath); !s.ok()) return s;
+    if (Status s = out.report.open(out.reportTarget, options.outputs.reportPath); !s.ok()) return s;
   }
   return Status::done();
 }
@@ -195,7 +195,7 @@ Status openOutputs(const Options& options, const Plan& plan, PointOutputs& out) 
 // others; returns 1 when any could not be read whole.
 int readCases(const Options& options, Plan& plan) {
   int status = 0;
-  for (const std::string& path : options.casePaths) {
+  for (const std::string& path : options.points.casePaths) {
     CaseFile c;
     std::string message;
     if (!readCaseFile(path, c, message)) {
@@ -238,8 +238,8 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
   Progress progress(total, "points");
   // A project's point forms up to 2^20 combinations: one point a chunk.
   const std::uint64_t chunkPoints = plan.project ? 1 : kChunkPoints;
-  OrderedRunner<Chunk> runner(static_cast<std::size_t>((total + chunkPoints - 1) / chunkPoints), options.jobs,
-                              windowFor(options.jobs));
+  OrderedRunner<Chunk> runner(static_cast<std::size_t>((total + chunkPoints - 1) / chunkPoints), options.points.jobs,
+                              windowFor(options.points.jobs));
   std::uint64_t done = 0, noWidth = 0;
   // The report describes the first case with the sets alone: point 0 of a
   // run without a grid.
@@ -333,26 +333,26 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
   const std::string svg =
       collectChart && !plan.cases.empty()
           ? renderChart(buildChart(plan, plan.search, plan.limitStates ? &*plan.limitStates : nullptr, chartPoints,
-                                   options.safetyFactorGiven))
+                                   options.width.safetyFactorGiven))
           : std::string();
   if (out.wantChart) {
     if (Status s = out.chart.write(svg); !s.ok()) return s;
   }
   if (out.report.isOpen()) {
     // The report's chart speaks the report's language.
-    const Language language = languageNamed(options.language).value_or(Language::kItalian);
+    const Language language = languageNamed(options.outputs.language).value_or(Language::kItalian);
     const std::string reportSvg =
         !chartForReport || plan.cases.empty() ? std::string()
         : language == Language::kEnglish      ? svg
                                               : renderChart(buildChart(plan, plan.search,
                                                                        plan.limitStates ? &*plan.limitStates : nullptr,
-                                                                       chartPoints, options.safetyFactorGiven, language));
+                                                                       chartPoints, options.width.safetyFactorGiven, language));
     const ReportInput in = reportInput(plan, options, commandLine, reportSvg, &result.reportPoint);
     if (Status s = out.report.write(renderReport(in)); !s.ok()) return s;
     // A report of a computation that stopped is written, with the failure
     // named in its warnings, but is no result.
     if (in.failure.code != 0 || (in.undrained && in.undrained->failure.code != 0)) {
-      return Status::failed(options.reportPath + ": the computation of the case stopped (code " +
+      return Status::failed(options.outputs.reportPath + ": the computation of the case stopped (code " +
                             std::to_string(in.failure.code != 0 ? in.failure.code : in.undrained->failure.code) +
                             "): the report names the failure");
     }
@@ -360,7 +360,7 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
   // A project whose width search found nothing is not designed: its rows
   // say fail, and the run says so.
   if (result.pointsWithoutWidth != 0) {
-    return Status::failed(options.casePaths.front() + ": no width of --width-range passes every check (" +
+    return Status::failed(options.points.casePaths.front() + ": no width of --width-range passes every check (" +
                           std::to_string(result.pointsWithoutWidth) + " of " + std::to_string(plan.pointCount()) +
                           " points)");
   }

@@ -22,55 +22,55 @@ constexpr std::uint64_t kMaxAllCombinationRows = std::uint64_t{1} << 14;
 // The table of psi a project's variable actions take by default: the
 // EN 1990 values under the EN 1997-1 codes, NTC 2018's otherwise.
 PsiTable defaultPsiTable(const Options& options) {
-  return codeFamily(options.code) == CodeFamily::kEurocode7 ? PsiTable::kEn1990 : PsiTable::kNtc2018;
+  return codeFamily(options.limits.code) == CodeFamily::kEurocode7 ? PsiTable::kEn1990 : PsiTable::kNtc2018;
 }
 
 }  // namespace
 
 Status loadProject(Options& options, Project& project) {
-  if (options.casePaths.size() != 1) {
+  if (options.points.casePaths.size() != 1) {
     return Status::usage("a project file is checked alone: give one project file and no case file");
   }
   std::string message;
-  if (!readProjectFile(options.casePaths.front(), project, message)) return Status::usage(message);
+  if (!readProjectFile(options.points.casePaths.front(), project, message)) return Status::usage(message);
   const ProjectCheck& c = project.check;
   // The command line wins over the project's [check].
-  const std::string& path = options.casePaths.front();
+  const std::string& path = options.points.casePaths.front();
   const auto key = [&](long line, const char* name) { return path + ":" + std::to_string(line) + ": check." + name; };
-  if (options.code.empty() && options.factorsPath.empty()) {
-    options.code = c.code;
-    options.factorsPath = c.factors;
-    if (!c.code.empty()) options.codeFrom = key(c.codeLine, "code");
-    if (!c.factors.empty()) options.factorsFrom = key(c.factorsLine, "factors");
+  if (options.limits.code.empty() && options.limits.factorsPath.empty()) {
+    options.limits.code = c.code;
+    options.limits.factorsPath = c.factors;
+    if (!c.code.empty()) options.limits.codeFrom = key(c.codeLine, "code");
+    if (!c.factors.empty()) options.limits.factorsFrom = key(c.factorsLine, "factors");
   }
-  if (options.code.empty() && options.factorsPath.empty()) {
-    return Status::usage(options.casePaths.front() +
+  if (options.limits.code.empty() && options.limits.factorsPath.empty()) {
+    return Status::usage(options.points.casePaths.front() +
                          ": no code: give code (or factors) in [check], or --code CODE or --factors FILE");
   }
-  if (!options.baseFrictionGiven && !c.baseFriction.empty()) {
-    options.baseFriction = c.baseFriction;
-    options.baseFrictionFrom = key(c.baseFrictionLine, "base_friction");
+  if (!options.limits.baseFrictionGiven && !c.baseFriction.empty()) {
+    options.limits.baseFriction = c.baseFriction;
+    options.limits.baseFrictionFrom = key(c.baseFrictionLine, "base_friction");
   }
-  if (options.analysis.empty() && !c.analysis.empty()) {
-    options.analysis = c.analysis;
-    options.analysisFrom = key(c.analysisLine, "analysis");
+  if (options.points.analysis.empty() && !c.analysis.empty()) {
+    options.points.analysis = c.analysis;
+    options.points.analysisFrom = key(c.analysisLine, "analysis");
   }
-  if (c.interfaceGap && !*c.interfaceGap) options.noInterfaceGap = true;
-  options.projectGivesCu = project.caseFile.cu.has_value();
+  if (c.interfaceGap && !*c.interfaceGap) options.limits.noInterfaceGap = true;
+  options.limits.projectGivesCu = project.caseFile.cu.has_value();
   if (project.hasActions) {
-    if (!options.actions.empty() && !project.actions.empty()) {
-      return Status::usage("--actions: " + options.casePaths.front() + " gives the shares in [actions]");
+    if (!options.limits.actions.empty() && !project.actions.empty()) {
+      return Status::usage("--actions: " + options.points.casePaths.front() + " gives the shares in [actions]");
     }
-    if (options.actions.empty()) {
-      options.actions = project.actions;
-      options.actionsFrom = project.actionsFrom;
+    if (options.limits.actions.empty()) {
+      options.limits.actions = project.actions;
+      options.limits.actionsFrom = project.actionsFrom;
     }
-  } else if (!options.actions.empty()) {
-    return Status::usage("--actions: the loads of " + options.casePaths.front() + " are its [[load]] tables");
+  } else if (!options.limits.actions.empty()) {
+    return Status::usage("--actions: the loads of " + options.points.casePaths.front() + " are its [[load]] tables");
   }
-  if (options.listCombinations && project.hasActions) {
+  if (options.limits.listCombinations && project.hasActions) {
     return Status::usage("--list-combinations: the combinations are generated from [[load]] tables, and " +
-                         options.casePaths.front() + " gives [actions]");
+                         options.points.casePaths.front() + " gives [actions]");
   }
   return Status::done();
 }
@@ -82,8 +82,8 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
   plan.projectDesigner = project.designer;
   plan.projectModel = project.model;
   if (project.hasActions) {
-    if (!options.requiredWidthFor.empty()) {
-      return Status::usage("--required-width-for: " + options.casePaths.front() + " gives [actions], not load cases");
+    if (!options.width.requiredWidthFor.empty()) {
+      return Status::usage("--required-width-for: " + options.points.casePaths.front() + " gives [actions], not load cases");
     }
     return Status::done();
   }
@@ -95,14 +95,14 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     for (const auto& [f, value] : plan.sets) claimed = claimed || f == field;
     for (const Vary& v : plan.varies) claimed = claimed || v.field == field;
     if (claimed) {
-      return Status::usage(std::string(name) + ": the loads of " + options.casePaths.front() +
+      return Status::usage(std::string(name) + ": the loads of " + options.points.casePaths.front() +
                            " are its [[load]] tables; it cannot be set or varied");
     }
   }
   // The chart draws one resultant's utilisation against a varied field;
   // a project's combinations are in the CSV and the report.
-  if (!options.chartPath.empty()) {
-    return Status::usage("--chart: " + options.casePaths.front() +
+  if (!options.outputs.chartPath.empty()) {
+    return Status::usage("--chart: " + options.points.casePaths.front() +
                          " has load cases; their combinations are written to the CSV and the report, not to a chart");
   }
   const DesignCode& code = plan.limitStates->code;
@@ -125,7 +125,7 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     }
     for (const double d : depths) {
       if (!(d >= project.footingWeight->thickness)) {
-        return Status::usage("D=" + shortestText(d) + ": " + options.casePaths.front() + " gives a footing " +
+        return Status::usage("D=" + shortestText(d) + ": " + options.points.casePaths.front() + " gives a footing " +
                              shortestText(project.footingWeight->thickness) + " m thick (foundation.thickness), "
                              "deeper than its base");
       }
@@ -143,9 +143,9 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
   if (project.seismic) {
     // EN 1998-5 has its own seismic bearing check (Annex F), which this
     // program does not make: refused rather than checked under other rules.
-    if (codeFamily(options.code) == CodeFamily::kEurocode7) {
-      return Status::usage(options.casePaths.front() + ": the seismic check is made under NTC 2018 (code ntc2018 "
-                           "or a factors file); EN 1998-5 Annex F is not available for " + options.code);
+    if (codeFamily(options.limits.code) == CodeFamily::kEurocode7) {
+      return Status::usage(options.points.casePaths.front() + ": the seismic check is made under NTC 2018 (code ntc2018 "
+                           "or a factors file); EN 1998-5 Annex F is not available for " + options.limits.code);
     }
     p.seismic = seismicCoefficients(*project.seismic);
     plan.seismicSite = project.seismic;
@@ -160,7 +160,7 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     const bool drained = std::find(plan.analyses.begin(), plan.analyses.end(), Analysis::kDrained) != plan.analyses.end();
     if (drained && !varied && p.seismic->kh > 0 &&
         !(static_cast<long double>(p.seismic->kh) < tanl(radiansOf(phi)))) {
-      return Status::usage(options.casePaths.front() + ": kh = " + shortestText(p.seismic->kh) +
+      return Status::usage(options.points.casePaths.front() + ": kh = " + shortestText(p.seismic->kh) +
                            " reaches tan Fi (Fi = " + shortestText(phi) +
                            "): the kinematic factor (1 - kh/tan Fi)^0.35 is undefined, and no seismic check can be made");
     }
@@ -177,26 +177,26 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
       for (const auto& [f, value] : plan.sets) {
         if (f == field && value != *layerValue) {
           return Status::usage(printable(std::string(name) + "=" + shortestText(value) + ": the top layer '" +
-                                         top.name + "' of " + options.casePaths.front() + " gives " + name + " = " +
+                                         top.name + "' of " + options.points.casePaths.front() + " gives " + name + " = " +
                                          shortestText(*layerValue) + ", the soil the bearing check takes"));
         }
       }
       for (const Vary& v : plan.varies) {
         if (v.field == field) {
           return Status::usage(printable(std::string(name) + ": the top layer '" + top.name + "' of " +
-                                         options.casePaths.front() + " gives it; it cannot be varied"));
+                                         options.points.casePaths.front() + " gives it; it cannot be varied"));
         }
       }
     }
   }
   if (project.settlement) {
-    p.settlement = SettlementModel{project.layers, *project.settlement, options.requiredWidthFor == "sle"};
+    p.settlement = SettlementModel{project.layers, *project.settlement, options.width.requiredWidthFor == "sle"};
   }
-  if (!options.requiredWidthFor.empty() && options.requiredWidthFor != "uls" && options.requiredWidthFor != "sle") {
-    return Status::usage("--required-width-for " + options.requiredWidthFor + ": uls or sle");
+  if (!options.width.requiredWidthFor.empty() && options.width.requiredWidthFor != "uls" && options.width.requiredWidthFor != "sle") {
+    return Status::usage("--required-width-for " + options.width.requiredWidthFor + ": uls or sle");
   }
-  if (options.requiredWidthFor == "sle" && !project.settlement) {
-    return Status::usage("--required-width-for sle: " + options.casePaths.front() +
+  if (options.width.requiredWidthFor == "sle" && !project.settlement) {
+    return Status::usage("--required-width-for sle: " + options.points.casePaths.front() +
                          " has no [[layer]] tables and [settlement] to check the settlement with");
   }
   ResistanceFactors seismicResistance = kSeismicResistance;
@@ -204,14 +204,14 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     // The base of a retaining wall: its bearing and sliding resistances,
     // and the overturning check (EQU).
     LimitStateOptions& limits = *plan.limitStates;
-    if (!options.factorsPath.empty()) {
-      return Status::usage(options.casePaths.front() + ":" + std::to_string(project.check.structureLine) +
+    if (!options.limits.factorsPath.empty()) {
+      return Status::usage(options.points.casePaths.front() + ":" + std::to_string(project.check.structureLine) +
                            ": check.structure = \"retaining-wall\": a factors file gives the resistances of a "
                            "spread foundation; the wall's are those of NTC 2018 Tab. 6.5.I (code = \"ntc2018\") or "
                            "EN 1997-1 Tab. A.13 (an ec7 code)");
     }
     OverturningFactors equ;  // NTC 2018 Tab. 2.6.I (EQU), gamma_R 1.15 (Tab. 6.5.I), 1.0 (Tab. 7.11.III)
-    if (codeFamily(options.code) == CodeFamily::kEurocode7) {
+    if (codeFamily(options.limits.code) == CodeFamily::kEurocode7) {
       // EN 1997-1 Tab. A.1 (EQU): one G, 1.1 / 0.9; Q 1.5 / 0; E_dst,d <=
       // E_stb,d (§2.4.7.2) with no resistance factor. Bearing and sliding
       // of a wall's base in Tab. A.13 are those of Tab. A.5: unchanged.
@@ -224,13 +224,13 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
   }
   p.actions.set = CombinationSet(p.actions.loads, code, seismicResistance);
   if (p.actions.set.size() > kMaxCombinations) {
-    return Status::usage(options.casePaths.front() + ": " + std::to_string(p.actions.loads.size()) +
+    return Status::usage(options.points.casePaths.front() + ": " + std::to_string(p.actions.loads.size()) +
                          " load cases give more than " + std::to_string(kMaxCombinations) +
                          " combinations: give the permanent loads of one physical source the same source = \"NAME\"");
   }
   // Every combination's row is held until its point is written.
   if (plan.allCombinations && p.actions.set.size() * plan.analyses.size() > kMaxAllCombinationRows) {
-    return Status::usage("--combinations all: " + options.casePaths.front() + " forms " +
+    return Status::usage("--combinations all: " + options.points.casePaths.front() + " forms " +
                          std::to_string(p.actions.set.size() * plan.analyses.size()) + " combinations, more than the " +
                          std::to_string(kMaxAllCombinationRows) +
                          " rows of a point this option writes; the default rows hold the governing ones");
@@ -247,9 +247,9 @@ Status listCombinations(const Options& options, const Plan& plan) {
     actions.set.at(i, actions.loads, c);
     appendCombinationRow(text, c, factorsText(c, actions.loads));
   }
-  const std::string path = options.csvPath.empty() ? std::string("-") : options.csvPath;
+  const std::string path = options.outputs.csvPath.empty() ? std::string("-") : options.outputs.csvPath;
   OutputTargets outputs;
-  outputs.addInput("the project file " + options.casePaths.front(), options.casePaths.front());
+  outputs.addInput("the project file " + options.points.casePaths.front(), options.points.casePaths.front());
   platform::OutputTarget target;
   if (Status s = outputs.add(path == "-" ? std::string("standard output") : "--csv " + path, path, target); !s.ok()) {
     return s;
@@ -260,7 +260,7 @@ Status listCombinations(const Options& options, const Plan& plan) {
 }
 
 Status runProjectCommand(const Options& options) {
-  const std::string& path = options.casePaths.front();
+  const std::string& path = options.points.casePaths.front();
   CaseFile c;
   std::string message;
   if (!readCaseFile(path, c, message)) return Status::failed(message);
@@ -269,18 +269,18 @@ Status runProjectCommand(const Options& options) {
                           std::to_string(c.readFailure.code) + "): no project file");
   }
   LimitStateOptions shares;
-  for (const std::string& given : options.actions) {
+  for (const std::string& given : options.limits.actions) {
     if (!parseActions(given, shares, message)) return Status::usage("--actions " + given + ": " + message);
   }
-  if (!options.code.empty() && findCode(options.code) == nullptr) {
-    return Status::usage("--code " + options.code + ": the codes are " + builtInCodeNames(", "));
+  if (!options.limits.code.empty() && findCode(options.limits.code) == nullptr) {
+    return Status::usage("--code " + options.limits.code + ": the codes are " + builtInCodeNames(", "));
   }
   OutputTargets outputs;
   outputs.addInput("the case file " + path, path);
   platform::OutputTarget target;
   const std::string name = options.outputPath == "-" ? std::string("standard output") : "--output " + options.outputPath;
   if (Status s = outputs.add(name, options.outputPath, target); !s.ok()) return s;
-  return writeOutput(target, options.outputPath, projectToml(c, options.actions, options.code));
+  return writeOutput(target, options.outputPath, projectToml(c, options.limits.actions, options.limits.code));
 }
 
 }  // namespace korvanel::study

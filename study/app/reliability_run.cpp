@@ -114,11 +114,11 @@ Status openPointOutputs(const Options& options, const Plan& plan, PointOutputs& 
     platform::OutputTarget target;
   };
   std::vector<Named> named;
-  if (!sharded && options.summary) named.push_back({"-", "the summary (standard output)", &out.summary, {}});
-  named.push_back({options.jsonPath, "--json " + options.jsonPath, &out.json, {}});
-  named.push_back({options.chartPath, "--chart " + options.chartPath, &out.chart, {}});
-  named.push_back({options.samplesCsvPath, "--samples-csv " + options.samplesCsvPath, nullptr, {}});
-  named.push_back({options.reportPath, "--report " + options.reportPath, &out.report, {}});
+  if (!sharded && options.reliability.summary) named.push_back({"-", "the summary (standard output)", &out.summary, {}});
+  named.push_back({options.reliability.jsonPath, "--json " + options.reliability.jsonPath, &out.json, {}});
+  named.push_back({options.outputs.chartPath, "--chart " + options.outputs.chartPath, &out.chart, {}});
+  named.push_back({options.reliability.samplesCsvPath, "--samples-csv " + options.reliability.samplesCsvPath, nullptr, {}});
+  named.push_back({options.outputs.reportPath, "--report " + options.outputs.reportPath, &out.report, {}});
   for (Named& n : named) {
     if (n.path.empty()) continue;
     if (Status s = outputs.add(n.label, n.path, n.target); !s.ok()) return s;
@@ -242,7 +242,7 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
   if (importance) part.failedWeightByRegion.resize(density.centres.size());
   const std::uint64_t first = model.shard ? model.shard->first(model.samples) : 0;
   const std::uint64_t end = model.shard ? model.shard->end(model.samples) : model.samples;
-  const bool wantSamples = !options.samplesCsvPath.empty();
+  const bool wantSamples = !options.reliability.samplesCsvPath.empty();
   OutputFile samplesFile;
   std::string error;
   if (wantSamples) {
@@ -250,7 +250,7 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
     for (const RandomInput& input : model.inputs) header += "," + std::string(studyFieldName(input.field));
     header += ",QlimMin,Qese,margin,outcome";
     header += model.method == SamplingMethod::kImportance ? ",weight\n" : "\n";
-    if (!samplesFile.open(samplesTarget, options.samplesCsvPath, error) || !samplesFile.write(header, error)) {
+    if (!samplesFile.open(samplesTarget, options.reliability.samplesCsvPath, error) || !samplesFile.write(header, error)) {
       return writeFailed(samplesFile, error);
     }
   }
@@ -259,7 +259,7 @@ Status drawSamples(const Options& options, const ReliabilityModel& model, const 
   Progress progress(count, "samples");
   std::uint64_t done = 0;
   OrderedRunner<SampleChunk> runner(static_cast<std::size_t>((count + kChunkSamples - 1) / kChunkSamples),
-                                    options.jobs, windowFor(options.jobs));
+                                    options.points.jobs, windowFor(options.points.jobs));
   const bool complete = runner.run(
       [&](std::size_t index) {
         SampleChunk chunk;
@@ -364,7 +364,7 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
 
   // The histogram of the margins is of samples of the inputs' own
   // distribution: importance sampling has none.
-  const bool wantHistogram = !importance && !subset && (!options.chartPath.empty() || !options.reportPath.empty());
+  const bool wantHistogram = !importance && !subset && (!options.outputs.chartPath.empty() || !options.outputs.reportPath.empty());
   MarginHistogram histogram = wantHistogram ? blankHistogram(model, fixed) : MarginHistogram{};
   SampleCounts part;
   ImportanceDensity density;
@@ -397,7 +397,7 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
     if (Status s = out.chart.write(svg); !s.ok()) return s;
   }
   if (out.report.isOpen()) {
-    const Language language = languageNamed(options.language).value_or(Language::kItalian);
+    const Language language = languageNamed(options.outputs.language).value_or(Language::kItalian);
     const std::string reportSvg = !wantHistogram                  ? std::string()
                                   : language == Language::kEnglish ? svg
                                                                    : histogramSvg(model, c, part, histogram, language);
@@ -479,15 +479,15 @@ Status runGrid(const Options& options, const Plan& plan) {
   OutputTargets outputs;
   outputs.addInput("the case file " + plan.cases.front().name, plan.cases.front().name);
   platform::OutputTarget csvTarget, chartTarget;
-  if (Status s = outputs.add("--csv " + options.csvPath, options.csvPath, csvTarget); !s.ok()) return s;
-  if (!options.chartPath.empty()) {
-    if (Status s = outputs.add("--chart " + options.chartPath, options.chartPath, chartTarget); !s.ok()) return s;
+  if (Status s = outputs.add("--csv " + options.outputs.csvPath, options.outputs.csvPath, csvTarget); !s.ok()) return s;
+  if (!options.outputs.chartPath.empty()) {
+    if (Status s = outputs.add("--chart " + options.outputs.chartPath, options.outputs.chartPath, chartTarget); !s.ok()) return s;
   }
   const CaseFile& c = plan.cases.front();
   if (Status s = caseComputable(c); !s.ok()) return s;
   std::string error;
   OutputFile csv;
-  if (!csv.open(csvTarget, options.csvPath, error)) return writeFailed(csv, error);
+  if (!csv.open(csvTarget, options.outputs.csvPath, error)) return writeFailed(csv, error);
   std::string pending = gridHeader(plan);
 
   const std::uint64_t points = plan.gridSize();
@@ -497,7 +497,7 @@ Status runGrid(const Options& options, const Plan& plan) {
   std::optional<FormResult> form;
   std::uint64_t unconverged = 0, done = 0;
   Progress progress(points, "points");
-  OrderedRunner<GridChunk> runner(static_cast<std::size_t>(points * perPoint), options.jobs, windowFor(options.jobs));
+  OrderedRunner<GridChunk> runner(static_cast<std::size_t>(points * perPoint), options.points.jobs, windowFor(options.points.jobs));
   const bool complete = runner.run(
       [&](std::size_t index) {
         GridChunk chunk;
@@ -517,7 +517,7 @@ Status runGrid(const Options& options, const Plan& plan) {
         const std::uint64_t point = done / perPoint - 1;
         const ReliabilityPoint fixed{plan.pointOf(point)};
         appendGridRow(pending, plan, fixed, counts, form, unconverged);
-        if (!options.chartPath.empty()) chartPoints.push_back(betaPointOf(plan, fixed, counts, form));
+        if (!options.outputs.chartPath.empty()) chartPoints.push_back(betaPointOf(plan, fixed, counts, form));
         counts = SampleCounts{};
         form.reset();
         progress.update(point + 1);
@@ -528,13 +528,13 @@ Status runGrid(const Options& options, const Plan& plan) {
       });
   progress.finish();
   if (!complete || !csv.write(pending, error) || !csv.commit(error)) return writeFailed(csv, error);
-  if (!options.chartPath.empty()) {
+  if (!options.outputs.chartPath.empty()) {
     const Chart chart = betaChart(chartPoints, "korvanel-study: " + baseName(c.name) + ", reliability",
                                   std::to_string(model.samples) + " samples per point, seed " +
                                       std::to_string(model.seed) + ", failure: " +
                                       std::string(limitStateName(model.limitState)),
                                   axisLabel(plan.varies.front().field), model.targetBeta, model.form);
-    if (Status s = writeOutput(chartTarget, options.chartPath, renderChart(chart)); !s.ok()) return s;
+    if (Status s = writeOutput(chartTarget, options.outputs.chartPath, renderChart(chart)); !s.ok()) return s;
   }
   if (unconverged > 0) {
     return Status::failed("FORM did not converge at " + std::to_string(unconverged) + " of " + std::to_string(points) +
@@ -551,19 +551,19 @@ Status runReliabilityStudy(const Options& options, const Plan& plan, const Relia
 
 Status runMerge(const Options& options) {
   OutputTargets outputs;
-  for (const std::string& path : options.mergePaths) outputs.addInput("the part " + path, path);
+  for (const std::string& path : options.reliability.mergePaths) outputs.addInput("the part " + path, path);
   platform::OutputTarget summaryTarget, jsonTarget;
-  if (options.summary) {
+  if (options.reliability.summary) {
     if (Status s = outputs.add("the summary (standard output)", "-", summaryTarget); !s.ok()) return s;
   }
-  if (!options.jsonPath.empty()) {
-    if (Status s = outputs.add("--json " + options.jsonPath, options.jsonPath, jsonTarget); !s.ok()) return s;
+  if (!options.reliability.jsonPath.empty()) {
+    if (Status s = outputs.add("--json " + options.reliability.jsonPath, options.reliability.jsonPath, jsonTarget); !s.ok()) return s;
   }
   // One part at a time, each checked as it is read: the first fault stops
   // the merge, and memory stays that of one part whatever the command line.
   PartialMerger merger;
   std::string error;
-  for (const std::string& path : options.mergePaths) {
+  for (const std::string& path : options.reliability.mergePaths) {
     std::string text;
     if (const int failed = platform::readWholeFile(path, kMaxPartBytes, text); failed != 0) {
       return Status::failed(path + ": " + (failed == EFBIG ? "larger than 1 MiB: not a partial file"
@@ -573,11 +573,11 @@ Status runMerge(const Options& options) {
   }
   ReliabilitySummary summary;
   if (!merger.finish(summary, error)) return Status::failed("merge: " + error);
-  if (options.summary) {
+  if (options.reliability.summary) {
     if (Status s = writeOutput(summaryTarget, "-", summaryText(summary)); !s.ok()) return s;
   }
-  if (!options.jsonPath.empty()) {
-    if (Status s = writeOutput(jsonTarget, options.jsonPath, summaryJson(summary)); !s.ok()) return s;
+  if (!options.reliability.jsonPath.empty()) {
+    if (Status s = writeOutput(jsonTarget, options.reliability.jsonPath, summaryJson(summary)); !s.ok()) return s;
   }
   return resultStatus(summary);
 }

@@ -63,13 +63,13 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   const ReportPoint& run = computed != nullptr ? *computed : none;
   ReportInput in;
   const CaseFile& c = plan.cases.front();
-  in.language = languageNamed(options.language).value_or(Language::kItalian);
-  in.title = !options.title.empty() ? options.title
+  in.language = languageNamed(options.outputs.language).value_or(Language::kItalian);
+  in.title = !options.outputs.title.empty() ? options.outputs.title
              : in.language == Language::kItalian ? "Relazione di calcolo \u2013 fondazione superficiale"
                                                   : "Calculation report \u2013 shallow foundation";
   // The command line names the designer and the site over the project file.
-  in.engineer = !options.engineer.empty() ? options.engineer : plan.projectDesigner;
-  in.site = !options.site.empty() ? options.site : plan.projectSite;
+  in.engineer = !options.outputs.engineer.empty() ? options.outputs.engineer : plan.projectDesigner;
+  in.site = !options.outputs.site.empty() ? options.outputs.site : plan.projectSite;
   in.date = runDate();
   in.drained = plan.analyses.front() == Analysis::kDrained;
   in.modelDescription = plan.projectModel.description;
@@ -77,7 +77,7 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   in.judgementText = plan.projectModel.judgement;
   // A project is named in its rows by its [project] name; the report names
   // the file it read.
-  in.caseName = plan.project || options.casePaths.empty() ? options.casePaths.front() : c.name;
+  in.caseName = plan.project || options.points.casePaths.empty() ? options.points.casePaths.front() : c.name;
   in.projectName = c.name;
   in.input = plan.baseInputOf(0);
   // The undrained strength: as set, or the first value of its --vary.
@@ -165,8 +165,8 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   in.commandLine = commandLine;
   in.fileHashes.emplace_back(in.caseName, platform::sha256Hex(c.bytes));
   // The factors file as it was read and used, not read again.
-  if (!options.factorsPath.empty()) {
-    in.factorsFile = options.factorsPath;
+  if (!options.limits.factorsPath.empty()) {
+    in.factorsFile = options.limits.factorsPath;
     in.factorsDigest = platform::sha256Hex(plan.factorsBytes);
     in.fileHashes.emplace_back(in.factorsFile, in.factorsDigest);
   }

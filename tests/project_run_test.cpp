@@ -542,6 +542,21 @@ TEST(ProjectRun, TheReportCarriesTheDesignersOwnWords) {
     EXPECT_NE(report.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(report.find("Da compilare a cura del progettista"), std::string::npos);
+  // The words are printed as written, whatever they hold: a placeholder of
+  // the report's own is not one in the designer's text.
+  {
+    std::string words = readFile(project);
+    const std::string marker = "i risultati sono ritenuti accettabili.";
+    const std::size_t at = words.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    words.insert(at + marker.size(), " Vedi {program} e <span class=\\\"program-section\\\">00</span>.");
+    const std::string own = dir.write("own.toml", words);
+    ASSERT_EQ(study({"check", own, "--report", html}).exitStatus, 0);
+    const std::string printed = readFile(html);
+    EXPECT_NE(printed.find("accettabili. Vedi {program} e "
+                           "&lt;span class=&quot;program-section&quot;&gt;00&lt;/span&gt;."),
+              std::string::npos);
+  }
   ASSERT_EQ(study({"check", project, "--report", html, "--engineer", "Ing. Altro"}).exitStatus, 0);
   EXPECT_NE(readFile(html).find("<td>Ing. Altro</td>"), std::string::npos);
   EXPECT_EQ(readFile(html).find("Maria Esempio"), std::string::npos);

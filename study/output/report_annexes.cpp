@@ -250,8 +250,8 @@ std::string Report::render() {
   signature();
   // The cross-references to the program's section, now that it is numbered.
   for (Block& b : blocks_) {
-    for (std::size_t at = b.html.find("{program}"); at != std::string::npos; at = b.html.find("{program}", at)) {
-      b.html.replace(at, 9, std::to_string(programSection_));
+    for (std::size_t at = b.html.find(kProgramSection); at != std::string::npos; at = b.html.find(kProgramSection, at)) {
+      b.html.replace(at, kProgramSection.size(), std::to_string(programSection_));
     }
   }
   return "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"" + std::string(italian() ? "it" : "en") +

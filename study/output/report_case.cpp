@@ -60,7 +60,7 @@ void Report::scope() {
   if (in_.reliability) text += t({", con un'analisi di affidabilit\u00e0", ", with a reliability analysis"});
   text += t({". I calcoli sono eseguiti con il codice di calcolo identificato al \u00a7", ". The computations are made "
              "by the program identified in \u00a7"});
-  para(escaped(text) + "{program}.");
+  para(escaped(text) + std::string(kProgramSection) + ".");
   std::vector<std::string> refs;
   if (ntc()) {
     refs.push_back(t({"D.M. 17 gennaio 2018, Aggiornamento delle \u00abNorme tecniche per le costruzioni\u00bb "
@@ -159,7 +159,7 @@ void Report::inputsTable() {
   }
   tab.note = escaped(t({"Valori come letti dal file di ingresso, con le variazioni indicate nel comando (\u00a7",
                         "The values as read from the input file, with the changes the command gives (\u00a7"})) +
-             "{program}).";
+             std::string(kProgramSection) + ").";
   table(tab);
 }
 

@@ -35,6 +35,11 @@ inline std::string pressure(double v) { return formatReal(v, 0, 2); }
 // An input as given: the shortest text that reads back to the same double.
 inline std::string given(double v) { return shortestText(v); }
 inline std::string escaped(const std::string& s) { return xmlText(s); }
+// Where the program's section number goes, once the sections are numbered:
+// markup no escaped text can hold (its '<' is "&lt;"), so that text from
+// outside (the designer's words, a title, a path) is printed as it is. Its
+// two digits stand for the number while the block's height is measured.
+inline constexpr std::string_view kProgramSection = "<span class=\"program-section\">00</span>";
 
 // Four significant decimals, in scientific and in fixed notation; an
 // infinity as its sign, NaN as a dash.

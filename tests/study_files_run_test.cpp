@@ -135,11 +135,12 @@ TEST(StudyInputsAndOutputs, SourceDateEpochIsTakenOnlyAsACountOfSeconds) {
   ScratchDir dir;
   struct Row {
     const char* value;
-    const char* date;  // nullptr: refused, today's date
+    const char* date;  // on the cover, in words; nullptr: refused, today's date
   };
   const Row rows[] = {
-      {"0", "1970-01-01"},
-      {"253402300799", "9999-12-31"},
+      {"0", "<td>1\u00b0 gennaio 1970</td>"},
+      {"1797206400", "<td>14 dicembre 2026</td>"},
+      {"253402300799", "<td>31 dicembre 9999</td>"},
       {"garbage", nullptr},
       {"1e9", nullptr},
       {"0x7fffffff", nullptr},
@@ -158,7 +159,7 @@ TEST(StudyInputsAndOutputs, SourceDateEpochIsTakenOnlyAsACountOfSeconds) {
       EXPECT_EQ(r.err, "") << row.value;
     } else {
       EXPECT_NE(r.err.find("warning: SOURCE_DATE_EPOCH"), std::string::npos) << row.value << ": " << r.err;
-      EXPECT_EQ(html.find("1970-01-01"), std::string::npos) << row.value;
+      EXPECT_EQ(html.find("gennaio 1970"), std::string::npos) << row.value;
     }
   }
 }

@@ -123,6 +123,9 @@ class Report {
 
  private:
   const char* t(const Text& text) const { return pick(in_.language, text); }
+  // A date YYYY-MM-DD as a document writes it: "4 gennaio 2027" ("1°" for
+  // the first of a month), "4 January 2027"; anything else as it is.
+  std::string dateInWords(const std::string& iso) const;
   // A factor with one decimal, in the sentence's language: "2,3" or "2.3".
   std::string oneDecimal(double v) const {
     std::string text = formatReal(v, 0, 1);

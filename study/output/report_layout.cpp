@@ -331,6 +331,26 @@ std::string Report::contents(const std::vector<int>& sectionPages) {
 }
 
 
+std::string Report::dateInWords(const std::string& iso) const {
+  static constexpr Text kMonths[] = {
+      {"gennaio", "January"}, {"febbraio", "February"}, {"marzo", "March"},     {"aprile", "April"},
+      {"maggio", "May"},      {"giugno", "June"},       {"luglio", "July"},     {"agosto", "August"},
+      {"settembre", "September"}, {"ottobre", "October"}, {"novembre", "November"}, {"dicembre", "December"}};
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (iso[i] < '0' || iso[i] > '9') return -1;
+      value = value * 10 + (iso[i] - '0');
+    }
+    return value;
+  };
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return iso;
+  const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+  if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31) return iso;
+  const std::string dayText = std::to_string(day) + (day == 1 && italian() ? "\u00b0" : "");
+  return dayText + " " + t(kMonths[month - 1]) + " " + iso.substr(0, 4);
+}
+
 std::string Report::cover() {
   std::string html = "<div class=\"page cover\">\n<p class=\"kind\">" +
                      escaped(t({"RELAZIONE DI CALCOLO GEOTECNICA", "GEOTECHNICAL CALCULATION REPORT"})) + "</p>\n<h1>" +
@@ -344,7 +364,7 @@ std::string Report::cover() {
   line({"Progetto", "Project"}, in_.projectName);
   line({"Sito", "Site"}, in_.site);
   line({"Progettista", "Designer"}, in_.engineer);
-  line({"Data", "Date"}, in_.date);
+  line({"Data", "Date"}, dateInWords(in_.date));
   line({"Norma", "Code"}, in_.limitStates ? codeName()
                                           : t({"nessuna: confronto con i valori caratteristici",
                                                "none: comparison with the characteristic values"}));

@@ -538,7 +538,9 @@ TEST(ProjectRun, TheReportCarriesTheDesignersOwnWords) {
   for (const char* text : {"<td>Ing. Maria Esempio</td>", "<td>Comune di Esempio (XX), via delle Prove 1</td>",
                            "3 m di sabbia medio-densa (strato 1, il terreno della verifica del carico limite)",
                            "\u03c6\u2032k = 30\u00b0, stima cautelativa del valore medio",
-                           "i risultati sono ritenuti accettabili."}) {
+                           "i risultati sono ritenuti accettabili.",
+                           // The settlement in time, each time in its number.
+                           "s(0.5 anni) = ", "s(1 anno) = ", "s(5 anni) = "}) {
     EXPECT_NE(report.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(report.find("Da compilare a cura del progettista"), std::string::npos);

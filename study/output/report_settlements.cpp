@@ -129,7 +129,9 @@ void Report::settlements() {
   if (const auto [r, c] = governingSettlement(); c != nullptr && !c->atTimes.empty()) {
     history = escaped(combinationTitle(*r) + ", " + std::string(settlementMethodLabel(c->method))) + ":";
     for (std::size_t k = 0; k < c->atTimes.size(); ++k) {
-      history += " s(" + given(model.options.times[k]) + t({" anni", " years"}) + ") = " + mm(c->atTimes[k]) + " mm" +
+      const double years = model.options.times[k];
+      history += " s(" + given(years) + (years == 1 ? t({" anno", " year"}) : t({" anni", " years"})) + ") = " +
+                 mm(c->atTimes[k]) + " mm" +
                  (k + 1 < c->atTimes.size() ? ";" : ".");
     }
   }

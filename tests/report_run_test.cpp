@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -303,9 +304,20 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
     GTEST_SKIP() << "chromium and poppler-utils are not installed (scripts/install-dependencies --report)";
   }
   ScratchDir dir;
+  // Words longer than a line: a judgement of 3000 characters and a title of
+  // 300, each without a blank, printed whole.
+  std::string project = readFile(kExamples + "/footing-layers.toml");
+  const std::size_t judgement = project.find("judgement = \"\"\"");
+  ASSERT_NE(judgement, std::string::npos);
+  std::string word, title(300, 'T');
+  for (int k = 0; k < 300; ++k) word += "abcdefghij";
+  project = project.substr(0, judgement) + "judgement = \"" + word + "\"" +
+            project.substr(project.find("\"\"\"", judgement + 15) + 3);
+  const std::string longWords = dir.write("long.toml", project);
   for (const auto& [name, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"worked", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}},
-           {"project", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "p.csv"}}}) {
+           {"project", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "p.csv"}},
+           {"long", {"check", longWords, "--title", title, "--csv", dir / "l.csv"}}}) {
     SCOPED_TRACE(name);
     const Made m = make(dir, name, args);
     ASSERT_EQ(m.status, 0);
@@ -366,6 +378,13 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
     EXPECT_GE(notes, 3);
     // The signature on the last page.
     EXPECT_NE(pageText(pdf, pages).find("Firma"), std::string::npos);
+    if (name == "long") {
+      std::string all;
+      for (int p = 1; p <= pages; ++p) all += compactText(pageText(pdf, p));
+      all.erase(std::remove(all.begin(), all.end(), '\f'), all.end());
+      EXPECT_NE(all.find(word), std::string::npos) << "the judgement, cut";
+      EXPECT_NE(compactText(pageText(pdf, 1)).find(title), std::string::npos) << "the title, cut";
+    }
   }
 }
 

@@ -76,7 +76,7 @@ std::string plainOf(std::string_view html) {
 
 const char* const kStyle = R"(
 body { font-family: "DejaVu Serif", Georgia, serif; font-size: 10.5pt; line-height: 5mm; color: #111;
-       max-width: 178mm; margin: 0 auto; padding: 0; }
+       max-width: 178mm; margin: 0 auto; padding: 0; overflow-wrap: anywhere; }
 .page { break-after: page; }
 .page:last-child { break-after: auto; }
 h1 { font-size: 20pt; line-height: 9mm; margin: 0 0 4mm 0; }

@@ -793,7 +793,9 @@ TEST(ProjectRun, TheSettlementInTimeIsOfTheCheckThatGoverns) {
   EXPECT_EQ(t.at(governing, "combination"), "SLE-characteristic/lead-wind");
   EXPECT_EQ(t.at(governing, "method"), "oedometric");
   const std::string report = readFile(html);
-  EXPECT_NE(report.find("SLE caratteristica, azione principale: wind, edometrico: s(0.5 anni)"), std::string::npos);
+  EXPECT_NE(report.find("della verifica che governa (SLE caratteristica, azione principale: wind, edometrico): "
+                        "s(0.5 anni)"),
+            std::string::npos);
   // The chart's net pressure is the wind's: 417 / B" - 18.
   char qnet[64];
   std::snprintf(qnet, sizeof qnet, "q net = %.2f kN/m\u00b2", number(t.at(governing, "q_net")));

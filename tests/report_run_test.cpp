@@ -314,10 +314,19 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
   project = project.substr(0, judgement) + "judgement = \"" + word + "\"" +
             project.substr(project.find("\"\"\"", judgement + 15) + 3);
   const std::string longWords = dir.write("long.toml", project);
+  // The settlement in time at 300 times: a list longer than a page.
+  std::string times = readFile(kExamples + "/footing-layers.toml");
+  const std::size_t list = times.find("times = [0.5, 1, 5]");
+  ASSERT_NE(list, std::string::npos);
+  std::string many = "times = [";
+  for (int k = 1; k <= 300; ++k) many += std::to_string(k) + (k < 300 ? ", " : "]");
+  times.replace(list, std::string("times = [0.5, 1, 5]").size(), many);
+  const std::string manyTimes = dir.write("times.toml", times);
   for (const auto& [name, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"worked", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}},
            {"project", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "p.csv"}},
-           {"long", {"check", longWords, "--title", title, "--csv", dir / "l.csv"}}}) {
+           {"long", {"check", longWords, "--title", title, "--csv", dir / "l.csv"}},
+           {"times", {"check", manyTimes, "--csv", dir / "t.csv"}}}) {
     SCOPED_TRACE(name);
     const Made m = make(dir, name, args);
     ASSERT_EQ(m.status, 0);
@@ -384,6 +393,11 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
       all.erase(std::remove(all.begin(), all.end(), '\f'), all.end());
       EXPECT_NE(all.find(word), std::string::npos) << "the judgement, cut";
       EXPECT_NE(compactText(pageText(pdf, 1)).find(title), std::string::npos) << "the title, cut";
+    }
+    if (name == "times") {
+      std::string all;
+      for (int p = 1; p <= pages; ++p) all += compactText(pageText(pdf, p));
+      EXPECT_NE(all.find("s(300anni)="), std::string::npos) << "the settlement in time, cut";
     }
   }
 }

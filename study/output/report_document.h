@@ -169,8 +169,10 @@ class Report {
         2 + kBodyLine * linesFor(plainOf(html), kContentWidth, kBodyFont, Face::kSerif));
   }
   void para(const Text& text) { para(std::string(t(text))); }
-  // Text from outside (a project file's own words): escaped, its blank lines
-  // kept as paragraph breaks, its other line ends as blanks.
+  // Plain text of any length (a project file's own words, or a list the
+  // report writes, such as the settlement in time): escaped, its blank lines
+  // kept as paragraph breaks, its other line ends as blanks, cut into blocks
+  // that fit a page.
   void userText(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {

@@ -125,9 +125,13 @@ void Report::settlements() {
                              {verdict(c.passes) + (ok ? "" : " (" + reasonText(c.failedAt, FloatFailure{}) + ")")}});
     }
   }
-  // The settlement in time of the check that governs (the largest U_s).
+  // The settlement in time of the check that governs (the largest U_s): a
+  // paragraph of its own after the table, cut between pages like any long
+  // text (in the table's note, 300 times made a block taller than a page).
   if (const auto [r, c] = governingSettlement(); c != nullptr && !c->atTimes.empty()) {
-    history = escaped(combinationTitle(*r) + ", " + std::string(settlementMethodLabel(c->method))) + ":";
+    history = t({"Decorso del cedimento nel tempo della verifica che governa (",
+                 "Settlement in time of the check that governs ("}) +
+              combinationTitle(*r) + ", " + std::string(settlementMethodLabel(c->method)) + "):";
     for (std::size_t k = 0; k < c->atTimes.size(); ++k) {
       const double years = model.options.times[k];
       history += " s(" + given(years) + (years == 1 ? t({" anno", " year"}) : t({" anni", " years"})) + ") = " +
@@ -135,12 +139,12 @@ void Report::settlements() {
                  (k + 1 < c->atTimes.size() ? ";" : ".");
     }
   }
-  result.note = std::string(t({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o 4B\u2033 con "
-                               "Schmertmann). U<sub>s</sub> = s / s<sub>amm</sub>. ",
-                               "* the influence depth reaches the bottom of the layers (or 4B\u2033 with "
-                               "Schmertmann). U<sub>s</sub> = s / s<sub>adm</sub>. "})) +
-                history;
+  result.note = t({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o 4B\u2033 con "
+                   "Schmertmann). U<sub>s</sub> = s / s<sub>amm</sub>.",
+                   "* the influence depth reaches the bottom of the layers (or 4B\u2033 with "
+                   "Schmertmann). U<sub>s</sub> = s / s<sub>adm</sub>."});
   table(result);
+  if (!history.empty()) userText(history);
   para(std::string(t({"Esito della verifica dei cedimenti (SLE): ", "Outcome of the settlement check (SLS): "})) +
        verdict(all) +
        (all ? t({" (s \u2264 s<sub>amm</sub> in ogni combinazione SLE).", " (s \u2264 s<sub>adm</sub> in every SLE combination)."})

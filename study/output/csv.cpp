@@ -107,6 +107,25 @@ class NumberMemo {
 
 thread_local NumberMemo tNumbers;
 
+// A thread's own T, for the memos below that hold strings. MinGW-w64's static
+// runtime (the Windows build) frees a thread's emulated TLS while it runs the
+// destructors of the thread's thread_local objects: a worker that ends after
+// its rows then frees a block twice, now and then (a crash under Wine in about
+// one run of ten of a project grid). There the T is made on the heap the first
+// time and kept until the process ends, one for each worker; elsewhere it is
+// an ordinary thread_local.
+template <class T>
+T& perThread() {
+#if defined(_WIN32)
+  thread_local T* made = nullptr;
+  if (made == nullptr) made = new T();
+  return *made;
+#else
+  thread_local T kept;
+  return kept;
+#endif
+}
+
 // The thread's buffer for a sweep row: room is made once a row for its
 // longest possible text, then each piece is a plain store. A number's text
 // (at most 32 bytes) is copied as 32 bytes and the end set after it.
@@ -136,7 +155,6 @@ class RowBuffer {
   std::size_t n_ = 0;
 };
 
-thread_local RowBuffer tRow;
 
 void appendText(RowBuffer& out, const char* text, std::size_t length) { out.appendShort(text, length); }
 
@@ -169,13 +187,16 @@ namespace {
 // The case's name as a CSV field, escaped once for the rows of one case.
 template <class Out>
 void appendCaseName(Out& out, std::string_view name) {
-  thread_local std::string lastName, lastField;
-  if (name != lastName || lastField.empty()) {
-    lastName.assign(name);
-    lastField.clear();
-    appendField(lastField, name);
+  struct Memo {
+    std::string name, field;
+  };
+  Memo& last = perThread<Memo>();
+  if (name != last.name || last.field.empty()) {
+    last.name.assign(name);
+    last.field.clear();
+    appendField(last.field, name);
   }
-  out += std::string_view(lastField);
+  out += std::string_view(last.field);
 }
 
 }  // namespace
@@ -259,7 +280,7 @@ void appendResults(Out& out, const PointResult& point) {
       struct Escaped {
         std::string text, field;
       };
-      thread_local std::array<Escaped, kResultTexts.size()> last;
+      std::array<Escaped, kResultTexts.size()>& last = perThread<std::array<Escaped, kResultTexts.size()>>();
       const std::string_view text = r.*kResultTexts[static_cast<std::size_t>(c.text)].member;
       Escaped& e = last[static_cast<std::size_t>(c.text)];
       if (e.text != text || e.field.empty()) {
@@ -332,7 +353,7 @@ void appendCsvRow(std::string& out, std::string_view caseName, const PointResult
   // The longest row: the fixed columns (45 numbers of at most 32 bytes with
   // their commas, the engine's texts, the status and the site: 4096 is ample),
   // the case name and the warnings each escaped at most doubled, failed_at.
-  RowBuffer& row = tRow;
+  RowBuffer& row = perThread<RowBuffer>();
   row.start(4096 + 2 * caseName.size() + 2 * point.warnings.size() + point.failedAt.size());
   appendCaseName(row, caseName);
   if (layout.analysis) {

@@ -251,6 +251,46 @@ std::string between(const std::string& s, const std::string& before, const std::
   return end == std::string::npos ? "" : s.substr(start + before.size(), end - start - before.size());
 }
 
+// Each combination's limit pressure computed again from the factors the
+// report prints for it: the worked example under EN 1997-1 DA1, whose two
+// combinations take two friction angles (water deep,
+// c = 0, gamma = 18.5 kN/m^3, q = gamma_1 D = 27.75 kN/m^2, B = 2 m,
+// B" = 1.8 m), by the formulas the method section states.
+TEST(Report, EachCombinationsLimitPressureComesFromItsPrintedFactors) {
+  ScratchDir dir;
+  const Made m = make(dir, "factors", {"check", kWorked, "--code", "ec7-da1", "--csv", dir / "f.csv"});
+  ASSERT_EQ(m.status, 0);
+  const auto number = [&](const std::string& text, const std::string& label, std::size_t& at) {
+    return std::stod(between(text, label + " = ", label == "b<sub>\u03b3</sub>" ? ";" : ",", at));
+  };
+  int checked = 0;
+  for (std::size_t from = m.html.find("<p class=\"f\">N<sub>q</sub> = "); from != std::string::npos;
+       from = m.html.find("<p class=\"f\">N<sub>q</sub> = ", from + 1)) {
+    const std::string line = m.html.substr(from, m.html.find("</p>", from) - from);
+    if (line.find("i<sub>q</sub>") == std::string::npos) continue;  // the method's own Nq
+    std::size_t at = 0;
+    const double nq = number(line, "N<sub>q</sub>", at), ng = number(line, "N<sub>\u03b3</sub>", at);
+    at = 0;
+    const double iq = number(line, "i<sub>q</sub>", at);
+    at = line.find("i<sub>\u03b3</sub>");
+    const double ig = std::stod(between(line, "i<sub>\u03b3</sub> = ", " ", at));
+    at = 0;
+    const double bq = number(line, "b<sub>q</sub>", at), bg = number(line, "b<sub>\u03b3</sub>", at);
+    at = line.find("min(");
+    const std::string lows = between(line, "min(", ")", at);
+    double ideal = 0, load = 0, ground = 0;
+    ASSERT_EQ(std::sscanf(lows.c_str(), "%lf, %lf, %lf", &ideal, &load, &ground), 3) << lows;
+    const double q = 18.5 * 1.5;
+    // Each factor is printed to 3 decimals: the pressures agree to about a
+    // thousandth of their size.
+    EXPECT_NEAR(q * nq + 0.5 * 2 * 18.5 * ng, ideal, 2e-3 * ideal) << line;
+    EXPECT_NEAR(q * nq * iq + 0.5 * 1.8 * 18.5 * ng * ig, load, 2e-3 * load) << line;
+    EXPECT_NEAR(q * nq * iq * bq + 0.5 * 1.8 * 18.5 * ng * ig * bg, ground, 2e-3 * ground) << line;
+    ++checked;
+  }
+  EXPECT_GT(checked, 1);
+}
+
 // The legends and titles of every chart in `html` carry their measured width
 // and stay inside the picture.
 void expectChartTextsInside(const std::string& html) {

@@ -386,8 +386,32 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
   if (width) {
     bearing = "B\u2033 = " + given(in_.input.B) + " \u2212 2 \u00b7 " + factor(e) + " = " + factor(r.point.results.Bred) + " m";
   }
+  if (!bearing.empty()) formula(bearing);
+  bearing.clear();
+  if (r.QlimD) {
+    // The engine's factors on the design case, with which Q_lim,d is
+    // computed again by hand: the three limit pressures and the lowest.
+    const BearingResults& f = r.point.results;
+    std::string factors = "N<sub>q</sub> = " + factor(f.Nq) + ", N<sub>c</sub> = " + factor(f.Nc) +
+                          ", N<sub>\u03b3</sub> = " + factor(f.Ng);
+    if (f.GamM != 0) factors += ", \u03b3<sub>m</sub> = " + factor(f.GamM) + " kN/m\u00b3";
+    factors += "; i<sub>q</sub> = " + factor(f.Iq) + ", i<sub>c</sub> = " + factor(f.Ic) + ", i<sub>\u03b3</sub> = " +
+               factor(f.Ig) + " (m = " + factor(f.m) + ", H/V = " + factor(f.TanT) + "); b<sub>q</sub> = " +
+               factor(f.Bq) + ", b<sub>c</sub> = " + factor(f.Bc) + ", b<sub>\u03b3</sub> = " + factor(f.Bg);
+    double ideal = f.QlimIdeal, load = f.QlimLoad, ground = f.QlimGround;
+    if (r.kh) {
+      factors += "; z<sub>q</sub> = " + factor(r.kinematic.zq) + ", z<sub>c</sub> = " + factor(r.kinematic.zc) +
+                 ", z<sub>\u03b3</sub> = " + factor(r.kinematic.zg);
+      ideal = r.kinematic.QlimIdeal;
+      load = r.kinematic.QlimLoad;
+      ground = r.kinematic.QlimGround;
+    }
+    factors += "; Q<sub>lim,d</sub> = min(" + pressure(ideal) + ", " + pressure(load) + ", " + pressure(ground) +
+               ") = " + pressure(*r.QlimD) + " kN/m\u00b2";
+    formula(factors);
+  }
   if (r.QlimD && r.RvD && r.Uv) {
-    bearing += "; R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub> = " + pressure(*r.QlimD) + " \u00b7 " +
+    bearing += "R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub> = " + pressure(*r.QlimD) + " \u00b7 " +
                factor(r.point.results.Bred) + " / " + given(c.resistance.bearing) + " = " + pressure(*r.RvD) +
                " kN/m; U<sub>v</sub> = " + pressure(r.EvD) + " / " + pressure(*r.RvD) + " = " + factor(*r.Uv);
   }

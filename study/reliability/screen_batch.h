@@ -231,10 +231,20 @@ struct IntervalArithmetic {
 // conditions held for the whole batch.
 template <class V, class M, int N>
 struct PlainArithmetic : Lanes<V, N> {
-  using typename Lanes<V, N>::Mask;
-  using Lanes<V, N>::all;
-  using Lanes<V, N>::choose;
-  using Lanes<V, N>::abs;
+  using L = Lanes<V, N>;
+  using typename L::Mask;
+  using L::abs;
+  using L::all;
+  using L::choose;
+  using L::constant;
+  using L::less;
+  using L::lessEqual;
+  using L::negative;
+  using L::nonPositive;
+  using L::nonzero;
+  using L::notFar;
+  using L::notLess;
+  using L::notPositive;
   struct Bounded {
     V v;
   };
@@ -266,27 +276,11 @@ struct PlainArithmetic : Lanes<V, N> {
   }
   KORVANEL_SCREEN_INLINE static Bounded pick(Mask m, Bounded a, Bounded b) { return {choose(m, a.v, b.v)}; }
 
-  KORVANEL_SCREEN_INLINE static Mask constant(bool b) { return all(b ? 1.0 : 0.0) != 0; }
-  KORVANEL_SCREEN_INLINE static Bounded drawn(int, const double* w) {
-    V x{};
-    for (int k = 0; k < N; ++k) x[k] = w[k];
-    return {x};
-  }
+  KORVANEL_SCREEN_INLINE static Bounded drawn(int, const double* w) { return {L::load(w)}; }
   KORVANEL_SCREEN_INLINE static Bounded magnitude(Bounded x) { return {abs(x.v)}; }
-  KORVANEL_SCREEN_INLINE static Mask negative(Bounded x) { return x.v < 0; }
-  KORVANEL_SCREEN_INLINE static Mask nonzero(Bounded x) { return x.v != 0; }
-  KORVANEL_SCREEN_INLINE static Mask nonPositive(Bounded x) { return x.v <= 0; }
-  KORVANEL_SCREEN_INLINE static Mask notPositive(Bounded x) { return ~(x.v > 0); }
-  KORVANEL_SCREEN_INLINE static Mask less(Bounded a, Bounded b) { return a.v < b.v; }
-  KORVANEL_SCREEN_INLINE static Mask lessEqual(Bounded a, Bounded b) { return a.v <= b.v; }
-  KORVANEL_SCREEN_INLINE static Mask notLess(Bounded a, Bounded b) { return ~(a.v < b.v); }
-  KORVANEL_SCREEN_INLINE static Bounded lowest(Bounded a, Bounded b, Bounded c) {
-    V v = choose(a.v < b.v, a.v, b.v);
-    return {choose(v < c.v, v, c.v)};
-  }
+  KORVANEL_SCREEN_INLINE static Bounded lowest(Bounded a, Bounded b, Bounded c) { return {L::lowestValue(a, b, c)}; }
 
   KORVANEL_SCREEN_INLINE double bound(Site site) const { return sites->e[site]; }
-  KORVANEL_SCREEN_INLINE static Mask notFar(Bounded x) { return ~(abs(x.v) < 0x1p1000); }
   KORVANEL_SCREEN_INLINE Mask uncertainSign(Bounded x, Site site) const {
     return ~(abs(x.v) > all(bound(site) * kSafety));
   }
@@ -309,16 +303,7 @@ struct PlainArithmetic : Lanes<V, N> {
   }
   KORVANEL_SCREEN_INLINE void emit(Lane* lanes, Mask undecided, Mask failed, Mask negativeTaken, Bounded margin,
                                    Mask noMargin, Site site) const {
-    const V m = choose(noMargin, all(-__builtin_inf()), margin.v);
-    const double radius = bound(site) * kSafety;
-    for (int k = 0; k < N; ++k) {
-      Lane& lane = lanes[k];
-      lane.decided = undecided[k] == 0;
-      lane.failed = failed[k] != 0;
-      lane.negativeTaken = negativeTaken[k] != 0;
-      lane.margin = m[k];
-      lane.radius = radius;
-    }
+    L::write(lanes, undecided, failed, negativeTaken, margin.v, noMargin, all(bound(site) * kSafety));
   }
 };
 

@@ -62,16 +62,74 @@ struct Lanes {
   // under ThreadSanitizer cannot expand a vector ?: (an internal error).
   KORVANEL_SCREEN_INLINE static V choose(Mask m, V a, V b) { return (V)(((Mask)a & m) | ((Mask)b & ~m)); }
   KORVANEL_SCREEN_INLINE static V abs(V x) { return (V)((Mask)x & ~(Mask)all(-0.0)); }
+  KORVANEL_SCREEN_INLINE static Mask constant(bool b) { return all(b ? 1.0 : 0.0) != 0; }
+  // Lanes [0, N) of w.
+  KORVANEL_SCREEN_INLINE static V load(const double* w) {
+    V x{};
+    for (int k = 0; k < N; ++k) x[k] = w[k];
+    return x;
+  }
+
+  // What the engine's steps test of a quantity's value, lane by lane: B is
+  // the quantity of an arithmetic on lanes, its value in `v`.
+  template <class B>
+  KORVANEL_SCREEN_INLINE static Mask negative(const B& x) { return x.v < 0; }
+  template <class B>
+  KORVANEL_SCREEN_INLINE static Mask nonzero(const B& x) { return x.v != 0; }
+  template <class B>
+  KORVANEL_SCREEN_INLINE static Mask nonPositive(const B& x) { return x.v <= 0; }
+  template <class B>
+  KORVANEL_SCREEN_INLINE static Mask notPositive(const B& x) { return ~(x.v > 0); }
+  template <class B>
+  KORVANEL_SCREEN_INLINE static Mask less(const B& a, const B& b) { return a.v < b.v; }
+  template <class B>
+  KORVANEL_SCREEN_INLINE static Mask lessEqual(const B& a, const B& b) { return a.v <= b.v; }
+  template <class B>
+  KORVANEL_SCREEN_INLINE static Mask notLess(const B& a, const B& b) { return ~(a.v < b.v); }
+  // Finite, and far from any overflow.
+  template <class B>
+  KORVANEL_SCREEN_INLINE static Mask notFar(const B& x) { return ~(abs(x.v) < 0x1p1000); }
+  // The lowest of three values.
+  template <class B>
+  KORVANEL_SCREEN_INLINE static V lowestValue(const B& a, const B& b, const B& c) {
+    const V v = choose(a.v < b.v, a.v, b.v);
+    return choose(v < c.v, v, c.v);
+  }
+
+  // The lanes' outcomes: the margin (minus infinity where `noMargin`) and
+  // its radius.
+  KORVANEL_SCREEN_INLINE static void write(Lane* lanes, Mask undecided, Mask failed, Mask negativeTaken, V margin,
+                                           Mask noMargin, V radius) {
+    const V m = choose(noMargin, all(-__builtin_inf()), margin);
+    for (int k = 0; k < N; ++k) {
+      Lane& lane = lanes[k];
+      lane.decided = undecided[k] == 0;
+      lane.failed = failed[k] != 0;
+      lane.negativeTaken = negativeTaken[k] != 0;
+      lane.margin = m[k];
+      lane.radius = radius[k];
+    }
+  }
 };
 
 // M: V's library functions, sin, cos, tan, exp and log, each lane within
 // 4 ulp.
 template <class V, class M, int N>
 struct BoundedArithmetic : Lanes<V, N> {
-  using typename Lanes<V, N>::Mask;
-  using Lanes<V, N>::all;
-  using Lanes<V, N>::choose;
-  using Lanes<V, N>::abs;
+  using L = Lanes<V, N>;
+  using typename L::Mask;
+  using L::abs;
+  using L::all;
+  using L::choose;
+  using L::constant;
+  using L::less;
+  using L::lessEqual;
+  using L::negative;
+  using L::nonPositive;
+  using L::nonzero;
+  using L::notFar;
+  using L::notLess;
+  using L::notPositive;
 
   struct Bounded {
     V v, e;
@@ -184,24 +242,12 @@ struct BoundedArithmetic : Lanes<V, N> {
     return {choose(m, a.v, b.v), choose(m, a.e, b.e)};
   }
 
-  // What the engine's steps ask of their quantities, lane by lane.
-  KORVANEL_SCREEN_INLINE static Mask constant(bool b) { return all(b ? 1.0 : 0.0) != 0; }
   // Input i's standard normals of lanes [at, at + N), from AS241 in double.
   KORVANEL_SCREEN_INLINE static Bounded drawn(int, const double* w) {
-    V x{};
-    for (int k = 0; k < N; ++k) x[k] = w[k];
+    const V x = L::load(w);
     return {x, kQuantile * abs(x) + kTiny};
   }
   KORVANEL_SCREEN_INLINE static Bounded magnitude(Bounded x) { return {abs(x.v), x.e}; }
-  KORVANEL_SCREEN_INLINE static Mask negative(Bounded x) { return x.v < 0; }
-  KORVANEL_SCREEN_INLINE static Mask nonzero(Bounded x) { return x.v != 0; }
-  KORVANEL_SCREEN_INLINE static Mask nonPositive(Bounded x) { return x.v <= 0; }
-  KORVANEL_SCREEN_INLINE static Mask notPositive(Bounded x) { return ~(x.v > 0); }
-  KORVANEL_SCREEN_INLINE static Mask less(Bounded a, Bounded b) { return a.v < b.v; }
-  KORVANEL_SCREEN_INLINE static Mask lessEqual(Bounded a, Bounded b) { return a.v <= b.v; }
-  KORVANEL_SCREEN_INLINE static Mask notLess(Bounded a, Bounded b) { return ~(a.v < b.v); }
-  // Finite, and far from any overflow.
-  KORVANEL_SCREEN_INLINE static Mask notFar(Bounded x) { return ~(abs(x.v) < 0x1p1000); }
   // The decisions, each with the quantity's own bound (the site names it for
   // the batch's bound of screen_batch.h). The sign of x, or of a - b, not
   // made certain by the bound:
@@ -218,24 +264,12 @@ struct BoundedArithmetic : Lanes<V, N> {
   KORVANEL_SCREEN_INLINE static Mask infiniteBound(Bounded x, Site) { return ~(x.e * kSafety < __builtin_inf()); }
   // The lowest of three: its bound the largest of theirs.
   KORVANEL_SCREEN_INLINE static Bounded lowest(Bounded a, Bounded b, Bounded c) {
-    V v = choose(a.v < b.v, a.v, b.v);
-    v = choose(v < c.v, v, c.v);
-    return {v, max(a.e, max(b.e, c.e))};
+    return {L::lowestValue(a, b, c), max(a.e, max(b.e, c.e))};
   }
-  // The lanes' outcomes: the margin (minus infinity where `noMargin`) and
-  // its radius.
+  // The lanes' outcomes, each with its own radius.
   KORVANEL_SCREEN_INLINE static void emit(Lane* lanes, Mask undecided, Mask failed, Mask negativeTaken, Bounded margin,
                                           Mask noMargin, Site) {
-    const V m = choose(noMargin, all(-__builtin_inf()), margin.v);
-    const V radius = margin.e * kSafety;
-    for (int k = 0; k < N; ++k) {
-      Lane& lane = lanes[k];
-      lane.decided = undecided[k] == 0;
-      lane.failed = failed[k] != 0;
-      lane.negativeTaken = negativeTaken[k] != 0;
-      lane.margin = m[k];
-      lane.radius = radius[k];
-    }
+    L::write(lanes, undecided, failed, negativeTaken, margin.v, noMargin, margin.e * kSafety);
   }
 };
 

@@ -2,7 +2,7 @@
 // The calculation report as its sections write it: the page model (blocks
 // of known height placed whole on A4 pages), the tables and their measure,
 // and the Report. Its layout is defined in report_layout.cpp, its sections
-// by kind of report in report_case.cpp, report_project.cpp,
+// by kind of report in report_case.cpp, report_checks.cpp, report_project.cpp,
 // report_settlements.cpp and report_reliability.cpp, and the closing ones in
 // report_annexes.cpp. Internal to the output library: html_report.h is its
 // interface.

@@ -7,11 +7,15 @@
 # program writes: run it with the build before the change and the one after.
 # Usage: tests/tools/same_outputs.sh OLD_BINARY NEW_BINARY
 set -u
-old=$(realpath "$1")
-new=$(realpath "$2")
 cd "$(dirname "$0")/../.." || exit 1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Both binaries run from paths of the same length: a report quotes the
+# command, and the length of that line can move a page break.
+mkdir "$scratch/old-bin" "$scratch/new-bin"
+cp "$1" "$scratch/old-bin/korvanel-study" && cp "$2" "$scratch/new-bin/korvanel-study" || exit 1
+old="$scratch/old-bin/korvanel-study"
+new="$scratch/new-bin/korvanel-study"
 export SOURCE_DATE_EPOCH=1700000000  # the reports' date
 
 # The battery, run by one binary into one folder.

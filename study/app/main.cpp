@@ -22,7 +22,7 @@
 #include "study/app/project_run.h"
 #include "study/app/report_input.h"
 #include "study/design/design_code.h"
-#include "study/output/html_report.h"
+#include "study/report/report.h"
 #include "study/output/output_file.h"
 
 namespace korvanel::study {
@@ -54,7 +54,7 @@ Status runReliability(const Options& options, Plan& plan, const std::string& lin
     ReportInput in = reportInput(plan, options, line, "");
     in.reliability = summary;
     in.reliabilityChartSvg = svg;
-    return renderReport(in);
+    return renderReport(in, reportFormatFor(options.outputs.reportPath));
   });
 }
 

@@ -16,7 +16,7 @@
 #include "study/design/limit_state.h"
 #include "study/output/chart_model.h"
 #include "study/output/csv.h"
-#include "study/output/html_report.h"
+#include "study/report/report.h"
 #include "study/output/output_file.h"
 #include "study/run/progress.h"
 #include "study/run/runner.h"
@@ -348,7 +348,7 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
                                                                        plan.limitStates ? &*plan.limitStates : nullptr,
                                                                        chartPoints, options.width.safetyFactorGiven, language));
     const ReportInput in = reportInput(plan, options, commandLine, reportSvg, &result.reportPoint);
-    if (Status s = out.report.write(renderReport(in)); !s.ok()) return s;
+    if (Status s = out.report.write(renderReport(in, reportFormatFor(options.outputs.reportPath))); !s.ok()) return s;
     // A report of a computation that stopped is written, with the failure
     // named in its warnings, but is no result.
     if (in.failure.code != 0 || (in.undrained && in.undrained->failure.code != 0)) {

@@ -8,7 +8,7 @@
 #include "study/app/cli.h"
 #include "study/app/plan.h"
 #include "study/app/run_result.h"
-#include "study/output/html_report.h"
+#include "study/report/report.h"
 
 namespace korvanel::study {
 

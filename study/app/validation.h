@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "study/output/html_report.h"
+#include "study/report/report.h"
 
 namespace korvanel::study {
 

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// The calculation report as its sections write it: the page model (blocks
-// of known height placed whole on A4 pages), the tables and their measure,
-// and the Report. Its layout is defined in report_layout.cpp, its sections
-// by kind of report in report_case.cpp, report_checks.cpp, report_project.cpp,
-// report_settlements.cpp and report_reliability.cpp, and the closing ones in
-// report_annexes.cpp. Internal to the output library: html_report.h is its
-// interface.
+// The calculation report as its sections write it: the Report builds the
+// document (document.h) of one design, section by section. The sections are
+// defined by kind of report in case.cpp, checks.cpp, project.cpp,
+// settlements.cpp and reliability.cpp, the closing ones in annexes.cpp.
+// Internal to the report library: report.h is its interface.
 #pragma once
 
 #include <algorithm>
@@ -23,11 +21,11 @@
 #include "study/core/warnings.h"
 #include "study/design/independent_checks.h"
 #include "study/output/csv.h"
-#include "study/output/html_report.h"
 #include "study/output/svg.h"
-#include "study/output/text_width.h"
+#include "study/report/document.h"
+#include "study/report/report.h"
 
-namespace korvanel::study::report_html {
+namespace korvanel::study::report {
 
 // A value with the calculator's digits: 3 decimals for factors, ratios,
 // lengths and unit weights, 2 for pressures, stresses, moduli and indices.
@@ -38,8 +36,7 @@ inline std::string given(double v) { return shortestText(v); }
 inline std::string escaped(const std::string& s) { return xmlText(s); }
 // Where the program's section number goes, once the sections are numbered:
 // markup no escaped text can hold (its '<' is "&lt;"), so that text from
-// outside (the designer's words, a title, a path) is printed as it is. Its
-// two digits stand for the number while the block's height is measured.
+// outside (the designer's words, a title, a path) is printed as it is.
 inline constexpr std::string_view kProgramSection = "<span class=\"program-section\">00</span>";
 
 // Four significant decimals, in scientific and in fixed notation; an
@@ -57,70 +54,10 @@ inline std::string fixed4(double v) {
   return text;
 }
 
-// A distribution as the report's language names it, with its parameters as
-// given: "normale (media 32, dev. std. 2)" for "normal(32,2)".
-
-// ---------------------------------------------------------------------------
-// The page layout. Chromium cannot number the pages of a table of contents
-// (no target-counter), so the report lays out its own pages: every block
-// (heading, paragraph, formula, table with its caption and note, figure) has
-// a height estimated from the fonts' metrics and the style below, always
-// from above, and is placed whole on an A4 page; a block that would pass the
-// page's foot starts the next. A table taller than a page is cut between
-// rows, its header repeated. The table of contents then knows each section's
-// page, and no table is parted from its note.
-
-inline constexpr double kPt = 25.4 / 72;             // mm
-inline constexpr double kContentWidth = 178;         // A4 210 mm less 16 mm each side
-inline constexpr double kPageBudget = 253;           // of 259 mm (297 less 18 and 20), the rest a reserve
-inline constexpr double kBodyLine = 5.0;             // mm: 10.5 pt on 5 mm lines
-inline constexpr double kBodyFont = 10.5;
-inline constexpr double kTableLine = 4.0;            // mm: 9 pt on 4 mm lines
-inline constexpr double kTableFont = 9;
-inline constexpr double kCellPadding = 2 * 1.8 + 0.6;  // mm across a cell: padding and border
-inline constexpr double kSmallLine = 3.4;            // mm: a wide table's 7.5 pt on 3.4 mm lines
-inline constexpr double kSmallFont = 7.5;
-inline constexpr double kSmallPadding = 2 * 1.0 + 0.6;
-inline constexpr double kSafety = 1.06;              // on every measured width
-inline constexpr double kMinimumText = 30;           // mm: a column of text narrowed to fit, unless its words are shorter
-
-// The width in mm of `text` at `em` mm to the em, from the font's advances,
-// or a monospaced face's 0.602 em a character; with the safety margin.
-double measuredWidth(std::string_view text, double em, Face face, bool mono);
-// The lines `plain` takes in `width` mm at `fontPt` in `face`, filled as a
-// browser fills them (report_layout.cpp).
-int linesFor(std::string_view plain, double width, double fontPt, Face face, bool mono = false);
-// The text a reader sees of `html`: tags dropped, entities decoded.
-std::string plainOf(std::string_view html);
-
-struct Block {
-  std::string html;
-  double height = 0;          // mm
-  bool keepWithNext = false;  // a heading stays with what follows it
-  bool newPage = false;       // starts a page (an annex)
-  int section = 0;            // a section's heading: its number
-};
-
-// A cell of a table: markup, right-aligned in monospace when numeric.
-struct Cell {
-  std::string html;
-  bool numeric = false;
-};
-
-struct Table {
-  std::string caption;  // markup, after "Tabella N – "
-  std::vector<std::string> head;  // markup
-  std::vector<std::vector<Cell>> rows;
-  std::string note;  // markup, under the table
-};
-
-// The report's style sheet (report_layout.cpp).
-extern const char* const kStyle;
-
 class Report {
  public:
   explicit Report(const ReportInput& in) : in_(in) {}
-  std::string render();
+  Document build();
 
  private:
   const char* t(const Text& text) const { return pick(in_.language, text); }
@@ -136,12 +73,12 @@ class Report {
   bool italian() const { return in_.language == Language::kItalian; }
 
   // -- blocks -------------------------------------------------------------
-  void add(std::string html, double height, bool keepWithNext = false) {
+  Block& add(BlockKind kind, std::string text) {
     Block b;
-    b.html = std::move(html);
-    b.height = height;
-    b.keepWithNext = keepWithNext;
-    blocks_.push_back(std::move(b));
+    b.kind = kind;
+    b.text = std::move(text);
+    doc_.blocks.push_back(std::move(b));
+    return doc_.blocks.back();
   }
   // A numbered section, or an annex (its own title, on a new page): a
   // heading of the contents either way.
@@ -149,31 +86,19 @@ class Report {
     heading(std::to_string(number_ + 1) + ". " + t(title), false);
   }
   void annex(const Text& title) { heading(t(title), true); }
-  void heading(const std::string& text, bool newPage) {
-    ++number_;
-    titles_.push_back(text);
-    Block b;
-    b.html = "<h2 id=\"s" + std::to_string(number_) + "\">" + escaped(text) + "</h2>\n";
-    b.height = 5 + 2.5 + 1 + 6.5 * linesFor(text, kContentWidth, 13, Face::kSerif);
-    b.keepWithNext = true;
-    b.newPage = newPage;
-    b.section = number_;
-    blocks_.push_back(std::move(b));
+  void heading(const std::string& text, bool annex) {
+    Block& b = add(BlockKind::kHeading, escaped(text));
+    b.annex = annex;
+    b.section = ++number_;
   }
-  void subheading(const std::string& html) {
-    add("<h3>" + html + "</h3>\n", 3 + 1.5 + 5.5 * linesFor(plainOf(html), kContentWidth, 11, Face::kSerif), true);
-  }
+  void subheading(const std::string& text) { add(BlockKind::kSubheading, text); }
   void subheading(const Text& text) { subheading(escaped(t(text))); }
-  // A paragraph of the report's own markup (sub- and superscripts).
-  void para(const std::string& html, const char* cls = nullptr) {
-    add(std::string("<p") + (cls ? std::string(" class=\"") + cls + "\"" : "") + ">" + html + "</p>\n",
-        2 + kBodyLine * linesFor(plainOf(html), kContentWidth, kBodyFont, Face::kSerif));
-  }
+  // A paragraph of the report's own inline text (sub- and superscripts).
+  void para(const std::string& text, bool fails = false) { add(BlockKind::kParagraph, text).fails = fails; }
   void para(const Text& text) { para(std::string(t(text))); }
   // Plain text of any length (a project file's own words, or a list the
   // report writes, such as the settlement in time): escaped, its blank lines
-  // kept as paragraph breaks, its other line ends as blanks, cut into blocks
-  // that fit a page.
+  // kept as paragraph breaks, its other line ends as blanks.
   void userText(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -182,54 +107,29 @@ class Report {
       std::string paragraph = text.substr(start, end - start);
       while (!paragraph.empty() && (paragraph.front() == '\n' || paragraph.front() == ' ')) paragraph.erase(0, 1);
       while (!paragraph.empty() && (paragraph.back() == '\n' || paragraph.back() == ' ')) paragraph.pop_back();
-      // A paragraph longer than a page would not fit a block: cut at a line.
-      while (!paragraph.empty()) {
-        std::size_t cut = paragraph.size();
-        while (cut > 1 &&
-               linesFor(paragraph.substr(0, cut), kContentWidth, kBodyFont, Face::kSerif) * kBodyLine > kPageBudget / 2) {
-          cut /= 2;
-          // At a blank if there is one, never inside a character.
-          const std::size_t blank = paragraph.rfind(' ', cut);
-          if (blank != std::string::npos && blank > 0) cut = blank;
-          while (cut > 1 && (static_cast<unsigned char>(paragraph[cut]) & 0xC0) == 0x80) --cut;
-        }
-        std::string piece = paragraph.substr(0, cut);
-        paragraph.erase(0, cut);
-        // A line end inside a paragraph is the file's wrapping, not the text's.
-        std::replace(piece.begin(), piece.end(), '\n', ' ');
-        add("<p>" + escaped(piece) + "</p>\n", 2 + kBodyLine * linesFor(piece, kContentWidth, kBodyFont, Face::kSerif));
-      }
+      // A line end inside a paragraph is the file's wrapping, not the text's.
+      std::replace(paragraph.begin(), paragraph.end(), '\n', ' ');
+      if (!paragraph.empty()) add(BlockKind::kParagraph, escaped(paragraph)).outside = true;
       start = end + 2;
     }
   }
-  // A formula, or a formula with its numbers substituted: markup written
-  // here from numbers, not text from outside.
-  void formula(const std::string& html) {
-    add("<p class=\"f\">" + html + "</p>\n",
-        1 + kBodyLine * linesFor(plainOf(html), kContentWidth - 4, kBodyFont, Face::kSerif));
-  }
+  // A formula, or a formula with its numbers substituted: inline text
+  // written here from numbers, not text from outside.
+  void formula(const std::string& text) { add(BlockKind::kFormula, text); }
   void figure(const std::string& svgFile, const std::string& caption) {
-    std::string svg = svgFile;
-    // Inline in the document: no XML declaration of its own.
-    if (svg.rfind("<?xml", 0) == 0) svg.erase(0, svg.find('\n') + 1);
-    double width = 800, height = 500;
-    const std::size_t viewBox = svg.find("viewBox=\"");
-    if (viewBox != std::string::npos) {
-      std::sscanf(svg.c_str() + viewBox + 9, "%*f %*f %lf %lf", &width, &height);
-    }
-    ++figures_;
-    const std::string label = std::string(t({"Figura ", "Figure "})) + std::to_string(figures_) + " \u2013 ";
-    add("<figure>" + svg + "<figcaption>" + escaped(label) + caption + "</figcaption></figure>\n",
-        4 + kContentWidth * height / width + 1 + 4.5 * linesFor(label + plainOf(caption), kContentWidth, 9.5, Face::kSerif));
+    Block& b = add(BlockKind::kFigure, escaped(std::string(t({"Figura ", "Figure "})) + std::to_string(++figures_) +
+                                               " \u2013 ") + caption);
+    b.number = figures_;
+    b.svg = svgFile;
   }
-  void table(const Table& table);
-  // The widths of the columns (mm) at `font` pt with `padding` mm across a
-  // cell; `squeezed` when numbers had to be narrowed below their width.
-  static std::vector<double> columnWidths(const Table& table, double font, double padding, bool& squeezed);
+  void table(Table table) {
+    Block& b = add(BlockKind::kTable, "");
+    b.number = ++tables_;
+    b.table = std::move(table);
+  }
+  void blankBox() { add(BlockKind::kBlankBox, ""); }
 
-  std::string layout();
-  std::string cover();
-  std::string contents(const std::vector<int>& sectionPages);
+  void cover();
 
   // -- sections -----------------------------------------------------------
   void scope();
@@ -360,9 +260,8 @@ class Report {
   void weakerLayerFormula(const CombinationResult& r);
 
   const ReportInput& in_;
-  std::vector<Block> blocks_;
-  std::vector<std::string> titles_;
+  Document doc_;
   int number_ = 0, tables_ = 0, figures_ = 0, programSection_ = 0;
 };
 
-}  // namespace korvanel::study::report_html
+}  // namespace korvanel::study::report

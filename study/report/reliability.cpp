@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The report's sections of a reliability study: the random inputs, the
 // estimates, FORM, subset simulation, and the charts.
-#include "study/output/report_document.h"
+#include "study/report/report_builder.h"
 
-namespace korvanel::study::report_html {
+namespace korvanel::study::report {
 
 std::string Report::distributionText(const std::string& given) const {
   Distribution d;
@@ -229,4 +229,4 @@ void Report::charts() {
                                    "The results against the parameter on the horizontal axis"})));
 }
 
-}  // namespace korvanel::study::report_html
+}  // namespace korvanel::study::report

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The report's sections of a case: its scope, model, inputs and method, the
 // characteristic and undrained computations.
-#include "study/output/report_document.h"
+#include "study/report/report_builder.h"
 
-namespace korvanel::study::report_html {
+namespace korvanel::study::report {
 
 std::string Report::codeName() const {
   if (!in_.limitStates) return "";
@@ -244,7 +244,7 @@ void Report::characteristicComparison() {
           "The limit pressure and the applied pressure computed on the characteristic values, without partial "
           "factors: the calculator korvanel's computation, with its digits."}));
   if (in_.failure.code != 0) {
-    para(std::string(t({"Il calcolo si interrompe: ", "The computation stops: "})) + reasonText("", in_.failure) + ".", "fail");
+    para(std::string(t({"Il calcolo si interrompe: ", "The computation stops: "})) + reasonText("", in_.failure) + ".", true);
     return;
   }
   const auto n = [](const std::string& v) { return Cell{v, true}; };
@@ -337,7 +337,7 @@ void Report::undrainedComparison() {
     para(std::string(t({"Il calcolo si interrompe (", "The computation stops ("})) + reasonText("", u.failure) +
              t({"): la base non sopporta il carico orizzontale o un dato non \u00e8 valido.",
                 "): the base cannot carry the horizontal load, or an input is not valid."}),
-         "fail");
+         true);
     return;
   }
   const auto n = [](const std::string& v) { return Cell{v, true}; };
@@ -359,4 +359,4 @@ void Report::undrainedComparison() {
           given(in_.input.D) + " = " + pressure(r.QlimIdeal) + " kN/m\u00b2");
 }
 
-}  // namespace korvanel::study::report_html
+}  // namespace korvanel::study::report

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The calculation report of one design: a self-contained HTML document (inline
-// CSS and SVG, no script, nothing fetched from another file or host), in
-// Italian or English, laid out on its own A4 pages. It holds what NTC 2018
+// The calculation report of one design, in Italian or English: one document
+// rendered as a self-contained HTML file laid out on its own A4 pages, or
+// as an editable Office Open XML (DOCX) file. It holds what NTC 2018
 // §6.2.2 and §10.2 and Circolare C10.2 ask of a geotechnical calculation done
 // by software: the geotechnical model and the characteristic values, the
 // method, the actions and combinations, every design value with its formula
@@ -25,6 +25,7 @@
 #include "study/design/project_check.h"
 #include "study/design/seismic.h"
 #include "study/output/language.h"
+#include "study/report/document.h"
 #include "study/reliability/summary.h"
 
 namespace korvanel::study {
@@ -94,6 +95,15 @@ struct ReportInput {
   std::vector<std::pair<std::string, std::string>> fileHashes;  // name, SHA-256
 };
 
-std::string renderReport(const ReportInput& in);
+// The formats a report is written in.
+enum class ReportFormat { kHtml, kDocx };
+
+// The format a report's path asks for: DOCX for a name ending ".docx" in
+// any case, HTML otherwise (standard output included).
+ReportFormat reportFormatFor(const std::string& path);
+
+// The report as a document, and rendered.
+report::Document buildReport(const ReportInput& in);
+std::string renderReport(const ReportInput& in, ReportFormat format = ReportFormat::kHtml);
 
 }  // namespace korvanel::study

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The report's section of the settlements on a layered soil.
-#include "study/output/report_document.h"
+#include "study/report/report_builder.h"
 
-namespace korvanel::study::report_html {
+namespace korvanel::study::report {
 
 void Report::settlements() {
   const SettlementModel& model = *in_.project->settlement;
@@ -192,4 +192,4 @@ void Report::stressProfile(const SettlementModel& model) {
                                         "footing (the settlement check that governs)"})));
 }
 
-}  // namespace korvanel::study::report_html
+}  // namespace korvanel::study::report

@@ -2,9 +2,9 @@
 // The report's closing sections and annexes: the judgement, the program,
 // the warnings, the validation cases, the signature; and the order of them
 // all.
-#include "study/output/report_document.h"
+#include "study/report/report_builder.h"
 
-namespace korvanel::study::report_html {
+namespace korvanel::study::report {
 
 void Report::judgement() {
   section({"Giudizio motivato di accettabilit\u00e0 dei risultati", "Motivated judgement of the acceptability of the results"});
@@ -86,7 +86,7 @@ void Report::judgement() {
   } else {
     para(t({"(Da compilare a cura del progettista: il file di ingresso non riporta il giudizio motivato.)",
             "(To be written by the designer: the input file gives no motivated judgement.)"}));
-    add("<table class=\"sign\"><tr><td></td></tr></table>\n", 34);
+    blankBox();
   }
 }
 
@@ -217,17 +217,54 @@ void Report::validation() {
                          "validated."}) + "</span>"));
 }
 
-void Report::signature() {
-  std::string html = "<div class=\"t\"><p>" + escaped(t({"Il progettista", "The designer"})) +
-                     (in_.engineer.empty() ? "" : ": " + escaped(in_.engineer)) + "</p>\n<table class=\"sign\">\n"
-                     "<colgroup><col style=\"width:50%\"/><col style=\"width:50%\"/></colgroup>\n<tr><th>" +
-                     escaped(t({"Timbro", "Stamp"})) + "</th><th>" + escaped(t({"Firma", "Signature"})) +
-                     "</th></tr>\n<tr><td></td><td></td></tr>\n</table>\n<p>" +
-                     escaped(t({"Luogo e data: ", "Place and date: "})) + "______________________________</p></div>\n";
-  add(std::move(html), 60);
+std::string Report::dateInWords(const std::string& iso) const {
+  static constexpr Text kMonths[] = {
+      {"gennaio", "January"}, {"febbraio", "February"}, {"marzo", "March"},     {"aprile", "April"},
+      {"maggio", "May"},      {"giugno", "June"},       {"luglio", "July"},     {"agosto", "August"},
+      {"settembre", "September"}, {"ottobre", "October"}, {"novembre", "November"}, {"dicembre", "December"}};
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (iso[i] < '0' || iso[i] > '9') return -1;
+      value = value * 10 + (iso[i] - '0');
+    }
+    return value;
+  };
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return iso;
+  const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+  if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31) return iso;
+  const std::string dayText = std::to_string(day) + (day == 1 && italian() ? "\u00b0" : "");
+  return dayText + " " + t(kMonths[month - 1]) + " " + iso.substr(0, 4);
 }
 
-std::string Report::render() {
+void Report::cover() {
+  doc_.language = italian() ? "it" : "en";
+  doc_.title = in_.title;
+  doc_.kind = t({"RELAZIONE DI CALCOLO GEOTECNICA", "GEOTECHNICAL CALCULATION REPORT"});
+  doc_.subtitle = t({"Fondazione superficiale nastriforme: carico limite e verifiche",
+                     "Shallow strip foundation: bearing resistance and checks"});
+  const auto line = [&](const Text& label, const std::string& value) {
+    doc_.cover.emplace_back(t(label), value.empty() ? "\u2013" : value);
+  };
+  line({"Progetto", "Project"}, in_.projectName);
+  line({"Sito", "Site"}, in_.site);
+  line({"Progettista", "Designer"}, in_.engineer);
+  line({"Data", "Date"}, dateInWords(in_.date));
+  line({"Norma", "Code"}, in_.limitStates ? codeName()
+                                          : t({"nessuna: confronto con i valori caratteristici",
+                                               "none: comparison with the characteristic values"}));
+  line({"Codice di calcolo", "Program"}, in_.program + " " + in_.version);
+  doc_.designer = in_.engineer;
+  if (!italian()) {
+    doc_.words = Words{"Table", "Figure", " (continued)", "Contents", "The designer", "Stamp", "Signature",
+                       "Place and date: ", "Page", "of"};
+  }
+}
+
+void Report::signature() { add(BlockKind::kSignature, ""); }
+
+Document Report::build() {
+  cover();
   scope();
   model();
   method();
@@ -249,14 +286,22 @@ std::string Report::render() {
   validation();
   signature();
   // The cross-references to the program's section, now that it is numbered.
-  for (Block& b : blocks_) {
-    for (std::size_t at = b.html.find(kProgramSection); at != std::string::npos; at = b.html.find(kProgramSection, at)) {
-      b.html.replace(at, kProgramSection.size(), std::to_string(programSection_));
+  const std::string number = std::to_string(programSection_);
+  const auto resolve = [&](std::string& text) {
+    for (std::size_t at = text.find(kProgramSection); at != std::string::npos; at = text.find(kProgramSection, at)) {
+      text.replace(at, kProgramSection.size(), number);
+    }
+  };
+  for (Block& b : doc_.blocks) {
+    resolve(b.text);
+    resolve(b.table.caption);
+    resolve(b.table.note);
+    for (std::string& h : b.table.head) resolve(h);
+    for (auto& row : b.table.rows) {
+      for (Cell& c : row) resolve(c.text);
     }
   }
-  return "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"" + std::string(italian() ? "it" : "en") +
-         "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + escaped(in_.title) + "</title>\n<style>" + kStyle +
-         "</style>\n</head>\n<body>\n" + layout() + "</body>\n</html>\n";
+  return std::move(doc_);
 }
 
-}  // namespace korvanel::study::report_html
+}  // namespace korvanel::study::report

@@ -2,9 +2,9 @@
 // The report's sections of a project: the actions and their combinations,
 // the seismic action, the overturning of a wall, the checks of every
 // combination, the weaker layer below.
-#include "study/output/report_document.h"
+#include "study/report/report_builder.h"
 
-namespace korvanel::study::report_html {
+namespace korvanel::study::report {
 
 void Report::weakerLayerFormula(const CombinationResult& r) {
   const WeakerLayerBearing& w = *r.weaker;
@@ -444,4 +444,4 @@ void Report::projectChecks() {
                  " (E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check cannot be made)."})));
 }
 
-}  // namespace korvanel::study::report_html
+}  // namespace korvanel::study::report

@@ -2,9 +2,9 @@
 // The report's checks under a code: each combination's title and its
 // formulas with the numbers substituted (a project's combinations take them
 // too), and the section of the checks of a case.
-#include "study/output/report_document.h"
+#include "study/report/report_builder.h"
 
-namespace korvanel::study::report_html {
+namespace korvanel::study::report {
 
 // The design values and resistances of one combination, with their numbers.
 void Report::combinationFormulas(const CombinationResult& r, const Combination& c, bool project) {
@@ -249,4 +249,4 @@ void Report::checks() {
                  " (E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check cannot be made)."})));
 }
 
-}  // namespace korvanel::study::report_html
+}  // namespace korvanel::study::report

@@ -29,7 +29,7 @@ TEST(InstallScript, TakesEverySetItIsGivenAndListsThemByName) {
   // --list after another option still lists, and names each set.
   const CommandResult list = runCommand({"bash", kScript, "--report", "--list"});
   ASSERT_EQ(list.exitStatus, 0) << list.err;
-  for (const char* set : {"default: ", "--windows: ", "--fuzz: ", "--fresh-root: ", "--report: chromium poppler-utils",
+  for (const char* set : {"default: ", "--windows: ", "--fuzz: ", "--fresh-root: ", "--report: chromium poppler-utils libreoffice-writer-nogui",
                           "--reference: python3-openturns", "--bench: python3-numpy"}) {
     EXPECT_NE(list.out.find(set), std::string::npos) << set << "\n" << list.out;
   }

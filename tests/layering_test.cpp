@@ -46,9 +46,12 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"study/output",
      {"study/output", "study/reliability", "study/project", "study/design", "study/core", "engine", "failuremode", "model", "console",
       "platform", "runtime"}},
+    {"study/report",
+     {"study/report", "study/output", "study/reliability", "study/project", "study/design", "study/core", "engine",
+      "failuremode", "model", "console", "platform", "runtime"}},
     {"study/run", {"study/run", "platform", "runtime"}},
     {"study/app",
-     {"study/app", "study/run", "study/output", "study/reliability", "study/project", "study/design", "study/core", "engine",
+     {"study/app", "study/run", "study/report", "study/output", "study/reliability", "study/project", "study/design", "study/core", "engine",
       "failuremode", "model", "console", "platform", "runtime"}},
 };
 
@@ -102,6 +105,7 @@ TEST(Layering, TheCheckSeesAnIncludeFromAboveInsideTheStudyTool) {
   EXPECT_EQ(violations("study/core", "#include \"app/dialogue.h\"\n").size(), 1u);
   EXPECT_TRUE(violations("study/app", "#include \"study/run/runner.h\"\n#include \"study/output/csv.h\"\n").empty());
   EXPECT_TRUE(violations("study/output", "#include \"study/reliability/reliability.h\"\n").empty());
+  EXPECT_EQ(violations("study/output", "#include \"study/report/document.h\"\n").size(), 1u);
 }
 
 TEST(Layering, NoFileIncludesAFolderAboveItsOwn) {

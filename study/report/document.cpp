@@ -38,13 +38,13 @@ std::string plainOf(const std::string& text) {
   return plain;
 }
 
-std::vector<Run> runsOf(const std::string& text) {
-  std::vector<Run> runs;
-  Run style;  // the style in force, its text empty
+std::vector<TextRun> runsOf(const std::string& text) {
+  std::vector<TextRun> runs;
+  TextRun style;  // the style in force, its text empty
   // The elements open, innermost last: a closing tag ends the innermost.
   std::vector<std::string> open;
   const auto setStyle = [&] {
-    style = Run{};
+    style = TextRun{};
     for (const std::string& e : open) {
       if (e == "sub") style.sub = true;
       if (e == "sup") style.sup = true;
@@ -55,7 +55,7 @@ std::vector<Run> runsOf(const std::string& text) {
     }
   };
   const auto append = [&](char c) {
-    const Run& last = runs.empty() ? style : runs.back();
+    const TextRun& last = runs.empty() ? style : runs.back();
     const bool same = !runs.empty() && last.sub == style.sub && last.sup == style.sup && last.bold == style.bold &&
                       last.code == style.code && last.fails == style.fails;
     if (!same) {

@@ -78,10 +78,10 @@ struct Document {
 std::string plainOf(const std::string& text);
 
 // Inline text cut into runs of one style, as a word processor holds it.
-struct Run {
+struct TextRun {
   std::string text;  // plain, decoded
   bool sub = false, sup = false, bold = false, code = false, fails = false;
 };
-std::vector<Run> runsOf(const std::string& text);
+std::vector<TextRun> runsOf(const std::string& text);
 
 }  // namespace korvanel::study::report

@@ -38,7 +38,7 @@ std::string run(const std::string& plain, const std::string& properties = "") {
 // Inline text as runs, each with its style.
 std::string runs(const std::string& inline_, bool bold = false, bool mono = false) {
   std::string out;
-  for (const Run& r : runsOf(inline_)) {
+  for (const TextRun& r : runsOf(inline_)) {
     std::string properties;
     if (r.code || mono) properties += "<w:rStyle w:val=\"Code\"/>";
     if (r.bold || bold) properties += "<w:b/>";

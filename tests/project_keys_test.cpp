@@ -4,12 +4,14 @@
 // left out and a value of the wrong kind with the file, the line and the key.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "study/design/seismic.h"
 #include "study/project/project.h"
 #include "study/project/project_keys.h"
 
@@ -216,6 +218,60 @@ TEST(ProjectKeys, AKeyNoTableHoldsIsRefused) {
     EXPECT_EQ(message, "p.toml:" + std::to_string(lineOf(file, header, "zzz")) + ": unknown key 'zzz' in " + header)
         << message;
   }
+}
+
+
+// The reference period and the return period of the SLV: V_R = V_N C_U, at
+// least 35 years (NTC 2018 §2.4.3), T_R = -V_R / ln(1 - P_VR) (C3.2.1), by
+// hand: -ln(0.9) = 0.1053605157, -ln(0.95) = 0.0512932944.
+TEST(ProjectKeys, TheSeismicReferencePeriodGivesTheReturnPeriodOrIsRefused) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> keys;
+    double VR, TR;        // expected; TR 0 when refused
+    const char* refusal;  // the message's part when refused
+  };
+  const std::vector<Case> cases = {
+      {{{"VN", "50"}}, 50, 474.5611, ""},
+      {{{"VN", "50"}, {"CU", "1.5"}}, 75, 711.8416, ""},
+      {{{"VN", "10"}, {"CU", "0.7"}}, 35, 332.1928, ""},  // 7 years, raised to 35
+      {{{"VN", "50"}, {"PVR", "0.05"}}, 50, 974.7863, ""},
+      {{{"CU", "1"}}, 0, 0, "seismic.CU: give the nominal life VN (years) with it"},
+      {{{"PVR", "0.1"}}, 0, 0, "seismic.PVR: give the nominal life VN"},
+      {{{"VN", "0"}}, 0, 0, "seismic.VN: the nominal life in years, 0 < VN <= 10000"},
+      {{{"VN", "20000"}}, 0, 0, "seismic.VN:"},
+      {{{"VN", "50"}, {"CU", "1.2"}}, 0, 0, "seismic.CU: 0.7, 1, 1.5 or 2"},
+      {{{"VN", "50"}, {"PVR", "1"}}, 0, 0, "seismic.PVR: a probability, 0 < PVR < 1"},
+      {{{"VN", "50"}, {"PVR", "0"}}, 0, 0, "seismic.PVR:"},
+  };
+  for (const bool site : {true, false}) {
+    for (const Case& c : cases) {
+      File file = withLoads(site);
+      for (Table& t : file) {
+        if (t.header == "[seismic]") t.keys.insert(t.keys.end(), c.keys.begin(), c.keys.end());
+      }
+      SCOPED_TRACE(text(file));
+      Project project;
+      std::string message;
+      const bool read = readProjectText("p.toml", text(file), project, message);
+      if (c.TR == 0) {
+        EXPECT_FALSE(read);
+        EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+        EXPECT_EQ(message.rfind("p.toml:", 0), 0u) << message;
+        continue;
+      }
+      ASSERT_TRUE(read) << message;
+      const SeismicCoefficients k = seismicCoefficients(*project.seismic);
+      ASSERT_TRUE(k.TR.has_value());
+      EXPECT_EQ(*k.VR, c.VR);
+      EXPECT_NEAR(*k.TR, c.TR, 1e-4);
+      EXPECT_NEAR(*k.TR, -c.VR / std::log(1 - *k.PVR), 1e-9 * c.TR);
+    }
+  }
+  // Without V_N there is no return period to report.
+  Project project;
+  std::string message;
+  ASSERT_TRUE(readProjectText("p.toml", text(withLoads(true)), project, message)) << message;
+  EXPECT_FALSE(seismicCoefficients(*project.seismic).TR.has_value());
 }
 
 }  // namespace

@@ -338,7 +338,8 @@ TEST(ProjectRun, TheReportHasTheLoadCasesTheCombinationsAndTheSeismicSection) {
     // The load cases, every combination with its factors, and the site's
     // coefficients.
     for (const char* text : {"<td>office</td><td>Q</td><td>B</td>", "G1=1.3 G2=1.5 office=1.05 wind=1.5 E=0",
-                             "<td>S<sub>S</sub></td><td class=\"n\">1.340</td><td>NTC 2018 Tab. 3.2.IV</td>",
+                             "S<sub>S</sub> = 1.70 \u2212 0.60 F<sub>0</sub> a<sub>g</sub> / g = 1.70 \u2212 0.60 \u00b7 2.4 \u00b7 0.25",
+                             "</td><td class=\"n\">1.340</td><td>NTC 2018 \u00a73.2.3.2.1, Tab. 3.2.IV</td>",
                              "0.1273", "0.9165"}) {
       EXPECT_NE(report.find(text), std::string::npos) << language << ": " << text;
     }
@@ -738,7 +739,7 @@ TEST(ProjectRun, TheBaseOfARetainingWall) {
   const std::string html = dir / "wall.html";
   ASSERT_EQ(study({"check", wall, "--report", html}).exitStatus, 0);
   const std::string report = readFile(html);
-  for (const char* text : {"Tab. 6.5.I: carico limite 1,4, scorrimento 1,1, ribaltamento 1,15", "Ribaltamento (EQU)",
+  for (const char* text : {"Tab. 6.5.I: carico limite 1.4, scorrimento 1.1, ribaltamento 1.15", "Ribaltamento (EQU)",
                            "non \u00e8 verificata da questo programma", "<td class=\"n\">0.425</td>"}) {
     EXPECT_NE(report.find(text), std::string::npos) << text;
   }
@@ -871,7 +872,7 @@ TEST(ProjectRun, AClayWithItsUndrainedModulusSettlesAtOnceToo) {
     EXPECT_NEAR(number(t.at(i, "s_immediate")), expected, 1e-12) << t.at(i, "method");
   }
   EXPECT_EQ(rows, 2);
-  EXPECT_NE(readFile(dir / "r.html").find("0,75 / E<sub>u</sub>"), std::string::npos);
+  EXPECT_NE(readFile(dir / "r.html").find("0.75 / E<sub>u</sub>"), std::string::npos);
   // Without E_u the report says the clays' undrained settlement is left out;
   // a coarse layer has no E_u.
   const std::string without = dir.write("w.toml", edited(project, "E_u = 10000\n", ""));

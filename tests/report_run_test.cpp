@@ -155,6 +155,15 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
     const std::string own = reportOwnText(m.html);
     for (const std::string& word : kEnglishWords) EXPECT_FALSE(hasWord(own, word)) << word;
     for (const std::string& raw : kProgramStrings) EXPECT_EQ(m.html.find(raw), std::string::npos) << raw;
+    // One decimal separator, the point, in the text as in the tables: no
+    // digit, comma, digit anywhere the report writes.
+    const std::string ownText = reportText(own);
+    for (std::size_t c = ownText.find(','); c != std::string::npos; c = ownText.find(',', c + 1)) {
+      const bool decimalComma = c > 0 && c + 1 < ownText.size() && std::isdigit(static_cast<unsigned char>(ownText[c - 1])) &&
+                                std::isdigit(static_cast<unsigned char>(ownText[c + 1]));
+      EXPECT_FALSE(decimalComma) << ownText.substr(c < 40 ? 0 : c - 40, 80);
+    }
+    EXPECT_NE(compactText(ownText).find("Inumerisonoscritticonilpuntocomeseparatoredecimale"), std::string::npos);
     const std::string compact = compactText(reportText(m.html));
     // Cover and contents, the judgement, the program's identity, the signature.
     for (const char* part : {"RELAZIONEDICALCOLOGEOTECNICA", "Indice", "Giudiziomotivatodiaccettabilit\u00e0",
@@ -286,6 +295,24 @@ TEST(Report, EachCombinationsLimitPressureComesFromItsPrintedFactors) {
     EXPECT_NEAR(q * nq + 0.5 * 2 * 18.5 * ng, ideal, 2e-3 * ideal) << line;
     EXPECT_NEAR(q * nq * iq + 0.5 * 1.8 * 18.5 * ng * ig, load, 2e-3 * load) << line;
     EXPECT_NEAR(q * nq * iq * bq + 0.5 * 1.8 * 18.5 * ng * ig * bg, ground, 2e-3 * ground) << line;
+    // The failure mechanism on the design angle (printed before the factors),
+    // c = 0: I_r scales with 1 / tan phi_d from the calculator's 358.25 at
+    // 32 degrees, I_r,crit = 1/2 exp(3.3 cot(45 - phi_d / 2)) for a strip.
+    const std::size_t name = m.html.rfind("atan(tan 32\u00b0 / ", from);
+    ASSERT_NE(name, std::string::npos);
+    std::size_t cursor = name;
+    const double phi = std::stod(between(m.html, ") = ", "\u00b0", cursor)) * M_PI / 180;
+    const std::size_t rigidity = m.html.find("<p class=\"f\">I<sub>r</sub> = ", from);
+    ASSERT_NE(rigidity, std::string::npos);
+    const std::string mode = m.html.substr(rigidity, m.html.find("</p>", rigidity) - rigidity);
+    cursor = 0;
+    const double ir = std::stod(between(mode, "I<sub>r</sub> = ", " ", cursor));
+    cursor = 0;
+    const double irCrit = std::stod(between(mode, "I<sub>r,crit</sub> = ", ":", cursor));
+    EXPECT_NEAR(ir, 358.25 * std::tan(32 * M_PI / 180) / std::tan(phi), 1e-3 * ir) << mode;
+    EXPECT_NEAR(irCrit, 0.5 * std::exp(3.3 / std::tan(M_PI / 4 - phi / 2)), 2e-3 * irCrit) << mode;
+    EXPECT_NE(mode.find(ir > irCrit ? "&gt; I<sub>r,crit</sub>" : "\u2264 I<sub>r,crit</sub>"), std::string::npos);
+    EXPECT_NE(mode.find(ir > irCrit ? "rottura generale" : "rottura locale"), std::string::npos) << mode;
     ++checked;
   }
   EXPECT_GT(checked, 1);

@@ -171,10 +171,10 @@ TEST(StudyVerdicts, UndrainedSlidingIsCappedUnlessTheInterfaceIsSealed) {
     const CommandResult r = study(args);
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string html = readFile(dir / "r.html");
-    EXPECT_EQ(html.find("R<sub>h,d</sub> \u2264 0,4 V<sub>fav,d</sub>, poich\u00e9 acqua o aria possono raggiungere") !=
+    EXPECT_EQ(html.find("R<sub>h,d</sub> \u2264 0.4 V<sub>fav,d</sub>, poich\u00e9 acqua o aria possono raggiungere") !=
                   std::string::npos,
               gap);
-    EXPECT_EQ(html.find("senza il limite 0,4 V<sub>fav,d</sub>") != std::string::npos, !gap);
+    EXPECT_EQ(html.find("senza il limite 0.4 V<sub>fav,d</sub>") != std::string::npos, !gap);
   }
 }
 

@@ -157,6 +157,8 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   if (!svg.empty()) in.chartSvg = svg;
   in.program = kProgram;
   in.version = kVersion;
+  in.producer = kProducer;
+  in.producerAddress = kProducerAddress;
 #if defined(_WIN32)
   in.platform = "Windows x86-64, g++ (MinGW-w64) " __VERSION__;
 #else

@@ -8,6 +8,10 @@
 //   a_max = S_S S_T a_g (§7.11.3.5.2, eq. 7.11.3);
 //   k_h = beta_s a_max / g, k_v = 0.5 k_h (eq. 7.11.3, 7.11.4), with beta_s
 //     of Tab. 7.11.I at the SLV (0.38) unless the file gives it;
+//   the reference period V_R = V_N C_U, at least 35 years (§2.4.3), and the
+//     return period T_R = -V_R / ln(1 - P_VR) of the SLV (P_VR = 10 %,
+//     Tab. 3.2.I; Circolare 2019 C3.2.1), reported beside the hazard values
+//     that the file gives for it;
 //   resistances of spread foundations under the seismic action, Tab. 7.11.II:
 //     gamma_R = 2.3 (bearing), 1.1 (sliding), on the characteristic soil
 //     parameters (M1, §7.11.1).
@@ -30,15 +34,30 @@ struct SeismicSite {
   std::string topography;                // "T1" to "T4"
   std::optional<double> betaS;
   std::optional<double> kh, kv;  // given directly, instead of the site
+  // The nominal life V_N (years), the class coefficient C_U and the
+  // probability of exceedance P_VR in V_R, for the report.
+  std::optional<double> VN, CU, PVR;
 };
 
 struct SeismicCoefficients {
   bool fromSite = false;  // computed from a_g and the categories
   double SS = 1, ST = 1, amax = 0, betaS = 0;
   double kh = 0, kv = 0;
+  // With V_N: V_R (years), P_VR and T_R (years).
+  std::optional<double> VR, PVR, TR;
 };
 
 inline constexpr double kBetaSlv = 0.38;  // NTC 2018 Tab. 7.11.I, SLV
+inline constexpr double kPvrSlv = 0.10;   // NTC 2018 Tab. 3.2.I, SLV
+inline constexpr double kLeastReferencePeriod = 35;  // years, NTC 2018 §2.4.3
+// The class coefficients C_U of NTC 2018 Tab. 2.4.II (classes I to IV).
+inline constexpr double kClassCoefficients[] = {0.7, 1.0, 1.5, 2.0};
+
+// A row of Tab. 3.2.IV: S_S = a - b F0 a_g/g within [lower, upper].
+struct AmplificationRow {
+  long double a, b, lower, upper;
+};
+std::optional<AmplificationRow> stratigraphicRow(std::string_view subsoil);
 inline constexpr ResistanceFactors kSeismicResistance{2.3, 1.1};  // NTC 2018 Tab. 7.11.II
 // The base of a retaining wall under SLV (NTC 2018 Tab. 7.11.III).
 inline constexpr ResistanceFactors kSeismicWallResistance{1.2, 1.0};

@@ -233,6 +233,26 @@ void readSeismic(Reader& r, const toml::table& root, Project& p) {
     }
   }
   if (s.kv && (!(*s.kv >= 0) || *s.kv >= 1)) return r.refuse(r.line(*seismic->get("kv")), "seismic.kv: 0 <= kv < 1");
+  // The reference period and the return period the hazard values are for,
+  // reported beside them.
+  s.VN = r.number(*seismic, "seismic", "VN", false);
+  s.CU = r.number(*seismic, "seismic", "CU", false);
+  s.PVR = r.number(*seismic, "seismic", "PVR", false);
+  if (r.failed()) return;
+  if (!s.VN && (s.CU || s.PVR)) {
+    return r.refuse(r.line(*seismic->get(s.CU ? "CU" : "PVR")),
+                    std::string("seismic.") + (s.CU ? "CU" : "PVR") + ": give the nominal life VN (years) with it");
+  }
+  if (s.VN && (!(*s.VN > 0) || *s.VN > 10000)) {
+    return r.refuse(r.line(*seismic->get("VN")), "seismic.VN: the nominal life in years, 0 < VN <= 10000");
+  }
+  if (s.CU && std::find(std::begin(kClassCoefficients), std::end(kClassCoefficients), *s.CU) ==
+                  std::end(kClassCoefficients)) {
+    return r.refuse(r.line(*seismic->get("CU")), "seismic.CU: 0.7, 1, 1.5 or 2 (classes I to IV, NTC 2018 Tab. 2.4.II)");
+  }
+  if (s.PVR && (!(*s.PVR > 0) || *s.PVR >= 1)) {
+    return r.refuse(r.line(*seismic->get("PVR")), "seismic.PVR: a probability, 0 < PVR < 1");
+  }
   p.seismic = s;
 }
 

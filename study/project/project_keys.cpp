@@ -122,6 +122,14 @@ takes them ("G1=0.7,Q=0.3").)"},
     {"seismic", false, {{"kh", KeyKind::kNumber, KeyNeed::kOptional}, {"kv", KeyKind::kNumber, KeyNeed::kOptional}},
      R"(the seismic coefficients given directly, instead of the site (kv default
 0.5 kh).)"},
+    {"seismic", false, {{"VN", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(the nominal life V_N in years (NTC 2018 \(sc2.4.1): with it the report gives
+V_R = V_N C_U (at least 35 years) and the return period
+T_R = \-V_R / ln(1 \- P_VR) that ag, F0 and Tc_star are for.)"},
+    {"seismic", false, {{"CU", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(the class coefficient C_U: 0.7, 1, 1.5 or 2 (Tab.\& 2.4.II; default 1).)"},
+    {"seismic", false, {{"PVR", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(the probability of exceedance in V_R (default 0.10, the SLV of Tab.\& 3.2.I).)"},
     {"check", false, {{"code", KeyKind::kText, KeyNeed::kOptional}},
      R"(ntc2018, ec7-da1, ec7-da2 or ec7-da3.)"},
     {"check", false, {{"factors", KeyKind::kText, KeyNeed::kOptional}},

@@ -24,7 +24,7 @@ void Report::judgement() {
     const double program = in_.idealLimit->value;
     const double estimate = terzaghiEstimate(in_.input, undrained ? std::optional<double>(in_.idealLimit->cu) : std::nullopt);
     const double ratio = program / estimate;
-    tab.rows.push_back({{undrained ? t({"Q<sub>lim</sub> in condizioni ideali, non drenata (Terzaghi: 5,7 "
+    tab.rows.push_back({{undrained ? t({"Q<sub>lim</sub> in condizioni ideali, non drenata (Terzaghi: 5.7 "
                                         "c<sub>u</sub> + q) [kN/m\u00b2]",
                                         "ideal Q<sub>lim</sub>, undrained (Terzaghi: 5.7 c<sub>u</sub> + q) [kN/m\u00b2]"})
                                    : t({"Q<sub>lim</sub> in condizioni ideali (stima di tipo Terzaghi) [kN/m\u00b2]",
@@ -37,12 +37,17 @@ void Report::judgement() {
     if (r.checked) highest = std::max(highest, r.utilisation());
   }
   if (highest >= 0 && std::isfinite(highest)) {
-    tab.rows.push_back({{t({"Coefficiente di sfruttamento massimo U<sub>max</sub> (atteso tra 0,1 e 1 per una fondazione "
+    tab.rows.push_back({{t({"Coefficiente di sfruttamento massimo U<sub>max</sub> (atteso tra 0.1 e 1 per una fondazione "
                             "dimensionata e verificata)",
                             "Highest utilisation U<sub>max</sub> (expected between 0.1 and 1 for a footing sized and "
                             "passing)"})},
                         {factor(highest), true}, {"0.1 \u2013 1", true}, {"\u2013", true},
-                        judged(kHighestUtilisation.holds(highest))});
+                        // Above 1 the checks do not pass: the judgement says so, as
+                        // their section does, rather than leave it to be examined.
+                        highest > 1 ? Cell{verdict(false)}
+                                    : highest < 0.1 ? Cell{escaped(t({"da esaminare (fondazione sovradimensionata)",
+                                                                      "to be examined (footing oversized)"}))}
+                                                    : judged(true)});
   }
   if (!in_.project && in_.limitStates && in_.failure.code == 0 && highest >= 0 && std::isfinite(highest)) {
     const double characteristic = in_.results.Qese / lowestLimit(in_.results);
@@ -61,20 +66,20 @@ void Report::judgement() {
       const bool within = betasAgree(mc, e.betaLow, e.betaHigh, form);
       const bool weighted = in_.reliability->method == SamplingMethod::kImportance;
       tab.rows.push_back({{weighted ? t({"\u03b2 per campionamento per importanza e \u03b2 FORM (coerenti se FORM cade "
-                                         "nell'intervallo al 95% o |\u0394\u03b2| \u2264 0,3)",
+                                         "nell'intervallo al 95% o |\u0394\u03b2| \u2264 0.3)",
                                          "\u03b2 by importance sampling and by FORM (consistent when FORM falls in the "
                                          "95% interval or |\u0394\u03b2| \u2264 0.3)"})
                                     : t({"\u03b2 Monte Carlo e \u03b2 FORM (coerenti se FORM cade nell'intervallo al 95% o "
-                                         "|\u0394\u03b2| \u2264 0,3)",
+                                         "|\u0394\u03b2| \u2264 0.3)",
                                          "\u03b2 by Monte Carlo and by FORM (consistent when FORM falls in the 95% "
                                          "interval or |\u0394\u03b2| \u2264 0.3)"})},
                           {fixed4(mc), true}, {fixed4(form), true}, {fixed4(mc - form), true}, judged(within)});
     }
   }
   tab.note = t({"Rapporto = programma / stima. La stima di tipo Terzaghi usa i fattori di Terzaghi (1943) per N<sub>q</sub> "
-                "e N<sub>c</sub>, N<sub>\u03b3</sub> = 1,5 (N<sub>q</sub> \u2212 1) tan \u03c6 (Brinch Hansen, 1970) e "
+                "e N<sub>c</sub>, N<sub>\u03b3</sub> = 1.5 (N<sub>q</sub> \u2212 1) tan \u03c6 (Brinch Hansen, 1970) e "
                 "il peso di volume immerso se la falda \u00e8 entro B dal piano di posa: ci si attende un rapporto tra "
-                "0,5 e 2.",
+                "0.5 e 2.",
                 "Ratio = program / estimate. The Terzaghi-type estimate takes Terzaghi's (1943) N<sub>q</sub> and "
                 "N<sub>c</sub>, N<sub>\u03b3</sub> = 1.5 (N<sub>q</sub> \u2212 1) tan \u03c6 (Brinch Hansen, 1970) and "
                 "the submerged unit weight when the water table is within B of the base: a ratio between 0.5 and 2 "
@@ -99,7 +104,12 @@ void Report::program() {
   tab.head = {escaped(t({"Voce", "Item"})), escaped(t({"Valore", "Value"}))};
   tab.rows = {
       {{escaped(t({"Nome e versione", "Name and version"}))}, {escaped(in_.program + " " + in_.version)}},
-      {{escaped(t({"Produttore", "Producer"}))}, {escaped(t({"i manutentori del progetto korvanel", "the korvanel maintainers"}))}},
+      {{escaped(t({"Produttore", "Producer"}))},
+       {escaped(in_.producer) + ", " +
+        (in_.producerAddress.empty()
+             ? escaped(t({"indirizzo non indicato da chi ha compilato il programma (KORVANEL_PRODUCER_ADDRESS)",
+                          "address not given by whoever built the program (KORVANEL_PRODUCER_ADDRESS)"}))
+             : escaped(in_.producerAddress))}},
       {{escaped(t({"Licenza", "Licence"}))},
        {escaped(t({"Apache License 2.0 (codice sorgente disponibile)", "Apache License 2.0 (source code available)"}))}},
       {{escaped(t({"Documentazione", "Documentation"}))},

@@ -60,7 +60,11 @@ void Report::scope() {
   if (in_.reliability) text += t({", con un'analisi di affidabilit\u00e0", ", with a reliability analysis"});
   text += t({". I calcoli sono eseguiti con il codice di calcolo identificato al \u00a7", ". The computations are made "
              "by the program identified in \u00a7"});
-  para(escaped(text) + std::string(kProgramSection) + ".");
+  para(escaped(text) + std::string(kProgramSection) + "." +
+       t({" I numeri sono scritti con il punto come separatore decimale in tutta la relazione, come nelle tabelle, "
+          "nei file CSV e nel rapporto del programma di calcolo.",
+          " Numbers are written with the decimal point throughout, as in the tables, the CSV files and the "
+          "calculator's report."}));
   std::vector<std::string> refs;
   if (ntc()) {
     refs.push_back(t({"D.M. 17 gennaio 2018, Aggiornamento delle \u00abNorme tecniche per le costruzioni\u00bb "
@@ -198,6 +202,20 @@ void Report::method() {
   formula(std::string("Q<sub>lim,min</sub> = min(Q<sub>lim</sub>) ") +
           t({"dei tre valori; pressione applicata Q<sub>ese</sub> = V / B", "of the three; applied pressure "
              "Q<sub>ese</sub> = V / B"}));
+  para(t({"Fattori di profondit\u00e0 omessi (d<sub>q</sub> = d<sub>c</sub> = d<sub>\u03b3</sub> = 1), a favore di "
+          "sicurezza: il terreno sopra il piano di posa agisce soltanto come sovraccarico q, senza la sua resistenza "
+          "al taglio.",
+          "Depth factors omitted (d<sub>q</sub> = d<sub>c</sub> = d<sub>\u03b3</sub> = 1), on the safe side: the soil "
+          "above the base acts only as the surcharge q, without its shear strength."}));
+  if (in_.limitStates) {
+    para(t({"Scorrimento sul piano di posa: in condizioni drenate la sola resistenza per attrito V<sub>d</sub> "
+            "tan(k \u03c6<sub>d</sub>), trascurate la coesione efficace e l'adesione alla base; in condizioni non "
+            "drenate l'adesione c<sub>u,d</sub> B\u2033. La resistenza passiva del terreno sul fronte della fondazione "
+            "\u00e8 trascurata in ogni caso, a favore di sicurezza.",
+            "Sliding on the base: drained, the friction V<sub>d</sub> tan(k \u03c6<sub>d</sub>) alone, the effective "
+            "cohesion and the adhesion of the base neglected; undrained, the adhesion c<sub>u,d</sub> B\u2033. The "
+            "passive resistance of the soil in front of the footing is neglected in every case, on the safe side."}));
+  }
   para(t({"Meccanismo di rottura (indice di rigidezza di Vesi\u0107), con le tensioni efficaci alla profondit\u00e0 D + "
           "B/2:",
           "Failure mechanism (Vesi\u0107's rigidity index), with the effective stresses at the depth D + B/2:"}));

@@ -56,6 +56,17 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
     factors += "; Q<sub>lim,d</sub> = min(" + pressure(ideal) + ", " + pressure(load) + ", " + pressure(ground) +
                ") = " + pressure(*r.QlimD) + " kN/m\u00b2";
     formula(factors);
+    // The failure mechanism on the design parameters, as the method section
+    // defines it: general shear is what the formulas assume.
+    if (r.analysis == Analysis::kDrained && f.IrCrit > 0) {
+      formula("I<sub>r</sub> = " + pressure(f.Ir) + (f.Ir > f.IrCrit ? " &gt; " : " \u2264 ") + "I<sub>r,crit</sub> = " +
+              pressure(f.IrCrit) + ": " +
+              (f.Ir > f.IrCrit ? t({"rottura generale, come le formule assumono", "general shear, as the formulas assume"})
+                               : t({"rottura locale o per punzonamento: il carico limite di rottura generale non "
+                                    "\u00e8 a favore di sicurezza",
+                                    "local or punching shear: the general-shear limit pressure is not on the safe "
+                                    "side"})));
+    }
   }
   if (r.QlimD && r.RvD && r.Uv) {
     bearing += "R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub> = " + pressure(*r.QlimD) + " \u00b7 " +
@@ -233,11 +244,11 @@ void Report::checks() {
   for (const CombinationResult& r : in_.combinations) combinationFormulas(r, r.combination, false);
   if (in_.undrained) {
     para(o.interfaceGap
-             ? t({"Scorrimento in condizioni non drenate: R<sub>h,d</sub> \u2264 0,4 V<sub>fav,d</sub>, poich\u00e9 acqua "
+             ? t({"Scorrimento in condizioni non drenate: R<sub>h,d</sub> \u2264 0.4 V<sub>fav,d</sub>, poich\u00e9 acqua "
                   "o aria possono raggiungere il contatto fondazione-terreno.",
                   "Undrained sliding: R<sub>h,d</sub> \u2264 0.4 V<sub>fav,d</sub>, as water or air can reach the "
                   "interface."})
-             : t({"Scorrimento in condizioni non drenate senza il limite 0,4 V<sub>fav,d</sub>: acqua e aria non "
+             : t({"Scorrimento in condizioni non drenate senza il limite 0.4 V<sub>fav,d</sub>: acqua e aria non "
                   "raggiungono il contatto fondazione-terreno.",
                   "Undrained sliding without the limit 0.4 V<sub>fav,d</sub>: no water or air reaches the interface."}));
   }

@@ -49,7 +49,7 @@ th { background: #e8e8e8; }
 td.n { text-align: right; font-family: "DejaVu Sans Mono", monospace; }
 table.s { font-size: 7.5pt; line-height: 3.4mm; }
 table.s th, table.s td { padding: 0.3mm 1mm; }
-code { font-family: "DejaVu Sans Mono", monospace; font-size: 8.5pt; overflow-wrap: anywhere; }
+code { font-family: "DejaVu Sans Mono", monospace; font-size: 8.5pt; overflow-wrap: break-word; }
 .pass { font-weight: bold; }
 .fail { font-weight: bold; text-decoration: underline; }
 figure { margin: 2mm 0; break-inside: avoid; }

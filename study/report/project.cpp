@@ -137,7 +137,7 @@ void Report::actions() {
   for (const LoadCase& l : p.loads) {
     const bool variable = l.kind == LoadKind::kQ;
     loads.rows.push_back({{escaped(loadLabel(l))}, {escaped(std::string(loadKindName(l.kind)))},
-                          {variable ? escaped(l.category) : "\u2013"}, {given(l.V), true}, {given(l.H), true},
+                          {variable ? escaped(categoryName(l.category)) : "\u2013"}, {given(l.V), true}, {given(l.H), true},
                           {given(l.M), true},
                           {variable ? given(l.psi.psi0) + " / " + given(l.psi.psi1) + " / " + given(l.psi.psi2)
                                     : "\u2013",
@@ -231,14 +231,69 @@ void Report::seismic() {
     site.rows.push_back({{"T*<sub>C</sub> [s]"}, {given(*s.TcStar), true}, {escaped(t({"pericolosit\u00e0 del sito", "site hazard"}))}});
     site.rows.push_back({{escaped(t({"Categoria di sottosuolo", "Subsoil category"}))}, {escaped(s.subsoil)}, {"NTC 2018 \u00a73.2.2"}});
     site.rows.push_back({{escaped(t({"Categoria topografica", "Topographic category"}))}, {escaped(s.topography)}, {"NTC 2018 \u00a73.2.2"}});
-    site.rows.push_back({{"S<sub>S</sub>"}, {factor(k.SS), true}, {"NTC 2018 Tab. 3.2.IV"}});
+    // S_S with the numbers of its category's formula and bounds.
+    std::string ss = "S<sub>S</sub>";
+    if (const std::optional<AmplificationRow> row = stratigraphicRow(s.subsoil)) {
+      const auto two = [](long double v) { return formatReal(static_cast<double>(v), 0, 2); };
+      if (row->b == 0) {
+        ss += " = " + two(row->a);
+      } else {
+        ss += " = " + two(row->a) + " \u2212 " + two(row->b) + " F<sub>0</sub> a<sub>g</sub> / g = " + two(row->a) +
+              " \u2212 " + two(row->b) + " \u00b7 " + given(*s.F0) + " \u00b7 " + given(*s.ag) + ", " +
+              t({"entro ", "within "}) + two(row->lower) + " \u2264 S<sub>S</sub> \u2264 " + two(row->upper);
+      }
+    }
+    site.rows.push_back({{ss}, {factor(k.SS), true}, {"NTC 2018 \u00a73.2.3.2.1, Tab. 3.2.IV"}});
     site.rows.push_back({{"S<sub>T</sub>"}, {factor(k.ST), true}, {"NTC 2018 Tab. 3.2.V"}});
-    site.rows.push_back({{"a<sub>max</sub> / g = S<sub>S</sub> S<sub>T</sub> a<sub>g</sub> / g"}, {factor(k.amax), true}, {"NTC 2018 \u00a77.11.3.5.2"}});
-    site.rows.push_back({{"\u03b2<sub>s</sub>"}, {given(k.betaS), true}, {"NTC 2018 Tab. 7.11.I"}});
+    site.rows.push_back({{"a<sub>max</sub> / g = S<sub>S</sub> S<sub>T</sub> a<sub>g</sub> / g"}, {factor(k.amax), true},
+                         {"NTC 2018 \u00a73.2.3.2.1, \u00a77.11.3.5.2"}});
+    site.rows.push_back({{"\u03b2<sub>s</sub>"}, {given(k.betaS), true},
+                         {escaped(s.betaS ? t({"dal file di progetto", "from the project file"})
+                                          : t({"NTC 2018 Tab. 7.11.I (SLV), per analogia: vedi la nota",
+                                               "NTC 2018 Tab. 7.11.I (SLV), by analogy: see the note"}))}});
   }
-  site.rows.push_back({{"k<sub>h</sub> = \u03b2<sub>s</sub> a<sub>max</sub> / g"}, {given(k.kh), true}, {"NTC 2018 \u00a77.11.3.5.2"}});
-  site.rows.push_back({{"k<sub>v</sub> = \u00b1 0,5 k<sub>h</sub>"}, {given(k.kv), true},
-                       {escaped(t({"riportato; i fattori cinematici non lo usano", "reported; the kinematic factors do not use it"}))}});
+  // The reference period and the return period the hazard values are for.
+  if (k.TR && p.site) {
+    const SeismicSite& s = *p.site;
+    site.rows.push_back({{"V<sub>N</sub> [" + std::string(t({"anni", "years"})) + "]"}, {given(*s.VN), true},
+                         {"NTC 2018 \u00a72.4.1, Tab. 2.4.I"}});
+    site.rows.push_back({{"C<sub>U</sub>"}, {given(s.CU ? *s.CU : 1.0), true},
+                         {escaped(s.CU ? std::string("NTC 2018 \u00a72.4.2, Tab. 2.4.II")
+                                       : std::string(t({"NTC 2018 Tab. 2.4.II (classe II, non indicata nel file)",
+                                                        "NTC 2018 Tab. 2.4.II (class II, not given in the file)"})))}});
+    site.rows.push_back({{"V<sub>R</sub> = V<sub>N</sub> C<sub>U</sub> [" + std::string(t({"anni", "years"})) + "]"},
+                         {given(*k.VR), true},
+                         {escaped(t({"NTC 2018 \u00a72.4.3 (almeno 35 anni)", "NTC 2018 \u00a72.4.3 (at least 35 years)"}))}});
+    site.rows.push_back({{"P<sub>VR</sub>"}, {given(*k.PVR), true},
+                         {escaped(s.PVR ? t({"dal file di progetto", "from the project file"})
+                                        : std::string("NTC 2018 Tab. 3.2.I (SLV)"))}});
+    site.rows.push_back({{"T<sub>R</sub> = \u2212V<sub>R</sub> / ln(1 \u2212 P<sub>VR</sub>) [" +
+                          std::string(t({"anni", "years"})) + "]"},
+                         {formatReal(*k.TR, 0, 1), true}, {"NTC 2018 \u00a73.2.1, Circolare 2019 C3.2.1"}});
+  }
+  site.rows.push_back({{"k<sub>h</sub> = \u03b2<sub>s</sub> a<sub>max</sub> / g"}, {given(k.kh), true},
+                       {k.fromSite ? "NTC 2018 \u00a77.11.3.5.2 (eq. 7.11.3), Circolare 2019 C7.11.5.3.1"
+                                   : escaped(t({"dal file di progetto", "from the project file"}))}});
+  site.rows.push_back({{"k<sub>v</sub> = \u00b1 0.5 k<sub>h</sub>"}, {given(k.kv), true},
+                       {t({"non impiegato: i fattori cinematici dipendono dal solo k<sub>h</sub>",
+                           "not used: the kinematic factors depend on k<sub>h</sub> alone"})}});
+  if (k.fromSite) {
+    site.note = t({"\u03b2<sub>s</sub>: le NTC 2018 non danno un coefficiente di riduzione per l'effetto cinematico sulle "
+                   "fondazioni superficiali (\u00a77.11.5.3.1); si adotta per analogia quello dei pendii, Tab. 7.11.I "
+                   "(\u00a77.11.3.5.2: 0.38 allo SLV). La scelta "
+                   "cautelativa \u00e8 \u03b2<sub>s</sub> = 1, k<sub>h</sub> = a<sub>max</sub> / g "
+                   "([seismic] beta_s = 1).",
+                   "\u03b2<sub>s</sub>: NTC 2018 gives no reduction coefficient for the kinematic effect on shallow "
+                   "foundations (\u00a77.11.5.3.1); the slopes' coefficient of Tab. 7.11.I is taken by analogy "
+                   "(\u00a77.11.3.5.2: 0.38 at the SLV). The cautious choice "
+                   "is \u03b2<sub>s</sub> = 1, k<sub>h</sub> = a<sub>max</sub> / g ([seismic] beta_s = 1)."});
+    if (!k.TR) {
+      site.note += t({" V<sub>N</sub> e C<sub>U</sub> non sono indicati ([seismic] VN, CU): a<sub>g</sub>, F<sub>0</sub> e "
+                      "T*<sub>C</sub> sono assunti come dati per il periodo di ritorno dello SLV.",
+                      " V<sub>N</sub> and C<sub>U</sub> are not given ([seismic] VN, CU): a<sub>g</sub>, F<sub>0</sub> "
+                      "and T*<sub>C</sub> are taken as given for the SLV's return period."});
+    }
+  }
   table(site);
   const bool wall = in_.limitStates && in_.limitStates->overturning;
   para(std::string(t({"Effetto inerziale: l'inclinazione e l'eccentricit\u00e0 del carico della combinazione sismica. "
@@ -279,11 +334,11 @@ void Report::overturning() {
   para(std::string(ntc() ? t({"Ribaltamento della fondazione attorno a ciascuno spigolo (NTC 2018 \u00a76.5.3.1.1, "
                              "Tab. 2.6.I colonna EQU): il momento di ciascuna azione attorno allo spigolo, s M \u2212 V "
                              "B/2, \u00e8 ribaltante se positivo e stabilizzante se negativo; le azioni permanenti con "
-                             "\u03b3<sub>G1</sub> 1,1 / 0,9 e \u03b3<sub>G2</sub> 1,5 / 0,8 (le azioni di una stessa "
-                             "sorgente insieme), le variabili ribaltanti con 1,5 (principale) o 1,5 \u03c8<sub>0</sub>, "
+                             "\u03b3<sub>G1</sub> 1.1 / 0.9 e \u03b3<sub>G2</sub> 1.5 / 0.8 (le azioni di una stessa "
+                             "sorgente insieme), le variabili ribaltanti con 1.5 (principale) o 1.5 \u03c8<sub>0</sub>, "
                              "quelle stabilizzanti escluse; SLV con coefficienti 1, E nei due versi, \u03c8<sub>2</sub> "
                              "Q. U<sub>o</sub> = M<sub>dst,d</sub> / (M<sub>stb,d</sub> / \u03b3<sub>R</sub>), "
-                             "\u03b3<sub>R</sub> = 1,15 (Tab. 6.5.I) e 1,0 allo SLV (Tab. 7.11.III).",
+                             "\u03b3<sub>R</sub> = 1.15 (Tab. 6.5.I) e 1.0 allo SLV (Tab. 7.11.III).",
                              "Overturning of the base about each edge (NTC 2018 \u00a76.5.3.1.1, Tab. 2.6.I, EQU "
                              "column): each action's moment about the edge, s M \u2212 V B/2, overturns when positive "
                              "and holds when negative; permanent actions with \u03b3<sub>G1</sub> 1.1 / 0.9 and "
@@ -293,7 +348,7 @@ void Report::overturning() {
                              "(M<sub>stb,d</sub> / \u03b3<sub>R</sub>), \u03b3<sub>R</sub> = 1.15 (Tab. 6.5.I) and 1.0 "
                              "under SLV (Tab. 7.11.III)."})
                         : t({"Ribaltamento della fondazione attorno a ciascuno spigolo (EN 1997-1 \u00a72.4.7.2, Tab. "
-                             "A.1): \u03b3<sub>G,dst</sub> 1,1, \u03b3<sub>G,stb</sub> 0,9, \u03b3<sub>Q,dst</sub> 1,5, "
+                             "A.1): \u03b3<sub>G,dst</sub> 1.1, \u03b3<sub>G,stb</sub> 0.9, \u03b3<sub>Q,dst</sub> 1.5, "
                              "\u03b3<sub>Q,stb</sub> 0; E<sub>dst,d</sub> \u2264 E<sub>stb,d</sub>, U<sub>o</sub> = "
                              "M<sub>dst,d</sub> / M<sub>stb,d</sub> (\u03b3<sub>R</sub> = 1).",
                              "Overturning of the base about each edge (EN 1997-1 \u00a72.4.7.2, Tab. A.1): "
@@ -326,7 +381,7 @@ void Report::projectChecks() {
   if (ntc() && wall) {
     para(t({"Fondazione di un muro di sostegno, approccio 2 (NTC 2018 \u00a76.5.3.1.1): combinazioni SLU A1+M1+R3, "
             "coefficienti dei parametri del terreno (Tab. 6.2.II) e delle resistenze dei muri di sostegno (Tab. "
-            "6.5.I: carico limite 1,4, scorrimento 1,1, ribaltamento 1,15); combinazioni SLV con M1 e i coefficienti "
+            "6.5.I: carico limite 1.4, scorrimento 1.1, ribaltamento 1.15); combinazioni SLV con M1 e i coefficienti "
             "della Tab. 7.11.III. La stabilit\u00e0 globale del complesso opera-terreno (combinazione A2+M2+R2, "
             "\u00a76.5.3.1.1) non \u00e8 verificata da questo programma.",
             "The base of a retaining wall, Approach 2 (NTC 2018 \u00a76.5.3.1.1): SLU combinations A1+M1+R3, the "
@@ -430,7 +485,7 @@ void Report::projectChecks() {
   if (!in_.drained || both) {
     para(o.interfaceGap
              ? t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, al pi\u00f9 "
-                  "0,4 V<sub>d</sub>.",
+                  "0.4 V<sub>d</sub>.",
                   "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, at most 0.4 V<sub>d</sub>."})
              : t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>.",
                   "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>."}));

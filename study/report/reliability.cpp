@@ -57,7 +57,7 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
   const bool weighted = s.method == SamplingMethod::kImportance;
   if (weighted) {
     para(escaped(t({"Campionamento per importanza: le variabili normali standard sono estratte da una miscela "
-                    "difensiva (Hesterberg, 1995), la densit\u00e0 propria delle variabili (quota 0,1) e normali "
+                    "difensiva (Hesterberg, 1995), la densit\u00e0 propria delle variabili (quota 0.1) e normali "
                     "centrate su ciascuno dei punti di progetto FORM u",
                     "Importance sampling: the standard normals are drawn from a defensive mixture (Hesterberg, "
                     "1995), the inputs' own density (share 0.1) and normals centred on each of the FORM design "
@@ -67,7 +67,7 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
                     "L'intervallo al 95% \u00e8 P",
                     "; each sample is weighted by the ratio of the densities \u03c6(w)/h(w) \u2264 10. The 95% "
                     "interval is P"})) +
-         "<sub>f</sub> \u00b1 1,96 " +
+         "<sub>f</sub> \u00b1 1.96 " +
          escaped(t({"errori standard, dato solo con almeno 30 campioni in rottura (altrimenti non determinato, e "
                     "nessun obiettivo \u00e8 raggiunto).",
                     "standard errors, given only from 30 failed samples (otherwise not determined, and no target is "
@@ -122,7 +122,7 @@ void Report::estimatesTable(const ReliabilitySummary& s) {
 
 void Report::subsetTable(const SubsetResult& r) {
   para(escaped(std::string(t({"Simulazione per sottoinsiemi (Au e Beck, 2001): p", "Subset simulation (Au and Beck, 2001): p"}))) +
-       "<sub>0</sub> = 0,1, " + std::to_string(r.perLevel) +
+       "<sub>0</sub> = 0.1, " + std::to_string(r.perLevel) +
        escaped(t({" campioni per livello, algoritmo di Metropolis modificato, ", " samples a level, modified Metropolis, "})) +
        std::to_string(r.replicas) +
        escaped(t({" repliche indipendenti: P", " independent replicas: P"})) + "<sub>f</sub> " +

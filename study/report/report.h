@@ -92,6 +92,8 @@ struct ReportInput {
   std::optional<ReliabilitySummary> reliability;
   std::string reliabilityChartSvg;
   std::string program, version, platform, commandLine;
+  // Who makes the program and where (set when it is built).
+  std::string producer, producerAddress;
   std::vector<std::pair<std::string, std::string>> fileHashes;  // name, SHA-256
 };
 

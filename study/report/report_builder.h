@@ -64,12 +64,10 @@ class Report {
   // A date YYYY-MM-DD as a document writes it: "4 gennaio 2027" ("1°" for
   // the first of a month), "4 January 2027"; anything else as it is.
   std::string dateInWords(const std::string& iso) const;
-  // A factor with one decimal, in the sentence's language: "2,3" or "2.3".
-  std::string oneDecimal(double v) const {
-    std::string text = formatReal(v, 0, 1);
-    if (italian()) std::replace(text.begin(), text.end(), '.', ',');
-    return text;
-  }
+  // A factor with one decimal: "2.3". The report writes every number with
+  // the decimal point, in Italian too, as its tables, the CSV files and the
+  // calculator do: one separator throughout, stated in the first section.
+  std::string oneDecimal(double v) const { return formatReal(v, 0, 1); }
   bool italian() const { return in_.language == Language::kItalian; }
 
   // -- blocks -------------------------------------------------------------
@@ -212,6 +210,15 @@ class Report {
              shortestText(factors[i]);
     }
     return out;
+  }
+  // A variable action's category as the code's table names it: the letter
+  // of the use category, or the climatic action in the report's language.
+  std::string categoryName(const std::string& key) const {
+    if (key == "wind") return t({"vento", "wind"});
+    if (key == "snow") return t({"neve (a quota \u2264 1000 m s.l.m.)", "snow (at most 1000 m above sea level)"});
+    if (key == "snow-high") return t({"neve (a quota > 1000 m s.l.m.)", "snow (above 1000 m)"});
+    if (key == "thermal") return t({"variazioni termiche", "temperature"});
+    return key;
   }
   std::string settlementMethodLabel(SettlementMethod m) const {
     switch (m) {

@@ -68,7 +68,7 @@ void Report::settlements() {
           "ogni strato il cui tetto \u00e8 entro la profondit\u00e0 d'influenza e di ogni strato sottostante pi\u00f9 "
           "deformabile di quelli che lo sovrastano (la regola del 20 % non vale per i terreni molto deformabili, EN "
           "1997-1 \u00a76.6.2(6)); tempo di consolidazione secondo Terzaghi. Metodi: edometrico (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastico in "
-          "deformazione piana; Schmertmann, Hartman e Brown (1978), striscia (E = 3,5 q<sub>c</sub>). ",
+          "deformazione piana; Schmertmann, Hartman e Brown (1978), striscia (E = 3.5 q<sub>c</sub>). ",
           "Net pressure q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D over the effective "
           "width B\u2033 (the whole width without eccentricity). Stress increment under the centre of the strip "
           "(Boussinesq; Poulos and Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin \u03b1), "
@@ -89,7 +89,7 @@ void Report::settlements() {
   }
   if (undrained) {
     para(t({"Cedimento immediato (non drenato) degli strati a grana fine che indicano E<sub>u</sub>: elastico in "
-            "deformazione piana a volume costante, \u03bd = 0,5, \u03b5<sub>z</sub> = 0,75 / E<sub>u</sub> "
+            "deformazione piana a volume costante, \u03bd = 0.5, \u03b5<sub>z</sub> = 0.75 / E<sub>u</sub> "
             "(\u0394\u03c3<sub>z</sub> \u2212 \u0394\u03c3<sub>x</sub>), compreso in s<sub>imm</sub> (EN 1997-1 "
             "\u00a76.6.2(2)).",
             "Immediate (undrained) settlement of the fine-grained layers that give E<sub>u</sub>: elastic plane strain "

@@ -217,6 +217,38 @@ TEST(Report, ReadsAsAFileableItalianDocument) {
   }
 }
 
+// The validation annex holds a case for each capability the report used, and
+// none for what it did not use.
+TEST(Report, TheValidationAnnexCoversWhatTheReportUsed) {
+  ScratchDir dir;
+  struct Run {
+    std::string name;
+    std::vector<std::string> args;
+    bool kinematic, undrained, combinations;
+  };
+  for (const Run& r : std::vector<Run>{
+           {"case", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}, false, false, false},
+           {"clay", {kExamples + "/cohesive-soil.txt", "--analysis", "both", "--set", "cu=60", "--code", "ntc2018",
+                     "--csv", dir / "b.csv"},
+            false, true, false},
+           {"seismic", {"check", kExamples + "/footing-seismic.toml", "--csv", dir / "c.csv"}, true, false, true},
+           // The clay below is checked by the weaker layer's own method, which
+           // the program's tests validate (weaker_layer_mpmath), not the
+           // footing's undrained analysis.
+           {"layers", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "d.csv"}, true, false, true}}) {
+    SCOPED_TRACE(r.name);
+    const Made m = make(dir, r.name, r.args);
+    ASSERT_EQ(m.status, 0);
+    const std::string annex = m.html.substr(m.html.rfind("Allegato A \u2013 Validazione"));
+    EXPECT_NE(annex.find("<code>worked-example</code>"), std::string::npos);
+    EXPECT_EQ(annex.find("<code>kinematic-worked-example</code>") != std::string::npos, r.kinematic);
+    EXPECT_EQ(annex.find("<code>undrained-inclined-ground</code>") != std::string::npos, r.undrained);
+    EXPECT_EQ(annex.find("<code>combinations-footing-seismic</code>") != std::string::npos, r.combinations);
+    EXPECT_NE(compactText(reportText(annex)).find("differenzanullaallecifreriportateinognicasoprova"),
+              std::string::npos);
+  }
+}
+
 TEST(Report, TheEnglishReportIsCompleteToo) {
   ScratchDir dir;
   const Made m = make(dir, "en", {kWorked, "--code", "ntc2018", "--lang", "en", "--vary", "V=300:700:100", "--csv",

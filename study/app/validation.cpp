@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "study/app/validation.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 #include <string_view>
 
 #include "engine/compute.h"
+#include "engine/kinematic.h"
+#include "engine/undrained.h"
 #include "model/fields.h"
+#include "study/design/combinations.h"
+#include "study/design/design_code.h"
 
 namespace korvanel::study {
 namespace {
@@ -70,7 +76,35 @@ constexpr Reference kReferences[] = {
     {"inclined-ground", "Qese", "250.00000000000000000"},
     {"inclined-ground", "IrCrit", "102.81271711500536568"},
     {"inclined-ground", "Ir", "264.27933452524175831"},
+    {"kinematic-worked-example", "zq", "0.90839497027413932910"},
+    {"kinematic-worked-example", "zc", "0.95200000000000000000"},
+    {"kinematic-worked-example", "QlimIdeal", "1092.0057747816543500"},
+    {"kinematic-worked-example", "QlimLoad", "826.18561140877377216"},
+    {"kinematic-worked-example", "QlimGround", "713.66297023904454426"},
+    {"undrained-inclined-ground", "Ic", "0.84610932762158645219"},
+    {"undrained-inclined-ground", "Bc", "0.93210939218314919007"},
+    {"undrained-inclined-ground", "QlimIdeal", "335.49555921538759431"},
+    {"undrained-inclined-ground", "QlimLoad", "308.90264779653505808"},
+    {"undrained-inclined-ground", "QlimGround", "289.76410569244867432"},
+    {"combinations-footing-seismic", "countSLU", "20.000000000000000000"},
+    {"combinations-footing-seismic", "VdMaxSLU", "470.00000000000000000"},
+    {"combinations-footing-seismic", "VdMinSLU", "248.00000000000000000"},
+    {"combinations-footing-seismic", "countSLV", "4.0000000000000000000"},
+    {"combinations-footing-seismic", "VdMaxSLV", "284.00000000000000000"},
+    {"combinations-footing-seismic", "VdMinSLV", "260.00000000000000000"},
+    {"combinations-footing-seismic", "countSLE", "9.0000000000000000000"},
+    {"combinations-footing-seismic", "VdMaxSLE", "340.00000000000000000"},
+    {"combinations-footing-seismic", "VdMinSLE", "260.00000000000000000"},
 };
+
+// The capabilities' cases, from the same script: the kinematic factors of
+// the worked example at k_h = 0.15; the undrained inclined-ground case at
+// c_u = 60 kPa; and the combinations of examples/footing-seismic.toml's load
+// cases under NTC 2018, against an enumeration of the code's rules written
+// independently (each family's distinct sets of load factors, and their
+// largest and smallest V_d, in exact fractions).
+constexpr double kValidationKh = 0.15;
+constexpr double kValidationCu = 60;
 
 }  // namespace
 
@@ -88,6 +122,89 @@ std::vector<ValidationRow> runValidationCases() {
         if (f.name == r.quantity) row.program = results.*f.member;
       }
       rows.push_back(row);
+    }
+  }
+  const auto reference = [](const char* caseName, const char* quantity) -> const char* {
+    for (const Reference& r : kReferences) {
+      if (std::string_view(r.caseName) == caseName && std::string_view(r.quantity) == quantity) return r.value;
+    }
+    return "";
+  };
+  const auto inputOf = [](std::string_view name) {
+    FoundationCase input;
+    for (const ValidationCase& c : kCases) {
+      if (c.name != name) continue;
+      for (std::size_t i = 0; i < kInputFields.size(); ++i) input.*kInputFields[i].member = c.inputs[i];
+    }
+    return input;
+  };
+  // The kinematic factors of an earthquake on the worked example.
+  {
+    const FoundationCase input = inputOf("worked-example");
+    BearingResults results;
+    KinematicResults k;
+    const bool computed = computeResults(input, results).code == 0 &&
+                          computeKinematicLimits(input, results, kValidationKh, k).code == 0;
+    const char* name = "kinematic-worked-example";
+    for (const auto& [quantity, value, decimals] :
+         {std::tuple{"zq", k.zq, 4}, std::tuple{"zc", k.zc, 4}, std::tuple{"QlimIdeal", k.QlimIdeal, 2},
+          std::tuple{"QlimLoad", k.QlimLoad, 2}, std::tuple{"QlimGround", k.QlimGround, 2}}) {
+      rows.push_back({name, quantity, value, reference(name, quantity), computed, ValidationCapability::kKinematic,
+                      decimals});
+    }
+  }
+  // The undrained analysis of the inclined-ground case.
+  {
+    const FoundationCase input = inputOf("inclined-ground");
+    BearingResults r;
+    const bool computed = computeUndrainedResults(input, kValidationCu, r).code == 0;
+    const char* name = "undrained-inclined-ground";
+    for (const auto& [quantity, value, decimals] :
+         {std::tuple{"Ic", r.Ic, 4}, std::tuple{"Bc", r.Bc, 4}, std::tuple{"QlimIdeal", r.QlimIdeal, 2},
+          std::tuple{"QlimLoad", r.QlimLoad, 2}, std::tuple{"QlimGround", r.QlimGround, 2}}) {
+      rows.push_back({name, quantity, value, reference(name, quantity), computed, ValidationCapability::kUndrained,
+                      decimals});
+    }
+  }
+  // The combinations of a project's load cases.
+  {
+    const auto load = [](const char* name, LoadKind kind, const char* category, double V, double H, double M) {
+      LoadCase l;
+      l.name = name;
+      l.kind = kind;
+      l.category = category;
+      l.V = V;
+      l.H = H;
+      l.M = M;
+      if (kind == LoadKind::kQ) l.psi = *tablePsi(PsiTable::kNtc2018, category);
+      return l;
+    };
+    const std::vector<LoadCase> loads = {load("G1", LoadKind::kG1, "", 200, 0, 0), load("G2", LoadKind::kG2, "", 60, 0, 0),
+                                         load("office", LoadKind::kQ, "B", 80, 0, 0),
+                                         load("wind", LoadKind::kQ, "wind", 0, 40, 60),
+                                         load("E", LoadKind::kE, "", 0, 30, 45)};
+    const DesignCode* code = nullptr;
+    for (const DesignCode& c : builtInCodes()) {
+      if (code == nullptr && c.family == CodeFamily::kNtc2018) code = &c;
+    }
+    const std::vector<ActionCombination> all = code ? generateCombinations(loads, *code) : std::vector<ActionCombination>{};
+    const char* name = "combinations-footing-seismic";
+    for (const auto& [family, kind] : {std::pair{"SLU", CombinationKind::kSlu}, std::pair{"SLV", CombinationKind::kSlv},
+                                       std::pair{"SLE", CombinationKind::kSle}}) {
+      double count = 0, highest = 0, lowest = 0;
+      for (const ActionCombination& c : all) {
+        if (c.kind != kind) continue;
+        highest = count == 0 ? c.VD : std::max(highest, c.VD);
+        lowest = count == 0 ? c.VD : std::min(lowest, c.VD);
+        ++count;
+      }
+      const std::string f = family;
+      for (const auto& [quantity, value, decimals] : {std::tuple{"count", count, 0}, std::tuple{"VdMax", highest, 2},
+                                                      std::tuple{"VdMin", lowest, 2}}) {
+        const std::string key = std::string(quantity) + f;
+        rows.push_back({name, key, value, reference(name, key.c_str()), code != nullptr,
+                        ValidationCapability::kCombinations, decimals});
+      }
     }
   }
   return rows;

@@ -30,13 +30,19 @@
 
 namespace korvanel::study {
 
+// What a validation case validates: the calculator's engine, and each
+// capability a report may use on top of it.
+enum class ValidationCapability { kCalculator, kKinematic, kUndrained, kCombinations };
+
 // A validation case's quantity: the engine's value beside its reference.
 struct ValidationRow {
-  std::string caseName;   // the example's file name without ".txt"
-  std::string quantity;   // the result field: QlimIdeal, QlimLoad, ...
+  std::string caseName;   // the example's file name without ".txt", or the case's own name
+  std::string quantity;   // the result field: QlimIdeal, QlimLoad, ..., zq, countSLU, ...
   double program = 0;     // as the engine stores it
   std::string reference;  // 20 significant digits
   bool computed = false;  // false when the engine failed on the case
+  ValidationCapability capability = ValidationCapability::kCalculator;
+  int decimals = 2;       // the digits the report shows
 };
 
 struct ReportInput {

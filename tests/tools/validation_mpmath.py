@@ -6,7 +6,12 @@ Each example case is computed here again from the engineering formulas
 (Vesic's factors, the three water-table positions, the load and ground
 factors, the rigidity index), with mpmath at 50 significant digits and no
 intermediate rounding: an independent computation that shares nothing with
-the program but the formulas.
+the program but the formulas. So are the capabilities a report may use on
+top of them: the kinematic factors of an earthquake (Paolucci and Pecker
+1997, as NTC 2018 C7.11.5.3.1 gives them), the undrained analysis (Prandtl
+with Brinch Hansen's factors), and the combinations of a project's load
+cases under NTC 2018 (eq. 2.5.1 to 2.5.5, Tab. 2.6.I, 2.5.I), enumerated
+here from the code's rules in exact fractions.
 
   validation_mpmath.py            prints the table of references (C++ rows)
   validation_mpmath.py FILE.cpp   checks that the rows in FILE.cpp match
@@ -89,13 +94,105 @@ def compute(text):
     E = 3500 * mp.sqrt(sm)
     G = E / (2 * (1 + ni))
     r["Ir"] = G / (C + sm * tphi)
+    r.update(q=q, gam=gam, extra=extra, nq=nq, nc=nc, ng=ng, iq=iq, ic=ic, ig=ig, bq=bq, bc=bc, bg=bg, bred=bred,
+             tphi=tphi, C=C, B=B)
     return r
+
+
+KINEMATIC_KH = mp.mpf("0.15")
+
+
+def kinematic(text, kh):
+    """The three limit pressures with z_q = z_gamma = (1 - k_h / tan phi)^0.35
+    on the overburden and self-weight terms and z_c = 1 - 0.32 k_h on the
+    cohesion term."""
+    r = compute(text)
+    zq = (1 - kh / r["tphi"]) ** mp.mpf("0.35")
+    zc = 1 - mp.mpf("0.32") * kh
+    q, gam, C, B, bred, extra = r["q"], r["gam"], r["C"], r["B"], r["bred"], r["extra"]
+    out = {"zq": zq, "zc": zc}
+    out["QlimIdeal"] = q * r["nq"] * zq + C * r["nc"] * zc + B * gam * r["ng"] * zq / 2 + extra
+    out["QlimLoad"] = (q * r["nq"] * zq * r["iq"] + C * r["nc"] * zc * r["ic"] +
+                       bred * gam * r["ng"] * zq * r["ig"] / 2 + extra)
+    out["QlimGround"] = (q * r["nq"] * zq * r["iq"] * r["bq"] + C * r["nc"] * zc * r["ic"] * r["bc"] +
+                         bred * gam * r["ng"] * zq * r["ig"] * r["bg"] / 2 + extra)
+    return out
+
+
+UNDRAINED_CU = mp.mpf(60)
+
+
+def undrained(text, cu):
+    """phi = 0: N_c = pi + 2, i_c = (1 + sqrt(1 - H / (B'' c_u))) / 2,
+    b_c = 1 - 2 omega / (pi + 2), s_c = 1 + 0.2 B'' / L, q = gamma_1 D."""
+    (g1, g2, gw, om, ko, ni, ecc, V, H, fi, zw, B, D, C, bl) = [mp.mpf(v) for v in text.split()]
+    nc = mp.pi + 2
+    bred = B - 2 * ecc
+    ic = (1 + mp.sqrt(1 - H / (bred * cu))) / 2
+    bc = 1 - 2 * rad(om) / nc
+    sc = 1 + mp.mpf("0.2") * bred / (B / bl) if bl != 0 else mp.mpf(1)
+    q = g1 * D
+    return {"Ic": ic, "Bc": bc, "QlimIdeal": nc * cu + q, "QlimLoad": nc * cu * sc * ic + q,
+            "QlimGround": nc * cu * sc * ic * bc + q}
+
+
+def combinations():
+    """The load cases of examples/footing-seismic.toml under NTC 2018 (A1):
+    each family's distinct sets of load factors, by the code's rules, with
+    the largest and smallest V_d."""
+    from fractions import Fraction as F
+    from itertools import product
+    # name: (kind, V, psi0, psi1, psi2)
+    loads = [("G1", "G1", 200, None), ("G2", "G2", 60, None), ("office", "Q", 80, (F("0.7"), F("0.5"), F("0.3"))),
+             ("wind", "Q", 0, (F("0.6"), F("0.2"), F(0))), ("E", "E", 0, None)]
+    gamma = {"G1": (F("1.3"), F(1)), "G2": (F("1.5"), F("0.8"))}  # Tab. 2.6.I, A1: unfavourable, favourable
+    gq = F("1.5")
+    qs = [i for i, l in enumerate(loads) if l[1] == "Q"]
+    families = {"SLU": set(), "SLV": set(), "SLE": set()}
+    for g1, g2 in product(gamma["G1"], gamma["G2"]):
+        # Each variable action leading in turn (eq. 2.5.1), the others with
+        # psi_0 or absent; or none at all.
+        for lead in qs + [None]:
+            options = []
+            for i in qs:
+                options.append([gq] if i == lead else [gq * loads[i][3][0], F(0)] if lead is not None else [F(0)])
+            for qf in product(*options):
+                families["SLU"].add((g1, g2) + tuple(qf) + (F(0),))
+    for sense in (F(1), F(-1)):  # eq. 2.5.5: G + E + psi_2 Q
+        for qf in product(*[[loads[i][3][2], F(0)] for i in qs]):
+            families["SLV"].add((F(1), F(1)) + tuple(qf) + (sense,))
+    for lead in qs:  # eq. 2.5.2 (characteristic) and 2.5.3 (frequent)
+        for qf in product(*[[F(1)] if i == lead else [loads[i][3][0], F(0)] for i in qs]):
+            families["SLE"].add((F(1), F(1)) + tuple(qf) + (F(0),))
+        for qf in product(*[[loads[i][3][1]] if i == lead else [loads[i][3][2], F(0)] for i in qs]):
+            families["SLE"].add((F(1), F(1)) + tuple(qf) + (F(0),))
+    for qf in product(*[[loads[i][3][2], F(0)] for i in qs]):  # eq. 2.5.4
+        families["SLE"].add((F(1), F(1)) + tuple(qf) + (F(0),))
+    out = {}
+    for family, sets in families.items():
+        vd = [sum(f * l[2] for f, l in zip(factors, loads)) for factors in sets]
+        out["count" + family] = mp.mpf(len(sets))
+        out["VdMax" + family] = mp.mpf(max(vd).numerator) / max(vd).denominator
+        out["VdMin" + family] = mp.mpf(min(vd).numerator) / min(vd).denominator
+    return out
+
+
+def capabilityRows():
+    yield "kinematic-worked-example", kinematic(CASES["worked-example"], KINEMATIC_KH), \
+        ["zq", "zc", "QlimIdeal", "QlimLoad", "QlimGround"]
+    yield "undrained-inclined-ground", undrained(CASES["inclined-ground"], UNDRAINED_CU), \
+        ["Ic", "Bc", "QlimIdeal", "QlimLoad", "QlimGround"]
+    yield "combinations-footing-seismic", combinations(), \
+        [k + f for f in ("SLU", "SLV", "SLE") for k in ("count", "VdMax", "VdMin")]
 
 
 def rows():
     for name, text in CASES.items():
         r = compute(text)
         for quantity in QUANTITIES:
+            yield name, quantity, mp.nstr(r[quantity], 20, strip_zeros=False)
+    for name, r, quantities in capabilityRows():
+        for quantity in quantities:
             yield name, quantity, mp.nstr(r[quantity], 20, strip_zeros=False)
 
 

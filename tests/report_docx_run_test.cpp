@@ -201,7 +201,21 @@ TEST(ReportDocx, LibreOfficePrintsEveryNumberWithThePagesItsContentsGive) {
     GTEST_SKIP() << "LibreOffice and poppler-utils are not installed (scripts/install-dependencies --report)";
   }
   ScratchDir dir;
-  for (const auto& [name, args] : reports()) {
+  // And 160 load cases of one structure: a combination's row of factors
+  // taller than a page, which the office program must carry on, not cut.
+  std::string seismic = readFile(kExamples + "/footing-seismic.toml");
+  std::string loads;
+  for (int k = 0; k < 160; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "trave-%03d", k);
+    loads += std::string("[[load]]\nname = \"") + name + "\"\nkind = \"G1\"\nsource = \"struttura\"\nV = 1.5\n\n";
+  }
+  loads += "[[load]]\nname = \"office\"\nkind = \"Q\"\ncategory = \"B\"\nV = 80\n\n"
+           "[[load]]\nname = \"E\"\nkind = \"E\"\nV = 0\nH = 30\nM = 45\n\n";
+  seismic = seismic.substr(0, seismic.find("[[load]]")) + loads + seismic.substr(seismic.find("[seismic]"));
+  std::vector<std::pair<std::string, std::vector<std::string>>> runs = reports();
+  runs.push_back({"loads", {"check", dir.write("loads.toml", seismic)}});
+  for (const auto& [name, args] : runs) {
     SCOPED_TRACE(name);
     const Made m = make(dir, name, args);
     const CommandResult convert =
@@ -218,6 +232,9 @@ TEST(ReportDocx, LibreOfficePrintsEveryNumberWithThePagesItsContentsGive) {
     // Every number, a long one perhaps broken across lines.
     all = compactText(all);
     for (const std::string& n : numbersOf(sectionsText(m.html))) EXPECT_NE(all.find(n), std::string::npos) << n;
+    if (name == "loads") {
+      EXPECT_NE(all.find("trave-159=1office=0"), std::string::npos) << "a row of factors, cut";
+    }
     // The contents on page 2: each title, its dots, and the page LibreOffice
     // computed for it, on which the heading stands.
     const std::string contents = pdfPage(pdf, 2);

@@ -421,11 +421,25 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
   for (int k = 1; k <= 300; ++k) many += std::to_string(k) + (k < 300 ? ", " : "]");
   times.replace(list, std::string("times = [0.5, 1, 5]").size(), many);
   const std::string manyTimes = dir.write("times.toml", times);
+  // 160 load cases of one structure: a combination's row of factors is
+  // taller than a page.
+  std::string seismic = readFile(kExamples + "/footing-seismic.toml");
+  std::string loads;
+  for (int k = 0; k < 160; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "trave-%03d", k);
+    loads += std::string("[[load]]\nname = \"") + name + "\"\nkind = \"G1\"\nsource = \"struttura\"\nV = 1.5\n\n";
+  }
+  loads += "[[load]]\nname = \"office\"\nkind = \"Q\"\ncategory = \"B\"\nV = 80\n\n"
+           "[[load]]\nname = \"E\"\nkind = \"E\"\nV = 0\nH = 30\nM = 45\n\n";
+  seismic = seismic.substr(0, seismic.find("[[load]]")) + loads + seismic.substr(seismic.find("[seismic]"));
+  const std::string manyLoads = dir.write("loads.toml", seismic);
   for (const auto& [name, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"worked", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}},
            {"project", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "p.csv"}},
            {"long", {"check", longWords, "--title", title, "--csv", dir / "l.csv"}},
-           {"times", {"check", manyTimes, "--csv", dir / "t.csv"}}}) {
+           {"times", {"check", manyTimes, "--csv", dir / "t.csv"}},
+           {"loads", {"check", manyLoads, "--csv", dir / "m.csv"}}}) {
     SCOPED_TRACE(name);
     const Made m = make(dir, name, args);
     ASSERT_EQ(m.status, 0);
@@ -492,6 +506,12 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
       all.erase(std::remove(all.begin(), all.end(), '\f'), all.end());
       EXPECT_NE(all.find(word), std::string::npos) << "the judgement, cut";
       EXPECT_NE(compactText(pageText(pdf, 1)).find(title), std::string::npos) << "the title, cut";
+    }
+    if (name == "loads") {
+      std::string all;
+      for (int p = 1; p <= pages; ++p) all += compactText(pageText(pdf, p));
+      EXPECT_NE(all.find("trave-159=1.3"), std::string::npos) << "a combination's factors, cut";
+      EXPECT_NE(all.find("trave-159=1office=0"), std::string::npos) << "a combination's factors, cut";
     }
     if (name == "times") {
       std::string all;

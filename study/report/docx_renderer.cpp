@@ -204,7 +204,16 @@ class Writer {
       out += "</w:tr>";
     }
     for (const auto& row : t.rows) {
-      out += "<w:tr><w:trPr><w:cantSplit/>" +
+      // A row is kept on one page unless it is taller than half of one (160
+      // load cases' factors): that one the office program carries on.
+      int lines = 1;
+      for (std::size_t j = 0; j < row.size() && j < widths.size(); ++j) {
+        const double mm = widths[j] * kContentWidth / kTextWidth - (small ? kSmallPadding : kCellPadding);
+        lines = std::max(lines, linesFor(plainOf(row[j].text), mm, small ? kSmallFont : kTableFont, Face::kSerif,
+                                         row[j].numeric));
+      }
+      const bool whole = lines * (small ? kSmallLine : kTableLine) < kPageBudget / 2;
+      out += std::string("<w:tr><w:trPr>") + (whole ? "<w:cantSplit/>" : "") +
              (rowHeight > 0 ? "<w:trHeight w:val=\"" + std::to_string(rowHeight) + "\" w:hRule=\"atLeast\"/>"
                             : std::string()) +
              "</w:trPr>";

@@ -67,6 +67,45 @@ figcaption { font-size: 9.5pt; line-height: 4.5mm; font-weight: bold; margin-top
 )";
 
 
+// Inline text cut into pieces of at most `most` lines, as `lines` counts
+// them: at blanks outside any element, and inside a word of plain text too
+// long for one piece (never inside a character or an escape).
+template <typename Lines>
+std::vector<std::string> linesOfAtMost(const std::string& text, int most, const Lines& lines) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] == '<') depth += i + 1 < text.size() && text[i + 1] == '/' ? -1 : 1;
+    if (i == text.size() || (text[i] == ' ' && depth == 0)) {
+      words.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (std::string word : words) {
+    const std::string joined = piece.empty() ? word : piece + " " + word;
+    if (lines(joined) <= most) {
+      piece = joined;
+      continue;
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+    // A word of plain text longer than a piece is cut between characters.
+    while (lines(word) > most && word.find_first_of("<&") == std::string::npos) {
+      std::size_t cut = word.size() / 2;
+      while (cut > 1 && lines(word.substr(0, cut)) > most) cut /= 2;
+      while (cut < word.size() && lines(word.substr(0, cut + 1)) <= most) ++cut;
+      while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+      pieces.push_back(word.substr(0, cut));
+      word.erase(0, cut);
+    }
+    piece = word;
+  }
+  if (!piece.empty() || pieces.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
 // A block as it is placed on a page: its markup and its height.
 struct Placed {
   std::string html;
@@ -224,9 +263,43 @@ void Pages::table(const Table& table, int number) {
   const double captionHeight = 1 + 4.5 * linesFor(plainOf(caption), kContentWidth, 9.5, Face::kSerif);
   const double noteHeight =
       table.note.empty() ? 0 : 1 + kTableLine * linesFor(plainOf(table.note), kContentWidth, kTableFont, Face::kSerif);
+  // A row taller than a page (a combination of 160 load cases and their
+  // factors) is cut into rows that each fit, its cells' text carried on
+  // between blanks; a page may then end inside it, as in print.
+  const double room = kPageBudget - (5 + captionHeight + headHeight) - noteHeight;
+  const int roomLines = std::max(1, static_cast<int>((room - 0.9) / line));
+  std::vector<std::vector<Cell>> rows;
+  for (const auto& row : table.rows) {
+    std::vector<std::string> plain;
+    std::vector<bool> numeric;
+    for (const Cell& c : row) {
+      plain.push_back(plainOf(c.text));
+      numeric.push_back(c.numeric);
+    }
+    if (rowHeight(plain, numeric, false) <= room) {
+      rows.push_back(row);
+      continue;
+    }
+    std::vector<std::vector<std::string>> pieces(row.size());
+    std::size_t parts = 1;
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      const double width = j < widths.size() ? widths[j] - padding : kContentWidth;
+      pieces[j] = linesOfAtMost(row[j].text, roomLines, [&](const std::string& text) {
+        return linesFor(plainOf(text), width, font, Face::kSerif, row[j].numeric);
+      });
+      parts = std::max(parts, pieces[j].size());
+    }
+    for (std::size_t k = 0; k < parts; ++k) {
+      std::vector<Cell> part;
+      for (std::size_t j = 0; j < row.size(); ++j) {
+        part.push_back(Cell{k < pieces[j].size() ? pieces[j][k] : std::string(), row[j].numeric});
+      }
+      rows.push_back(std::move(part));
+    }
+  }
   std::vector<std::string> rowsHtml;
   std::vector<double> rowHeights;
-  for (const auto& row : table.rows) {
+  for (const auto& row : rows) {
     std::string html = "<tr>";
     std::vector<std::string> plain;
     std::vector<bool> numeric;

@@ -769,6 +769,31 @@ TEST(ProjectRun, TheBaseOfARetainingWall) {
       << refused.err;
 }
 
+// On a strong soil the wall's overturning governs: its row is in the
+// overturning table, so the table of bearing and sliding marks no row as
+// governing and does not explain a mark it does not show.
+TEST(ProjectRun, TheGoverningMarkIsExplainedOnlyWhereARowHasIt) {
+  ScratchDir dir;
+  std::string wall = readFile(kExamples + "/wall-footing.toml");
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"C = 0\n", "C = 100\n"}, {"Fi = 31.5", "Fi = 40"}, {"h = 1.667", "h = 3"}}) {
+    ASSERT_NE(wall.find(from), std::string::npos) << from;
+    wall.replace(wall.find(from), from.size(), to);
+  }
+  const std::string project = dir.write("wall.toml", wall);
+  const Table t = parseTable(study({"check", project}).out);
+  EXPECT_EQ(t.at(rowNamed(t, "EQU/lead-surcharge/edge+"), "governing"), "1");
+  const std::string html = dir / "r.html";
+  ASSERT_EQ(study({"check", project, "--report", html}).exitStatus, 0);
+  const std::string report = readFile(html);
+  const std::size_t at = report.find("Verifica delle combinazioni SLU e SLV che governano");
+  ASSERT_NE(at, std::string::npos);
+  const std::string table = report.substr(at, report.find("</div>", at) - at);
+  EXPECT_EQ(table.find(" *</td>"), std::string::npos);
+  EXPECT_EQ(table.find("* combinazione che governa"), std::string::npos);
+  EXPECT_NE(table.find("Forze in kN/m"), std::string::npos);
+}
+
 TEST(ProjectRun, TheSettlementInTimeIsOfTheCheckThatGoverns) {
   // An office that pushes sideways (V 10, H 30) and a wind that bears down
   // (V 150): the first SLE row is the office's (the largest |H_d|/V_d), the

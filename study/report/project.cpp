@@ -428,9 +428,11 @@ void Report::projectChecks() {
     return Cell{v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013"), true};
   };
   const bool both = bothAnalyses();
+  bool starred = false;
   for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
     const CombinationResult& r = in_.combinations[i];
     if (!r.checked || r.kind == CombinationKind::kEqu) continue;
+    starred = starred || i == governing;
     const std::string label =
         escaped(combinationTitle(r)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
     const bool width = isComputed(site::kBred, r.point.failure);
@@ -447,12 +449,17 @@ void Report::projectChecks() {
                     "U<sub>v</sub> e U<sub>h</sub> massimi e i valori estremi delle azioni. ",
                     " combinations formed and checked, the rows hold for "
                     "each family the three with the highest utilisation, those with the highest U<sub>v</sub> and "
-                    "U<sub>h</sub> and the extremes of the actions. "}) + t({
-                    "* combinazione che governa (coefficiente di sfruttamento massimo). Forze in kN/m. Ogni combinazione "
+                    "U<sub>h</sub> and the extremes of the actions. "}) +
+                 // The governing combination may be an overturning one, in its
+                 // own table: the mark is explained only where a row has it.
+                 (starred ? t({"* combinazione che governa (coefficiente di sfruttamento massimo). ",
+                               "* governing combination (highest utilisation). "})
+                          : "") +
+                 t({"Forze in kN/m. Ogni combinazione "
                     "\u00e8 calcolata con i propri V<sub>d</sub>, |H<sub>d</sub>| ed eccentricit\u00e0 |e<sub>d</sub>| = "
                     "|M<sub>d</sub>| / V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = "
                     "|H<sub>d</sub>| / R<sub>h,d</sub>.",
-                    "* governing combination (highest utilisation). Forces in kN/m. Each combination is computed with its "
+                    "Forces in kN/m. Each combination is computed with its "
                     "own V<sub>d</sub>, |H<sub>d</sub>| and eccentricity |e<sub>d</sub>| = |M<sub>d</sub>| / "
                     "V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = |H<sub>d</sub>| / "
                     "R<sub>h,d</sub>."});

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The calculation report as its sections write it: the Report builds the
-// document (document.h) of one design, section by section. The sections are
-// defined by kind of report in case.cpp, checks.cpp, project.cpp,
-// settlements.cpp and reliability.cpp, the closing ones in annexes.cpp.
-// Internal to the report library: report.h is its interface.
+// document (document.h) of one design, section by section, each section in
+// its own file (scope_section.cpp, model_section.cpp, ..., validation_section.cpp)
+// and the frame in report_builder.cpp. Internal to the report library:
+// report.h is its interface.
 #pragma once
 
 #include <algorithm>

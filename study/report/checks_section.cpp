@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// The report's checks under a code: each combination's title and its
-// formulas with the numbers substituted (a project's combinations take them
-// too), and the section of the checks of a case.
+// The checks under a code: each combination's formulas with the numbers substituted, and
+// the check of a case file.
 #include "study/report/report_builder.h"
 
 namespace korvanel::study::report {
@@ -96,67 +95,6 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
   if (r.weaker) weakerLayerFormula(r);
   const std::string reason = reasonText(r.failedAt, r.point.failure);
   if (!reason.empty()) formula(std::string(t({"Nessuna resistenza: ", "No resistance: "})) + reason + ".");
-}
-
-
-std::string Report::combinationTitle(const CombinationResult& r) const {
-  const std::vector<LoadCase>& loads = in_.project->loads;
-  const std::string& name = r.combination.name;
-  std::string out;
-  switch (r.kind) {
-    case CombinationKind::kSlu: out = combinationName(name.substr(0, name.find('/'))); break;
-    case CombinationKind::kSlv: out = "SLV"; break;
-    case CombinationKind::kEqu:
-      out = std::string(r.seismicEqu ? "EQU (SLV)" : "EQU") +
-            (r.edge > 0 ? t({", spigolo dal lato di M > 0", ", edge on the side of M > 0"})
-                        : t({", spigolo dal lato di M < 0", ", edge on the side of M < 0"}));
-      break;
-    case CombinationKind::kSle:
-      out = r.sle == SleKind::kCharacteristic ? t({"SLE caratteristica", "SLE characteristic"})
-            : r.sle == SleKind::kFrequent     ? t({"SLE frequente", "SLE frequent"})
-                                              : t({"SLE quasi permanente", "SLE quasi-permanent"});
-      break;
-  }
-  std::vector<std::string> favourable, absent;
-  std::string lead;
-  bool permanent = false, allFavourable = true, variables = false;
-  for (std::size_t i = 0; i < loads.size() && i < r.roles.size(); ++i) {
-    const LoadCase& l = loads[i];
-    const LoadRole role = r.roles[i];
-    if (l.kind == LoadKind::kG1 || l.kind == LoadKind::kG2) {
-      permanent = true;
-      if (role == LoadRole::kFavourable) {
-        const std::string label = l.source.empty() ? loadLabel(l) : l.source;
-        if (std::find(favourable.begin(), favourable.end(), label) == favourable.end()) favourable.push_back(label);
-      } else {
-        allFavourable = false;
-      }
-    }
-    if (l.kind == LoadKind::kQ) variables = true;
-    if (role == LoadRole::kLeading) lead = l.name;
-    if (role == LoadRole::kAbsent) absent.push_back(l.name);
-    if (role == LoadRole::kPositive || role == LoadRole::kNegative) {
-      if (out.find(" E") == std::string::npos) out += role == LoadRole::kPositive ? ", E+" : ", E\u2212";
-    }
-  }
-  const auto list = [](const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
-    return text;
-  };
-  if (r.kind == CombinationKind::kSlu && permanent) {
-    out += favourable.empty() ? t({", G sfavorevoli", ", G unfavourable"})
-           : allFavourable    ? t({", G favorevoli", ", G favourable"})
-                              : std::string(t({", G favorevoli: ", ", G favourable: "})) + list(favourable) +
-                                 t({" (le altre sfavorevoli)", " (the others unfavourable)"});
-  }
-  if (!lead.empty()) {
-    out += std::string(t({", azione principale: ", ", leading action: "})) + lead;
-  } else if (r.kind == CombinationKind::kSlu && variables) {
-    out += t({", senza Q", ", no Q"});
-  }
-  if (!absent.empty()) out += std::string(t({", senza ", ", without "})) + list(absent);
-  return out;
 }
 
 void Report::checks() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@
 #include "study/report/document.h"
 #include "study/report/zip_archive.h"
 
+#include "tests/support/report_files.h"
+
 #ifdef KORVANEL_HAVE_MINIZIP
-#include <unzip.h>
 #include <zlib.h>
 #endif
 
@@ -100,31 +102,9 @@ TEST(ZipArchive, TheCrcIsZlibs) {
 // Each entry of the archive in `bytes`, as minizip reads it; a CRC that does
 // not match fails the read.
 std::vector<ZipEntry> readBack(const std::string& bytes) {
-  char path[] = "/tmp/korvanel-zip-XXXXXX";
-  const int fd = ::mkstemp(path);
-  EXPECT_GE(fd, 0);
-  std::FILE* f = ::fdopen(fd, "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  testing::ScratchDir dir;
   std::vector<ZipEntry> entries;
-  unzFile zip = unzOpen(path);
-  EXPECT_NE(zip, nullptr);
-  if (zip != nullptr) {
-    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-      char name[512];
-      unz_file_info info;
-      EXPECT_EQ(unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
-      EXPECT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
-      std::string data(info.uncompressed_size, '\0');
-      if (!data.empty()) {
-        EXPECT_EQ(unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size())), static_cast<int>(data.size()));
-      }
-      EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK) << name << ": its CRC";
-      entries.push_back({name, data});
-    }
-    unzClose(zip);
-  }
-  std::remove(path);
+  for (const auto& [name, data] : testing::zipParts(dir.write("a.zip", bytes))) entries.push_back({name, data});
   return entries;
 }
 
@@ -134,11 +114,14 @@ TEST(ZipArchive, StoredAndDeflatedArchivesReadBackEntryForEntry) {
                                     std::pair<std::string, std::string>{"deflated", zipArchive(entries)}}) {
     SCOPED_TRACE(name);
     ASSERT_FALSE(bytes.empty());
+    // Read back by name (in the order of the names).
+    std::map<std::string, std::string> expected;
+    for (const ZipEntry& e : entries) expected[e.name] = e.data;
     const std::vector<ZipEntry> read = readBack(bytes);
     ASSERT_EQ(read.size(), entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      EXPECT_EQ(read[i].name, entries[i].name);
-      EXPECT_EQ(read[i].data, entries[i].data) << entries[i].name;
+    for (const ZipEntry& e : read) {
+      ASSERT_EQ(expected.count(e.name), 1u) << e.name;
+      EXPECT_EQ(e.data, expected[e.name]) << e.name;
     }
     // The same entries, the same bytes: no time stamp of the run inside.
     EXPECT_EQ(bytes, name == "stored" ? storedZipArchive(entries) : zipArchive(entries));

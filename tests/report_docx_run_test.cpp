@@ -13,41 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/report_files.h"
 #include "tests/support/report_text.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/study_binary.h"
-
-#ifdef KORVANEL_HAVE_MINIZIP
-#include <unzip.h>
-#endif
 
 namespace korvanel::testing {
 namespace {
 
 #ifdef KORVANEL_HAVE_MINIZIP
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
-
-// The package's parts by name, as minizip reads them (a CRC that does not
-// match fails the read).
-std::map<std::string, std::string> partsOf(const std::string& path) {
-  std::map<std::string, std::string> parts;
-  unzFile zip = unzOpen(path.c_str());
-  EXPECT_NE(zip, nullptr) << path;
-  if (zip == nullptr) return parts;
-  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-    char name[512];
-    unz_file_info info;
-    EXPECT_EQ(unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
-    EXPECT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
-    std::string data(info.uncompressed_size, '\0');
-    if (!data.empty()) unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
-    EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK) << name;
-    parts[name] = data;
-  }
-  unzClose(zip);
-  return parts;
-}
 
 // The text of a WordprocessingML part: the contents of its w:t elements,
 // a paragraph a line.
@@ -132,7 +108,7 @@ TEST(ReportDocx, IsAWellFormedPackageOfTheHtmlReportsDocument) {
   for (const auto& [name, args] : reports()) {
     SCOPED_TRACE(name);
     const Made m = make(dir, name, args);
-    const std::map<std::string, std::string> parts = partsOf(m.docx);
+    const std::map<std::string, std::string> parts = zipParts(m.docx);
     for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/styles.xml",
                              "word/_rels/document.xml.rels", "word/footer1.xml", "word/settings.xml"}) {
       ASSERT_EQ(parts.count(part), 1u) << part;
@@ -203,18 +179,8 @@ TEST(ReportDocx, LibreOfficePrintsEveryNumberWithThePagesItsContentsGive) {
   ScratchDir dir;
   // And 160 load cases of one structure: a combination's row of factors
   // taller than a page, which the office program must carry on, not cut.
-  std::string seismic = readFile(kExamples + "/footing-seismic.toml");
-  std::string loads;
-  for (int k = 0; k < 160; ++k) {
-    char name[16];
-    std::snprintf(name, sizeof name, "trave-%03d", k);
-    loads += std::string("[[load]]\nname = \"") + name + "\"\nkind = \"G1\"\nsource = \"struttura\"\nV = 1.5\n\n";
-  }
-  loads += "[[load]]\nname = \"office\"\nkind = \"Q\"\ncategory = \"B\"\nV = 80\n\n"
-           "[[load]]\nname = \"E\"\nkind = \"E\"\nV = 0\nH = 30\nM = 45\n\n";
-  seismic = seismic.substr(0, seismic.find("[[load]]")) + loads + seismic.substr(seismic.find("[seismic]"));
   std::vector<std::pair<std::string, std::vector<std::string>>> runs = reports();
-  runs.push_back({"loads", {"check", dir.write("loads.toml", seismic)}});
+  runs.push_back({"loads", {"check", dir.write("loads.toml", manyLoadsProject(kExamples))}});
   for (const auto& [name, args] : runs) {
     SCOPED_TRACE(name);
     const Made m = make(dir, name, args);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/csv_table.h"
+#include "tests/support/report_files.h"
 #include "tests/support/report_text.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/study_binary.h"
@@ -423,17 +424,7 @@ TEST(Report, PrintsToA4WithThePagesTheContentsNameAndNoTablePartedFromItsNote) {
   const std::string manyTimes = dir.write("times.toml", times);
   // 160 load cases of one structure: a combination's row of factors is
   // taller than a page.
-  std::string seismic = readFile(kExamples + "/footing-seismic.toml");
-  std::string loads;
-  for (int k = 0; k < 160; ++k) {
-    char name[16];
-    std::snprintf(name, sizeof name, "trave-%03d", k);
-    loads += std::string("[[load]]\nname = \"") + name + "\"\nkind = \"G1\"\nsource = \"struttura\"\nV = 1.5\n\n";
-  }
-  loads += "[[load]]\nname = \"office\"\nkind = \"Q\"\ncategory = \"B\"\nV = 80\n\n"
-           "[[load]]\nname = \"E\"\nkind = \"E\"\nV = 0\nH = 30\nM = 45\n\n";
-  seismic = seismic.substr(0, seismic.find("[[load]]")) + loads + seismic.substr(seismic.find("[seismic]"));
-  const std::string manyLoads = dir.write("loads.toml", seismic);
+  const std::string manyLoads = dir.write("loads.toml", manyLoadsProject(kExamples));
   for (const auto& [name, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
            {"worked", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}},
            {"project", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "p.csv"}},

@@ -472,18 +472,18 @@ TEST(ProjectRun, RefusesALayeredSoilItCannotUse) {
   const auto edit = [&](const std::string& from, const std::string& to) { return edited(base, from, to); };
   expectRefusals({
       {"a coarse layer without its method's modulus", edit("E_oed = 80000\n", ""),
-       "p.toml:124: layer 'gravel': the oedometric method needs E_oed of a coarse-grained layer"},
+       "p.toml:126: layer 'gravel': the oedometric method needs E_oed of a coarse-grained layer"},
       {"a clay that cannot consolidate", edit("Cc = 0.25\n", ""),
-       "p.toml:108: layer 'clay': a fine-grained layer consolidates: give E_oed, or Cc, Cr, e0 and sigma_p or OCR"},
+       "p.toml:110: layer 'clay': a fine-grained layer consolidates: give E_oed, or Cc, Cr, e0 and sigma_p or OCR"},
       {"a negative thickness", edit("thickness = 3     # m", "thickness = -3"),
-       "p.toml:100: layer 'sand'.thickness: -3 is not greater than zero"},
+       "p.toml:102: layer 'sand'.thickness: -3 is not greater than zero"},
       {"a negative modulus", edit("E_oed = 25000", "E_oed = -25000"),
-       "p.toml:105: layer 'sand'.E_oed: -25000 is not greater than zero"},
+       "p.toml:107: layer 'sand'.E_oed: -25000 is not greater than zero"},
       {"a profile the bearing check does not take", edit("Fi = 30\nC = 0\nE_oed", "Fi = 32\nC = 0\nE_oed"),
-       "p.toml:97: layer 'sand': Fi = 32 differs from [soil] Fi = 30: the top layer is the soil the bearing check "
+       "p.toml:99: layer 'sand': Fi = 32 differs from [soil] Fi = 30: the top layer is the soil the bearing check "
        "takes"},
       {"no admissible settlement", edit("s_adm = 0.025               # m, the structure's limit\n", ""),
-       "p.toml:133: settlement: missing s_adm"},
+       "p.toml:135: settlement: missing s_adm"},
       // Inputs that would make the settlement lie, each refused with its
       // likely mistake: a unit weight in t/m3 below the water table (the
       // gravel, 9 m below the base), a fraction typed as a percentage, a
@@ -491,17 +491,17 @@ TEST(ProjectRun, RefusesALayeredSoilItCannotUse) {
       // overburden at the clay's top (18 x 1 + 19 x 3 = 75 kPa), and two
       // compressibilities of one clay.
       {"a unit weight in t/m3", edit("gamma_sat = 21", "gamma_sat = 2.1"),
-       "p.toml:124: layer 'gravel'.gamma_sat: 2.1 kN/m3 is not greater than GamW = 9.81 below the water table (a "
+       "p.toml:126: layer 'gravel'.gamma_sat: 2.1 kN/m3 is not greater than GamW = 9.81 below the water table (a "
        "unit weight in t/m3?)"},
       {"a percentage", edit("influence_fraction = 0.2 ", "influence_fraction = 20 "),
-       "p.toml:136: settlement.influence_fraction: 20 is not below 1: a fraction of sigma'_v0 (0.2 for 20 %)"},
+       "p.toml:138: settlement.influence_fraction: 20 is not below 1: a fraction of sigma'_v0 (0.2 for 20 %)"},
       {"millimetres", edit("s_adm = 0.025 ", "s_adm = 25 "),
-       "p.toml:134: settlement.s_adm: 25 m is more than 0.5 m: the admissible settlement is in metres (0.025 for 25 "
+       "p.toml:136: settlement.s_adm: 25 m is more than 0.5 m: the admissible settlement is in metres (0.025 for 25 "
        "mm)"},
       {"sigma_p below the overburden", edit("OCR = 1.5 ", "sigma_p = 20 "),
-       "p.toml:108: layer 'clay'.sigma_p: 20 kPa is below sigma'_v0 = 75 kPa at the layer's top (OCR < 1)"},
+       "p.toml:110: layer 'clay'.sigma_p: 20 kPa is below sigma'_v0 = 75 kPa at the layer's top (OCR < 1)"},
       {"two compressibilities", edit("Cc = 0.25", "E_oed = 5000\nCc = 0.25"),
-       "p.toml:108: layer 'clay': E_oed or Cc, Cr and e0, not both: remove E_oed for the e-log sigma' form, or Cc, "
+       "p.toml:110: layer 'clay': E_oed or Cc, Cr and e0, not both: remove E_oed for the e-log sigma' form, or Cc, "
        "Cr and e0 for the constant modulus"},
   });
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "study/output/svg.h"
@@ -107,12 +108,36 @@ std::vector<std::string> linesOfAtMost(const std::string& text, int most, const 
 }
 
 // A block as it is placed on a page: its markup and its height.
+// A table's rows, placed when the pages are laid out: as many as fit what is
+// left of a page, the rest on the next ones, each part with the caption and
+// the header, the note after the last row.
+struct TableRows {
+  std::string caption;  // the caption's markup, "Tabella N – ..."
+  std::string table;    // "<table ...>" with its columns and header row
+  std::string note;     // the note's paragraph, or empty
+  std::vector<std::string> rows;
+  std::vector<double> heights;  // mm, a row each
+  double fixed = 0;             // mm: the margins, the caption and the header
+  double noteHeight = 0;
+};
+
 struct Placed {
   std::string html;
   double height = 0;          // mm
   bool keepWithNext = false;  // a heading stays with what follows it
   bool newPage = false;       // starts a page (an annex)
   int section = 0;            // a section's heading: its number
+  std::optional<TableRows> table;
+  // What must share a page with a heading before it: the block, or its first
+  // rows for a table, at most half a page.
+  double lead() const {
+    if (!table) return std::min(height, kPageBudget / 2);
+    double h = table->fixed;
+    for (std::size_t i = 0; i < table->rows.size() && i < kLeastRows; ++i) h += table->heights[i];
+    return std::min(h + (table->rows.size() <= kLeastRows ? table->noteHeight : 0), kPageBudget / 2);
+  }
+  // The fewest rows of a table a page shows, where the table is cut.
+  static constexpr std::size_t kLeastRows = 3;
 };
 
 class Pages {
@@ -311,60 +336,90 @@ void Pages::table(const Table& table, int number) {
     rowsHtml.push_back(html + "</tr>\n");
     rowHeights.push_back(rowHeight(plain, numeric, false));
   }
-  // One block a page at most; a part after the first says it continues.
-  std::size_t next = 0;
-  bool first = true;
-  do {
-    double height = 5 + captionHeight + headHeight;
-    std::string body;
-    std::size_t end = next;
-    while (end < rowsHtml.size()) {
-      const bool last = end + 1 == rowsHtml.size();
-      const double more = rowHeights[end] + (last ? noteHeight : 0);
-      if (end > next && height + more > kPageBudget) break;
-      height += more;
-      body += rowsHtml[end];
-      ++end;
-    }
-    std::string html = "<div class=\"t\"><p class=\"cap\">" + caption +
-                       (first ? "" : xmlText(doc_.words.continued)) + "</p>\n<table" +
-                       (small ? " class=\"s\"" : "") + ">" + colgroup +
-                       headHtml + body + "</table>\n";
-    if (end == rowsHtml.size() && !table.note.empty()) html += "<p class=\"note\">" + table.note + "</p>\n";
-    html += "</div>\n";
-    add(std::move(html), height);
-    next = end;
-    first = false;
-  } while (next < rowsHtml.size());
+  TableRows t;
+  t.caption = caption;
+  t.table = std::string("<table") + (small ? " class=\"s\"" : "") + ">" + colgroup + headHtml;
+  if (!table.note.empty()) t.note = "<p class=\"note\">" + table.note + "</p>\n";
+  t.rows = std::move(rowsHtml);
+  t.heights = std::move(rowHeights);
+  t.fixed = 5 + captionHeight + headHeight;
+  t.noteHeight = noteHeight;
+  Placed p;
+  for (const double h : t.heights) p.height += h;
+  p.height += t.fixed + t.noteHeight;
+  p.table = std::move(t);
+  placed_.push_back(std::move(p));
 }
 
 std::string Pages::layout() {
   // Page 1 the cover, page 2 the contents; the blocks from page 3.
-  std::vector<std::vector<const Placed*>> pages(1);
+  std::vector<std::string> pages(1);
   std::vector<int> sectionPages(static_cast<std::size_t>(sections_) + 1, 0);
   double used = 0;
+  bool empty = true;
+  const auto newPage = [&] {
+    pages.emplace_back();
+    used = 0;
+    empty = true;
+  };
   for (std::size_t i = 0; i < placed_.size(); ++i) {
     const Placed& b = placed_[i];
-    double need = b.height;
-    // A heading with the first block after it (or a part of that block
-    // that fits: a heading is never the last line of a page).
+    // A heading with the first block after it (or the part of that block
+    // that must go with it: a heading is never the last line of a page).
+    double need = b.table ? b.lead() : b.height;
     for (std::size_t k = i; k < placed_.size() && placed_[k].keepWithNext && k + 1 < placed_.size(); ++k) {
-      need += std::min(placed_[k + 1].height, kPageBudget / 2);
+      need += placed_[k + 1].lead();
     }
-    if (!pages.back().empty() && (b.newPage || used + need > kPageBudget)) {
-      pages.emplace_back();
-      used = 0;
-    }
-    pages.back().push_back(&b);
-    used += b.height;
+    if (!empty && (b.newPage || used + need > kPageBudget)) newPage();
     if (b.section > 0) sectionPages[static_cast<std::size_t>(b.section)] = static_cast<int>(pages.size()) + 2;
+    if (!b.table) {
+      pages.back() += b.html;
+      used += b.height;
+      empty = false;
+      continue;
+    }
+    // A table: on what is left of this page if it is cut there with at
+    // least a few rows on each side, whole on the next if it fits there.
+    const TableRows& t = *b.table;
+    const std::size_t n = t.rows.size();
+    if (!empty && used + b.height > kPageBudget && b.height <= kPageBudget && n < 2 * Placed::kLeastRows) newPage();
+    std::size_t next = 0;
+    bool first = true;
+    do {
+      double height = t.fixed;
+      std::size_t end = next;
+      while (end < n) {
+        const double more = t.heights[end] + (end + 1 == n ? t.noteHeight : 0);
+        if (end > next && used + height + more > kPageBudget) break;
+        if (end == next && !empty && used + height + more > kPageBudget) break;
+        height += more;
+        ++end;
+      }
+      // Too few rows here, or too few left for the next page: fewer here.
+      if (end < n && n - end < Placed::kLeastRows && end - next > Placed::kLeastRows) {
+        const std::size_t back = std::min(end - next - Placed::kLeastRows, Placed::kLeastRows - (n - end));
+        for (std::size_t k = 0; k < back; ++k) height -= t.heights[--end];
+      }
+      if (end < n && end - next < std::min(Placed::kLeastRows, n - next) && !empty) {
+        newPage();
+        continue;
+      }
+      std::string html = "<div class=\"t\"><p class=\"cap\">" + t.caption +
+                         (first ? "" : xmlText(doc_.words.continued)) + "</p>\n" + t.table;
+      for (std::size_t k = next; k < end; ++k) html += t.rows[k];
+      html += "</table>\n";
+      if (end == n) html += t.note;
+      html += "</div>\n";
+      pages.back() += html;
+      used += height;
+      empty = false;
+      next = end;
+      first = false;
+      if (next < n) newPage();
+    } while (next < n);
   }
   std::string html = cover() + contents(sectionPages);
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    html += "<div class=\"page\">\n";
-    for (const Placed* b : pages[p]) html += b->html;
-    html += "</div>\n";
-  }
+  for (const std::string& page : pages) html += "<div class=\"page\">\n" + page + "</div>\n";
   return html;
 }
 

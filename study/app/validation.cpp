@@ -179,7 +179,8 @@ std::vector<ValidationRow> runValidationCases() {
       if (kind == LoadKind::kQ) l.psi = *tablePsi(PsiTable::kNtc2018, category);
       return l;
     };
-    const std::vector<LoadCase> loads = {load("G1", LoadKind::kG1, "", 200, 0, 0), load("G2", LoadKind::kG2, "", 60, 0, 0),
+    const std::vector<LoadCase> loads = {load("G1", LoadKind::kG1, "", 200, 0, 0),
+                                         load("G2", LoadKind::kG2, "", 60, 0, 0),
                                          load("office", LoadKind::kQ, "B", 80, 0, 0),
                                          load("wind", LoadKind::kQ, "wind", 0, 40, 60),
                                          load("E", LoadKind::kE, "", 0, 30, 45)};
@@ -187,7 +188,8 @@ std::vector<ValidationRow> runValidationCases() {
     for (const DesignCode& c : builtInCodes()) {
       if (code == nullptr && c.family == CodeFamily::kNtc2018) code = &c;
     }
-    const std::vector<ActionCombination> all = code ? generateCombinations(loads, *code) : std::vector<ActionCombination>{};
+    const std::vector<ActionCombination> all =
+        code ? generateCombinations(loads, *code) : std::vector<ActionCombination>{};
     const char* name = "combinations-footing-seismic";
     for (const auto& [family, kind] : {std::pair{"SLU", CombinationKind::kSlu}, std::pair{"SLV", CombinationKind::kSlv},
                                        std::pair{"SLE", CombinationKind::kSle}}) {

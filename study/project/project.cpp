@@ -248,7 +248,8 @@ void readSeismic(Reader& r, const toml::table& root, Project& p) {
   }
   if (s.CU && std::find(std::begin(kClassCoefficients), std::end(kClassCoefficients), *s.CU) ==
                   std::end(kClassCoefficients)) {
-    return r.refuse(r.line(*seismic->get("CU")), "seismic.CU: 0.7, 1, 1.5 or 2 (classes I to IV, NTC 2018 Tab. 2.4.II)");
+    return r.refuse(r.line(*seismic->get("CU")),
+                    "seismic.CU: 0.7, 1, 1.5 or 2 (classes I to IV, NTC 2018 Tab. 2.4.II)");
   }
   if (s.PVR && (!(*s.PVR > 0) || *s.PVR >= 1)) {
     return r.refuse(r.line(*seismic->get("PVR")), "seismic.PVR: a probability, 0 < PVR < 1");

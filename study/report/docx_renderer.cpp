@@ -315,7 +315,7 @@ class Writer {
   // The styles: named as Word's built-in ones where there is one (Title,
   // Heading 1 and 2, Caption, TOC 1, Footer), so that an office's own
   // template restyles the document.
-  static std::string styles() {
+  std::string styles() const {
     const auto paragraphStyle = [](const char* id, const char* name, const std::string& pPr, const std::string& rPr,
                                    bool builtIn = true) {
       return std::string("<w:style w:type=\"paragraph\" w:styleId=\"") + id + "\"><w:name w:val=\"" + name +
@@ -325,7 +325,8 @@ class Writer {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:styles ") + kWordNs +
            "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"DejaVu Serif\" w:hAnsi=\"DejaVu Serif\" "
            "w:cs=\"DejaVu Serif\" w:eastAsia=\"DejaVu Serif\"/><w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/>"
-           "<w:lang w:val=\"it-IT\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"113\" "
+           "<w:lang w:val=\"" + std::string(doc_.language == "it" ? "it-IT" : "en-GB") +
+           "\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"113\" "
            "w:line=\"283\" w:lineRule=\"atLeast\"/></w:pPr></w:pPrDefault></w:docDefaults>"
            "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:qFormat/>"
            "</w:style>" +

@@ -286,6 +286,12 @@ TEST(ProjectRun, ChoicesThatCannotGoTogetherAreUsageErrors) {
   const CommandResult r = study({"check", upper});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.out, study({"check", wind}).out);
+  // Its report names the factors file as the project file writes it.
+  const std::string html = dir / "r.html";
+  ASSERT_EQ(study({"check", upper, "--report", html}).exitStatus, 0);
+  const std::string report = readFile(html);
+  EXPECT_NE(report.find("SHA-256 <code>f.json</code>"), std::string::npos);
+  EXPECT_EQ(report.find(dir / "f.json"), std::string::npos) << "the path the program opened";
 }
 
 TEST(ProjectRun, ACaseFileNameThatIsNotUtf8BecomesAProjectCheckReads) {

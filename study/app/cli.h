@@ -58,6 +58,9 @@ struct LimitArgs {
   // when a project's [check] or [actions] gave them ("p.toml:12:
   // check.code"), for messages; empty: the command line's option.
   std::string codeFrom, factorsFrom;
+  // The factors file's name for the report: as the project file writes it
+  // (relative to it), or as --factors gives it.
+  std::string factorsShown;
   std::vector<std::string> actions;
   std::vector<std::string> actionsFrom;
   std::string baseFriction = "1";

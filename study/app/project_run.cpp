@@ -40,6 +40,7 @@ Status loadProject(Options& options, Project& project) {
   if (options.limits.code.empty() && options.limits.factorsPath.empty()) {
     options.limits.code = c.code;
     options.limits.factorsPath = c.factors;
+    options.limits.factorsShown = c.factorsAsWritten;
     if (!c.code.empty()) options.limits.codeFrom = key(c.codeLine, "code");
     if (!c.factors.empty()) options.limits.factorsFrom = key(c.factorsLine, "factors");
   }

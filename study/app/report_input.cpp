@@ -168,7 +168,7 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
   in.fileHashes.emplace_back(in.caseName, platform::sha256Hex(c.bytes));
   // The factors file as it was read and used, not read again.
   if (!options.limits.factorsPath.empty()) {
-    in.factorsFile = options.limits.factorsPath;
+    in.factorsFile = options.limits.factorsShown.empty() ? options.limits.factorsPath : options.limits.factorsShown;
     in.factorsDigest = platform::sha256Hex(plan.factorsBytes);
     in.fileHashes.emplace_back(in.factorsFile, in.factorsDigest);
   }

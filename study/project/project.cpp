@@ -264,6 +264,7 @@ void readCheck(Reader& r, const toml::table& root, Project& p) {
   if (r.failed()) return;
   p.check.code = r.text(*check, "check", "code", false).value_or("");
   p.check.factors = r.text(*check, "check", "factors", false).value_or("");
+  p.check.factorsAsWritten = p.check.factors;
   if (!p.check.code.empty() && !p.check.factors.empty()) {
     return r.refuse(r.line(*check->get("factors")), "check: code or factors, not both");
   }

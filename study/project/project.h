@@ -43,6 +43,7 @@ namespace korvanel::study {
 struct ProjectCheck {
   std::string code;     // a built-in code
   std::string factors;  // or a factors file, relative to the project file's folder
+  std::string factorsAsWritten;  // the file's name as the project file writes it
   std::string baseFriction;
   std::string analysis;
   std::optional<bool> interfaceGap;

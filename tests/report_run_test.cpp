@@ -306,11 +306,15 @@ TEST(Report, EachCombinationsLimitPressureComesFromItsPrintedFactors) {
     return std::stod(between(text, label + " = ", label == "b<sub>\u03b3</sub>" ? ";" : ",", at));
   };
   int checked = 0;
-  for (std::size_t from = m.html.find("<p class=\"f\">N<sub>q</sub> = "); from != std::string::npos;
-       from = m.html.find("<p class=\"f\">N<sub>q</sub> = ", from + 1)) {
+  for (std::size_t from = m.html.find("<p class=\"f\">q = "); from != std::string::npos;
+       from = m.html.find("<p class=\"f\">q = ", from + 1)) {
     const std::string line = m.html.substr(from, m.html.find("</p>", from) - from);
-    if (line.find("i<sub>q</sub>") == std::string::npos) continue;  // the method's own Nq
+    if (line.find("i<sub>q</sub>") == std::string::npos) continue;
     std::size_t at = 0;
+    // The overburden as printed: gamma_1 D = 18.5 x 1.5, the water deep.
+    const double q = std::stod(between(line, "q = ", " ", at));
+    EXPECT_EQ(q, 27.75) << line;
+    at = 0;
     const double nq = number(line, "N<sub>q</sub>", at), ng = number(line, "N<sub>\u03b3</sub>", at);
     at = 0;
     const double iq = number(line, "i<sub>q</sub>", at);
@@ -322,7 +326,6 @@ TEST(Report, EachCombinationsLimitPressureComesFromItsPrintedFactors) {
     const std::string lows = between(line, "min(", ")", at);
     double ideal = 0, load = 0, ground = 0;
     ASSERT_EQ(std::sscanf(lows.c_str(), "%lf, %lf, %lf", &ideal, &load, &ground), 3) << lows;
-    const double q = 18.5 * 1.5;
     // Each factor is printed to 3 decimals: the pressures agree to about a
     // thousandth of their size.
     EXPECT_NEAR(q * nq + 0.5 * 2 * 18.5 * ng, ideal, 2e-3 * ideal) << line;
@@ -349,6 +352,15 @@ TEST(Report, EachCombinationsLimitPressureComesFromItsPrintedFactors) {
     ++checked;
   }
   EXPECT_GT(checked, 1);
+  // With the water above the base: the effective overburden, by hand
+  // 18 x 0.5 + (18 - 10) x 0.5 = 13, and the water's pressure 10 x 0.5 = 5
+  // added to the limit pressure.
+  const Made w = make(dir, "water", {"check", kExamples + "/water-above-base.txt", "--code", "ntc2018", "--csv",
+                                      dir / "w.csv"});
+  ASSERT_EQ(w.status, 0);
+  EXPECT_NE(w.html.find("<p class=\"f\">q = 13.00 kN/m\u00b2, u = \u03b3<sub>w</sub> (D \u2212 Z<sub>w</sub>) = "
+                        "5.00 kN/m\u00b2 (sommata al carico limite); N<sub>q</sub> = "),
+            std::string::npos);
 }
 
 // The legends and titles of every chart in `html` carry their measured width

@@ -3,6 +3,9 @@
 // the check of a case file.
 #include "study/report/report_builder.h"
 
+#include "engine/water.h"
+#include "runtime/extended.h"
+
 namespace korvanel::study::report {
 
 // The design values and resistances of one combination, with their numbers.
@@ -38,8 +41,20 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
     // The engine's factors on the design case, with which Q_lim,d is
     // computed again by hand: the three limit pressures and the lowest.
     const BearingResults& f = r.point.results;
-    std::string factors = "N<sub>q</sub> = " + factor(f.Nq) + ", N<sub>c</sub> = " + factor(f.Nc) +
-                          ", N<sub>\u03b3</sub> = " + factor(f.Ng);
+    // The overburden at the base as the engine takes it (the effective one
+    // with water above the base, whose pressure is then added to Q_lim).
+    const FoundationCase& design = r.point.input;
+    const WaterCase water = classifyWater(design.B, design.D, design.Zw);
+    const double q = r.analysis == Analysis::kDrained ? store(OverburdenQ(water, design))
+                                                      : static_cast<double>(static_cast<Extended>(design.Gam1) * design.D);
+    std::string factors = "q = " + pressure(q) + " kN/m\u00b2";
+    if (r.analysis == Analysis::kDrained && water == WaterCase::AboveBase) {
+      factors += ", u = \u03b3<sub>w</sub> (D \u2212 Z<sub>w</sub>) = " +
+                 pressure(store(WaterTerm(design))) + " kN/m\u00b2" +
+                 t({" (sommata al carico limite)", " (added to the limit pressure)"});
+    }
+    factors += "; N<sub>q</sub> = " + factor(f.Nq) + ", N<sub>c</sub> = " + factor(f.Nc) +
+               ", N<sub>\u03b3</sub> = " + factor(f.Ng);
     if (f.GamM != 0) factors += ", \u03b3<sub>m</sub> = " + factor(f.GamM) + " kN/m\u00b3";
     factors += "; i<sub>q</sub> = " + factor(f.Iq) + ", i<sub>c</sub> = " + factor(f.Ic) + ", i<sub>\u03b3</sub> = " +
                factor(f.Ig) + " (m = " + factor(f.m) + ", H/V = " + factor(f.TanT) + "); b<sub>q</sub> = " +

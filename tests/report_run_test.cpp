@@ -225,18 +225,18 @@ TEST(Report, TheValidationAnnexCoversWhatTheReportUsed) {
   struct Run {
     std::string name;
     std::vector<std::string> args;
-    bool kinematic, undrained, combinations;
+    bool kinematic, undrained, combinations, settlement;
   };
   for (const Run& r : std::vector<Run>{
-           {"case", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}, false, false, false},
+           {"case", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}, false, false, false, false},
            {"clay", {kExamples + "/cohesive-soil.txt", "--analysis", "both", "--set", "cu=60", "--code", "ntc2018",
                      "--csv", dir / "b.csv"},
-            false, true, false},
-           {"seismic", {"check", kExamples + "/footing-seismic.toml", "--csv", dir / "c.csv"}, true, false, true},
+            false, true, false, false},
+           {"seismic", {"check", kExamples + "/footing-seismic.toml", "--csv", dir / "c.csv"}, true, false, true, false},
            // The clay below is checked by the weaker layer's own method, which
            // the program's tests validate (weaker_layer_mpmath), not the
            // footing's undrained analysis.
-           {"layers", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "d.csv"}, true, false, true}}) {
+           {"layers", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "d.csv"}, true, false, true, true}}) {
     SCOPED_TRACE(r.name);
     const Made m = make(dir, r.name, r.args);
     ASSERT_EQ(m.status, 0);
@@ -245,6 +245,7 @@ TEST(Report, TheValidationAnnexCoversWhatTheReportUsed) {
     EXPECT_EQ(annex.find("<code>kinematic-worked-example</code>") != std::string::npos, r.kinematic);
     EXPECT_EQ(annex.find("<code>undrained-inclined-ground</code>") != std::string::npos, r.undrained);
     EXPECT_EQ(annex.find("<code>combinations-footing-seismic</code>") != std::string::npos, r.combinations);
+    EXPECT_EQ(annex.find("<code>settlement-three-layers</code>") != std::string::npos, r.settlement);
     EXPECT_NE(compactText(reportText(annex)).find("differenzanullaallecifreriportateinognicasoprova"),
               std::string::npos);
   }

@@ -12,6 +12,7 @@
 #include "model/fields.h"
 #include "study/design/combinations.h"
 #include "study/design/design_code.h"
+#include "study/design/settlement.h"
 
 namespace korvanel::study {
 namespace {
@@ -86,6 +87,8 @@ constexpr Reference kReferences[] = {
     {"undrained-inclined-ground", "QlimIdeal", "335.49555921538759431"},
     {"undrained-inclined-ground", "QlimLoad", "308.90264779653505808"},
     {"undrained-inclined-ground", "QlimGround", "289.76410569244867432"},
+    {"settlement-three-layers", "sElastic", "19.638760173764508110"},
+    {"settlement-three-layers", "sOedometric", "18.638187647632702976"},
     {"combinations-footing-seismic", "countSLU", "20.000000000000000000"},
     {"combinations-footing-seismic", "VdMaxSLU", "470.00000000000000000"},
     {"combinations-footing-seismic", "VdMinSLU", "248.00000000000000000"},
@@ -105,6 +108,10 @@ constexpr Reference kReferences[] = {
 // largest and smallest V_d, in exact fractions).
 constexpr double kValidationKh = 0.15;
 constexpr double kValidationCu = 60;
+// The settlements of a strip 2.2 m wide under a net pressure of 150 kPa on
+// three layers (sand, silt, gravel), to 6.6 m below the base (3 B), against
+// a quadrature of Boussinesq's stresses (tanh-sinh, 50 digits), in mm.
+constexpr double kValidationQ = 150, kValidationWidth = 2.2, kValidationDepth = 6.6;
 
 }  // namespace
 
@@ -164,6 +171,33 @@ std::vector<ValidationRow> runValidationCases() {
           std::tuple{"QlimLoad", r.QlimLoad, 2}, std::tuple{"QlimGround", r.QlimGround, 2}}) {
       rows.push_back({name, quantity, value, reference(name, quantity), computed, ValidationCapability::kUndrained,
                       decimals});
+    }
+  }
+  // The settlements of a strip on three layers, elastic and oedometric.
+  {
+    SoilColumn soil;
+    soil.Gam1 = 18;
+    soil.D = 1.2;
+    soil.Zw = 3;
+    const auto layer = [](const char* name, double thickness, double E, double nu, double Eoed) {
+      Layer l;
+      l.name = name;
+      l.thickness = thickness;
+      l.gamma = 19;
+      l.gammaSat = 20;
+      l.E = E;
+      l.nu = nu;
+      l.Eoed = Eoed;
+      return l;
+    };
+    soil.layers = {layer("sand", 2, 30000, 0.3, 40000), layer("silt", 3, 12000, 0.35, 15000),
+                   layer("gravel", 10, 80000, 0.25, 95000)};
+    const Settlement elastic = elasticSettlement(soil, kValidationQ, kValidationWidth, kValidationDepth);
+    const Settlement oedometric = oedometricSettlement(soil, kValidationQ, kValidationWidth, kValidationDepth, 0.1);
+    const char* name = "settlement-three-layers";
+    for (const auto& [quantity, value] : {std::pair{"sElastic", elastic.s}, std::pair{"sOedometric", oedometric.s}}) {
+      rows.push_back({name, quantity, static_cast<double>(static_cast<long double>(value) * 1000), reference(name, quantity),
+                      true, ValidationCapability::kSettlement, 4});
     }
   }
   // The combinations of a project's load cases.

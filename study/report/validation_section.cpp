@@ -32,6 +32,7 @@ void Report::validation() {
       case ValidationCapability::kKinematic: return kinematic;
       case ValidationCapability::kUndrained: return undrained;
       case ValidationCapability::kCombinations: return in_.project.has_value();
+      case ValidationCapability::kSettlement: return in_.project && in_.project->settlement.has_value();
     }
     return false;
   };
@@ -55,6 +56,8 @@ void Report::validation() {
                                                                          "Kinematic factors of the earthquake"}
                  : capability == ValidationCapability::kUndrained ? Text{"Analisi in condizioni non drenate",
                                                                          "Undrained analysis"}
+                 : capability == ValidationCapability::kSettlement ? Text{"Cedimenti (metodi elastico ed edometrico)",
+                                                                          "Settlements (elastic and oedometric)"}
                                                                   : Text{"Combinazioni delle azioni (NTC 2018 \u00a72.5.3)",
                                                                          "Combinations of actions (NTC 2018 \u00a72.5.3)"});
     }
@@ -64,6 +67,9 @@ void Report::validation() {
       tab.caption += escaped(t({": worked-example con k", ": worked-example with k"})) + "<sub>h</sub> = 0.15";
     } else if (capability == ValidationCapability::kUndrained) {
       tab.caption += escaped(t({": inclined-ground con c", ": inclined-ground with c"})) + "<sub>u</sub> = 60 kN/m\u00b2";
+    } else if (capability == ValidationCapability::kSettlement) {
+      tab.caption += escaped(t({": striscia larga 2.2 m, q = 150 kN/m\u00b2, tre strati, fino a 6.6 m sotto il piano di posa",
+                                ": a strip 2.2 m wide, q = 150 kN/m\u00b2, three layers, to 6.6 m below the base"}));
     } else if (capability == ValidationCapability::kCombinations) {
       tab.caption += escaped(t({": le azioni di examples/footing-seismic.toml", ": the load cases of examples/footing-seismic.toml"}));
     }
@@ -86,6 +92,9 @@ void Report::validation() {
           : v.quantity == "zc"         ? std::string("z<sub>c</sub>")
           : v.quantity == "Ic"         ? std::string("i<sub>c</sub>")
           : v.quantity == "Bc"         ? std::string("b<sub>c</sub>")
+          : v.quantity == "sElastic"   ? t({"cedimento, metodo elastico [mm]", "settlement, elastic [mm]"})
+          : v.quantity == "sOedometric" ? t({"cedimento, metodo edometrico (E<sub>oed</sub>) [mm]",
+                                             "settlement, oedometric (E<sub>oed</sub>) [mm]"})
           : v.quantity.rfind("count", 0) == 0
               ? t({"combinazioni formate, ", "combinations formed, "}) + family
           : v.quantity.rfind("VdMax", 0) == 0
@@ -129,10 +138,10 @@ void Report::validation() {
             "made."}));
   }
   if (in_.project && in_.project->settlement) {
-    para(t({"I cedimenti sono confrontati con un calcolo indipendente (quadratura mpmath delle soluzioni di Boussinesq) "
-            "dai test del programma (tests/tools/settlement_mpmath.py), non durante la redazione della relazione.",
-            "The settlements are compared with an independent computation (mpmath quadrature of Boussinesq's "
-            "solutions) by the program's tests (tests/tools/settlement_mpmath.py), not while the report is made."}));
+    para(t({"Il metodo di Schmertmann, la consolidazione e i profili di ciascun progetto sono confrontati con un calcolo "
+            "indipendente dai test del programma (tests/tools/settlement_mpmath.py).",
+            "Schmertmann's method, the consolidation and each project's profiles are compared with an independent "
+            "computation by the program's tests (tests/tools/settlement_mpmath.py)."}));
   }
   if (in_.reliability) {
     para(t({"L'analisi di affidabilit\u00e0 (FORM) \u00e8 confrontata con OpenTURNS dai test del programma "

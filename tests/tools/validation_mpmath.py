@@ -177,11 +177,43 @@ def combinations():
     return out
 
 
+def settlements():
+    """A strip of width 2a = 2.2 m under q = 150 kPa on sand (2 m; E 30000,
+    nu 0.3, E_oed 40000), silt (3 m; 12000, 0.35, 15000) and gravel (80000,
+    0.25, 95000), to 6.6 m below the base: the elastic plane-strain strain
+    (1 + nu) / E [(1 - nu) dsigma_z - nu dsigma_x] and the oedometric one
+    dsigma_z / E_oed integrated by quadrature, with Boussinesq's stresses
+    under the centre (Poulos and Davis 1974, 3.1), in mm."""
+    q, a, depth = mp.mpf(150), mp.mpf("1.1"), mp.mpf("6.6")
+    layers = [(2, 30000, "0.3", 40000), (3, 12000, "0.35", 15000), (10, 80000, "0.25", 95000)]
+
+    def alpha(z):
+        return 2 * mp.atan(a / z)
+
+    def dsz(z):
+        return q / mp.pi * (alpha(z) + mp.sin(alpha(z)))
+
+    def dsx(z):
+        return q / mp.pi * (alpha(z) - mp.sin(alpha(z)))
+
+    elastic = oedometric = mp.mpf(0)
+    top = mp.mpf(0)
+    for thickness, E, nu, Eoed in layers:
+        bottom = min(top + thickness, depth)
+        if bottom > top:
+            E, nu, Eoed = mp.mpf(E), mp.mpf(nu), mp.mpf(Eoed)
+            elastic += mp.quad(lambda z: (1 + nu) / E * ((1 - nu) * dsz(z) - nu * dsx(z)), [top, bottom])
+            oedometric += mp.quad(lambda z: dsz(z) / Eoed, [top, bottom])
+        top += thickness
+    return {"sElastic": elastic * 1000, "sOedometric": oedometric * 1000}
+
+
 def capabilityRows():
     yield "kinematic-worked-example", kinematic(CASES["worked-example"], KINEMATIC_KH), \
         ["zq", "zc", "QlimIdeal", "QlimLoad", "QlimGround"]
     yield "undrained-inclined-ground", undrained(CASES["inclined-ground"], UNDRAINED_CU), \
         ["Ic", "Bc", "QlimIdeal", "QlimLoad", "QlimGround"]
+    yield "settlement-three-layers", settlements(), ["sElastic", "sOedometric"]
     yield "combinations-footing-seismic", combinations(), \
         [k + f for f in ("SLU", "SLV", "SLE") for k in ("count", "VdMax", "VdMin")]
 

@@ -225,7 +225,7 @@ TEST(Report, TheValidationAnnexCoversWhatTheReportUsed) {
   struct Run {
     std::string name;
     std::vector<std::string> args;
-    bool kinematic, undrained, combinations, settlement;
+    bool kinematic, undrained, combinations, settlement, reliability = false;
   };
   for (const Run& r : std::vector<Run>{
            {"case", {kWorked, "--code", "ntc2018", "--csv", dir / "a.csv"}, false, false, false, false},
@@ -236,7 +236,9 @@ TEST(Report, TheValidationAnnexCoversWhatTheReportUsed) {
            // The clay below is checked by the weaker layer's own method, which
            // the program's tests validate (weaker_layer_mpmath), not the
            // footing's undrained analysis.
-           {"layers", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "d.csv"}, true, false, true, true}}) {
+           {"layers", {"check", kExamples + "/footing-layers.toml", "--csv", dir / "d.csv"}, true, false, true, true},
+           {"reliability", {"reliability", kWorked, "--random", "Fi=normal(32,2)", "--samples", "1000", "--form"},
+            false, false, false, false, true}}) {
     SCOPED_TRACE(r.name);
     const Made m = make(dir, r.name, r.args);
     ASSERT_EQ(m.status, 0);
@@ -246,6 +248,7 @@ TEST(Report, TheValidationAnnexCoversWhatTheReportUsed) {
     EXPECT_EQ(annex.find("<code>undrained-inclined-ground</code>") != std::string::npos, r.undrained);
     EXPECT_EQ(annex.find("<code>combinations-footing-seismic</code>") != std::string::npos, r.combinations);
     EXPECT_EQ(annex.find("<code>settlement-three-layers</code>") != std::string::npos, r.settlement);
+    EXPECT_EQ(annex.find("<code>form-worked-example-sliding</code>") != std::string::npos, r.reliability);
     EXPECT_NE(compactText(reportText(annex)).find("differenzanullaallecifreriportateinognicasoprova"),
               std::string::npos);
   }

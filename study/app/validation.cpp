@@ -13,6 +13,7 @@
 #include "study/design/combinations.h"
 #include "study/design/design_code.h"
 #include "study/design/settlement.h"
+#include "study/reliability/reliability.h"
 
 namespace korvanel::study {
 namespace {
@@ -89,6 +90,8 @@ constexpr Reference kReferences[] = {
     {"undrained-inclined-ground", "QlimGround", "289.76410569244867432"},
     {"settlement-three-layers", "sElastic", "19.638760173764508110"},
     {"settlement-three-layers", "sOedometric", "18.638187647632702976"},
+    {"form-worked-example-sliding", "beta", "8.5451504281444996770"},
+    {"form-worked-example-sliding", "designV", "80.016726452052517766"},
     {"combinations-footing-seismic", "countSLU", "20.000000000000000000"},
     {"combinations-footing-seismic", "VdMaxSLU", "470.00000000000000000"},
     {"combinations-footing-seismic", "VdMinSLU", "248.00000000000000000"},
@@ -112,6 +115,9 @@ constexpr double kValidationCu = 60;
 // three layers (sand, silt, gravel), to 6.6 m below the base (3 B), against
 // a quadrature of Boussinesq's stresses (tanh-sinh, 50 digits), in mm.
 constexpr double kValidationQ = 150, kValidationWidth = 2.2, kValidationDepth = 6.6;
+// FORM on the worked example's sliding, V normal(550, 55): the limit state
+// V tan(phi) - H is linear in V, so beta = (550 tan 32 - 50) / (55 tan 32)
+// exactly, and P_f = Phi(-beta).
 
 }  // namespace
 
@@ -198,6 +204,31 @@ std::vector<ValidationRow> runValidationCases() {
     for (const auto& [quantity, value] : {std::pair{"sElastic", elastic.s}, std::pair{"sOedometric", oedometric.s}}) {
       rows.push_back({name, quantity, static_cast<double>(static_cast<long double>(value) * 1000), reference(name, quantity),
                       true, ValidationCapability::kSettlement, 4});
+    }
+  }
+  // FORM on a linear limit state, whose beta is known exactly.
+  {
+    ReliabilityModel model;
+    RandomInput v;
+    for (std::size_t f = 0; f < kStudyFieldCount; ++f) {
+      if (studyFieldName(f) == "V") v.field = f;
+    }
+    std::string error;
+    bool computed = parseDistribution("normal(550,55)", v.distribution, error);
+    model.inputs = {v};
+    model.limitState = LimitState::kSliding;
+    model.form = true;
+    computed = computed && factorCorrelation(model, error);
+    ReliabilityPoint fixed;
+    fixed.input = inputOf("worked-example");
+    const FormResult form = computed ? runForm(model, fixed) : FormResult{};
+    computed = computed && form.converged;
+    const char* name = "form-worked-example-sliding";
+    for (const auto& [quantity, value, decimals] :
+         {std::tuple{"beta", form.beta, 4},
+          std::tuple{"designV", form.designPoint.empty() ? 0.0 : form.designPoint[0], 2}}) {
+      rows.push_back({name, quantity, value, reference(name, quantity), computed, ValidationCapability::kReliability,
+                      decimals});
     }
   }
   // The combinations of a project's load cases.

@@ -32,7 +32,7 @@ namespace korvanel::study {
 
 // What a validation case validates: the calculator's engine, and each
 // capability a report may use on top of it.
-enum class ValidationCapability { kCalculator, kKinematic, kUndrained, kCombinations, kSettlement };
+enum class ValidationCapability { kCalculator, kKinematic, kUndrained, kCombinations, kSettlement, kReliability };
 
 // A validation case's quantity: the engine's value beside its reference.
 struct ValidationRow {

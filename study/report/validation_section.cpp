@@ -33,6 +33,7 @@ void Report::validation() {
       case ValidationCapability::kUndrained: return undrained;
       case ValidationCapability::kCombinations: return in_.project.has_value();
       case ValidationCapability::kSettlement: return in_.project && in_.project->settlement.has_value();
+      case ValidationCapability::kReliability: return in_.reliability.has_value();
     }
     return false;
   };
@@ -58,6 +59,7 @@ void Report::validation() {
                                                                          "Undrained analysis"}
                  : capability == ValidationCapability::kSettlement ? Text{"Cedimenti (metodi elastico ed edometrico)",
                                                                           "Settlements (elastic and oedometric)"}
+                 : capability == ValidationCapability::kReliability ? Text{"Affidabilit\u00e0 (FORM)", "Reliability (FORM)"}
                                                                   : Text{"Combinazioni delle azioni (NTC 2018 \u00a72.5.3)",
                                                                          "Combinations of actions (NTC 2018 \u00a72.5.3)"});
     }
@@ -70,6 +72,9 @@ void Report::validation() {
     } else if (capability == ValidationCapability::kSettlement) {
       tab.caption += escaped(t({": striscia larga 2.2 m, q = 150 kN/m\u00b2, tre strati, fino a 6.6 m sotto il piano di posa",
                                 ": a strip 2.2 m wide, q = 150 kN/m\u00b2, three layers, to 6.6 m below the base"}));
+    } else if (capability == ValidationCapability::kReliability) {
+      tab.caption += escaped(t({": scorrimento del worked-example con V normale (550, 55), stato limite lineare in V",
+                                ": the worked example's sliding with V normal (550, 55), a limit state linear in V"}));
     } else if (capability == ValidationCapability::kCombinations) {
       tab.caption += escaped(t({": le azioni di examples/footing-seismic.toml", ": the load cases of examples/footing-seismic.toml"}));
     }
@@ -93,6 +98,8 @@ void Report::validation() {
           : v.quantity == "Ic"         ? std::string("i<sub>c</sub>")
           : v.quantity == "Bc"         ? std::string("b<sub>c</sub>")
           : v.quantity == "sElastic"   ? t({"cedimento, metodo elastico [mm]", "settlement, elastic [mm]"})
+          : v.quantity == "beta"       ? t({"indice di affidabilit\u00e0 \u03b2", "reliability index \u03b2"})
+          : v.quantity == "designV"    ? t({"punto di progetto V* [kN/m]", "design point V* [kN/m]"})
           : v.quantity == "sOedometric" ? t({"cedimento, metodo edometrico (E<sub>oed</sub>) [mm]",
                                              "settlement, oedometric (E<sub>oed</sub>) [mm]"})
           : v.quantity.rfind("count", 0) == 0
@@ -144,10 +151,12 @@ void Report::validation() {
             "computation by the program's tests (tests/tools/settlement_mpmath.py)."}));
   }
   if (in_.reliability) {
-    para(t({"L'analisi di affidabilit\u00e0 (FORM) \u00e8 confrontata con OpenTURNS dai test del programma "
-            "(tests/tools/openturns_form.py), non durante la redazione della relazione.",
-            "The reliability analysis (FORM) is compared with OpenTURNS by the program's tests "
-            "(tests/tools/openturns_form.py), not while the report is made."}));
+    para(t({"FORM su stati limite non lineari \u00e8 confrontato con OpenTURNS, il Monte Carlo, il campionamento per "
+            "importanza e la simulazione per sottoinsiemi con probabilit\u00e0 esatte dai test del programma "
+            "(tests/tools/openturns_form.py, tests/reliability_validation_test.cpp).",
+            "FORM on non-linear limit states is compared with OpenTURNS, and Monte Carlo, importance sampling and "
+            "subset simulation with exact probabilities, by the program's tests (tests/tools/openturns_form.py, "
+            "tests/reliability_validation_test.cpp)."}));
   }
 }
 

@@ -208,12 +208,21 @@ def settlements():
     return {"sElastic": elastic * 1000, "sOedometric": oedometric * 1000}
 
 
+def form():
+    """FORM on the worked example's sliding with V normal(550, 55): the limit
+    state g = V tan(phi) - H is linear in V, so FORM's beta is exact,
+    (550 tan 32 - 50) / (55 tan 32), and the design point V* = H / tan 32."""
+    t = mp.tan(rad(mp.mpf(32)))
+    return {"beta": (550 * t - 50) / (55 * t), "designV": 50 / t}
+
+
 def capabilityRows():
     yield "kinematic-worked-example", kinematic(CASES["worked-example"], KINEMATIC_KH), \
         ["zq", "zc", "QlimIdeal", "QlimLoad", "QlimGround"]
     yield "undrained-inclined-ground", undrained(CASES["inclined-ground"], UNDRAINED_CU), \
         ["Ic", "Bc", "QlimIdeal", "QlimLoad", "QlimGround"]
     yield "settlement-three-layers", settlements(), ["sElastic", "sOedometric"]
+    yield "form-worked-example-sliding", form(), ["beta", "designV"]
     yield "combinations-footing-seismic", combinations(), \
         [k + f for f in ("SLU", "SLV", "SLE") for k in ("count", "VdMax", "VdMin")]
 

@@ -24,7 +24,7 @@ inline std::string manyLoadsProject(const std::string& examples) {
   std::string seismic = readFile(examples + "/footing-seismic.toml");
   std::string loads;
   for (int k = 0; k < 160; ++k) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "trave-%03d", k);
     loads += std::string("[[load]]\nname = \"") + name + "\"\nkind = \"G1\"\nsource = \"struttura\"\nV = 1.5\n\n";
   }

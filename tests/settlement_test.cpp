@@ -5,6 +5,7 @@
 // Terzaghi's degree of consolidation against its known values.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -26,6 +27,40 @@ long double simpson(const std::function<long double(long double)>& f, long doubl
 long double integrate(const std::function<long double(long double)>& f, long double a, long double b) {
   const long double fa = f(a), fb = f(b), fm = f((a + b) / 2);
   return simpson(f, a, b, fa, fm, fb, (b - a) / 6 * (fa + 4 * fm + fb), 40);
+}
+
+// Composite Gauss-Legendre in long double, 16 nodes on each of `panels`
+// equal panels (the nodes by Newton's method on P_16): for smooth integrands
+// a fixed cost, where the adaptive rule nested twice would take seconds.
+long double gaussLegendre(const std::function<long double(long double)>& f, long double a, long double b, int panels) {
+  constexpr int kNodes = 16;
+  static const auto rule = [] {
+    std::array<std::pair<long double, long double>, kNodes> nodes{};
+    for (int i = 0; i < kNodes; ++i) {
+      long double x = std::cos(M_PIl * (i + 0.75L) / (kNodes + 0.5L)), dp = 0;
+      for (int iteration = 0; iteration < 100; ++iteration) {
+        long double p0 = 1, p1 = x;
+        for (int k = 2; k <= kNodes; ++k) {
+          const long double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+          p0 = p1;
+          p1 = p2;
+        }
+        dp = kNodes * (x * p1 - p0) / (x * x - 1);
+        const long double step = p1 / dp;
+        x -= step;
+        if (std::fabs(step) < 1e-19L) break;
+      }
+      nodes[static_cast<std::size_t>(i)] = {x, 2 / ((1 - x * x) * dp * dp)};
+    }
+    return nodes;
+  }();
+  long double sum = 0;
+  const long double h = (b - a) / panels;
+  for (int p = 0; p < panels; ++p) {
+    const long double mid = a + (p + 0.5L) * h;
+    for (const auto& [x, w] : rule) sum += w * f(mid + x * h / 2);
+  }
+  return sum * h / 2;
 }
 
 Layer layer(const char* name, LayerMaterial material, double thickness, double gamma, double gammaSat) {
@@ -78,6 +113,50 @@ TEST(StripStresses, UnderTheCentreAgainstTheClosedFormAndItsIntegrals) {
     EXPECT_NEAR(stripStressZIntegral(150, 2.5, z1, z2), static_cast<double>(iz), 1e-10 * std::fabs(static_cast<double>(iz)));
     EXPECT_NEAR(stripStressXIntegral(150, 2.5, z1, z2), static_cast<double>(ix), 1e-10 * std::fabs(static_cast<double>(ix)));
   }
+}
+
+// Under the centre of a rectangle: Boussinesq's vertical stress of a point
+// load, 3 P z^3 / (2 pi R^5), integrated over the loaded area by quadrature
+// (a reference that shares nothing with the corner formula), the closed-form
+// depth integral against a quadrature of the stress, and the strip as the
+// length grows.
+TEST(RectangleStresses, UnderTheCentreAgainstAQuadratureOfThePointLoad) {
+  const double q = 100;
+  for (const auto& [width, length] : {std::pair{2.0, 2.0}, {2.0, 4.0}, {2.0, 10.0}, {1.5, 2.5}}) {
+    for (const double z : {0.2, 1.0, 2.5, 6.0, 15.0}) {
+      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(length) + " at z = " + std::to_string(z));
+      const long double zz = z, a = width / 2, b = length / 2;
+      const long double quarter = gaussLegendre(
+          [&](long double x) {
+            return gaussLegendre(
+                [&](long double y) {
+                  const long double r2 = x * x + y * y + zz * zz;
+                  return 3 * q * zz * zz * zz / (2 * M_PIl * r2 * r2 * std::sqrt(r2));
+                },
+                0, b, 24);
+          },
+          0, a, 24);
+      EXPECT_NEAR(rectangleStressZ(q, width, length, z), static_cast<double>(4 * quarter), 1e-10 * q);
+    }
+    // The full pressure at the base.
+    EXPECT_EQ(rectangleStressZ(q, width, length, 0), q);
+    // The depth integral against a quadrature of the stress, from the base.
+    for (const auto& [z1, z2] : {std::pair{0.0, 1.0}, {0.3, 2.7}, {1.0, 9.0}, {0.0, 40.0}}) {
+      const long double iz =
+          integrate([&](long double z) { return rectangleStressZ(q, width, length, static_cast<double>(z)); }, z1, z2);
+      EXPECT_NEAR(rectangleStressZIntegral(q, width, length, z1, z2), static_cast<double>(iz),
+                  1e-10 * static_cast<double>(iz));
+    }
+  }
+  // A square 2 x 2 at z = 1 (a = b = z): the corner's m = n = 1 gives the
+  // influence factor 0.17522 of Newmark's chart, four times under the centre.
+  EXPECT_NEAR(rectangleStressZ(100, 2, 2, 1) / 100, 4 * 0.17522, 5e-5);
+  // Long, the strip: a length of 1000 widths within 1e-6 to depth 10 B.
+  for (const double z : {0.1, 0.5, 1.0, 2.5, 5.0, 10.0, 20.0}) {
+    EXPECT_NEAR(rectangleStressZ(150, 2, 2000, z), stripStressZ(150, 2, z), 1e-6 * stripStressZ(150, 2, z)) << z;
+  }
+  EXPECT_NEAR(rectangleStressZIntegral(150, 2, 2000, 0, 20), stripStressZIntegral(150, 2, 0, 20),
+              1e-6 * stripStressZIntegral(150, 2, 0, 20));
 }
 
 TEST(Overburden, LayersAndTheWaterTable) {

@@ -21,6 +21,15 @@ Extended stressZPrimitive(Extended a, Extended z) {
 }
 Extended stressXPrimitive(Extended a, Extended z) { return z == 0 ? 0 : 2 * z * std::atan(a / z); }
 
+// The antiderivative of the vertical stress under the corner of a uniformly
+// loaded a x b rectangle, without q / 2pi.
+Extended cornerStressZPrimitive(Extended a, Extended b, Extended z) {
+  const Extended r = std::sqrt(a * a + b * b + z * z);
+  const Extended spread = z == 0 ? 0 : z * std::atan(a * b / (z * r));
+  return spread + b * std::log((b * b + z * z) / ((r + a) * (r + a))) +
+         a * std::log((a * a + z * z) / ((r + b) * (r + b)));
+}
+
 // The walk every method makes: each layer from the base down to `depth`,
 // its part [top, bottom] settling by `settles(layer, top, bottom)`, summed.
 template <typename Settles>
@@ -102,6 +111,22 @@ double stripStressZIntegral(double q, double width, double z1, double z2) {
 double stripStressXIntegral(double q, double width, double z1, double z2) {
   const Extended a = static_cast<Extended>(width) / 2;
   return static_cast<double>(q / kPiL * (stressXPrimitive(a, z2) - stressXPrimitive(a, z1)));
+}
+
+double rectangleStressZ(double q, double width, double length, double z) {
+  if (z == 0) return q;
+  const Extended a = static_cast<Extended>(width) / 2, b = static_cast<Extended>(length) / 2;
+  const Extended zz = z;
+  const Extended r = std::sqrt(a * a + b * b + zz * zz);
+  const Extended corner =
+      std::atan(a * b / (zz * r)) + a * b * zz / r * (1 / (a * a + zz * zz) + 1 / (b * b + zz * zz));
+  return static_cast<double>(4 * (q / (2 * kPiL)) * corner);
+}
+
+double rectangleStressZIntegral(double q, double width, double length, double z1, double z2) {
+  const Extended a = static_cast<Extended>(width) / 2, b = static_cast<Extended>(length) / 2;
+  const Extended difference = cornerStressZPrimitive(a, b, z2) - cornerStressZPrimitive(a, b, z1);
+  return static_cast<double>(4 * (q / (2 * kPiL)) * difference);
 }
 
 double influenceDepth(const SoilColumn& soil, double q, double width, double fraction, bool& bottom) {

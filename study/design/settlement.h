@@ -82,6 +82,19 @@ double stripStressX(double q, double width, double z);
 // Their integrals from z1 to z2 (0 <= z1 <= z2).
 double stripStressZIntegral(double q, double width, double z1, double z2);
 double stripStressXIntegral(double q, double width, double z1, double z2);
+// Under the centre of a rectangle `width` x `length` with a uniform pressure
+// q: four times the vertical stress under the corner of a quarter a x b
+// (a = width / 2, b = length / 2) of Newmark (1935) and Holl (1940),
+//   dsigma_z = q / 2pi [atan(ab / (z R)) + abz / R (1 / (a^2 + z^2) + 1 / (b^2 + z^2))],
+//   R = sqrt(a^2 + b^2 + z^2),
+// and its integral over depth in closed form: the second term is
+// atan u - d/dz [z atan u], u = ab / (z R), and int atan u dz comes by parts,
+//   int dsigma_z dz = q / 2pi [z atan(ab / (z R)) + b ln((b^2 + z^2) / (R + a)^2)
+//                              + a ln((a^2 + z^2) / (R + b)^2)]
+// (ln((R - a) / (R + a)) written without the cancellation of R - a). As the
+// length grows the stress tends to the strip's.
+double rectangleStressZ(double q, double width, double length, double z);
+double rectangleStressZIntegral(double q, double width, double length, double z1, double z2);
 
 // The depth below the base where dsigma_z falls to `fraction` sigma'_v0, or
 // the bottom of the layers when it does not within them; `bottom` tells which.

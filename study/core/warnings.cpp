@@ -54,7 +54,7 @@ constexpr std::array<WarningInfo, 18> kWarnings = {{
      "FORM did not converge."},
     {Warning::kComputationFailures, "computation-failures>0.1%", WarningScope::kReliability,
      "more than 0.1% of the samples could not be computed",
-     "Non \u00e8 stato possibile calcolare pi\u00f9 dello 0,1% dei campioni.",
+     "Non \u00e8 stato possibile calcolare pi\u00f9 dello 0.1% dei campioni.",
      "More than 0.1% of the samples could not be computed."},
     {Warning::kNoEstimate, "no-estimate", WarningScope::kReliability, "no sample could be computed",
      "Non \u00e8 stato possibile calcolare alcun campione.", "No sample could be computed."},

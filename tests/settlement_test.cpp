@@ -159,6 +159,49 @@ TEST(RectangleStresses, UnderTheCentreAgainstAQuadratureOfThePointLoad) {
               1e-6 * stripStressZIntegral(150, 2, 0, 20));
 }
 
+// The first invariant under the centre, against a quadrature of the point
+// load's (1 + nu) P z / (pi R^3); at the base 2 (1 + nu) q; and, long, the
+// strip's elastic strain in plane strain, (1 + nu) / E [(1 - nu) dsigma_z -
+// nu dsigma_x], from the rectangle's [(1 + nu) dsigma_z - nu theta] / E.
+TEST(RectangleStresses, TheFirstInvariantAndTheStripsPlaneStrainAsTheLengthGrows) {
+  const double q = 100, nu = 0.3;
+  for (const auto& [width, length] : {std::pair{2.0, 2.0}, {2.0, 5.0}, {1.5, 2.5}}) {
+    for (const double z : {0.2, 1.0, 2.5, 6.0, 15.0}) {
+      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(length) + " at z = " + std::to_string(z));
+      const long double zz = z;
+      const long double quarter = gaussLegendre(
+          [&](long double x) {
+            return gaussLegendre(
+                [&](long double y) {
+                  const long double r2 = x * x + y * y + zz * zz;
+                  return (1 + nu) * q * zz / (M_PIl * r2 * std::sqrt(r2));
+                },
+                0, length / 2, 24);
+          },
+          0, width / 2, 24);
+      EXPECT_NEAR(rectangleStressInvariant(q, width, length, nu, z), static_cast<double>(4 * quarter), 1e-10 * q);
+    }
+    EXPECT_NEAR(rectangleStressInvariant(q, width, length, nu, 0), 2 * (1 + nu) * q, 1e-12 * q);
+    for (const auto& [z1, z2] : {std::pair{0.0, 1.0}, {0.3, 2.7}, {1.0, 9.0}, {0.0, 40.0}}) {
+      const long double it = integrate(
+          [&](long double z) { return rectangleStressInvariant(q, width, length, nu, static_cast<double>(z)); }, z1, z2);
+      EXPECT_NEAR(rectangleStressInvariantIntegral(q, width, length, nu, z1, z2), static_cast<double>(it),
+                  1e-10 * static_cast<double>(it));
+    }
+  }
+  // Long, the strip's plane-strain strain integrated over 10 m (5 B): the
+  // rectangle's ends still count at 1000 widths (4.1e-6 relative, falling
+  // as 1 / L^2: 4.1e-8 at 10000 widths), as a strip's formulas ignore.
+  const double E = 20000, width = 2;
+  const double strip = (1 + nu) / E * ((1 - nu) * stripStressZIntegral(q, width, 0, 10) -
+                                       nu * stripStressXIntegral(q, width, 0, 10));
+  for (const auto& [length, within] : {std::pair{2000.0, 1e-5}, {20000.0, 1e-7}, {200000.0, 1e-9}}) {
+    const double rectangle = ((1 + nu) * rectangleStressZIntegral(q, width, length, 0, 10) -
+                              nu * rectangleStressInvariantIntegral(q, width, length, nu, 0, 10)) / E;
+    EXPECT_NEAR(rectangle, strip, within * strip) << length;
+  }
+}
+
 TEST(Overburden, LayersAndTheWaterTable) {
   const SoilColumn soil = threeLayers();
   // Base: 18 x 1 = 18 (water 1 m below it). At 1 m: + 18 x 1 = 36. At 2 m:

@@ -123,6 +123,27 @@ double rectangleStressZ(double q, double width, double length, double z) {
   return static_cast<double>(4 * (q / (2 * kPiL)) * corner);
 }
 
+double rectangleStressInvariant(double q, double width, double length, double nu, double z) {
+  const Extended scale = 4 * (1 + static_cast<Extended>(nu)) * (q / kPiL);
+  if (z == 0) return static_cast<double>(scale * (kPiL / 2));
+  const Extended a = static_cast<Extended>(width) / 2, b = static_cast<Extended>(length) / 2;
+  const Extended zz = z;
+  const Extended r = std::sqrt(a * a + b * b + zz * zz);
+  return static_cast<double>(scale * std::atan(a * b / (zz * r)));
+}
+
+double rectangleStressInvariantIntegral(double q, double width, double length, double nu, double z1, double z2) {
+  const Extended a = static_cast<Extended>(width) / 2, b = static_cast<Extended>(length) / 2;
+  const auto primitive = [&](Extended z) {
+    const Extended r = std::sqrt(a * a + b * b + z * z);
+    const Extended spread = z == 0 ? 0 : z * std::atan(a * b / (z * r));
+    return spread + b / 2 * std::log((b * b + z * z) / ((r + a) * (r + a))) +
+           a / 2 * std::log((a * a + z * z) / ((r + b) * (r + b)));
+  };
+  const Extended difference = primitive(z2) - primitive(z1);
+  return static_cast<double>(4 * (1 + static_cast<Extended>(nu)) * (q / kPiL) * difference);
+}
+
 double rectangleStressZIntegral(double q, double width, double length, double z1, double z2) {
   const Extended a = static_cast<Extended>(width) / 2, b = static_cast<Extended>(length) / 2;
   const Extended difference = cornerStressZPrimitive(a, b, z2) - cornerStressZPrimitive(a, b, z1);

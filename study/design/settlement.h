@@ -95,6 +95,16 @@ double stripStressXIntegral(double q, double width, double z1, double z2);
 // length grows the stress tends to the strip's.
 double rectangleStressZ(double q, double width, double length, double z);
 double rectangleStressZIntegral(double q, double width, double length, double z1, double z2);
+// The first invariant dsigma_x + dsigma_y + dsigma_z there: a point load's is
+// (1 + nu) P z / (pi R^3) (Boussinesq), over the corner's quarter
+// (1 + nu) q / pi atan(ab / (z R)); so the vertical strain of an elastic
+// layer is eps_z = [(1 + nu) dsigma_z - nu theta] / E. Its integral over
+// depth, by parts as above:
+//   int atan(ab / (z R)) dz = z atan(ab / (z R)) + b / 2 ln((b^2 + z^2) / (R + a)^2)
+//                             + a / 2 ln((a^2 + z^2) / (R + b)^2).
+// At the base 2 (1 + nu) q (dsigma_x = dsigma_y = (1 + 2 nu) q / 2 there).
+double rectangleStressInvariant(double q, double width, double length, double nu, double z);
+double rectangleStressInvariantIntegral(double q, double width, double length, double nu, double z1, double z2);
 
 // The depth below the base where dsigma_z falls to `fraction` sigma'_v0, or
 // the bottom of the layers when it does not within them; `bottom` tells which.

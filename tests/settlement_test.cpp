@@ -183,8 +183,10 @@ TEST(RectangleStresses, TheFirstInvariantAndTheStripsPlaneStrainAsTheLengthGrows
     }
     EXPECT_NEAR(rectangleStressInvariant(q, width, length, nu, 0), 2 * (1 + nu) * q, 1e-12 * q);
     for (const auto& [z1, z2] : {std::pair{0.0, 1.0}, {0.3, 2.7}, {1.0, 9.0}, {0.0, 40.0}}) {
-      const long double it = integrate(
-          [&](long double z) { return rectangleStressInvariant(q, width, length, nu, static_cast<double>(z)); }, z1, z2);
+      const auto theta = [&](long double z) {
+        return rectangleStressInvariant(q, width, length, nu, static_cast<double>(z));
+      };
+      const long double it = integrate(theta, z1, z2);
       EXPECT_NEAR(rectangleStressInvariantIntegral(q, width, length, nu, z1, z2), static_cast<double>(it),
                   1e-10 * static_cast<double>(it));
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "study/design/settlement.h"
 
@@ -345,6 +346,40 @@ TEST(SchmertmannSettlement, TheStripFactorAndTheSumByHand) {
   EXPECT_NEAR(s.s, 0.014271, 1e-6);
   // Creep over 10 years: C2 = 1 + 0.2 log10(100) = 1.4.
   EXPECT_NEAR(schmertmannSettlement(soil, 100, 2, 10).s, 1.4 * s.s, 1e-15);
+}
+
+// The rectangle's profile by hand: square, 0.1 at the base, the peak at B/2
+// and half of it at 1.25 B, 0 from 2B; halfway (L/B = 5.5) 0.15, the peak at
+// 0.75 B, 0 from 3B; from L/B = 10 the strip's, whichever side is B.
+TEST(SchmertmannSettlement, TheRectanglesFactorBetweenTheAxisymmetricAndThePlaneStrainProfiles) {
+  const double peak = 0.6;
+  struct Case {
+    double width, length, z, factor;
+  };
+  for (const Case& c : std::vector<Case>{{2, 2, 0, 0.1},
+                                         {2, 2, 0.5, 0.1 + 0.5 * 0.5},
+                                         {2, 2, 1, 0.6},
+                                         {2, 2, 2.5, 0.3},
+                                         {2, 2, 4, 0},
+                                         {2, 2, 5, 0},
+                                         {2, 11, 0, 0.15},
+                                         {2, 11, 1.5, 0.6},
+                                         {2, 11, 3.75, 0.3},
+                                         {2, 11, 6, 0},
+                                         {11, 2, 3.75, 0.3},
+                                         {2, 20, 1, 0.4},
+                                         {2, 20, 2, 0.6},
+                                         {2, 20, 5, 0.3},
+                                         {2, 20, 8, 0}}) {
+    EXPECT_NEAR(schmertmannFactor(c.z, c.width, c.length, peak), c.factor, 1e-15)
+        << c.width << " x " << c.length << " at " << c.z;
+  }
+  EXPECT_EQ(schmertmannPeakDepth(2, 2), 1);
+  EXPECT_EQ(schmertmannPeakDepth(2, 11), 1.5);
+  EXPECT_EQ(schmertmannPeakDepth(2, 40), 2);
+  for (const double z : {0.0, 0.3, 1.0, 2.0, 3.3, 7.9, 8.0}) {
+    EXPECT_EQ(schmertmannFactor(z, 2, 20, peak), schmertmannFactor(z, 2, peak)) << z;
+  }
 }
 
 TEST(Consolidation, TerzaghisSeriesAtItsKnownPoints) {

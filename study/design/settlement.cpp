@@ -280,6 +280,31 @@ double schmertmannFactor(double z, double width, double peak) {
   return static_cast<double>(peak * (4 * B - z) / (3 * B));
 }
 
+namespace {
+
+// Between the axisymmetric profile (0) and the plane-strain one (1), by L/B.
+Extended planeStrainShare(double width, double length) {
+  const Extended ratio = static_cast<Extended>(std::max(width, length)) / std::min(width, length);
+  return std::clamp<Extended>((ratio - 1) / 9, 0, 1);
+}
+
+}  // namespace
+
+double schmertmannPeakDepth(double width, double length) {
+  const Extended B = std::min(width, length);
+  return static_cast<double>(B * (0.5L + 0.5L * planeStrainShare(width, length)));
+}
+
+double schmertmannFactor(double z, double width, double length, double peak) {
+  const Extended B = std::min(width, length);
+  const Extended share = planeStrainShare(width, length);
+  const Extended base = 0.1L + 0.1L * share;
+  const Extended top = B * (0.5L + 0.5L * share), end = B * (2 + 2 * share);
+  if (z < 0 || z >= end) return 0;
+  if (z <= top) return static_cast<double>(base + (peak - base) * (z / top));
+  return static_cast<double>(peak * (end - z) / (end - top));
+}
+
 Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years,
                                  std::optional<LayerMaterial> only) {
   Settlement out;

@@ -157,6 +157,13 @@ Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width
 Settlement undrainedSettlement(const SoilColumn& soil, double q, double width, double depth);
 // The factor I_z of that method at depth z, for a strip of width B.
 double schmertmannFactor(double z, double width, double peak);
+// The same for a rectangle B x L (Schmertmann, Hartman and Brown 1978): the
+// axisymmetric profile at L/B = 1 (0.1 at the base, the peak at B/2, 0 at
+// 2B), the strip's from L/B = 10 (0.2, B, 4B), and between them the base
+// value and the two depths interpolated linearly in L/B, as the authors
+// advise; `peak` is I_zp at the peak's depth, schmertmannPeakDepth().
+double schmertmannFactor(double z, double width, double length, double peak);
+double schmertmannPeakDepth(double width, double length);
 
 // The serviceability check of a strip (NTC 2018 §6.4.2.2, EN 1997-1 §6.6):
 // the immediate settlement of the coarse-grained layers, by the method of

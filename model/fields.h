@@ -137,6 +137,18 @@ constexpr std::string_view siteName(site::Site where) {
     case site::kUndrainedKinematicQlimLoad: return "QlimLoad_E";
     case site::kKinematicQlimGround:
     case site::kUndrainedKinematicQlimGround: return "QlimGround_E";
+    // A rectangular footing.
+    case site::kRectNq: return "Nq";
+    case site::kRectNc: return "Nc";
+    case site::kRectNg: return "Ng";
+    case site::kRectArea: return "A'";
+    case site::kRectShape: return "s";
+    case site::kRectDepth: return "d";
+    case site::kRectExponent: return "m";
+    case site::kRectInclination: return "i";
+    case site::kRectGround: return "b";
+    case site::kRectQlim: return "Qlim";
+    case site::kRectQese: return "Qese";
     default: break;
   }
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {

@@ -192,6 +192,7 @@ inline Ext cos(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) 
 inline Ext tan(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return tanl(x); }); }
 inline Ext exp(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return expl(x); }); }
 inline Ext log(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return logl(x); }); }
+inline Ext atan(Ext a) { return detail::checkedLibrary(a.value(), [](Extended x) { return atanl(x); }); }
 // The square root is the x87 instruction itself: correctly rounded, and an
 // invalid operation for a negative operand on every platform (some C
 // runtimes' sqrtl return NaN for it without raising the flag).

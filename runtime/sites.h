@@ -14,6 +14,7 @@
 //                of steps 1 to 4 (so its sites order before steps 5 and 6)
 //   0x0000_17nn  the study tool's seismic (kinematic) step, after the six; its
 //                undrained form at 0x0000_178n
+//   0x0000_18nn  the study tool's rectangular footing, in place of steps 1 to 5
 #pragma once
 
 #include <cstdint>
@@ -88,5 +89,17 @@ inline constexpr Site kUndrainedKinematicZc = 0x1781;
 inline constexpr Site kUndrainedKinematicQlimIdeal = 0x1782;
 inline constexpr Site kUndrainedKinematicQlimLoad = 0x1783;
 inline constexpr Site kUndrainedKinematicQlimGround = 0x1784;
+// A rectangular footing under loads in two directions (the study tool's).
+inline constexpr Site kRectNq = 0x1801;
+inline constexpr Site kRectNc = 0x1802;
+inline constexpr Site kRectNg = 0x1803;
+inline constexpr Site kRectArea = 0x1804;
+inline constexpr Site kRectShape = 0x1805;
+inline constexpr Site kRectDepth = 0x1806;
+inline constexpr Site kRectExponent = 0x1807;
+inline constexpr Site kRectInclination = 0x1808;
+inline constexpr Site kRectGround = 0x1809;
+inline constexpr Site kRectQlim = 0x180A;
+inline constexpr Site kRectQese = 0x180B;
 
 }  // namespace korvanel::site

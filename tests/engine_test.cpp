@@ -28,6 +28,7 @@
 
 #include "engine/compute.h"
 #include "engine/engine.h"
+#include "engine/rectangular.h"
 #include "engine/power.h"
 #include "engine/water.h"
 #include "failuremode/rigidity_check.h"
@@ -470,6 +471,46 @@ TEST(ThroughVerdicts, SameFieldsAndFailuresAsTheWholeComputation) {
       EXPECT_EQ(partial.VerdictGround, whole.VerdictGround);
     }
   }
+}
+
+// A square footing by hand (Vesic 1975): phi = 30, c = 0, B = L = 2 m,
+// D = 1 m, the water deep. Nq = e^(pi tan 30) tan^2 60 = 18.4011, Ng =
+// 2 (Nq + 1) tan 30 = 22.4025, sq = 1 + tan 30 = 1.5774, sg = 0.6:
+// Qlim = 18 x 18.4011 x 1.5774 + 1/2 x 2 x 19 x 22.4025 x 0.6 = 522.45 +
+// 255.39 = 777.84 kN/m2, Qese = 900 / 4 = 225. With H = 60 along L, m = m_L
+// = 1.5 (L'/B' = 1): iq = (1 - 60/900)^1.5 = 0.90169, ig = 0.84157, Qlim =
+// 686.01. A load of no vertical component, or phi = 90, fails at its site.
+TEST(RectangularFooting, ASquareByHandAndItsFailures) {
+  RectangularCase c;
+  c.soil.Gam1 = 18;
+  c.soil.Gam2 = 19;
+  c.soil.GamW = 9.81;
+  c.soil.Fi = 30;
+  c.soil.Zw = 20;
+  c.soil.B = 2;
+  c.soil.D = 1;
+  c.L = 2;
+  c.V = 900;
+  RectangularResults r;
+  ASSERT_EQ(computeRectangularResults(c, r).code, 0);
+  EXPECT_NEAR(r.Nq, 18.4011, 5e-5);
+  EXPECT_NEAR(r.Ng, 22.4025, 5e-5);
+  EXPECT_NEAR(r.sq, 1.5774, 5e-5);
+  EXPECT_EQ(r.sg, 0.6);
+  EXPECT_EQ(r.sc, 0);  // no cohesion, no cohesion term
+  EXPECT_NEAR(r.Qlim, 777.84, 0.005);
+  EXPECT_EQ(r.Qese, 225);
+  c.HL = 60;
+  ASSERT_EQ(computeRectangularResults(c, r).code, 0);
+  EXPECT_EQ(r.m, 1.5);
+  EXPECT_NEAR(r.iq, 0.90169, 5e-6);
+  EXPECT_NEAR(r.ig, 0.84157, 5e-6);
+  EXPECT_NEAR(r.Qlim, 686.01, 0.005);
+  c.V = 0;
+  EXPECT_EQ(computeRectangularResults(c, r).site, site::kRectInclination);
+  c.V = 900;
+  c.soil.Fi = 90;
+  EXPECT_EQ(computeRectangularResults(c, r).site, site::kRectNq);
 }
 
 }  // namespace

@@ -165,4 +165,47 @@ FloatFailure computeRectangularResults(const RectangularCase& in, RectangularRes
   return floatFailure();
 }
 
+FloatFailure computeRectangularUndrainedResults(const RectangularCase& in, double cu, RectangularResults& r) {
+  resetFloatState();
+  r = RectangularResults{};
+  const FoundationCase& soil = in.soil;
+  setFloatSite(site::kRectUndrainedArea);
+  const Ext twiceEB = Ext(2) * std::fabs(in.eB);
+  const Ext twiceEL = Ext(2) * std::fabs(in.eL);
+  const Ext bp = Ext(soil.B) - twiceEB;
+  const Ext lp = Ext(in.L) - twiceEL;
+  r.turned = lp.value() < bp.value();
+  r.Bp = store(r.turned ? lp : bp);
+  r.Lp = store(r.turned ? bp : lp);
+  r.Ap = store(Ext(r.Bp) * r.Lp);
+  r.Nc = store(Ext(kPi) + 2);
+  const Ext ratio = Ext(r.Bp) / r.Lp;
+  const Ext widening = Ext(0.2L) * ratio;
+  r.sc = store(Ext(1) + widening);
+
+  setFloatSite(site::kRectUndrainedIc);
+  const Ext bSquared = Ext(in.HB) * in.HB;
+  const Ext lSquared = Ext(in.HL) * in.HL;
+  r.H = store(sqrt(bSquared + lSquared));
+  const Ext capacity = Ext(r.Ap) * cu;
+  const Ext share = Ext(r.H) / capacity;
+  const Ext underRoot = Ext(1) - share;
+  const Ext root = sqrt(underRoot);
+  const Ext onePlus = Ext(1) + root;
+  r.ic = store(onePlus * 0.5L);
+  const Ext omega = radians(Ext(soil.omega));
+  const Ext twiceOmega = Ext(2) * omega;
+  const Ext slope = twiceOmega / r.Nc;
+  r.bc = store(Ext(1) - slope);
+
+  setFloatSite(site::kRectUndrainedQlim);
+  const Ext q = Ext(soil.Gam1) * soil.D;
+  const Ext cohesionTerm = (((Ext(r.Nc) * cu) * r.sc) * r.ic) * r.bc;
+  r.Qlim = store(cohesionTerm + q);
+
+  setFloatSite(site::kRectUndrainedQese);
+  r.Qese = store(Ext(in.V) / r.Ap);
+  return floatFailure();
+}
+
 }  // namespace korvanel

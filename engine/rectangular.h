@@ -71,4 +71,12 @@ struct RectangularResults {
 // kRectNq, H >= V + A' c cot phi at kRectInclination.
 FloatFailure computeRectangularResults(const RectangularCase& in, RectangularResults& r);
 
+// Undrained (phi = 0), EN 1997-1:2004 Annex D.3 with the strip's ground-slope
+// factor (Vesic 1975): Nc = pi + 2, sc = 1 + 0.2 B'/L',
+// ic = 1/2 (1 + sqrt(1 - H / (A' cu))), bc = 1 - 2 omega / (pi + 2),
+// Qlim = Nc cu sc ic bc + q with q = Gam1 D (total stress), Qese = V / A'.
+// Writes Bp, Lp, Ap, turned, Nc, sc, H, ic, bc, Qlim, Qese (the drained
+// factors left at their defaults); H > A' cu fails at kRectUndrainedIc.
+FloatFailure computeRectangularUndrainedResults(const RectangularCase& in, double cu, RectangularResults& r);
+
 }  // namespace korvanel

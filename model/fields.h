@@ -148,7 +148,11 @@ constexpr std::string_view siteName(site::Site where) {
     case site::kRectInclination: return "i";
     case site::kRectGround: return "b";
     case site::kRectQlim: return "Qlim";
-    case site::kRectQese: return "Qese";
+    case site::kRectQese:
+    case site::kRectUndrainedQese: return "Qese";
+    case site::kRectUndrainedArea: return "A'";
+    case site::kRectUndrainedIc: return "ic";
+    case site::kRectUndrainedQlim: return "Qlim";
     default: break;
   }
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {

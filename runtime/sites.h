@@ -101,5 +101,9 @@ inline constexpr Site kRectInclination = 0x1808;
 inline constexpr Site kRectGround = 0x1809;
 inline constexpr Site kRectQlim = 0x180A;
 inline constexpr Site kRectQese = 0x180B;
+inline constexpr Site kRectUndrainedArea = 0x1881;
+inline constexpr Site kRectUndrainedIc = 0x1882;
+inline constexpr Site kRectUndrainedQlim = 0x1883;
+inline constexpr Site kRectUndrainedQese = 0x1884;
 
 }  // namespace korvanel::site

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The engine's rectangular footing on cases read from standard input, one a
-// line: method (vesic or annex-d), depth factors (0 or 1), then Gam1 Gam2
-// GamW omega Fi Zw B D C L V H_B H_L e_B e_L. Writes each result field with
+// line: method (vesic, annex-d, or undrained, whose C is c_u), depth factors
+// (0 or 1), then Gam1 Gam2 GamW omega Fi Zw B D C L V H_B H_L e_B e_L. Writes each result field with
 // 17 significant digits, or the failure's code and site, for
 // rectangular_mpmath.py to compare with its own transcription.
 #include <cstdio>
@@ -30,7 +30,8 @@ int main() {
     c.method = method == "annex-d" ? RectangularMethod::kAnnexD : RectangularMethod::kVesic;
     c.depthFactors = depth != 0;
     RectangularResults r;
-    const korvanel::FloatFailure f = korvanel::computeRectangularResults(c, r);
+    const korvanel::FloatFailure f = method == "undrained" ? korvanel::computeRectangularUndrainedResults(c, s.C, r)
+                                                           : korvanel::computeRectangularResults(c, r);
     if (f.code != 0) {
       std::printf("failure %d %x\n", f.code, static_cast<unsigned>(f.site));
       continue;

@@ -25,8 +25,11 @@ the published formulas, sharing nothing with the program but them:
 The table spans square, 1:2, 1:5 and 1:1000 footings, drained with and
 without cohesion, biaxial eccentricity, loads inclined at 0, 30 and 90
 degrees to the length, the water deep, within B and above the base, a slope,
-and both methods with and without depth factors. Every field agrees to
-1e-12 relative (a factor that is 0 by convention, without cohesion, exactly).
+and both methods with and without depth factors; and the undrained analysis
+of EN 1997-1 Annex D.3 (N_c = pi + 2, s_c = 1 + 0.2 B'/L', i_c = (1 +
+sqrt(1 - H / (A' c_u))) / 2, the strip's b_c) on the same shapes and angles.
+Every field agrees to 1e-12 relative (a factor that is 0 by convention,
+without cohesion, exactly).
 
 Usage: rectangular_mpmath.py RECTANGULAR_CASES. Exit 77 (skipped) where
 mpmath is not installed (Debian: python3-mpmath).
@@ -96,6 +99,27 @@ def reference(method, depth, g1, g2, gw, om, fi, zw, B, D, C, L, V, HB, HL, eB, 
             "bq": bq, "bc": bc, "bg": bg, "Qlim": qlim, "Qese": V / ap}
 
 
+def undrainedReference(g1, L, D, B, cu, om, V, HB, HL, eB, eL):
+    """EN 1997-1 Annex D.3: (pi + 2) cu sc ic bc + gamma_1 D, with
+    sc = 1 + 0.2 B'/L', ic = (1 + sqrt(1 - H / (A' cu))) / 2 and the strip's
+    bc = 1 - 2 omega / (pi + 2)."""
+    (g1, L, D, B, cu, om, V, HB, HL, eB, eL) = [mp.mpf(x) for x in (g1, L, D, B, cu, om, V, HB, HL, eB, eL)]
+    bp, lp = B - 2 * abs(eB), L - 2 * abs(eL)
+    turned = lp < bp
+    if turned:
+        bp, lp = lp, bp
+    ap = bp * lp
+    nc = mp.pi + 2
+    sc = 1 + mp.mpf("0.2") * bp / lp
+    H = mp.sqrt(HB ** 2 + HL ** 2)
+    ic = (1 + mp.sqrt(1 - H / (ap * cu))) / 2
+    bc = 1 - 2 * rad(om) / nc
+    one, zero = mp.mpf(1), mp.mpf(0)
+    return {"Bp": bp, "Lp": lp, "Ap": ap, "turned": mp.mpf(1 if turned else 0), "Nq": zero, "Nc": nc, "Ng": zero,
+            "sq": one, "sc": sc, "sg": one, "dq": one, "dc": one, "dg": one, "H": H, "m": zero, "iq": one, "ic": ic,
+            "ig": one, "bq": one, "bc": bc, "bg": one, "Qlim": nc * cu * sc * ic * bc + g1 * D, "Qese": V / ap}
+
+
 def cases():
     soil = {"sand": (18, 19, 9.81, 0, 32, 20, 0), "silty": (18, 19, 9.81, 0, 27, 20, 12),
             "slope": (18, 19, 9.81, 8, 30, 20, 5)}
@@ -110,6 +134,13 @@ def cases():
                         for eB, eL in ((0, 0), (0.15, 0.25)):
                             out.append((method, depth, g1, g2, gw, om, fi, zw, B, D, c, L, 900,
                                         mp.nstr(HB, 17), mp.nstr(HL, 17), eB, eL))
+    # Undrained: c_u 60 kPa, each shape and angle, eccentric, on a slope.
+    for B, L, D in ((2, 2, 1), (2, 4, 1.5), (1.5, 7.5, 2.5), (2, 2000, 1)):
+        for degrees in (0, 30, 90):
+            HL, HB = 60 * mp.cos(rad(degrees)), 60 * mp.sin(rad(degrees))
+            for om, eB, eL in ((0, 0, 0), (6, 0.15, 0.25)):
+                out.append(("undrained", 0, 19, 19, 9.81, om, 0, 20, B, D, 60, L, 700,
+                            mp.nstr(HB, 17), mp.nstr(HL, 17), eB, eL))
     # The water within B and above the base; a footing turned by its
     # eccentricities (L - 2 e_L < B - 2 e_B).
     out.append(("vesic", 1, 18, 20, 9.81, 0, 30, 2.5, 2, 1.5, 0, 3, 800, 30, 20, 0.1, 0.1))
@@ -138,7 +169,11 @@ def main():
             faults += 1
             continue
         program = {words[i]: mp.mpf(words[i + 1]) for i in range(0, len(words), 2)}
-        expected = reference(*c)
+        if c[0] == "undrained":
+            (_, _, g1, _, _, om, _, _, B, D, cu, L, V, HB, HL, eB, eL) = c
+            expected = undrainedReference(g1, L, D, B, cu, om, V, HB, HL, eB, eL)
+        else:
+            expected = reference(*c)
         for key, value in expected.items():
             got = program[key]
             if value == 0:

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "study/design/settlement.h"
@@ -380,6 +381,57 @@ TEST(SchmertmannSettlement, TheRectanglesFactorBetweenTheAxisymmetricAndThePlane
   for (const double z : {0.0, 0.3, 1.0, 2.0, 3.3, 7.9, 8.0}) {
     EXPECT_EQ(schmertmannFactor(z, 2, 20, peak), schmertmannFactor(z, 2, peak)) << z;
   }
+}
+
+// An isolated footing's settlement by each method: a flexible square on a
+// deep elastic layer as the half-space gives it, (1 - nu^2) q B / E times
+// (4 / pi) ln(1 + sqrt 2) = 1.1222 under the centre (Poulos and Davis 1974,
+// Table 5.2); Schmertmann's square by hand; and every method's strip again
+// at a length of 1000 widths.
+TEST(RectangleSettlement, TheHalfSpaceTheSquareByHandAndTheStripAsTheLengthGrows) {
+  SoilColumn deep;
+  deep.Gam1 = 18;
+  deep.GamW = 10;
+  deep.D = 1;
+  deep.Zw = 5000;
+  Layer layer1 = layer("sand", LayerMaterial::kCoarse, 4000, 19, 20);
+  layer1.E = 20000;
+  layer1.nu = 0.3;
+  deep.layers = {layer1};
+  const FootingPlan square{2, 2.0};
+  const double halfSpace = (1 - 0.09) * 100 * 2 / 20000 * (4 / M_PI) * std::log(1 + std::sqrt(2.0));
+  EXPECT_NEAR(elasticSettlement(deep, 100, square, 4000).s, halfSpace, 1e-3 * halfSpace);
+  // Schmertmann, a square 2 m wide on one layer (E = 20000) at the water
+  // table far below: sigma'_v0 = 18 at the base and 18 + 19 x 1 = 37 at the
+  // peak's depth B/2 = 1 m; dp = 100: I_zp = 0.5 + 0.1 sqrt(100/37), C1 =
+  // 1 - 0.5 x 18/100 = 0.91, C2 = 1 at 0.1 year; the profile's integral
+  // (0.1 + I_zp)/2 x 1 + I_zp/2 x 3.
+  const double peak = 0.5 + 0.1 * std::sqrt(100.0 / 37);
+  const double area = (0.1 + peak) / 2 * 1 + peak / 2 * 3;
+  EXPECT_NEAR(schmertmannSettlement(deep, 100, square, 0.1).s, 0.91 * 100 * area / 20000, 1e-12);
+  // Long: every method's strip within what the ends of 1000 widths leave.
+  SoilColumn soil = threeLayers();
+  soil.layers[0].Eu = 15000;
+  soil.layers[1].Eu = 9000;
+  const FootingPlan strip{2, std::nullopt}, longRectangle{2, 2000.0};
+  for (const auto& [name, a, b, within] : {
+           std::tuple{"oedometric", oedometricSettlement(soil, 120, strip, 8, 0.05).s,
+                      oedometricSettlement(soil, 120, longRectangle, 8, 0.05).s, 1e-6},
+           std::tuple{"elastic", elasticSettlement(soil, 120, strip, 8).s, elasticSettlement(soil, 120, longRectangle, 8).s,
+                      1e-5},
+           std::tuple{"undrained", undrainedSettlement(soil, 120, strip, 8).s,
+                      undrainedSettlement(soil, 120, longRectangle, 8).s, 1e-5},
+           std::tuple{"schmertmann", schmertmannSettlement(soil, 120, strip, 5).s,
+                      schmertmannSettlement(soil, 120, longRectangle, 5).s, 0.0}}) {
+    EXPECT_NEAR(b, a, within * a) << name;
+    EXPECT_GT(a, 0) << name;
+  }
+  // The strip's plan is the strip's own functions, bit for bit.
+  EXPECT_EQ(elasticSettlement(soil, 120, strip, 8).s, elasticSettlement(soil, 120, 2, 8).s);
+  EXPECT_EQ(oedometricSettlement(soil, 120, strip, 8, 0.05).s, oedometricSettlement(soil, 120, 2, 8, 0.05).s);
+  EXPECT_EQ(schmertmannSettlement(soil, 120, strip, 5).s, schmertmannSettlement(soil, 120, 2, 5).s);
+  // A square settles less than its strip.
+  EXPECT_LT(elasticSettlement(soil, 120, FootingPlan{2, 2.0}, 8).s, elasticSettlement(soil, 120, strip, 8).s);
 }
 
 TEST(Consolidation, TerzaghisSeriesAtItsKnownPoints) {

@@ -216,12 +216,45 @@ double degreeOfConsolidation(double Tv) {
   return static_cast<double>(1 - sum);
 }
 
+namespace {
+
+// The vertical stress under the centre of the footing, and its integral.
+double planStressZ(double q, const FootingPlan& plan, double z) {
+  return plan.length ? rectangleStressZ(q, plan.width, *plan.length, z) : stripStressZ(q, plan.width, z);
+}
+double planStressZIntegral(double q, const FootingPlan& plan, double z1, double z2) {
+  return plan.length ? rectangleStressZIntegral(q, plan.width, *plan.length, z1, z2)
+                     : stripStressZIntegral(q, plan.width, z1, z2);
+}
+// The vertical strain's integral of an elastic layer: plane strain for the
+// strip, (1 + nu) / E [(1 - nu) dsigma_z - nu dsigma_x]; for a rectangle
+// [(1 + nu) dsigma_z - nu theta] / E.
+Extended elasticStrainIntegral(double q, const FootingPlan& plan, Extended E, Extended nu, Extended top,
+                               Extended bottom) {
+  const double z1 = static_cast<double>(top), z2 = static_cast<double>(bottom);
+  const Extended iz = planStressZIntegral(q, plan, z1, z2);
+  if (!plan.length) {
+    const Extended ix = stripStressXIntegral(q, plan.width, z1, z2);
+    return (1 + nu) / E * ((1 - nu) * iz - nu * ix);
+  }
+  const Extended theta =
+      rectangleStressInvariantIntegral(q, plan.width, *plan.length, static_cast<double>(nu), z1, z2);
+  return ((1 + nu) * iz - nu * theta) / E;
+}
+
+}  // namespace
+
 Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer,
                                 std::optional<LayerMaterial> only) {
+  return oedometricSettlement(soil, q, FootingPlan{width, std::nullopt}, depth, sublayer, only);
+}
+
+Settlement oedometricSettlement(const SoilColumn& soil, double q, const FootingPlan& plan, double depth,
+                                double sublayer, std::optional<LayerMaterial> only) {
   return sumOverLayers(soil, depth, [&](const Layer& l, Extended top, Extended bottom, Settlement& out) -> Extended {
     if (only && l.material != *only) return 0;  // not counted by this method
     if (l.Eoed) {
-      return stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom)) / *l.Eoed;
+      return planStressZIntegral(q, plan, static_cast<double>(top), static_cast<double>(bottom)) / *l.Eoed;
     }
     if (!(l.Cc && l.Cr && l.e0 && (l.sigmaP || l.OCR))) return 0;
     const Extended h = bottom - top;
@@ -235,7 +268,7 @@ Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, 
     for (int k = 0; k < n; ++k) {
       const double z = static_cast<double>(top + dh * (k + 0.5L));
       const Extended s0 = effectiveOverburden(soil, z);
-      const Extended ds = stripStressZ(q, width, z);
+      const Extended ds = planStressZ(q, plan, z);
       const Extended sp = l.sigmaP ? static_cast<Extended>(*l.sigmaP) : s0 * *l.OCR;
       const Extended sf = s0 + ds;
       Extended strain = 0;
@@ -254,20 +287,27 @@ Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, 
 
 Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth,
                              std::optional<LayerMaterial> only) {
+  return elasticSettlement(soil, q, FootingPlan{width, std::nullopt}, depth, only);
+}
+
+Settlement elasticSettlement(const SoilColumn& soil, double q, const FootingPlan& plan, double depth,
+                             std::optional<LayerMaterial> only) {
   return sumOverLayers(soil, depth, [&](const Layer& l, Extended top, Extended bottom, Settlement&) -> Extended {
     if (!l.E || !l.nu || (only && l.material != *only)) return 0;
-    const Extended iz = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
-    const Extended ix = stripStressXIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
-    const Extended nu = *l.nu;
-    return (1 + nu) / *l.E * ((1 - nu) * iz - nu * ix);
+    return elasticStrainIntegral(q, plan, *l.E, *l.nu, top, bottom);
   });
 }
 
 Settlement undrainedSettlement(const SoilColumn& soil, double q, double width, double depth) {
+  return undrainedSettlement(soil, q, FootingPlan{width, std::nullopt}, depth);
+}
+
+Settlement undrainedSettlement(const SoilColumn& soil, double q, const FootingPlan& plan, double depth) {
   return sumOverLayers(soil, depth, [&](const Layer& l, Extended top, Extended bottom, Settlement&) -> Extended {
     if (l.material != LayerMaterial::kFine || !l.Eu) return 0;
-    const Extended iz = stripStressZIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
-    const Extended ix = stripStressXIntegral(q, width, static_cast<double>(top), static_cast<double>(bottom));
+    if (plan.length) return elasticStrainIntegral(q, plan, *l.Eu, 0.5L, top, bottom);
+    const Extended iz = stripStressZIntegral(q, plan.width, static_cast<double>(top), static_cast<double>(bottom));
+    const Extended ix = stripStressXIntegral(q, plan.width, static_cast<double>(top), static_cast<double>(bottom));
     // (1 + nu) / E_u ((1 - nu) iz - nu ix) with nu = 0.5.
     return 0.75L / *l.Eu * (iz - ix);
   });
@@ -307,28 +347,41 @@ double schmertmannFactor(double z, double width, double length, double peak) {
 
 Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years,
                                  std::optional<LayerMaterial> only) {
-  Settlement out;
-  const Extended B = width;
+  return schmertmannSettlement(soil, dp, FootingPlan{width, std::nullopt}, years, only);
+}
+
+Settlement schmertmannSettlement(const SoilColumn& soil, double dp, const FootingPlan& plan, double years,
+                                 std::optional<LayerMaterial> only) {
+  const double width = plan.width;
+  // The strip's profile (0.2, B, 4B), or the rectangle's between it and the
+  // axisymmetric one.
+  // Its end is four times the peak's depth in both: 4B for the strip, 2B for
+  // a square.
+  const Extended peakDepth = plan.length ? schmertmannPeakDepth(width, *plan.length) : width;
+  const Extended end = 4 * peakDepth;
+  const auto factorAt = [&](Extended z, Extended peak) {
+    return plan.length ? schmertmannFactor(static_cast<double>(z), width, *plan.length, static_cast<double>(peak))
+                       : schmertmannFactor(static_cast<double>(z), width, static_cast<double>(peak));
+  };
   const Extended sigmaBase = effectiveOverburden(soil, 0);
-  const Extended sigmaPeak = effectiveOverburden(soil, width);
+  const Extended sigmaPeak = effectiveOverburden(soil, static_cast<double>(peakDepth));
   const Extended peak = 0.5L + 0.1L * std::sqrt(dp / sigmaPeak);
   const Extended c1 = std::max<Extended>(0.5L, 1 - 0.5L * sigmaBase / dp);
   const Extended c2 = 1 + 0.2L * std::log10(std::max(years, 0.1) / 0.1L);
-  // I_z is linear between 0, B and 4B: its integral over a part of a layer
-  // is exact by the trapezoid rule once split at those depths.
+  // I_z is linear between 0, its peak and its end: its integral over a part
+  // of a layer is exact by the trapezoid rule once split at those depths.
   const auto integral = [&](Extended z1, Extended z2) {
     Extended sum = 0;
-    Extended points[] = {z1, B, 4 * B, z2};
+    Extended points[] = {z1, peakDepth, end, z2};
     std::sort(points, points + 4);
     for (int k = 0; k < 3; ++k) {
       const Extended a = std::max(points[k], z1), b = std::min(points[k + 1], z2);
       if (b <= a) continue;
-      sum += (b - a) * (static_cast<Extended>(schmertmannFactor(static_cast<double>(a), width, static_cast<double>(peak))) +
-                        schmertmannFactor(static_cast<double>(b), width, static_cast<double>(peak))) / 2;
+      sum += (b - a) * (static_cast<Extended>(factorAt(a, peak)) + factorAt(b, peak)) / 2;
     }
     return sum;
   };
-  return sumOverLayers(soil, 4 * B, [&](const Layer& l, Extended top, Extended bottom, Settlement&) -> Extended {
+  return sumOverLayers(soil, end, [&](const Layer& l, Extended top, Extended bottom, Settlement&) -> Extended {
     const std::optional<double> E = l.qc ? std::optional<double>(static_cast<double>(3.5L * *l.qc)) : l.E;
     if (!E || (only && l.material != *only)) return 0;
     return c1 * c2 * dp * integral(top, bottom) / *E;

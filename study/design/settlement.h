@@ -122,6 +122,14 @@ double consolidationDepth(const SoilColumn& soil, double depth, bool& extended);
 // Terzaghi's degree of consolidation at time factor Tv (the series to 1e-15).
 double degreeOfConsolidation(double Tv);
 
+// A footing's plan for its settlement: a strip of `width`, or a rectangle
+// `width` x `length` (the stresses under its centre, Schmertmann's profile
+// between the axisymmetric and the plane-strain ones).
+struct FootingPlan {
+  double width = 0;
+  std::optional<double> length;
+};
+
 // The settlement of one layer's part that a method counts, and the total.
 struct LayerSettlement {
   std::size_t layer = 0;
@@ -144,17 +152,26 @@ struct Settlement {
 // With `only`, the layers of that material alone (the others count 0).
 Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, double depth, double sublayer,
                                 std::optional<LayerMaterial> only = std::nullopt);
+Settlement oedometricSettlement(const SoilColumn& soil, double q, const FootingPlan& plan, double depth,
+                                double sublayer, std::optional<LayerMaterial> only = std::nullopt);
 // Elastic plane strain, from the base to `depth`, each layer with its E, nu.
 Settlement elasticSettlement(const SoilColumn& soil, double q, double width, double depth,
+                             std::optional<LayerMaterial> only = std::nullopt);
+// A rectangle's: [(1 + nu) dsigma_z - nu theta] / E under its centre.
+Settlement elasticSettlement(const SoilColumn& soil, double q, const FootingPlan& plan, double depth,
                              std::optional<LayerMaterial> only = std::nullopt);
 // Schmertmann, Hartman and Brown (1978), strip, to 4B; E = 3.5 q_c where a
 // layer gives q_c, else its E. `years` >= 0.1 for C2 (0.1: C2 = 1).
 Settlement schmertmannSettlement(const SoilColumn& soil, double dp, double width, double years,
                                  std::optional<LayerMaterial> only = std::nullopt);
+// A rectangle's to four times its profile's peak depth.
+Settlement schmertmannSettlement(const SoilColumn& soil, double dp, const FootingPlan& plan, double years,
+                                 std::optional<LayerMaterial> only = std::nullopt);
 // The undrained (immediate) settlement of the fine-grained layers that give
 // E_u, from the base to `depth`: elastic plane strain at constant volume,
 // nu = 0.5, eps_z = 0.75 / E_u (dsigma_z - dsigma_x).
 Settlement undrainedSettlement(const SoilColumn& soil, double q, double width, double depth);
+Settlement undrainedSettlement(const SoilColumn& soil, double q, const FootingPlan& plan, double depth);
 // The factor I_z of that method at depth z, for a strip of width B.
 double schmertmannFactor(double z, double width, double peak);
 // The same for a rectangle B x L (Schmertmann, Hartman and Brown 1978): the

@@ -2,10 +2,28 @@
 #include "engine/rectangular.h"
 
 #include "engine/angles.h"
+#include "engine/cohesion_factor.h"
 #include "engine/power.h"
 #include "engine/water.h"
 
 namespace korvanel {
+
+namespace {
+
+// B' = B - 2|e_B|, L' = L - 2|e_L|, the smaller called B', and A' = B' L':
+// written into `r` at the caller's site.
+void effectiveFooting(const RectangularCase& in, RectangularResults& r) {
+  const Ext twiceEB = Ext(2) * std::fabs(in.eB);
+  const Ext twiceEL = Ext(2) * std::fabs(in.eL);
+  const Ext bp = Ext(in.soil.B) - twiceEB;
+  const Ext lp = Ext(in.L) - twiceEL;
+  r.turned = lp.value() < bp.value();
+  r.Bp = store(r.turned ? lp : bp);
+  r.Lp = store(r.turned ? bp : lp);
+  r.Ap = store(Ext(r.Bp) * r.Lp);
+}
+
+}  // namespace
 
 FloatFailure computeRectangularResults(const RectangularCase& in, RectangularResults& r) {
   resetFloatState();
@@ -35,14 +53,7 @@ FloatFailure computeRectangularResults(const RectangularCase& in, RectangularRes
 
   // The effective footing, the smaller side B'.
   setFloatSite(site::kRectArea);
-  const Ext twiceEB = Ext(2) * std::fabs(in.eB);
-  const Ext twiceEL = Ext(2) * std::fabs(in.eL);
-  const Ext bp = Ext(soil.B) - twiceEB;
-  const Ext lp = Ext(in.L) - twiceEL;
-  r.turned = lp.value() < bp.value();
-  r.Bp = store(r.turned ? lp : bp);
-  r.Lp = store(r.turned ? bp : lp);
-  r.Ap = store(Ext(r.Bp) * r.Lp);
+  effectiveFooting(in, r);
   const Ext ratio = Ext(r.Bp) / r.Lp;
 
   setFloatSite(site::kRectShape);
@@ -79,12 +90,7 @@ FloatFailure computeRectangularResults(const RectangularCase& in, RectangularRes
     const Ext twiceTan = tanPhi * 2;
     const Ext growth = (twiceTan * squared) * k;
     r.dq = store(Ext(1) + growth);
-    if (cohesion) {
-      const Ext ncTan = Ext(r.Nc) * tanPhi;
-      const Ext shortfall = Ext(1) - r.dq;
-      const Ext correction = shortfall / ncTan;
-      r.dc = store(Ext(r.dq) - correction);
-    }
+    if (cohesion) r.dc = store(cohesionFactor(r.dq, soil.Fi, r.Nc));
   }
   if (!cohesion) r.dc = 0;
 
@@ -122,13 +128,7 @@ FloatFailure computeRectangularResults(const RectangularCase& in, RectangularRes
   r.iq = store(power(base, r.m));
   const Ext mPlusOne = Ext(r.m) + 1;
   r.ig = store(power(base, mPlusOne));
-  r.ic = 0;
-  if (cohesion) {
-    const Ext ncTan = Ext(r.Nc) * tanPhi;
-    const Ext shortfall = Ext(1) - r.iq;
-    const Ext correction = shortfall / ncTan;
-    r.ic = store(Ext(r.iq) - correction);
-  }
+  r.ic = cohesion ? store(cohesionFactor(r.iq, soil.Fi, r.Nc)) : 0;
 
   // The ground's inclination, as the strip's.
   setFloatSite(site::kRectGround);
@@ -139,13 +139,7 @@ FloatFailure computeRectangularResults(const RectangularCase& in, RectangularRes
   const Ext cosOmega = cos(omega);
   r.bq = store(cosOmega * slopeSquared);
   r.bg = store(Ext(r.bq) / cosOmega);
-  r.bc = 0;
-  if (cohesion) {
-    const Ext ncTan = Ext(r.Nc) * tanPhi;
-    const Ext shortfall = Ext(1) - r.bq;
-    const Ext correction = shortfall / ncTan;
-    r.bc = store(Ext(r.bq) - correction);
-  }
+  r.bc = cohesion ? store(cohesionFactor(r.bq, soil.Fi, r.Nc)) : 0;
 
   // c Nc sc dc ic bc + q Nq sq dq iq bq + 1/2 B' gamma Ng sg dg ig bg.
   setFloatSite(site::kRectQlim);
@@ -170,14 +164,7 @@ FloatFailure computeRectangularUndrainedResults(const RectangularCase& in, doubl
   r = RectangularResults{};
   const FoundationCase& soil = in.soil;
   setFloatSite(site::kRectUndrainedArea);
-  const Ext twiceEB = Ext(2) * std::fabs(in.eB);
-  const Ext twiceEL = Ext(2) * std::fabs(in.eL);
-  const Ext bp = Ext(soil.B) - twiceEB;
-  const Ext lp = Ext(in.L) - twiceEL;
-  r.turned = lp.value() < bp.value();
-  r.Bp = store(r.turned ? lp : bp);
-  r.Lp = store(r.turned ? bp : lp);
-  r.Ap = store(Ext(r.Bp) * r.Lp);
+  effectiveFooting(in, r);
   r.Nc = store(Ext(kPi) + 2);
   const Ext ratio = Ext(r.Bp) / r.Lp;
   const Ext widening = Ext(0.2L) * ratio;

@@ -65,6 +65,19 @@ long double gaussLegendre(const std::function<long double(long double)>& f, long
   return sum * h / 2;
 }
 
+// A point load's field integrated over a loaded rectangle width x length
+// centred on the axis, at the depth `z`: four times its quarter, the kernel
+// of (x, y, z) per unit pressure and area, by the rule above both ways.
+long double overRectangle(double width, double length, long double z,
+                          const std::function<long double(long double r2, long double z)>& kernel) {
+  const long double quarter = gaussLegendre(
+      [&](long double x) {
+        return gaussLegendre([&](long double y) { return kernel(x * x + y * y + z * z, z); }, 0, length / 2, 24);
+      },
+      0, width / 2, 24);
+  return 4 * quarter;
+}
+
 Layer layer(const char* name, LayerMaterial material, double thickness, double gamma, double gammaSat) {
   Layer l;
   l.name = name;
@@ -127,18 +140,11 @@ TEST(RectangleStresses, UnderTheCentreAgainstAQuadratureOfThePointLoad) {
   for (const auto& [width, length] : {std::pair{2.0, 2.0}, {2.0, 4.0}, {2.0, 10.0}, {1.5, 2.5}}) {
     for (const double z : {0.2, 1.0, 2.5, 6.0, 15.0}) {
       SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(length) + " at z = " + std::to_string(z));
-      const long double zz = z, a = width / 2, b = length / 2;
-      const long double quarter = gaussLegendre(
-          [&](long double x) {
-            return gaussLegendre(
-                [&](long double y) {
-                  const long double r2 = x * x + y * y + zz * zz;
-                  return 3 * q * zz * zz * zz / (2 * M_PIl * r2 * r2 * std::sqrt(r2));
-                },
-                0, b, 24);
-          },
-          0, a, 24);
-      EXPECT_NEAR(rectangleStressZ(q, width, length, z), static_cast<double>(4 * quarter), 1e-10 * q);
+      // Boussinesq's vertical stress of a point load, 3 P z^3 / (2 pi R^5).
+      const long double sigmaZ = overRectangle(width, length, z, [&](long double r2, long double zz) {
+        return 3 * q * zz * zz * zz / (2 * M_PIl * r2 * r2 * std::sqrt(r2));
+      });
+      EXPECT_NEAR(rectangleStressZ(q, width, length, z), static_cast<double>(sigmaZ), 1e-10 * q);
     }
     // The full pressure at the base.
     EXPECT_EQ(rectangleStressZ(q, width, length, 0), q);
@@ -170,18 +176,11 @@ TEST(RectangleStresses, TheFirstInvariantAndTheStripsPlaneStrainAsTheLengthGrows
   for (const auto& [width, length] : {std::pair{2.0, 2.0}, {2.0, 5.0}, {1.5, 2.5}}) {
     for (const double z : {0.2, 1.0, 2.5, 6.0, 15.0}) {
       SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(length) + " at z = " + std::to_string(z));
-      const long double zz = z;
-      const long double quarter = gaussLegendre(
-          [&](long double x) {
-            return gaussLegendre(
-                [&](long double y) {
-                  const long double r2 = x * x + y * y + zz * zz;
-                  return (1 + nu) * q * zz / (M_PIl * r2 * std::sqrt(r2));
-                },
-                0, length / 2, 24);
-          },
-          0, width / 2, 24);
-      EXPECT_NEAR(rectangleStressInvariant(q, width, length, nu, z), static_cast<double>(4 * quarter), 1e-10 * q);
+      // The point load's first invariant, (1 + nu) P z / (pi R^3).
+      const long double theta = overRectangle(width, length, z, [&](long double r2, long double zz) {
+        return (1 + nu) * q * zz / (M_PIl * r2 * std::sqrt(r2));
+      });
+      EXPECT_NEAR(rectangleStressInvariant(q, width, length, nu, z), static_cast<double>(theta), 1e-10 * q);
     }
     EXPECT_NEAR(rectangleStressInvariant(q, width, length, nu, 0), 2 * (1 + nu) * q, 1e-12 * q);
     for (const auto& [z1, z2] : {std::pair{0.0, 1.0}, {0.3, 2.7}, {1.0, 9.0}, {0.0, 40.0}}) {

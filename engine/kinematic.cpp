@@ -15,17 +15,11 @@ double cohesionReduction(double kh) {
   return store(Ext(1) - reduction);
 }
 
-}  // namespace
-
-FloatFailure computeKinematicLimits(const FoundationCase& in, const BearingResults& r, double kh,
-                                    KinematicResults& k) {
-  resetFloatState();
-  k = KinematicResults{};
-
-  // z_q = z_gamma = (1 - k_h / tan phi)^0.35.
+// z_q = z_gamma = (1 - k_h / tan phi)^0.35 and z_c, into `k`.
+void drainedFactors(double fi, double kh, KinematicResults& k) {
   setFloatSite(site::kKinematicZq);
   if (kh != 0) {
-    const Ext tanPhi = tan(radians(in.Fi));
+    const Ext tanPhi = tan(radians(fi));
     const Ext ratio = Ext(kh) / tanPhi;
     const Ext base = Ext(1) - ratio;
     k.zq = store(power(base, 0.35L));
@@ -34,6 +28,27 @@ FloatFailure computeKinematicLimits(const FoundationCase& in, const BearingResul
 
   setFloatSite(site::kKinematicZc);
   k.zc = cohesionReduction(kh);
+}
+
+}  // namespace
+
+FloatFailure computeKinematicFactors(double fi, double kh, bool undrained, KinematicResults& k) {
+  resetFloatState();
+  k = KinematicResults{};
+  if (undrained) {
+    setFloatSite(site::kUndrainedKinematicZc);
+    k.zc = cohesionReduction(kh);
+  } else {
+    drainedFactors(fi, kh, k);
+  }
+  return floatFailure();
+}
+
+FloatFailure computeKinematicLimits(const FoundationCase& in, const BearingResults& r, double kh,
+                                    KinematicResults& k) {
+  resetFloatState();
+  k = KinematicResults{};
+  drainedFactors(in.Fi, kh, k);
 
   const WaterCase water = classifyWater(in.B, in.D, in.Zw);
   const Ext q = OverburdenQ(water, in);

@@ -37,6 +37,11 @@ struct KinematicResults {
 FloatFailure computeKinematicLimits(const FoundationCase& in, const BearingResults& r, double kh,
                                     KinematicResults& k);
 
+// The factors alone, for another footing's step (rectangular.h): z_q = z_gamma
+// and z_c at friction angle `fi` (drained) or z_c alone (`undrained`), at
+// the sites of the strip's own; resets the thread's floating-point state.
+FloatFailure computeKinematicFactors(double fi, double kh, bool undrained, KinematicResults& k);
+
 // The undrained (phi = 0) case, computed by computeUndrainedResults with
 // `cu`: only the cohesion term has a factor, z_c (Nq = 1, no self-weight
 // term); z_q and z_gamma stay 1.

@@ -25,6 +25,15 @@ void effectiveFooting(const RectangularCase& in, RectangularResults& r) {
 
 }  // namespace
 
+RectangularResults effectiveFootingOf(const RectangularCase& in) {
+  resetFloatState();
+  RectangularResults r;
+  setFloatSite(site::kRectArea);
+  effectiveFooting(in, r);
+  resetFloatState();
+  return r;
+}
+
 FloatFailure computeRectangularResults(const RectangularCase& in, RectangularResults& r) {
   resetFloatState();
   r = RectangularResults{};
@@ -145,11 +154,11 @@ FloatFailure computeRectangularResults(const RectangularCase& in, RectangularRes
   setFloatSite(site::kRectQlim);
   const WaterCase water = classifyWater(soil.B, soil.D, soil.Zw);
   const double gamM = water == WaterCase::WithinB ? store(meanUnitWeight(soil)) : 0;
-  const Ext cohesionTerm = ((((Ext(soil.C) * r.Nc) * r.sc) * r.dc) * r.ic) * r.bc;
-  const Ext overburdenTerm = ((((OverburdenQ(water, soil) * r.Nq) * r.sq) * r.dq) * r.iq) * r.bq;
+  const Ext cohesionTerm = (((((Ext(soil.C) * r.Nc) * r.sc) * r.dc) * r.ic) * r.bc) * in.zc;
+  const Ext overburdenTerm = (((((OverburdenQ(water, soil) * r.Nq) * r.sq) * r.dq) * r.iq) * r.bq) * in.zq;
   const Ext halfWidth = Ext(0.5) * r.Bp;
   const Ext gam = SelfWeightGam(water, soil, gamM);
-  const Ext selfWeightTerm = (((((halfWidth * gam) * r.Ng) * r.sg) * r.dg) * r.ig) * r.bg;
+  const Ext selfWeightTerm = ((((((halfWidth * gam) * r.Ng) * r.sg) * r.dg) * r.ig) * r.bg) * in.zg;
   const Ext firstTerms = cohesionTerm + overburdenTerm;
   const Ext soilTerms = firstTerms + selfWeightTerm;
   r.Qlim = store(withWaterTerm(soilTerms, water, soil));
@@ -187,7 +196,7 @@ FloatFailure computeRectangularUndrainedResults(const RectangularCase& in, doubl
 
   setFloatSite(site::kRectUndrainedQlim);
   const Ext q = Ext(soil.Gam1) * soil.D;
-  const Ext cohesionTerm = (((Ext(r.Nc) * cu) * r.sc) * r.ic) * r.bc;
+  const Ext cohesionTerm = ((((Ext(r.Nc) * cu) * r.sc) * r.ic) * r.bc) * in.zc;
   r.Qlim = store(cohesionTerm + q);
 
   setFloatSite(site::kRectUndrainedQese);

@@ -28,7 +28,7 @@
 // and the ground-inclination factors of the strip (Vesic 1975):
 //   bq = cos omega (1 - tan omega)^2, bg = bq / cos omega,
 //   bc = bq - (1 - bq) / (Nc tan phi).
-//   Qlim = c Nc sc dc ic bc + q Nq sq dq iq bq + 1/2 B' gamma Ng sg dg ig bg,
+//   Qlim = c Nc sc dc ic bc zc + q Nq sq dq iq bq zq + 1/2 B' gamma Ng sg dg ig bg zg,
 // q and gamma as the strip's three water-table positions take them over the
 // width B, and the water's pressure added when it stands above the base;
 // Qese = V / A'.
@@ -50,6 +50,9 @@ struct RectangularCase {
   double eB = 0, eL = 0;         // m: the resultant's eccentricities along B and along L
   bool depthFactors = false;
   RectangularMethod method = RectangularMethod::kVesic;
+  // The earthquake's kinematic factors (kinematic.h), each on the end of its
+  // term; 1 outside the seismic check.
+  double zq = 1, zc = 1, zg = 1;
 };
 
 struct RectangularResults {
@@ -65,6 +68,11 @@ struct RectangularResults {
   double Qese = 0;  // V / A'
 };
 
+// The effective footing alone: Bp, Lp, Ap and turned of `r`, the rest at
+// their defaults (B' or L' may come out <= 0, or not finite for an
+// eccentricity beyond the range of numbers: the caller's to refuse).
+RectangularResults effectiveFootingOf(const RectangularCase& in);
+
 // Resets the calling thread's floating-point state, computes every field in
 // the order listed and returns the first failure, at the kRect sites. The
 // caller refuses B' <= 0 or L' <= 0 and V <= 0 before; phi = 90 fails at
@@ -74,7 +82,7 @@ FloatFailure computeRectangularResults(const RectangularCase& in, RectangularRes
 // Undrained (phi = 0), EN 1997-1:2004 Annex D.3 with the strip's ground-slope
 // factor (Vesic 1975): Nc = pi + 2, sc = 1 + 0.2 B'/L',
 // ic = 1/2 (1 + sqrt(1 - H / (A' cu))), bc = 1 - 2 omega / (pi + 2),
-// Qlim = Nc cu sc ic bc + q with q = Gam1 D (total stress), Qese = V / A'.
+// Qlim = Nc cu sc ic bc zc + q with q = Gam1 D (total stress), Qese = V / A'.
 // Writes Bp, Lp, Ap, turned, Nc, sc, H, ic, bc, Qlim, Qese (the drained
 // factors left at their defaults); H > A' cu fails at kRectUndrainedIc.
 FloatFailure computeRectangularUndrainedResults(const RectangularCase& in, double cu, RectangularResults& r);

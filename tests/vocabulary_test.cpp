@@ -70,7 +70,7 @@ TEST(CheckFailures, EveryReasonHasOneEntryWithItsWordsAndIsDocumented) {
     EXPECT_NE(manual.find(code), std::string::npos) << code << " is not in the manual page";
   }
   EXPECT_EQ(findCheckFailure("no-such-reason"), nullptr);
-  EXPECT_EQ(checkFailureList(CheckFailureScope::kCheck), "V_d<=0, Vfav_d<=0, Bred<=0, Rv_d<=0, Rh_d<=0, H<0 or ecc<0");
+  EXPECT_EQ(checkFailureList(CheckFailureScope::kCheck), "V_d<=0, Vfav_d<=0, Bred<=0, Ared<=0, Rv_d<=0, Rh_d<=0, H<0 or ecc<0");
   EXPECT_EQ(checkFailureList(CheckFailureScope::kSettlement), "sublayers>10000 or s-not-finite");
 }
 

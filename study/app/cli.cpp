@@ -249,6 +249,12 @@ void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
                     "with [[layer]] tables too")
       ->type_name("uls|sle")
       ->needs(check->get_option("--required-width"));
+  check
+      ->add_option("--aspect", options.width.aspect,
+                   "an isolated footing's L/B >= 1 held in the width search (default: the project file's; 1: a "
+                   "square)")
+      ->type_name("L/B")
+      ->needs(check->get_option("--required-width"));
   check->add_flag("--list-combinations", options.limits.listCombinations,
                   "print the combinations of a project file's load cases (name, kind, factors, V_d, H_d, M_d, e_d) "
                   "as CSV, their count on standard error, and stop");
@@ -420,6 +426,9 @@ std::optional<Status> checkParsed(const CLI::App& app, Options& options) {
   }
   if (options.limits.listCombinations && given("--required-width")) {
     return usage("--list-combinations: the combinations are listed without a check; --required-width needs the check");
+  }
+  if (given("--aspect") && !project) {
+    return usage("--aspect: an isolated footing's, a project file with foundation.L");
   }
   if (given("--combinations")) {
     if (!project) return usage("--combinations: the combinations of a project file's load cases");

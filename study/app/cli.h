@@ -47,6 +47,9 @@ struct WidthArgs {
   // --required-width-for: uls (SLU and SLV, the default) or sle (and the
   // settlement too).
   std::string requiredWidthFor;
+  // --aspect: an isolated footing's L / B held in the width search (default
+  // the project file's).
+  std::string aspect;
 };
 
 // The limit-state checks: the code and the shares of the actions, sliding's

@@ -23,6 +23,8 @@ struct ProjectPlan {
   ProjectActions actions;  // the load cases and every admissible combination
   std::optional<SeismicCoefficients> seismic;
   std::optional<SettlementModel> settlement;  // [[layer]] and [settlement]
+  // An isolated footing's L / B, held in the width search.
+  std::optional<double> aspect;
   const SettlementModel* settlementModel() const { return settlement ? &*settlement : nullptr; }
   double kh() const { return seismic ? seismic->kh : 0.0; }
 };

@@ -72,7 +72,10 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
   std::optional<double> width;
   // The loads at the point's own width (the rows of a width search are
   // written below, at the width found).
-  const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic);
+  const LimitStateOptions& limits = *plan.limitStates;
+  const std::optional<double> length =
+      limits.isolated ? std::optional<double>(limits.isolated->L) : std::nullopt;
+  const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic, length);
   const auto append = [&](const CombinationResult& r, bool governing) {
     const std::string factors = factorsText(r.loadFactors, loads);
     if (r.settlements.empty()) {
@@ -84,8 +87,13 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
   };
   if (plan.search.enabled) {
     width = requiredWidthForProject(characteristic, c, *plan.limitStates, project.actions, plan.search, results,
-                                    plan.analyses, point.cu, project.kh(), project.settlementModel());
-    if (width) characteristic.B = *width;
+                                    plan.analyses, point.cu, project.kh(), project.settlementModel(),
+                                    project.aspect);
+    std::optional<double> lengthFound = length;
+    if (width) {
+      characteristic.B = *width;
+      if (length && project.aspect) lengthFound = lengthAtAspect(*width, *project.aspect);
+    }
     if (results.rows.empty()) return;
     // The row that decided the width: the highest utilisation, a settlement
     // check's U_s among them when the search takes the settlement.
@@ -112,7 +120,7 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
       ++chunk.noWidth;
     }
     appendProjectRow(chunk.csv, c.name, characteristic, point.cu, decider,
-                     factorsText(decider.loadFactors, project.actions.loadsAt(characteristic)),
+                     factorsText(decider.loadFactors, project.actions.loadsAt(characteristic, lengthFound)),
                      true, width, layout, settlement ? &*settlement : nullptr);
     return;
   }
@@ -223,7 +231,8 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
                      RunResult& result) {
   const CsvLayout layout{plan.search.enabled, plan.analysisColumns,
                          plan.limitStates && plan.limitStates->overturning.has_value(),
-                         plan.project && plan.project->settlement.has_value()};
+                         plan.project && plan.project->settlement.has_value(),
+                         plan.project && plan.limitStates->isolated.has_value()};
   std::string pending = plan.project       ? csvProjectHeader(layout)
                         : plan.limitStates ? csvDesignHeader(layout)
                                            : csvHeader(layout);

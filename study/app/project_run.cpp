@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "study/app/diagnostics.h"
 #include "study/core/fields.h"
+#include "study/core/values.h"
 #include "study/design/limit_state.h"
 #include "study/output/csv.h"
 #include "study/output/output_file.h"
@@ -113,6 +114,47 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
   }
   ProjectPlan p;
   p.actions.loads = project.loads;
+  std::optional<double> length;
+  if (project.length) {
+    // An isolated footing: the rectangle's checks, by the code's own method
+    // unless the project names one.
+    IsolatedFooting footing;
+    footing.L = *project.length;
+    footing.depthFactors = project.depthFactors;
+    const bool eurocode = codeFamily(options.limits.code) == CodeFamily::kEurocode7;
+    const std::string& method = project.check.bearingMethod;
+    footing.method = method == "en1997-annex-d" || (method.empty() && eurocode) ? RectangularMethod::kAnnexD
+                                                                                 : RectangularMethod::kVesic;
+    if (footing.method == RectangularMethod::kAnnexD && footing.depthFactors) {
+      return Status::usage(options.points.casePaths.front() + ":" + std::to_string(project.depthFactorsLine) +
+                           ": foundation.depth_factors: EN 1997-1 Annex D, the bearing method of " +
+                           options.limits.code + ", has no depth factors (check.bearing_method = \"vesic\" takes "
+                           "Vesic's)");
+    }
+    plan.limitStates->isolated = footing;
+    length = footing.L;
+    const double B = project.caseFile.input.B;
+    p.aspect = *project.length == B ? 1.0 : static_cast<double>(static_cast<long double>(*project.length) / B);
+    if (!options.width.aspect.empty()) {
+      double aspect = 0;
+      std::string error;
+      if (!readValue(options.width.aspect, aspect, error) || !(aspect >= 1) || !std::isfinite(aspect)) {
+        return Status::usage("--aspect " + printable(options.width.aspect) + ": L/B is a number, at least 1");
+      }
+      p.aspect = aspect;
+    }
+    for (const auto& [f, value] : plan.sets) {
+      if (f == *findInputField("BsuL")) return Status::usage("BsuL: an isolated footing's B/L is B over foundation.L");
+    }
+    for (const Vary& v : plan.varies) {
+      if (v.field == *findInputField("BsuL")) {
+        return Status::usage("BsuL: an isolated footing's B/L is B over foundation.L");
+      }
+    }
+  } else if (!options.width.aspect.empty()) {
+    return Status::usage("--aspect: " + options.points.casePaths.front() + " is a strip; an isolated footing gives "
+                         "foundation.L");
+  }
   if (project.footingWeight) {
     // The footing is at most as thick as it is deep, at every depth the run
     // takes.
@@ -137,7 +179,7 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     weight.name = kFootingWeightName;
     weight.kind = LoadKind::kG1;
     weight.ownWeight = true;
-    weight.V = footingWeight(project.caseFile.input, *project.footingWeight);
+    weight.V = footingWeight(project.caseFile.input, *project.footingWeight, length);
     p.actions.loads.push_back(weight);
     p.actions.weight = project.footingWeight;
   }
@@ -242,11 +284,12 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
 
 Status listCombinations(const Options& options, const Plan& plan) {
   const ProjectActions& actions = plan.project->actions;
-  std::string text = csvCombinationsHeader();
+  const bool isolated = plan.limitStates && plan.limitStates->isolated.has_value();
+  std::string text = csvCombinationsHeader(isolated);
   ActionCombination c;
   for (std::uint64_t i = 0; i < actions.set.size(); ++i) {
     actions.set.at(i, actions.loads, c);
-    appendCombinationRow(text, c, factorsText(c, actions.loads));
+    appendCombinationRow(text, c, factorsText(c, actions.loads), isolated);
   }
   const std::string path = options.outputs.csvPath.empty() ? std::string("-") : options.outputs.csvPath;
   OutputTargets outputs;

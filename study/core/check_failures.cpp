@@ -6,13 +6,16 @@
 namespace korvanel::study {
 namespace {
 
-constexpr std::array<CheckFailureInfo, 12> kCheckFailures = {{
+constexpr std::array<CheckFailureInfo, 13> kCheckFailures = {{
     {CheckFailure::kNoDesignVerticalLoad, "V_d<=0", CheckFailureScope::kCheck,
      "carico verticale di progetto nullo o di trazione", "no downward design vertical load"},
     {CheckFailure::kNoFavourableVerticalLoad, "Vfav_d<=0", CheckFailureScope::kCheck,
      "carico verticale di progetto nullo o di trazione", "no downward design vertical load"},
     {CheckFailure::kNoReducedWidth, "Bred<=0", CheckFailureScope::kCheck,
      "B\u2033 \u2264 0: la risultante cade fuori dalla base", "B\u2033 \u2264 0: the resultant falls outside the base"},
+    {CheckFailure::kNoEffectiveArea, "Ared<=0", CheckFailureScope::kCheck,
+     "B\u2032 \u2264 0 o L\u2032 \u2264 0: la risultante cade fuori dalla base",
+     "B\u2032 \u2264 0 or L\u2032 \u2264 0: the resultant falls outside the base"},
     {CheckFailure::kNoBearingResistance, "Rv_d<=0", CheckFailureScope::kCheck,
      "resistenza R<sub>v,d</sub> non positiva", "no positive resistance R<sub>v,d</sub>"},
     {CheckFailure::kNoSlidingResistance, "Rh_d<=0", CheckFailureScope::kCheck,

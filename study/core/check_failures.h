@@ -14,6 +14,7 @@ enum class CheckFailure {
   kNoDesignVerticalLoad,       // V_d <= 0
   kNoFavourableVerticalLoad,   // Vfav_d <= 0
   kNoReducedWidth,             // B - 2 ecc <= 0
+  kNoEffectiveArea,            // an isolated footing: B - 2|e_B| <= 0 or L - 2|e_L| <= 0
   kNoBearingResistance,        // R_v,d <= 0
   kNoSlidingResistance,        // R_h,d <= 0
   kNegativeH,                  // a verdict takes the magnitude of H: a sign is refused

@@ -59,18 +59,26 @@ const std::vector<PsiRow>& rowsOf(PsiTable table) { return table == PsiTable::kN
 
 // The resultant of `loads` with `factors`, and e_d.
 void formResultant(const std::vector<LoadCase>& loads, ActionCombination& c) {
-  Extended v = 0, h = 0, m = 0;
+  Extended v = 0, h = 0, m = 0, hL = 0, mL = 0;
   for (std::size_t i = 0; i < loads.size(); ++i) {
     const Extended f = c.loadFactors[i];
     v = v + f * loads[i].V;
     h = h + f * loads[i].H;
     m = m + f * loads[i].M;
+    hL = hL + f * loads[i].HL;
+    mL = mL + f * loads[i].ML;
   }
   c.VD = static_cast<double>(v);
   c.HD = static_cast<double>(h);
   c.MD = static_cast<double>(m);
+  c.HLD = static_cast<double>(hL);
+  c.MLD = static_cast<double>(mL);
   c.eD.reset();
-  if (c.VD != 0) c.eD = static_cast<double>(static_cast<Extended>(c.MD) / c.VD);
+  c.eLD.reset();
+  if (c.VD != 0) {
+    c.eD = static_cast<double>(static_cast<Extended>(c.MD) / c.VD);
+    c.eLD = static_cast<double>(static_cast<Extended>(c.MLD) / c.VD);
+  }
 }
 
 constexpr std::uint64_t kSaturated = std::uint64_t{1} << 62;
@@ -162,11 +170,16 @@ void CombinationSet::add(Block block) {
 }
 
 CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code, ResistanceFactors seismicR) {
-  std::vector<std::size_t> variables, seismic;
+  std::vector<std::size_t> variables, seismic, alongB, alongL;
   for (std::size_t i = 0; i < loads.size(); ++i) {
     if (loads[i].kind == LoadKind::kQ) variables.push_back(i);
-    if (loads[i].kind == LoadKind::kE) seismic.push_back(i);
+    if (loads[i].kind != LoadKind::kE) continue;
+    seismic.push_back(i);
+    if (loads[i].direction == SeismicDirection::kB) alongB.push_back(i);
+    if (loads[i].direction == SeismicDirection::kL) alongL.push_back(i);
   }
+  // The 100/30 rule where the earthquake comes in two directions.
+  const bool directions = !alongB.empty() || !alongL.empty();
   const PermanentSources permanent = permanentSources(loads);
   const std::vector<std::vector<std::size_t>>& sources = permanent.loads;
   const std::vector<std::string>& sourceNames = permanent.names;
@@ -235,7 +248,39 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
     }
   }
 
-  if (!seismic.empty()) {
+  if (directions) {
+    // E_lead at +-1 with E_other at +-0.3: "SLV/+EB-0.3EL".
+    const auto seismicBlock = [&](const std::vector<std::size_t>& lead, const std::vector<std::size_t>& other,
+                                  const char* leadName, const char* otherName, double sense, double otherSense) {
+      Block b;
+      b.kind = CombinationKind::kSlv;
+      b.prefix = std::string("SLV/") + (sense > 0 ? "+" : "-") + leadName;
+      if (!other.empty()) b.prefix += std::string(otherSense > 0 ? "+" : "-") + "0.3" + otherName;
+      b.factors = Combination{b.prefix, ActionFactors{}, SoilFactors{}, seismicR};
+      b.variables = hasVariables;
+      fixedSources(b);
+      for (const std::size_t i : variables) variable(b, i, loads[i].psi.psi2, 0.0, true, LoadRole::kPresent);
+      const LoadRole leadRole = sense > 0 ? LoadRole::kPositive : LoadRole::kNegative;
+      b.units.push_back(Unit{lead, {Choice{std::vector<double>(lead.size(), sense), leadRole}}, false, leadName});
+      if (!other.empty()) {
+        const LoadRole otherRole = otherSense > 0 ? LoadRole::kPositive : LoadRole::kNegative;
+        const double factor = otherSense * 0.3;
+        b.units.push_back(Unit{other, {Choice{std::vector<double>(other.size(), factor), otherRole}}, false, otherName});
+      }
+      add(std::move(b));
+    };
+    for (const bool leadB : {true, false}) {
+      const std::vector<std::size_t>& lead = leadB ? alongB : alongL;
+      const std::vector<std::size_t>& other = leadB ? alongL : alongB;
+      if (lead.empty()) continue;
+      for (const double sense : {1.0, -1.0}) {
+        for (const double otherSense : {1.0, -1.0}) {
+          if (other.empty() && otherSense < 0) continue;
+          seismicBlock(lead, other, leadB ? "EB" : "EL", leadB ? "EL" : "EB", sense, otherSense);
+        }
+      }
+    }
+  } else if (!seismic.empty()) {
     for (const double sense : {1.0, -1.0}) {
       Block b;
       b.kind = CombinationKind::kSlv;

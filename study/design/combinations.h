@@ -15,7 +15,10 @@
 //     (A1, and A2 where the code has it).
 //   SLV, seismic (NTC 2018 eq. 2.5.5): E + G1 + G2 + sum_j psi_2j Q_j, with
 //     E in both senses (its V, H and M all reversed) and each Q present or
-//     absent.
+//     absent. On an isolated footing whose seismic action comes as two load
+//     cases, the earthquake along B and along L, the two are combined by the
+//     100/30 rule (NTC 2018 §7.3.5 eq. 7.3.10, EN 1998-1 §4.3.3.5.2(4)):
+//     E_B + 0.3 E_L and 0.3 E_B + E_L, each with every sign.
 //   SLE (eqs. 2.5.2-2.5.4): characteristic G + Q_1 + sum psi_0i Q_i;
 //     frequent G + psi_11 Q_1 + sum psi_2i Q_i; quasi-permanent
 //     G + sum psi_2i Q_i; each Q other than the leading one present or
@@ -66,11 +69,23 @@ std::optional<Psi> tablePsi(PsiTable table, std::string_view category);
 // The categories of `table` with psi, for a message: "A, B, ..., thermal".
 std::string psiCategories(PsiTable table);
 
+// The direction of a seismic load case on an isolated footing: the
+// structural model's analysis with the earthquake along B or along L, which
+// the 100/30 rule combines; kAll for the seismic action as one load.
+enum class SeismicDirection { kAll, kB, kL };
+
 struct LoadCase {
   std::string name;
   LoadKind kind = LoadKind::kG1;
   std::string category;  // Q: the category of Tab. 2.5.I / A1.1
-  double V = 0, H = 0, M = 0;  // per metre; M about the base centre line
+  // A strip: per metre, H across it and M about the base centre line. A
+  // rectangular footing B x L: kN and kNm, H (H_B) along B and M (M_B) about
+  // the centre line parallel to L, positive where it moves the resultant to
+  // +B; HL (H_L) along L and ML (M_L) about the centre line parallel to B,
+  // positive where it moves the resultant to +L.
+  double V = 0, H = 0, M = 0;
+  double HL = 0, ML = 0;
+  SeismicDirection direction = SeismicDirection::kAll;  // E on a rectangle
   Psi psi;  // Q: from the table, or as the load case gives them
   // G1, G2: the physical source the load comes from; the loads of one source
   // take the same side (unfavourable or favourable). Empty: the load alone.
@@ -124,6 +139,9 @@ struct ActionCombination {
   std::vector<LoadRole> roles;      // likewise
   double VD = 0, HD = 0, MD = 0;
   std::optional<double> eD;  // M_d / V_d; nothing when V_d = 0
+  // A rectangle's second direction: H_L,d, M_L,d and e_L = M_L,d / V_d.
+  double HLD = 0, MLD = 0;
+  std::optional<double> eLD;
 };
 
 // The most combinations a project may form at one width; beyond it the

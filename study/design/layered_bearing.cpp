@@ -8,6 +8,7 @@
 #include "model/fields.h"
 #include "runtime/extended.h"
 #include "study/core/check_failures.h"
+#include "study/design/isolated_footing.h"
 
 namespace korvanel::study {
 namespace {
@@ -49,12 +50,40 @@ WeakerLayerBearing checkLayer(const FoundationCase& input, const SoilColumn& soi
   strip.C = w.CD;
   const Extended sigma = static_cast<Extended>(strip.Gam1) * strip.D;
   w.sigmaV = static_cast<double>(sigma);
-  // The net load of the base, over its effective width.
+  // The net load of the base, over its effective width (area).
   Extended replaced = static_cast<Extended>(input.Gam1) * input.D;
   replaced = replaced * effectiveWidth;
+  if (r.rectangleCase) replaced = replaced * r.rectangle.Lp;
   w.ED = static_cast<double>(std::max<Extended>(0, static_cast<Extended>(r.VD) - replaced));
   w.VD = static_cast<double>(static_cast<Extended>(w.ED) + sigma * w.width);
-  DesignBearing b = designBearing(strip, w.VD, false, caseFile, analysis, w.cuD, r.kh);
+  DesignBearing b;
+  if (r.rectangleCase) {
+    // The equivalent rectangle: each side of the effective footing spread by
+    // z, in the footing's own orientation; the engine names the smaller B'.
+    const RectangularResults& base = r.rectangle;
+    const double alongB = base.turned ? base.Lp : base.Bp, alongL = base.turned ? base.Bp : base.Lp;
+    RectangularCase rc = *r.rectangleCase;
+    rc.soil = strip;
+    rc.soil.B = static_cast<double>(static_cast<Extended>(alongB) + z);
+    rc.L = static_cast<double>(static_cast<Extended>(alongL) + z);
+    rc.eB = rc.eL = 0;
+    rc.depthFactors = false;
+    w.width = std::min(rc.soil.B, rc.L);
+    w.length = std::max(rc.soil.B, rc.L);
+    Extended area = static_cast<Extended>(w.width) * w.length;
+    w.VD = static_cast<double>(static_cast<Extended>(w.ED) + sigma * area);
+    rc.V = w.VD;
+    b.point.input = rc.soil;
+    b.point.input.V = w.VD;
+    b.point.analysis = analysis;
+    b.point.cu = w.cuD;
+    RectangularResults out;
+    b.point.failure = rectangularBearing(rc, analysis, w.cuD, r.kh, out, b.kinematic, b.failedAt);
+    if (b.point.failure.code == 0 && b.failedAt.empty()) b.QlimD = out.Qlim;
+    w.rectangle = out;
+  } else {
+    b = designBearing(strip, w.VD, false, caseFile, analysis, w.cuD, r.kh);
+  }
   w.point = std::move(b.point);
   if (w.point.failure.code != 0) {
     w.failedAt = std::string(kWeakerLayerFailurePrefix) + std::string(siteName(w.point.failure.site));
@@ -64,6 +93,7 @@ WeakerLayerBearing checkLayer(const FoundationCase& input, const SoilColumn& soi
     w.QlimD = b.QlimD;
     Extended rd = static_cast<Extended>(*b.QlimD) - sigma;
     rd = rd * w.width;
+    if (w.rectangle) rd = rd * w.length;
     rd = rd / c.resistance.bearing;
     w.RD = static_cast<double>(rd);
     if (!(*w.RD > 0)) {
@@ -100,8 +130,9 @@ std::optional<WeakerLayerBearing> checkWeakerLayers(const FoundationCase& input,
                                                     const CaseFile& caseFile, const CombinationResult& r) {
   if (r.kind != CombinationKind::kSlu && r.kind != CombinationKind::kSlv) return std::nullopt;
   if (soil.layers.size() < 2) return std::nullopt;
-  const double effectiveWidth = stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1).width;
-  if (!(effectiveWidth > 0)) return std::nullopt;
+  const double effectiveWidth = r.rectangleCase ? r.rectangle.Bp
+                                                : stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1).width;
+  if (!(effectiveWidth > 0) || (r.rectangleCase && !(r.rectangle.Lp > 0))) return std::nullopt;
   const double reach = failureDepth(input.B, r.analysis == Analysis::kDrained ? r.FiD : 0.0);
   std::optional<WeakerLayerBearing> governing;
   const auto offer = [&](WeakerLayerBearing w) {

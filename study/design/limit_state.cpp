@@ -9,6 +9,7 @@
 #include "engine/kinematic.h"
 #include "study/core/check_failures.h"
 #include "study/core/values.h"
+#include "study/design/isolated_footing.h"
 
 namespace korvanel::study {
 namespace {
@@ -77,7 +78,8 @@ double bearingUtilisation(const Bearing& b) {
   return b.Uv && b.failedAt.empty() && b.point().failure.code == 0 ? *b.Uv : kInfinity;
 }
 
-// The design soil of combination `c` into `r` and `design`.
+}  // namespace
+
 void setDesignSoil(const FoundationCase& input, const Combination& c, Analysis analysis, std::optional<double> cu,
                    CombinationResult& r, FoundationCase& design) {
   r.combination = c;
@@ -93,6 +95,8 @@ void setDesignSoil(const FoundationCase& input, const Combination& c, Analysis a
   design.Gam1 = r.Gam1D;
   design.Gam2 = r.Gam2D;
 }
+
+namespace {
 
 // Bearing and sliding of the design case `design` (its soil set, H = H_d)
 // with r.VD, r.VfavD and r.HD formed.
@@ -399,6 +403,7 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
 CombinationResult checkActionCombination(const FoundationCase& input, const CaseFile& caseFile,
                                          const LimitStateOptions& options, Analysis analysis,
                                          const ActionCombination& a, std::optional<double> cu, double kh) {
+  if (options.isolated) return checkIsolatedCombination(input, options, analysis, a, cu, kh);
   CombinationResult r;
   FoundationCase design;
   setDesignSoil(input, a.factors, analysis, cu, r, design);

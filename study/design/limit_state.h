@@ -37,6 +37,7 @@
 
 #include "study/core/evaluate.h"
 #include "engine/kinematic.h"
+#include "engine/rectangular.h"
 #include "study/design/combinations.h"
 #include "study/design/design_code.h"
 #include "study/design/settlement.h"
@@ -62,8 +63,18 @@ struct OverturningFactors {
   double seismicResistance = 1.0;
 };
 
+// An isolated footing B x L (isolated_footing.h): its length at the case's
+// width, whether the depth factors are taken, and the bearing method.
+struct IsolatedFooting {
+  double L = 0;
+  bool depthFactors = false;
+  RectangularMethod method = RectangularMethod::kVesic;
+};
+
 struct LimitStateOptions {
   DesignCode code;
+  // An isolated footing; nothing for a strip.
+  std::optional<IsolatedFooting> isolated;
   // [check] structure = "retaining-wall": the base of a retaining wall, with
   // its own resistances (set into `code`) and the overturning check.
   std::optional<OverturningFactors> overturning;
@@ -96,6 +107,10 @@ struct WeakerLayerBearing {
   double ED = 0;           // E_w,d = V_d - Gam1 D B", at least 0
   double VD = 0;           // the vertical on the equivalent strip: E_w,d + sigma_v B_w
   PointResult point;       // the engine on the equivalent strip
+  // Under an isolated footing: the equivalent rectangle B_w x L_w, L_w =
+  // L' + z, and its engine step (`point` then holds its soil and failure).
+  double length = 0;
+  std::optional<RectangularResults> rectangle;
   std::optional<double> QlimD, RD, U;  // R_w,d = (Qlim_w,d - sigma_v) B_w / gamma_R
   std::string failedAt;    // why it has no resistance, or the engine's site
   // U, infinite without a sound resistance.
@@ -136,6 +151,13 @@ struct CombinationResult {
   std::vector<LoadRole> roles;      // and what it is in the combination
   double MD = 0;
   std::optional<double> eD;
+  // An isolated footing: the second direction's H_L,d, M_L,d and e_L, and
+  // the rectangle's engine step on the design case (the strip's `point`
+  // then holds the design soil and the failure, not its results).
+  double HLD = 0, MLD = 0;
+  std::optional<double> eLD;
+  std::optional<RectangularCase> rectangleCase;
+  RectangularResults rectangle;
   bool checked = true;  // false for SLE: actions only, no resistance
   // SLV: the seismic coefficient and the kinematic factors of the bearing
   // check that governs.
@@ -196,6 +218,11 @@ struct DesignBearing {
 };
 DesignBearing designBearing(FoundationCase design, double v, bool favourable, const CaseFile& caseFile,
                             Analysis analysis, std::optional<double> cuD, std::optional<double> kh);
+
+// The design soil of combination `c` into `r` and `design`: Fi_d, C_d, the
+// unit weights and cu_d.
+void setDesignSoil(const FoundationCase& input, const Combination& c, Analysis analysis, std::optional<double> cu,
+                   CombinationResult& r, FoundationCase& design);
 
 // One combination of a project's load cases for the characteristic soil and
 // geometry of `input` (its V, H and ecc are not read): SLU with the code's

@@ -9,6 +9,7 @@
 #include "runtime/extended.h"
 #include "study/core/check_failures.h"
 #include "study/core/values.h"
+#include "study/design/isolated_footing.h"
 #include "study/design/layered_bearing.h"
 
 namespace korvanel::study {
@@ -103,9 +104,22 @@ struct WidthContext {
   StripLoad consolidation;
 };
 
-WidthContext contextAt(const FoundationCase& input, const ProjectActions& actions, const SettlementModel* settlement) {
+std::optional<double> lengthOf(const LimitStateOptions& options) {
+  return options.isolated ? std::optional<double>(options.isolated->L) : std::nullopt;
+}
+
+// The load the settlement takes from a combination: over the strip's
+// effective width, or an isolated footing's effective footing.
+StripLoad settlementLoad(const FoundationCase& input, const LimitStateOptions& options, const ActionCombination& a) {
+  if (!options.isolated) return stripLoad(a.VD, a.eD.value_or(0), input.B, input.D, input.Gam1);
+  const RectangularResults e = effectiveFootingOf(isolatedCase(input, *options.isolated, a));
+  return rectangleLoad(a.VD, e.Bp, e.Lp, input.D, input.Gam1);
+}
+
+WidthContext contextAt(const FoundationCase& input, const LimitStateOptions& options, const ProjectActions& actions,
+                       const SettlementModel* settlement) {
   WidthContext w;
-  w.loads = actions.loadsAt(input);
+  w.loads = actions.loadsAt(input, lengthOf(options));
   w.footingWeight = actions.weight.has_value();
   if (settlement == nullptr) return w;
   w.soil = soilColumnOf(input, settlement->layers);
@@ -118,7 +132,7 @@ WidthContext contextAt(const FoundationCase& input, const ProjectActions& action
   double worst = -kInfinity;
   for (std::uint64_t k = set.size() - set.quasiPermanentCount(); k < set.size(); ++k) {
     set.at(k, w.loads, a);
-    const StripLoad load = stripLoad(a.VD, a.eD.value_or(0), input.B, input.D, input.Gam1);
+    const StripLoad load = settlementLoad(input, options, a);
     const SettlementCheck c =
         checkSettlement(w.soil, settlement->options, settlement->options.methods.front(), load, load);
     const double s = c.failedAt.empty() ? c.sConsolidation : kInfinity;
@@ -153,7 +167,9 @@ CombinationResult checkOne(const FoundationCase& input, const CaseFile& caseFile
   if (settlement == nullptr) return r;
   if (w.weaker) appendWarning(r.point.warnings, Warning::kWeakerLayerWithin2B);
   if (r.kind == CombinationKind::kSle) {
-    const StripLoad immediate = stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1);
+    const StripLoad immediate =
+        r.rectangleCase ? rectangleLoad(r.VD, r.rectangle.Bp, r.rectangle.Lp, input.D, input.Gam1)
+                        : stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1);
     for (const SettlementMethod m : settlement->options.methods) {
       r.settlements.push_back(checkSettlement(w.soil, settlement->options, m, immediate, w.consolidation));
       if (r.settlements.back().consolidationExtended &&
@@ -322,30 +338,36 @@ CombinationRows scan(const FoundationCase& input, const CaseFile& caseFile, cons
 
 }  // namespace
 
-double footingWeight(const FoundationCase& input, const FootingWeight& weight) {
-  // gamma_c B t + Gam1 B (D - t), left to right.
+double footingWeight(const FoundationCase& input, const FootingWeight& weight, std::optional<double> length) {
+  // gamma_c B t + Gam1 B (D - t), left to right; times L.
   Extended concrete = static_cast<Extended>(weight.gammaC) * input.B;
   concrete = concrete * weight.thickness;
   Extended soil = static_cast<Extended>(input.Gam1) * input.B;
   soil = soil * (static_cast<Extended>(input.D) - weight.thickness);
-  return static_cast<double>(concrete + soil);
+  Extended sum = concrete + soil;
+  if (length) sum = sum * *length;
+  return static_cast<double>(sum);
 }
 
-std::vector<LoadCase> ProjectActions::loadsAt(const FoundationCase& input) const {
+std::vector<LoadCase> ProjectActions::loadsAt(const FoundationCase& input, std::optional<double> length) const {
   std::vector<LoadCase> out = loads;
   if (weight) {
     for (LoadCase& l : out) {
-      if (l.ownWeight) l.V = footingWeight(input, *weight);
+      if (l.ownWeight) l.V = footingWeight(input, *weight, length);
     }
   }
   return out;
+}
+
+double lengthAtAspect(double B, double aspect) {
+  return aspect == 1 ? B : static_cast<double>(static_cast<Extended>(B) * aspect);
 }
 
 CombinationRows checkProjectCombinations(const FoundationCase& input, const CaseFile& caseFile,
                                          const LimitStateOptions& options, const ProjectActions& actions,
                                          const std::vector<Analysis>& analyses, std::optional<double> cu, double kh,
                                          const SettlementModel* settlement, const EachCombination& each) {
-  const WidthContext w = contextAt(input, actions, settlement);
+  const WidthContext w = contextAt(input, options, actions, settlement);
   CombinationRows out = scan(input, caseFile, options, actions, analyses, cu, kh, settlement, w, false, nullptr);
   if (!each) return out;
   // The governing combination by its analysis and number, then every
@@ -372,7 +394,8 @@ std::optional<double> requiredWidthForProject(const FoundationCase& input, const
                                               const LimitStateOptions& options, const ProjectActions& actions,
                                               const WidthSearch& search, CombinationRows& rows,
                                               const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                              double kh, const SettlementModel* settlement) {
+                                              double kh, const SettlementModel* settlement,
+                                              std::optional<double> aspect) {
   // Every width from the smallest: a check in full costs every combination,
   // most of them passing, where the widths below the one found fail at once
   // on the combination that failed at the width before, tried first. A
@@ -380,26 +403,29 @@ std::optional<double> requiredWidthForProject(const FoundationCase& input, const
   // at each candidate that fails.
   std::optional<std::pair<std::size_t, std::uint64_t>> lastFailure;
   const std::vector<double>& widths = search.widths;
+  LimitStateOptions trialOptions = options;
   const auto carries = [&](std::size_t i) {
     if (search.tally != nullptr) ++search.tally->widths;
     FoundationCase trial = input;
     trial.B = widths[i];
+    // An isolated footing keeps its ratio L / B.
+    if (trialOptions.isolated && aspect) trialOptions.isolated->L = lengthAtAspect(trial.B, *aspect);
     if (lastFailure && lastFailure->second < actions.set.size()) {
       ActionCombination a;
-      const std::vector<LoadCase> loads = actions.loadsAt(trial);
+      const std::vector<LoadCase> loads = actions.loadsAt(trial, lengthOf(trialOptions));
       actions.set.at(lastFailure->second, loads, a);
       if (a.kind != CombinationKind::kSle) {
         SoilColumn soil;
         if (settlement != nullptr) soil = soilColumnOf(trial, settlement->layers);
-        const CombinationResult r = checkOnSoil(trial, caseFile, options, analyses[lastFailure->first], a, cu, kh,
+        const CombinationResult r = checkOnSoil(trial, caseFile, trialOptions, analyses[lastFailure->first], a, cu, kh,
                                                 settlement != nullptr ? &soil : nullptr);
         if (search.tally != nullptr) ++search.tally->evaluations;
         if (failsSearch(r, nullptr)) return false;
       }
     }
-    const WidthContext w = contextAt(trial, actions, settlement);
+    const WidthContext w = contextAt(trial, trialOptions, actions, settlement);
     std::optional<std::pair<std::size_t, std::uint64_t>> failure;
-    CombinationRows atWidth = scan(trial, caseFile, options, actions, analyses, cu, kh, settlement, w, true, &failure);
+    CombinationRows atWidth = scan(trial, caseFile, trialOptions, actions, analyses, cu, kh, settlement, w, true, &failure);
     if (search.tally != nullptr) search.tally->evaluations += atWidth.formed;
     if (failure) {
       lastFailure = failure;

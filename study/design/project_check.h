@@ -21,12 +21,14 @@ namespace korvanel::study {
 
 // The footing's own weight per metre: the concrete, gamma_c B t, and the soil
 // on it, Gam1 B (D - t); a permanent structural action (G1) of its own
-// source, formed at each width.
+// source, formed at each width. An isolated footing's, in kN, times its
+// length L.
 struct FootingWeight {
   double thickness = 0;  // m, at most D
   double gammaC = 25;    // kN/m3
 };
-double footingWeight(const FoundationCase& input, const FootingWeight& weight);
+double footingWeight(const FoundationCase& input, const FootingWeight& weight,
+                     std::optional<double> length = std::nullopt);
 
 // The name of the footing's weight among the load cases.
 inline constexpr const char* kFootingWeightName = "footing-weight";
@@ -36,8 +38,9 @@ struct ProjectActions {
   std::vector<LoadCase> loads;  // the footing's weight last, when `weight` is given
   std::optional<FootingWeight> weight;
   CombinationSet set;
-  // The loads for the geometry of `input`: the footing's weight at its width.
-  std::vector<LoadCase> loadsAt(const FoundationCase& input) const;
+  // The loads for the geometry of `input` (and an isolated footing's
+  // `length`): the footing's weight at its width.
+  std::vector<LoadCase> loadsAt(const FoundationCase& input, std::optional<double> length = std::nullopt) const;
 };
 
 // The layered soil under the base and its serviceability check.
@@ -73,12 +76,18 @@ CombinationRows checkProjectCombinations(const FoundationCase& input, const Case
 // The smallest width of `widths` at which every SLU and SLV combination
 // passes (and, with the settlement in the width search, every settlement
 // check), as requiredWidthUnderCode; `rows` holds the combinations at that
-// width, or at the case's own width when none passes.
+// width, or at the case's own width when none passes. An isolated footing
+// keeps `aspect` = L / B at every width (1: a square).
 std::optional<double> requiredWidthForProject(const FoundationCase& input, const CaseFile& caseFile,
                                               const LimitStateOptions& options, const ProjectActions& actions,
                                               const WidthSearch& search, CombinationRows& rows,
                                               const std::vector<Analysis>& analyses, std::optional<double> cu,
-                                              double kh, const SettlementModel* settlement = nullptr);
+                                              double kh, const SettlementModel* settlement = nullptr,
+                                              std::optional<double> aspect = std::nullopt);
+
+// An isolated footing's length at width B for the ratio `aspect` = L / B:
+// the decimal product, rounded once.
+double lengthAtAspect(double B, double aspect);
 
 // The soil column of `input` (its Gam1, GamW, D and Zw) over `layers`.
 SoilColumn soilColumnOf(const FoundationCase& input, const std::vector<Layer>& layers);

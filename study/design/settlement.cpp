@@ -151,9 +151,15 @@ double rectangleStressZIntegral(double q, double width, double length, double z1
 }
 
 double influenceDepth(const SoilColumn& soil, double q, double width, double fraction, bool& bottom) {
+  return influenceDepth(soil, q, FootingPlan{width, std::nullopt}, fraction, bottom);
+}
+
+double influenceDepth(const SoilColumn& soil, double q, const FootingPlan& plan, double fraction, bool& bottom) {
   const double end = columnDepth(soil);
   const auto excess = [&](double z) {
-    return static_cast<Extended>(stripStressZ(q, width, z)) - static_cast<Extended>(fraction) * effectiveOverburden(soil, z);
+    const double stress =
+        plan.length ? rectangleStressZ(q, plan.width, *plan.length, z) : stripStressZ(q, plan.width, z);
+    return static_cast<Extended>(stress) - static_cast<Extended>(fraction) * effectiveOverburden(soil, z);
   };
   bottom = excess(end) > 0;
   if (bottom) return end;
@@ -413,6 +419,17 @@ StripLoad stripLoad(double V, double ecc, double B, double D, double Gam1) {
   return load;
 }
 
+StripLoad rectangleLoad(double V, double Bp, double Lp, double D, double Gam1) {
+  StripLoad load;
+  load.width = Bp;
+  load.length = Lp;
+  if (Bp > 0 && Lp > 0) {
+    const Extended area = static_cast<Extended>(Bp) * Lp;
+    load.qNet = static_cast<double>(V / area - static_cast<Extended>(Gam1) * D);
+  }
+  return load;
+}
+
 double SettlementCheck::utilisation() const {
   return failedAt.empty() ? Us : std::numeric_limits<double>::infinity();
 }
@@ -424,30 +441,38 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
   c.immediate = immediate;
   c.consolidation = consolidation;
   c.sAdm = options.sAdm;
-  if (!(immediate.width > 0) || !(consolidation.width > 0)) {
+  if (!(immediate.width > 0) || !(consolidation.width > 0) || !(immediate.length.value_or(1) > 0) ||
+      !(consolidation.length.value_or(1) > 0)) {
     c.failedAt = checkFailureCode(CheckFailure::kNoReducedWidth);
     return c;
   }
   // A net pressure of no sign unloads the soil: nothing settles.
   const double qi = std::max(0.0, immediate.qNet), qc = std::max(0.0, consolidation.qNet);
-  c.depth = influenceDepth(soil, qi, immediate.width, options.fraction, c.depthAtBottom);
+  const FootingPlan plan{immediate.width, immediate.length};
+  const FootingPlan consolidationPlan{consolidation.width, consolidation.length};
+  c.depth = influenceDepth(soil, qi, plan, options.fraction, c.depthAtBottom);
   switch (method) {
     case SettlementMethod::kOedometric:
-      c.sImmediate = oedometricSettlement(soil, qi, immediate.width, c.depth, options.sublayer, LayerMaterial::kCoarse).s;
+      c.sImmediate = oedometricSettlement(soil, qi, plan, c.depth, options.sublayer, LayerMaterial::kCoarse).s;
       break;
     case SettlementMethod::kElastic: {
       const double depth = options.rigidBase ? columnDepth(soil) : c.depth;
       c.depth = depth;
       c.depthAtBottom = options.rigidBase || c.depthAtBottom;
-      c.sImmediate = elasticSettlement(soil, qi, immediate.width, depth, LayerMaterial::kCoarse).s;
+      c.sImmediate = elasticSettlement(soil, qi, plan, depth, LayerMaterial::kCoarse).s;
       break;
     }
     case SettlementMethod::kSchmertmann:
-      c.depth = std::min(4 * immediate.width, columnDepth(soil));
-      c.depthAtBottom = 4 * immediate.width >= columnDepth(soil);
-      c.sImmediate =
-          qi > 0 ? schmertmannSettlement(soil, qi, immediate.width, options.creepYears, LayerMaterial::kCoarse).s : 0;
+    {
+      // The profile's end: 4B for the strip, four times the peak's depth for
+      // a rectangle (2B for a square).
+      const double end =
+          plan.length ? 4 * schmertmannPeakDepth(plan.width, *plan.length) : 4 * immediate.width;
+      c.depth = std::min(end, columnDepth(soil));
+      c.depthAtBottom = end >= columnDepth(soil);
+      c.sImmediate = qi > 0 ? schmertmannSettlement(soil, qi, plan, options.creepYears, LayerMaterial::kCoarse).s : 0;
       break;
+    }
   }
   // The clays settle at once too, undrained, over the depth they consolidate
   // to under this load (EN 1997-1 §6.6.2(2): immediate settlement of
@@ -456,17 +481,17 @@ SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions&
     bool extended = false;
     bool atBottom = false;
     const double reach = consolidationDepth(
-        soil, influenceDepth(soil, qi, immediate.width, options.fraction, atBottom), extended);
-    c.sUndrained = undrainedSettlement(soil, qi, immediate.width, reach).s;
+        soil, influenceDepth(soil, qi, plan, options.fraction, atBottom), extended);
+    c.sUndrained = undrainedSettlement(soil, qi, plan, reach).s;
     c.sImmediate = static_cast<double>(static_cast<Extended>(c.sImmediate) + c.sUndrained);
   }
   // The consolidation's own influence depth, under the quasi-permanent load
   // (the report marks where the immediate load's reaches the bottom).
   bool consolidationAtBottom = false;
-  const double influence = influenceDepth(soil, qc, consolidation.width, options.fraction, consolidationAtBottom);
+  const double influence = influenceDepth(soil, qc, consolidationPlan, options.fraction, consolidationAtBottom);
   c.consolidationDepth = consolidationDepth(soil, influence, c.consolidationExtended);
   const Settlement fine =
-      oedometricSettlement(soil, qc, consolidation.width, c.consolidationDepth, options.sublayer, LayerMaterial::kFine);
+      oedometricSettlement(soil, qc, consolidationPlan, c.consolidationDepth, options.sublayer, LayerMaterial::kFine);
   c.sConsolidation = fine.s;
   if (fine.tooManySublayers) {
     // Conservative: a sum that cannot stand for the integral is no result.

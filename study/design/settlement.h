@@ -106,9 +106,18 @@ double rectangleStressZIntegral(double q, double width, double length, double z1
 double rectangleStressInvariant(double q, double width, double length, double nu, double z);
 double rectangleStressInvariantIntegral(double q, double width, double length, double nu, double z1, double z2);
 
+// A footing's plan for its settlement: a strip of `width`, or a rectangle
+// `width` x `length` (the stresses under its centre, Schmertmann's profile
+// between the axisymmetric and the plane-strain ones).
+struct FootingPlan {
+  double width = 0;
+  std::optional<double> length;
+};
+
 // The depth below the base where dsigma_z falls to `fraction` sigma'_v0, or
 // the bottom of the layers when it does not within them; `bottom` tells which.
 double influenceDepth(const SoilColumn& soil, double q, double width, double fraction, bool& bottom);
+double influenceDepth(const SoilColumn& soil, double q, const FootingPlan& plan, double fraction, bool& bottom);
 
 // The depth to which the fine-grained layers consolidate, from the
 // influence depth `depth`: the 20 % rule bounds the coarse layers only, and
@@ -121,14 +130,6 @@ double consolidationDepth(const SoilColumn& soil, double depth, bool& extended);
 
 // Terzaghi's degree of consolidation at time factor Tv (the series to 1e-15).
 double degreeOfConsolidation(double Tv);
-
-// A footing's plan for its settlement: a strip of `width`, or a rectangle
-// `width` x `length` (the stresses under its centre, Schmertmann's profile
-// between the axisymmetric and the plane-strain ones).
-struct FootingPlan {
-  double width = 0;
-  std::optional<double> length;
-};
 
 // The settlement of one layer's part that a method counts, and the total.
 struct LayerSettlement {
@@ -202,9 +203,11 @@ struct SettlementOptions {
 };
 
 // A strip's load as the settlement takes it: net pressure V/B" - Gam1 D over
-// the effective width B" (the whole width without eccentricity).
+// the effective width B" (the whole width without eccentricity); an
+// isolated footing's V/A' - Gam1 D over its effective footing B' x L'.
 struct StripLoad {
   double qNet = 0, width = 0;
+  std::optional<double> length;  // L', an isolated footing's
 };
 
 struct SettlementCheck {
@@ -230,6 +233,8 @@ struct SettlementCheck {
 
 // The load of a combination: V_d, e_d and the footing's B, D and Gam1.
 StripLoad stripLoad(double V, double ecc, double B, double D, double Gam1);
+// An isolated footing's: V_d over the effective footing `Bp` x `Lp`.
+StripLoad rectangleLoad(double V, double Bp, double Lp, double D, double Gam1);
 
 SettlementCheck checkSettlement(const SoilColumn& soil, const SettlementOptions& options, SettlementMethod method,
                                 StripLoad immediate, StripLoad consolidation);

@@ -303,7 +303,8 @@ void appendOptional(Out& out, const std::optional<double>& value) {
 // failed_at: the engine's site, or else why the verdict fails.
 template <class Out>
 void appendTail(Out& out, const PointResult& point, const std::optional<double>& requiredB,
-                const CsvLayout& layout, std::string_view failedAt) {
+                const CsvLayout& layout, std::string_view failedAt,
+                const std::optional<double>& requiredL = std::nullopt) {
   out += ',';
   out += std::to_string(point.failure.code);
   out += ',';
@@ -315,6 +316,7 @@ void appendTail(Out& out, const PointResult& point, const std::optional<double>&
   out += ',';
   appendFieldTo(out, point.warnings);
   if (layout.requiredWidth) appendOptional(out, requiredB);
+  if (layout.requiredWidth && layout.isolated) appendOptional(out, requiredL);
   out += '\n';
 }
 
@@ -422,19 +424,22 @@ namespace {
 
 // The weaker layer's columns: empty where no weaker layer was checked.
 template <class Out>
-void appendWeakerLayer(Out& out, const std::optional<WeakerLayerBearing>& w) {
+void appendWeakerLayer(Out& out, const std::optional<WeakerLayerBearing>& w, const CsvLayout& layout) {
   if (!w) {
-    out += ",,,,,,,,,";
+    out += layout.isolated ? ",,,,,,,,,," : ",,,,,,,,,";
     return;
   }
   out += ',';
   appendField(out, w->name);
   out += ',';
   out += analysisName(w->analysis);
-  for (const double v : {w->z, w->width, w->sigmaV}) {
+  for (const double v : {w->z, w->width}) {
     out += ',';
     number(out, v);
   }
+  if (layout.isolated) appendOptional(out, w->rectangle ? std::optional<double>(w->length) : std::nullopt);
+  out += ',';
+  number(out, w->sigmaV);
   appendOptional(out, w->QlimD);
   appendOptional(out, w->RD);
   out += ',';
@@ -451,12 +456,17 @@ std::string csvProjectHeader(const CsvLayout& layout) {
     header += ',';
     header += kInputFields[i].name;
   }
-  header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d,Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh";
-  if (layout.weakerLayer) header += ",layer_w,analysis_w,z_w,B_w,sigma_v_w,Qlim_w_d,Rv_w_d,Ev_w_d,Uv_w";
+  header += ",cu,Fi_d,C_d,cu_d,V_d,H_d,M_d,e_d";
+  if (layout.isolated) header += ",L,H_L_d,M_L_d,e_L_d,B_eff,L_eff,A_eff";
+  header += ",Bred,k_h,z_q,z_g,z_c,Qlim_d,Rv_d,Ev_d,Uv,Rh_d,Eh_d,Uh";
+  if (layout.weakerLayer) {
+    header += layout.isolated ? ",layer_w,analysis_w,z_w,B_w,L_w,sigma_v_w,Qlim_w_d,Rv_w_d,Ev_w_d,Uv_w"
+                              : ",layer_w,analysis_w,z_w,B_w,sigma_v_w,Qlim_w_d,Rv_w_d,Ev_w_d,Uv_w";
+  }
   if (layout.overturning) header += ",Mstb_d,Mdst_d,Uo";
   header += ",U,method,q_net,z_influence,s_immediate,s_consolidation,s_total,s_adm,U_s,t90,check,governing,status,"
             "failed_at,warnings";
-  if (layout.requiredWidth) header += ",RequiredB";
+  if (layout.requiredWidth) header += layout.isolated ? ",RequiredB,RequiredL" : ",RequiredB";
   return header + '\n';
 }
 
@@ -489,8 +499,20 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     number(out, v);
   }
   appendOptional(out, c.eD);
+  if (layout.isolated) {
+    const bool rectangle = c.rectangleCase.has_value();
+    appendOptional(out, rectangle ? std::optional<double>(c.rectangleCase->L) : std::nullopt);
+    appendOptional(out, rectangle ? std::optional<double>(c.HLD) : std::nullopt);
+    appendOptional(out, rectangle ? std::optional<double>(c.MLD) : std::nullopt);
+    appendOptional(out, rectangle ? c.eLD : std::nullopt);
+    // The effective footing, where the resultant leaves one.
+    const RectangularResults& e = c.rectangle;
+    const bool area = rectangle && e.Bp > 0 && e.Lp > 0 && std::isfinite(e.Ap);
+    for (const double v : {e.Bp, e.Lp, e.Ap}) appendOptional(out, area ? std::optional<double>(v) : std::nullopt);
+  }
   // The effective width once the engine (or, for SLE, the actions) formed it.
-  const bool widthKnown = soil && (!c.checked || isComputed(site::kBred, c.point.failure));
+  const bool widthKnown =
+      soil && !c.rectangleCase && (!c.checked || isComputed(site::kBred, c.point.failure));
   appendOptional(out, widthKnown ? std::optional<double>(c.point.results.Bred) : std::nullopt);
   appendOptional(out, c.kh);
   // The z factors stand beside the limit pressure they reduced.
@@ -507,7 +529,7 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     appendOptional(out, c.RhD);
     appendOptional(out, equ ? std::nullopt : std::optional<double>(c.EhD));
     appendOptional(out, c.Uh);
-    if (layout.weakerLayer) appendWeakerLayer(out, c.weaker);
+    if (layout.weakerLayer) appendWeakerLayer(out, c.weaker, layout);
     if (layout.overturning) {
       appendOptional(out, c.MstbD);
       appendOptional(out, c.MdstD);
@@ -519,7 +541,7 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     out += c.passes ? ",pass," : ",fail,";
   } else if (settlement != nullptr) {
     out += ",,,,,,,";  // no resistance: R_v,d to U
-    if (layout.weakerLayer) out += ",,,,,,,,,";
+    if (layout.weakerLayer) out += layout.isolated ? ",,,,,,,,,," : ",,,,,,,,,";
     if (layout.overturning) out += ",,,";
     const SettlementCheck& t = *settlement;
     out += ',';
@@ -534,18 +556,24 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
     out += t.passes ? ",pass," : ",fail,";
   } else {
     out += ",,,,,,,,,,,,,,,,,,";
-    if (layout.weakerLayer) out += ",,,,,,,,,";
+    if (layout.weakerLayer) out += layout.isolated ? ",,,,,,,,,," : ",,,,,,,,,";
     if (layout.overturning) out += ",,,";
   }
   out += governing ? '1' : '0';
+  const std::optional<double> requiredL =
+      requiredB && c.rectangleCase ? std::optional<double>(c.rectangleCase->L) : std::nullopt;
   appendTail(out, c.point, requiredB, layout,
              settlement != nullptr && !settlement->failedAt.empty() ? std::string_view(settlement->failedAt)
-                                                                    : std::string_view(c.failedAt));
+                                                                    : std::string_view(c.failedAt),
+             requiredL);
 }
 
-std::string csvCombinationsHeader() { return "combination,kind,factors,V_d,H_d,M_d,e_d\n"; }
+std::string csvCombinationsHeader(bool isolated) {
+  return isolated ? "combination,kind,factors,V_d,H_d,M_d,e_d,H_L_d,M_L_d,e_L_d\n"
+                  : "combination,kind,factors,V_d,H_d,M_d,e_d\n";
+}
 
-void appendCombinationRow(std::string& out, const ActionCombination& c, std::string_view factors) {
+void appendCombinationRow(std::string& out, const ActionCombination& c, std::string_view factors, bool isolated) {
   tNumbers.startRow();
   appendField(out, c.name);
   out += ',';
@@ -557,6 +585,13 @@ void appendCombinationRow(std::string& out, const ActionCombination& c, std::str
     number(out, v);
   }
   appendOptional(out, c.eD);
+  if (isolated) {
+    for (const double v : {c.HLD, c.MLD}) {
+      out += ',';
+      number(out, v);
+    }
+    appendOptional(out, c.eLD);
+  }
   out += '\n';
 }
 

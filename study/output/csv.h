@@ -23,6 +23,10 @@ struct CsvLayout {
   // overturning): layer_w, analysis_w, z_w, B_w, sigma_v_w, Qlim_w_d,
   // Rv_w_d, Ev_w_d, Uv_w.
   bool weakerLayer = false;
+  // An isolated footing: after e_d its length and second direction, L,
+  // H_L_d, M_L_d, e_L_d, and the effective footing B_eff, L_eff, A_eff
+  // (Bred empty); L_w after B_w; RequiredL after RequiredB.
+  bool isolated = false;
 };
 
 // The header row, LF-terminated.
@@ -54,8 +58,10 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
                       const SettlementCheck* settlement = nullptr);
 // The combinations alone (--list-combinations): name, kind, factors, V_d,
 // H_d, M_d, e_d.
-std::string csvCombinationsHeader();
-void appendCombinationRow(std::string& out, const ActionCombination& c, std::string_view factors);
+// An isolated footing's add H_L_d, M_L_d and e_L_d.
+std::string csvCombinationsHeader(bool isolated = false);
+void appendCombinationRow(std::string& out, const ActionCombination& c, std::string_view factors,
+                          bool isolated = false);
 
 // Appends a text field: RFC 4180 quotes a field with a comma, a quote or a
 // line break, and doubles its quotes.

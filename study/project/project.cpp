@@ -61,6 +61,29 @@ void readFoundation(Reader& r, const toml::table& root, Project& p) {
     if (const std::optional<double> v = r.number(*foundation, "foundation", key, true)) setInput(p.caseFile, key, *v);
   }
   setInput(p.caseFile, "BsuL", r.number(*foundation, "foundation", "BsuL", false).value_or(0.0));
+  p.length = r.number(*foundation, "foundation", "L", false);
+  if (const toml::node* depth = foundation->get("depth_factors")) {
+    if (!depth->is_boolean()) return r.refuse(r.line(*depth), "foundation.depth_factors: true or false is expected");
+    p.depthFactors = depth->as_boolean()->get();
+    p.depthFactorsLine = r.line(*depth);
+    if (!p.length) {
+      return r.refuse(p.depthFactorsLine, "foundation.depth_factors: an isolated footing's (foundation.L); a strip's "
+                                          "bearing takes none");
+    }
+  }
+  if (r.failed()) return;
+  if (p.length) {
+    p.lengthLine = r.line(*foundation->get("L"));
+    const double B = p.caseFile.input.B;
+    if (!(*p.length >= B) || !std::isfinite(*p.length)) {
+      return r.refuse(p.lengthLine, "foundation.L: " + shortestText(*p.length) + " m: the length is at least B = " +
+                                        shortestText(B) + " m (name the shorter side B)");
+    }
+    if (foundation->get("BsuL") != nullptr) {
+      return r.refuse(r.line(*foundation->get("BsuL")), "foundation.BsuL: an isolated footing's B/L is B over L; "
+                                                         "give L or BsuL, not both");
+    }
+  }
   const std::optional<double> thickness = r.number(*foundation, "foundation", "thickness", false);
   const std::optional<double> gammaC = r.number(*foundation, "foundation", "gamma_c", false);
   if (r.failed()) return;
@@ -90,7 +113,7 @@ void readLoads(Reader& r, const toml::table& root, Project& p) {
     return r.refuse(r.line(*node), "load: [[load]] tables are expected");
   }
   std::set<std::string> names;
-  bool seismic = false;
+  bool seismicSeen[3] = {false, false, false};  // by direction: all, B, L
   for (const toml::node& element : *array) {
     const toml::table& t = *element.as_table();
     r.onlyKeys(t, "[[load]]", projectKeysOf("load"));
@@ -109,9 +132,28 @@ void readLoads(Reader& r, const toml::table& root, Project& p) {
     const std::optional<LoadKind> k = loadKindNamed(*kind);
     if (!k) return r.refuse(r.line(*t.get("kind")), where + ".kind: '" + *kind + "' is not G1, G2, Q or E");
     l.kind = *k;
+    if (const std::optional<std::string> direction = r.text(t, where, "direction", false)) {
+      if (l.kind != LoadKind::kE || !p.length) {
+        return r.refuse(r.line(*t.get("direction")), where + ".direction: a seismic load (E) on an isolated footing "
+                                                             "(foundation.L) has a direction");
+      }
+      if (*direction != "B" && *direction != "L") {
+        return r.refuse(r.line(*t.get("direction")), where + ".direction: '" + *direction + "' is not B or L");
+      }
+      l.direction = *direction == "B" ? SeismicDirection::kB : SeismicDirection::kL;
+    }
+    if (r.failed()) return;
     if (l.kind == LoadKind::kE) {
-      if (seismic) return r.refuse(r.line(t), where + ": one load of kind E, the seismic action at the base");
-      seismic = true;
+      // One seismic action at the base, or on an isolated footing one in each
+      // direction, which the 100/30 rule combines.
+      const int slot = static_cast<int>(l.direction);
+      const bool directed = l.direction != SeismicDirection::kAll;
+      if (seismicSeen[slot] || (directed && seismicSeen[0]) || (!directed && (seismicSeen[1] || seismicSeen[2]))) {
+        return r.refuse(r.line(t), where + (p.length ? ": one load of kind E, or one with direction B and one with "
+                                                       "direction L"
+                                                     : ": one load of kind E, the seismic action at the base"));
+      }
+      seismicSeen[slot] = true;
     }
     const std::optional<std::string> category = r.text(t, where, "category", l.kind == LoadKind::kQ);
     if (r.failed()) return;
@@ -135,10 +177,35 @@ void readLoads(Reader& r, const toml::table& root, Project& p) {
     const std::optional<double> m = r.number(t, where, "M", false);
     const std::optional<double> arm = r.number(t, where, "h", false);
     if (r.failed()) return;
-    if (m && arm) return r.refuse(r.line(*t.get("h")), where + ": M or h (M = H h), not both");
-    l.V = *v;
-    l.H = h.value_or(0.0);
-    l.M = m.value_or(0.0);
+    // A strip's loads are per metre across it; an isolated footing's are
+    // forces and moments in both directions.
+    const std::optional<double> hB = r.number(t, where, "H_B", false), hL = r.number(t, where, "H_L", false);
+    const std::optional<double> mB = r.number(t, where, "M_B", false), mL = r.number(t, where, "M_L", false);
+    if (r.failed()) return;
+    for (const char* key : {"H_B", "H_L", "M_B", "M_L"}) {
+      if (t.get(key) != nullptr && !p.length) {
+        return r.refuse(r.line(*t.get(key)), where + "." + key + ": an isolated footing's (foundation.L); a strip "
+                                                                 "takes H and M (or h), per metre");
+      }
+    }
+    for (const char* key : {"H", "M", "h"}) {
+      if (t.get(key) != nullptr && p.length) {
+        return r.refuse(r.line(*t.get(key)), where + "." + key + ": on an isolated footing give H_B, H_L, M_B and "
+                                                                 "M_L (kN, kNm)");
+      }
+    }
+    if (p.length) {
+      l.V = *v;
+      l.H = hB.value_or(0.0);
+      l.HL = hL.value_or(0.0);
+      l.M = mB.value_or(0.0);
+      l.ML = mL.value_or(0.0);
+    }
+    if (!p.length) {
+      l.V = *v;
+      l.H = h.value_or(0.0);
+      l.M = m.value_or(0.0);
+    }
     // H applied at height h above the base turns about the base centre line.
     if (arm) {
       l.M = static_cast<double>(static_cast<long double>(l.H) * *arm);
@@ -303,6 +370,22 @@ void readCheck(Reader& r, const toml::table& root, Project& p) {
     p.check.retainingWall = *structure == "retaining-wall";
     p.check.structureLine = r.line(*check->get("structure"));
   }
+  if (const std::optional<std::string> method = r.text(*check, "check", "bearing_method", false)) {
+    p.check.bearingMethodLine = r.line(*check->get("bearing_method"));
+    if (*method != "vesic" && *method != "en1997-annex-d") {
+      return r.refuse(p.check.bearingMethodLine,
+                      "check.bearing_method: '" + *method + "' is not vesic or en1997-annex-d");
+    }
+    if (!p.length) {
+      return r.refuse(p.check.bearingMethodLine, "check.bearing_method: an isolated footing's (foundation.L); a "
+                                                 "strip's bearing is the calculator's");
+    }
+    if (*method == "en1997-annex-d" && p.depthFactors) {
+      return r.refuse(p.depthFactorsLine, "foundation.depth_factors: EN 1997-1 Annex D has no depth factors "
+                                          "(check.bearing_method = \"en1997-annex-d\")");
+    }
+    p.check.bearingMethod = *method;
+  }
   if (const std::optional<std::string> psi = r.text(*check, "check", "psi", false)) {
     p.check.psi = psiTableNamed(*psi);
     if (!p.check.psi) return r.refuse(r.line(*check->get("psi")), "check.psi: '" + *psi + "' is not ntc2018 or en1990");
@@ -368,6 +451,16 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
   if (!r.failed()) {
     const toml::node* settlement = root.get("settlement");
     checkLayers(r, out, settlement != nullptr ? lineOf(*settlement) : 0);
+  }
+  if (!r.failed() && out.length) {
+    // An isolated footing's loads are forces in two directions, its base no
+    // retaining wall's.
+    if (out.hasActions) {
+      r.refuse(lineOf(*root.get("actions")), "[actions]: the calculator's resultant per metre is a strip's; an "
+                                             "isolated footing (foundation.L) takes [[load]] tables");
+    } else if (out.check.retainingWall) {
+      r.refuse(out.check.structureLine, "check.structure: a retaining wall's base is a strip; give no foundation.L");
+    }
   }
   if (!r.failed()) {
     if (out.hasActions && !out.loads.empty()) {

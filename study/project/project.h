@@ -6,8 +6,10 @@
 //   [project]     name                        (optional: the rows' case name)
 //   [soil]        Gam1 Gam2 GamW omega ko ni Fi C Zw, cu (optional)
 //   [foundation]  B D, BsuL (optional, 0: a strip), thickness and gamma_c
-//                 (optional: the footing's own weight)
-//   [[load]]      name kind (G1|G2|Q|E), V, H and M (or h: M = H h),
+//                 (optional: the footing's own weight); L and depth_factors
+//                 (an isolated footing B x L)
+//   [[load]]      name kind (G1|G2|Q|E), V, H and M (or h: M = H h), or on
+//                 an isolated footing H_B H_L M_B M_L, direction (E: B or L),
 //                 category (Q), psi0 psi1 psi2 (Q, optional), source (G1,
 //                 G2, optional: the loads of one source share their factor)
 //   [actions]     V H ecc, V_shares H_shares: the calculator's resultant with
@@ -16,7 +18,7 @@
 //   [seismic]     ag F0 Tc_star subsoil topography, beta_s (optional); or
 //                 kh, kv (optional)
 //   [check]       code or factors, base_friction, analysis, interface_gap, psi,
-//                 structure (footing | retaining-wall)
+//                 structure (footing | retaining-wall), bearing_method
 //   [[layer]]     name material (coarse|fine) thickness gamma gamma_sat, and as
 //                 the methods need: E nu, E_oed, Cc Cr e0 sigma_p|OCR, cv
 //                 drainage, qc; Fi C (the top layer: the bearing engine's)
@@ -50,6 +52,10 @@ struct ProjectCheck {
   std::optional<PsiTable> psi;
   bool retainingWall = false;  // structure = "retaining-wall" (default "footing")
   long structureLine = 0;
+  // An isolated footing's method: "vesic" or "en1997-annex-d"; empty, the
+  // code's own (Annex D under EN 1997-1, Vesic otherwise).
+  std::string bearingMethod;
+  long bearingMethodLine = 0;
   // The line of each key given, for messages.
   long codeLine = 0, factorsLine = 0, baseFrictionLine = 0, analysisLine = 0;
 };
@@ -74,6 +80,11 @@ struct Project {
   // [foundation] thickness and gamma_c: the footing's own weight, a load of
   // its own formed at each width; nothing when V already includes it.
   std::optional<FootingWeight> footingWeight;
+  // [foundation] L: an isolated footing B x L (B <= L), with or without the
+  // depth factors; nothing for a strip.
+  std::optional<double> length;
+  bool depthFactors = false;
+  long lengthLine = 0, depthFactorsLine = 0;
   bool hasActions = false;  // [actions] instead of [[load]]
   std::vector<std::string> actions;  // "V:G1=0.7,Q=0.3", as --actions reads them
   std::vector<std::string> actionsFrom;  // where each was given: "p.toml:14: actions.V_shares"

@@ -47,6 +47,14 @@ results' acceptability (non-empty texts; a blank line starts a paragraph).)"},
      R"(depth of the base, m (required).)"},
     {"foundation", false, {{"BsuL", KeyKind::kNumber, KeyNeed::kOptional}},
      R"(ratio of width to length (default 0, a strip).)"},
+    {"foundation", false, {{"L", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(length, m, at least B: an isolated footing B \(mu L (L = B: a square),
+with the loads in two directions (H_B, H_L, M_B, M_L) and the rectangle's
+bearing, sliding and settlement (default: a strip).)"},
+    {"foundation", false, {{"depth_factors", KeyKind::kBoolean, KeyNeed::kOptional}},
+     R"(an isolated footing's: true takes the depth factors of Vesic (1975) after
+Brinch Hansen (1970); default false, the cautious choice of EN 1997-1 Annex D,
+which has none: the strength of the soil above the base is not counted.)"},
     {"foundation", false, {
       {"thickness", KeyKind::kNumber, KeyNeed::kOptional},
       {"gamma_c", KeyKind::kNumber, KeyNeed::kOptional}},
@@ -54,7 +62,8 @@ results' acceptability (non-empty texts; a blank line starts a paragraph).)"},
 (default 25): the weight of the footing, gamma_c B t, and of the soil on it,
 Gam1 B (D \- t), become the permanent load
 .Cm footing-weight
-(G1, a source of its own), formed at each width.
+(G1, a source of its own), formed at each width (times L on an isolated
+footing).
 Without them the loads' V must include that weight (warning
 .Cm footing-weight-in-V ) .)"},
     {"load", true, {{"name", KeyKind::kText, KeyNeed::kRequired}},
@@ -72,7 +81,8 @@ or
 .Cm Q
 (variable) or
 .Cm E
-(seismic, at most one) (required).)"},
+(seismic, at most one; on an isolated footing one, or one along B and one
+along L) (required).)"},
     {"load", true, {{"category", KeyKind::kText, KeyNeed::kConditional}},
      R"(of a Q: A to H, I, K (NTC 2018 Tab.\& 2.5.I), wind, snow, snow-high (above
 1000 m), thermal (required for Q, refused for the others).)"},
@@ -81,13 +91,30 @@ or
 loads of one source take the same side, unfavourable or favourable (EN 1990
 A1.3.1(4)). Default: the load is a source of its own.)"},
     {"load", true, {{"V", KeyKind::kNumber, KeyNeed::kRequired}},
-     R"(vertical force, kN/m, downwards positive (required).)"},
+     R"(vertical force, kN/m, downwards positive (required; kN on an isolated footing).)"},
     {"load", true, {{"H", KeyKind::kNumber, KeyNeed::kOptional}},
      R"(horizontal force, kN/m (default 0).)"},
     {"load", true, {{"M", KeyKind::kNumber, KeyNeed::kOptional}},
      R"(moment about the base centre line, kNm/m (default 0).)"},
     {"load", true, {{"h", KeyKind::kNumber, KeyNeed::kOptional}},
      R"(height of H above the base, m: M = H h (instead of M).)"},
+    {"load", true, {
+      {"H_B", KeyKind::kNumber, KeyNeed::kOptional},
+      {"H_L", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(on an isolated footing, instead of H: the horizontal forces along B and
+along L, kN (default 0).)"},
+    {"load", true, {
+      {"M_B", KeyKind::kNumber, KeyNeed::kOptional},
+      {"M_L", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(on an isolated footing, instead of M: the moments, kNm, about the base's
+centre line parallel to L (M_B, positive where it moves the resultant
+towards +B: e_B = M_B / V) and about the one parallel to B (M_L, towards +L:
+e_L = M_L / V) (default 0).)"},
+    {"load", true, {{"direction", KeyKind::kText, KeyNeed::kOptional}},
+     R"(of an E on an isolated footing: B or L, the structural model's analysis
+with the earthquake along that side; one E of each direction are combined
+by the 100/30 rule (NTC 2018 \(sc7.3.5), every sign. Without it, one E is
+the whole seismic action.)"},
     {"load", true, {
       {"psi0", KeyKind::kNumber, KeyNeed::kOptional},
       {"psi1", KeyKind::kNumber, KeyNeed::kOptional},
@@ -140,6 +167,10 @@ T_R = \-V_R / ln(1 \- P_VR) that ag, F0 and Tc_star are for.)"},
      R"(drained, undrained or both (default drained).)"},
     {"check", false, {{"interface_gap", KeyKind::kBoolean, KeyNeed::kOptional}},
      R"(false: undrained sliding without the cap 0.4 V_d (default true).)"},
+    {"check", false, {{"bearing_method", KeyKind::kText, KeyNeed::kOptional}},
+     R"(an isolated footing's bearing resistance: vesic (Vesic 1975) or
+en1997-annex-d (EN 1997-1 Annex D) (default: en1997-annex-d under the EN
+1997-1 codes, vesic otherwise).)"},
     {"check", false, {{"psi", KeyKind::kText, KeyNeed::kOptional}},
      R"(the table of \(*q: ntc2018 or en1990 (default: en1990 under the EN 1997-1 codes,
 ntc2018 otherwise).)"},

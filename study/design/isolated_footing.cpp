@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "study/design/isolated_footing.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/kinematic.h"
+#include "runtime/extended.h"
+#include "study/core/check_failures.h"
+
+namespace korvanel::study {
+
+RectangularCase isolatedCase(const FoundationCase& design, const IsolatedFooting& footing,
+                             const ActionCombination& a) {
+  RectangularCase c;
+  c.soil = design;
+  c.L = footing.L;
+  c.V = a.VD;
+  c.HB = a.HD;
+  c.HL = a.HLD;
+  c.eB = a.eD.value_or(0.0);
+  c.eL = a.eLD.value_or(0.0);
+  c.depthFactors = footing.depthFactors;
+  c.method = footing.method;
+  return c;
+}
+
+FloatFailure rectangularBearing(RectangularCase& c, Analysis analysis, std::optional<double> cuD,
+                                std::optional<double> kh, RectangularResults& out, KinematicResults& k,
+                                std::string& failedAt) {
+  FloatFailure f;
+  if (kh && *kh != 0 && analysis == Analysis::kDrained &&
+      !(static_cast<Extended>(*kh) < tanl(radiansOf(c.soil.Fi)))) {
+    // (1 - k_h / tan phi)^0.35 has no real value: the earthquake alone
+    // would carry the soil wedge away.
+    failedAt = checkFailureCode(CheckFailure::kKinematicFactorUndefined);
+    return f;
+  }
+  if (kh) {
+    f = computeKinematicFactors(c.soil.Fi, *kh, analysis == Analysis::kUndrained, k);
+    if (f.code != 0) return f;
+    c.zq = k.zq;
+    c.zc = k.zc;
+    c.zg = k.zg;
+  }
+  return analysis == Analysis::kDrained ? computeRectangularResults(c, out)
+                                        : computeRectangularUndrainedResults(c, *cuD, out);
+}
+
+CombinationResult checkIsolatedCombination(const FoundationCase& input, const LimitStateOptions& options,
+                                           Analysis analysis, const ActionCombination& a, std::optional<double> cu,
+                                           double kh) {
+  CombinationResult r;
+  FoundationCase design;
+  setDesignSoil(input, a.factors, analysis, cu, r, design);
+  r.combination.name = a.name;
+  r.kind = a.kind;
+  r.sle = a.sle;
+  r.index = a.index;
+  r.loadFactors = a.loadFactors;
+  r.roles = a.roles;
+  r.VD = a.VD;
+  r.VfavD = a.VD;  // the combinations hold the favourable permanent actions as their own
+  r.HD = a.HD;
+  r.MD = a.MD;
+  r.eD = a.eD;
+  r.HLD = a.HLD;
+  r.MLD = a.MLD;
+  r.eLD = a.eLD;
+  design.V = a.VD;
+  design.H = std::fabs(a.HD);
+  design.ecc = a.eD ? std::fabs(*a.eD) : 0.0;
+  r.point.input = design;
+  r.point.analysis = analysis;
+  r.point.cu = r.cuD;
+  const IsolatedFooting& footing = *options.isolated;
+  r.rectangleCase = isolatedCase(design, footing, a);
+  RectangularCase& c = *r.rectangleCase;
+  r.rectangle = effectiveFootingOf(c);
+  const bool area = r.rectangle.Bp > 0 && r.rectangle.Lp > 0 && std::isfinite(r.rectangle.Ap);
+  if (a.kind == CombinationKind::kSle) {
+    // Serviceability: the actions and the effective footing, for the
+    // settlement; no resistance is checked.
+    r.checked = false;
+    r.point.results.Bred = r.rectangle.Bp;
+    return r;
+  }
+  // The horizontal action the base resists: the resultant of both directions.
+  const Extended hB = static_cast<Extended>(a.HD) * a.HD;
+  const Extended hL = static_cast<Extended>(a.HLD) * a.HLD;
+  r.EhD = static_cast<double>(sqrtl(hB + hL));
+  r.EvD = r.VD;
+  if (a.kind == CombinationKind::kSlv) r.kh = kh;
+  if (!(r.VD > 0)) {
+    r.failedAt = checkFailureCode(CheckFailure::kNoDesignVerticalLoad);
+  } else if (!area) {
+    r.failedAt = checkFailureCode(CheckFailure::kNoEffectiveArea);
+  } else {
+    const FloatFailure f = rectangularBearing(c, analysis, r.cuD, r.kh, r.rectangle, r.kinematic, r.failedAt);
+    r.point.failure = f;
+    if (r.failedAt.empty() && f.code == 0) {
+      r.QlimD = r.rectangle.Qlim;
+      Extended rv = static_cast<Extended>(r.rectangle.Qlim) * r.rectangle.Ap;
+      rv = rv / r.combination.resistance.bearing;
+      r.RvD = static_cast<double>(rv);
+      if (!(*r.RvD > 0)) {
+        r.failedAt = checkFailureCode(CheckFailure::kNoBearingResistance);
+      } else {
+        r.Uv = static_cast<double>(static_cast<Extended>(r.VD) / *r.RvD);
+      }
+    }
+  }
+  // Sliding, as the strip's but over the effective area.
+  const double gammaRh = r.combination.resistance.sliding;
+  if (analysis == Analysis::kDrained) {
+    const Extended delta = static_cast<Extended>(options.baseFriction) * r.FiD;
+    const Extended tanDelta = tanl(radiansOf(delta));
+    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
+    rh = rh / gammaRh;
+    r.RhD = static_cast<double>(rh);
+  } else if (area && r.cuD) {
+    Extended rh = static_cast<Extended>(r.rectangle.Ap) * *r.cuD;
+    rh = rh / gammaRh;
+    r.RhD = static_cast<double>(rh);
+    if (options.interfaceGap) {
+      const double cap = static_cast<double>(static_cast<Extended>(0.4L) * r.VfavD);
+      if (cap < *r.RhD) {
+        r.RhD = cap;
+        r.slidingCapped = true;
+      }
+    }
+  }
+  if (r.RhD) {
+    if (*r.RhD > 0) {
+      r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
+    } else if (r.failedAt.empty()) {
+      r.failedAt = checkFailureCode(CheckFailure::kNoSlidingResistance);
+    }
+  }
+  r.passes = combinationPasses(r);
+  return r;
+}
+
+}  // namespace korvanel::study

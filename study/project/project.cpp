@@ -194,15 +194,14 @@ void readLoads(Reader& r, const toml::table& root, Project& p) {
                                                                  "M_L (kN, kNm)");
       }
     }
+    if (m && arm) return r.refuse(r.line(*t.get("h")), where + ": M or h (M = H h), not both");
+    l.V = *v;
     if (p.length) {
-      l.V = *v;
       l.H = hB.value_or(0.0);
       l.HL = hL.value_or(0.0);
       l.M = mB.value_or(0.0);
       l.ML = mL.value_or(0.0);
-    }
-    if (!p.length) {
-      l.V = *v;
+    } else {
       l.H = h.value_or(0.0);
       l.M = m.value_or(0.0);
     }

@@ -225,6 +225,63 @@ TEST(Combinations, SeismicTakesEInBothSensesWithPsi2) {
   }
 }
 
+TEST(Combinations, AnIsolatedFootingsTwoSeismicDirectionsTakeTheHundredThirtyRuleWithEverySign) {
+  // The structural model's two analyses: the earthquake along B and along
+  // L. NTC 2018 eq. 7.3.10: E_B + 0.3 E_L and 0.3 E_B + E_L, each sign.
+  std::vector<LoadCase> loads = footingLoads();
+  LoadCase alongB = load("EB", LoadKind::kE, 4, 30, 45);
+  alongB.direction = SeismicDirection::kB;
+  alongB.HL = 2;
+  alongB.ML = 3;
+  LoadCase alongL = load("EL", LoadKind::kE, -6, 0, 0);
+  alongL.direction = SeismicDirection::kL;
+  alongL.HL = 50;
+  alongL.ML = 80;
+  loads.push_back(alongB);
+  loads.push_back(alongL);
+  loads[0].HL = 7;
+  loads[0].ML = -14;
+  const std::vector<ActionCombination> all = generateCombinations(loads, *findCode("ntc2018"));
+  // Each of the eight leads and senses, with the office present or absent
+  // (wind has psi_2 = 0: no choice).
+  const std::pair<const char*, std::pair<double, double>> expected[] = {
+      {"SLV/+EB+0.3EL", {1, 0.3}},  {"SLV/+EB-0.3EL", {1, -0.3}},  {"SLV/-EB+0.3EL", {-1, 0.3}},
+      {"SLV/-EB-0.3EL", {-1, -0.3}}, {"SLV/+EL+0.3EB", {0.3, 1}},  {"SLV/+EL-0.3EB", {-0.3, 1}},
+      {"SLV/-EL+0.3EB", {0.3, -1}}, {"SLV/-EL-0.3EB", {-0.3, -1}}};
+  std::size_t slv = 0;
+  for (const ActionCombination& c : all) slv += c.kind == CombinationKind::kSlv ? 1 : 0;
+  EXPECT_EQ(slv, 16u);
+  for (const auto& [name, factors] : expected) {
+    for (const std::string& suffix : {std::string(), std::string("/without-office")}) {
+      const ActionCombination c = named(all, name + suffix);
+      const double office = suffix.empty() ? 0.3 : 0.0;
+      EXPECT_EQ(c.loadFactors, (std::vector<double>{1, 1, office, 0, factors.first, factors.second})) << c.name;
+      // The resultant in both directions, formed in the loads' order.
+      const long double fB = factors.first, fL = factors.second;
+      EXPECT_EQ(c.VD, static_cast<double>(200.0L + 60 + office * 80.0L + fB * 4 + fL * -6)) << c.name;
+      EXPECT_EQ(c.HD, static_cast<double>(fB * 30 + fL * 0.0L)) << c.name;
+      EXPECT_EQ(c.HLD, static_cast<double>(7.0L + fB * 2 + fL * 50)) << c.name;
+      EXPECT_EQ(c.MLD, static_cast<double>(-14.0L + fB * 3 + fL * 80)) << c.name;
+      EXPECT_EQ(*c.eLD, static_cast<double>(static_cast<long double>(c.MLD) / c.VD)) << c.name;
+    }
+  }
+  // The seismic loads enter no other combination; an SLU keeps the second
+  // direction of the permanent load.
+  for (const ActionCombination& c : all) {
+    if (c.kind == CombinationKind::kSlv) continue;
+    EXPECT_EQ(c.loadFactors[4], 0) << c.name;
+    EXPECT_EQ(c.loadFactors[5], 0) << c.name;
+  }
+  EXPECT_EQ(named(all, "NTC2018-A1M1R3/G-unf/no-Q").HLD, 1.3 * 7);
+  // One direction alone: its action at +-1, no companion.
+  loads.pop_back();
+  std::vector<std::string> names;
+  for (const ActionCombination& c : generateCombinations(loads, *findCode("ntc2018"))) {
+    if (c.kind == CombinationKind::kSlv) names.push_back(c.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"SLV/+EB", "SLV/+EB/without-office", "SLV/-EB", "SLV/-EB/without-office"}));
+}
+
 TEST(Seismic, AmplificationOfTheSubsoilAndTopographicCategories) {
   // NTC 2018 Tab. 3.2.IV with F0 = 2.4: C at a_g = 0.25 g is 1.70 - 0.60
   // 2.4 0.25 = 1.34; D at 0.05 g reaches its upper bound 1.80 (2.40 - 0.18

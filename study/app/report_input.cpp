@@ -87,7 +87,8 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
     // its own to compute.
     const ProjectPlan& p = *plan.project;
     in.project = ReportInput::Project{};
-    in.project->loads = p.actions.loadsAt(in.input);
+    const std::optional<IsolatedFooting>& isolated = plan.limitStates->isolated;
+    in.project->loads = p.actions.loadsAt(in.input, isolated ? std::optional<double>(isolated->L) : std::nullopt);
     in.project->weight = p.actions.weight;
     in.project->seismic = p.seismic;
     in.project->cu = cu;

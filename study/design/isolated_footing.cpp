@@ -5,6 +5,7 @@
 
 #include "engine/angles.h"
 #include "engine/kinematic.h"
+#include "failuremode/rigidity_check.h"
 #include "runtime/extended.h"
 #include "study/core/check_failures.h"
 
@@ -98,6 +99,16 @@ CombinationResult checkIsolatedCombination(const FoundationCase& input, const Li
   } else {
     const FloatFailure f = rectangularBearing(c, analysis, r.cuD, r.kh, r.rectangle, r.kinematic, r.failedAt);
     r.point.failure = f;
+    if (r.failedAt.empty() && f.code == 0 && analysis == Analysis::kDrained) {
+      // The failure mechanism, Vesic's rigidity index on the footing's shape
+      // B/L, as the strip's engine writes it (informative, as there).
+      FoundationCase shape = design;
+      shape.BsuL = static_cast<double>(static_cast<Extended>(design.B) / footing.L);
+      resetFloatState();
+      computeRigidityCheck(shape, r.point.results);
+      if (floatFailure().code != 0) r.point.results.Ir = r.point.results.IrCrit = 0;
+      resetFloatState();
+    }
     if (r.failedAt.empty() && f.code == 0) {
       r.QlimD = r.rectangle.Qlim;
       Extended rv = static_cast<Extended>(r.rectangle.Qlim) * r.rectangle.Ap;

@@ -56,8 +56,13 @@ struct FamilyRows {
     }
     largestV.offer(r.VD, r);
     smallestV.offer(-r.VD, r);
-    inclination.offer(r.VD > 0 ? std::fabs(r.HD) / r.VD : kInfinity, r);
-    eccentricity.offer(r.eD ? std::fabs(*r.eD) : kInfinity, r);
+    // An isolated footing's: the resultant of the two horizontal components,
+    // and the resultant's distance from the centre.
+    const double h = r.rectangleCase ? std::hypot(r.HD, r.HLD) : std::fabs(r.HD);
+    inclination.offer(r.VD > 0 ? h / r.VD : kInfinity, r);
+    const std::optional<double> e =
+        r.rectangleCase && r.eD && r.eLD ? std::optional<double>(std::hypot(*r.eD, *r.eLD)) : r.eD;
+    eccentricity.offer(e ? std::fabs(*e) : kInfinity, r);
     if (settlement.size() < r.settlements.size()) settlement.resize(r.settlements.size());
     for (std::size_t m = 0; m < r.settlements.size(); ++m) settlement[m].offer(r.settlements[m].utilisation(), r);
   }

@@ -7,16 +7,46 @@ namespace korvanel::study::report {
 void Report::actions() {
   const ReportInput::Project& p = *in_.project;
   section({"Azioni e combinazioni", "Actions and combinations"});
-  para(t({"Azioni caratteristiche alla base della fondazione, per metro di fondazione: V verso il basso, H orizzontale, "
-          "M attorno all'asse della base.",
-          "Characteristic actions at the base of the foundation, per metre of footing: V downwards, H horizontal, M "
-          "about the base centre line."}));
+  const bool plinth = isolated();
+  if (plinth) {
+    para(t({"Azioni caratteristiche alla base del plinto, dal modello della struttura: V verso il basso; H<sub>B</sub> "
+            "e H<sub>L</sub> orizzontali lungo B e lungo L; M<sub>B</sub> attorno all'asse della base parallelo a L, "
+            "positivo se sposta la risultante verso +B (e<sub>B</sub> = M<sub>B</sub> / V), M<sub>L</sub> attorno a "
+            "quello parallelo a B, positivo verso +L (e<sub>L</sub> = M<sub>L</sub> / V).",
+            "Characteristic actions at the base of the footing, from the structural model: V downwards; H<sub>B</sub> "
+            "and H<sub>L</sub> horizontal along B and along L; M<sub>B</sub> about the base's centre line parallel to "
+            "L, positive where it moves the resultant towards +B (e<sub>B</sub> = M<sub>B</sub> / V), M<sub>L</sub> "
+            "about the one parallel to B, positive towards +L (e<sub>L</sub> = M<sub>L</sub> / V)."}));
+  } else {
+    para(t({"Azioni caratteristiche alla base della fondazione, per metro di fondazione: V verso il basso, H "
+            "orizzontale, M attorno all'asse della base.",
+            "Characteristic actions at the base of the foundation, per metre of footing: V downwards, H horizontal, M "
+            "about the base centre line."}));
+  }
   Table loads;
   loads.caption = escaped(t({"Azioni caratteristiche", "Characteristic actions"}));
   loads.head = {escaped(t({"Azione", "Action"})), escaped(t({"Tipo", "Kind"})), escaped(t({"Categoria", "Category"})),
                 "V [kN/m]", "H [kN/m]", "M [kNm/m]", "\u03c8<sub>0</sub> / \u03c8<sub>1</sub> / \u03c8<sub>2</sub>"};
+  if (plinth) {
+    loads.head = {escaped(t({"Azione", "Action"})), escaped(t({"Tipo", "Kind"})), escaped(t({"Categoria", "Category"})),
+                  "V [kN]", "H<sub>B</sub> [kN]", "H<sub>L</sub> [kN]", "M<sub>B</sub> [kNm]", "M<sub>L</sub> [kNm]",
+                  "\u03c8<sub>0</sub> / \u03c8<sub>1</sub> / \u03c8<sub>2</sub>"};
+  }
   for (const LoadCase& l : p.loads) {
     const bool variable = l.kind == LoadKind::kQ;
+    if (plinth) {
+      const std::string category = variable ? escaped(categoryName(l.category))
+                                   : l.direction == SeismicDirection::kB ? escaped(t({"sisma lungo B", "earthquake along B"}))
+                                   : l.direction == SeismicDirection::kL ? escaped(t({"sisma lungo L", "earthquake along L"}))
+                                                                         : std::string("\u2013");
+      loads.rows.push_back({{escaped(loadLabel(l))}, {escaped(std::string(loadKindName(l.kind)))}, {category},
+                            {given(l.V), true}, {given(l.H), true}, {given(l.HL), true}, {given(l.M), true},
+                            {given(l.ML), true},
+                            {variable ? given(l.psi.psi0) + " / " + given(l.psi.psi1) + " / " + given(l.psi.psi2)
+                                      : "\u2013",
+                             true}});
+      continue;
+    }
     loads.rows.push_back({{escaped(loadLabel(l))}, {escaped(std::string(loadKindName(l.kind)))},
                           {variable ? escaped(categoryName(l.category)) : "\u2013"}, {given(l.V), true}, {given(l.H), true},
                           {given(l.M), true},
@@ -58,7 +88,27 @@ void Report::actions() {
                 "from Tab. A1.1 (recommended values) unless the action gives its own. Combinations formed: "})) +
        count + t({". Una combinazione con gli stessi coefficienti di un'altra \u00e8 formata una volta sola.",
                   ". A combination with the factors of another is formed once."}));
-  if (p.weight) {
+  bool directions = false;
+  for (const LoadCase& l : p.loads) directions = directions || l.direction != SeismicDirection::kAll;
+  if (directions) {
+    para(t({"Azione sismica nelle due direzioni, le analisi della struttura con il sisma lungo B e lungo L, combinate "
+            "con la regola del 100/30 (NTC 2018 \u00a77.3.5, eq. 7.3.10; EN 1998-1 \u00a74.3.3.5.2): E<sub>B</sub> "
+            "\u00b1 0.3 E<sub>L</sub> e 0.3 E<sub>B</sub> \u00b1 E<sub>L</sub>, con ogni combinazione dei segni.",
+            "The seismic action in both directions, the structural analyses with the earthquake along B and along L, "
+            "combined by the 100/30 rule (NTC 2018 \u00a77.3.5, eq. 7.3.10; EN 1998-1 \u00a74.3.3.5.2): "
+            "E<sub>B</sub> \u00b1 0.3 E<sub>L</sub> and 0.3 E<sub>B</sub> \u00b1 E<sub>L</sub>, with every "
+            "combination of the signs."}));
+  }
+  if (p.weight && plinth) {
+    const double L = footingLength();
+    para(std::string(t({"Peso proprio del plinto e del terreno di ricoprimento (azione permanente G1, sorgente a s\u00e9, "
+                        "ricalcolata a ogni dimensione): (\u03b3<sub>c</sub> t + \u03b3<sub>1</sub> (D \u2212 t)) B L = ",
+                        "Weight of the footing and of the soil on it (permanent action G1, a source of its own, formed "
+                        "again at each size): (\u03b3<sub>c</sub> t + \u03b3<sub>1</sub> (D \u2212 t)) B L = "})) +
+         "(" + given(p.weight->gammaC) + " \u00b7 " + given(p.weight->thickness) + " + " + given(in_.input.Gam1) +
+         " \u00b7 (" + given(in_.input.D) + " \u2212 " + given(p.weight->thickness) + ")) \u00b7 " + given(in_.input.B) +
+         " \u00b7 " + given(L) + " = " + pressure(footingWeight(in_.input, *p.weight, L)) + " kN.");
+  } else if (p.weight) {
     para(std::string(t({"Peso proprio fondazione e terreno di ricoprimento (azione permanente G1, sorgente a s\u00e9, "
                         "ricalcolata a ogni larghezza): \u03b3<sub>c</sub> B t + \u03b3<sub>1</sub> B (D \u2212 t) = ",
                         "Weight of the footing and of the soil on it (permanent action G1, a source of its own, formed "
@@ -79,8 +129,22 @@ void Report::actions() {
                  escaped(t({"Coefficienti delle azioni", "Action factors"})), "V<sub>d</sub> [kN/m]", "H<sub>d</sub> [kN/m]",
                  "M<sub>d</sub> [kNm/m]", "e<sub>d</sub> [m]"};
   const Analysis first = in_.combinations.empty() ? Analysis::kDrained : in_.combinations.front().analysis;
+  if (plinth) {
+    combos.head = {escaped(t({"Combinazione", "Combination"})), escaped(t({"Tipo", "Kind"})),
+                   escaped(t({"Coefficienti delle azioni", "Action factors"})), "V<sub>d</sub> [kN]",
+                   "H<sub>B,d</sub> [kN]", "H<sub>L,d</sub> [kN]", "M<sub>B,d</sub> [kNm]", "M<sub>L,d</sub> [kNm]",
+                   "e<sub>B</sub> [m]", "e<sub>L</sub> [m]"};
+  }
   for (const CombinationResult& c : in_.combinations) {
     if (c.analysis != first) continue;
+    if (plinth) {
+      combos.rows.push_back({{escaped(combinationTitle(c))}, {escaped(std::string(combinationKindName(c.kind)))},
+                             {escaped(factorsLabel(c.loadFactors))}, {pressure(c.VD), true}, {pressure(c.HD), true},
+                             {pressure(c.HLD), true}, {pressure(c.MD), true}, {pressure(c.MLD), true},
+                             {c.eD ? factor(*c.eD) : std::string("\u2013"), true},
+                             {c.eLD ? factor(*c.eLD) : std::string("\u2013"), true}});
+      continue;
+    }
     combos.rows.push_back({{escaped(combinationTitle(c))}, {escaped(std::string(combinationKindName(c.kind)))},
                            {escaped(factorsLabel(c.loadFactors))}, {pressure(c.VD), true}, {pressure(c.HD), true},
                            {pressure(c.MD), true}, {c.eD ? factor(*c.eD) : std::string("\u2013"), true}});
@@ -95,6 +159,20 @@ void Report::actions() {
                    "|e<sub>d</sub>|; the CSV file with --combinations all holds them all. V<sub>d</sub>, H<sub>d</sub>, "
                    "M<sub>d</sub>: the sums of the actions times their factors; e<sub>d</sub> = M<sub>d</sub> / "
                    "V<sub>d</sub>."});
+  if (plinth) {
+    combos.note = t({"Per ciascuna famiglia (SLU, SLV, SLE): le combinazioni con il coefficiente di sfruttamento "
+                     "massimo e quelle con V<sub>d</sub> massimo e minimo, H<sub>d</sub> / V<sub>d</sub> massimo e "
+                     "\u221a(e<sub>B</sub><sup>2</sup> + e<sub>L</sub><sup>2</sup>) massima (H<sub>d</sub> = "
+                     "\u221a(H<sub>B,d</sub><sup>2</sup> + H<sub>L,d</sub><sup>2</sup>)); il file CSV con --combinations all le riporta tutte. Somme delle azioni "
+                     "per i loro coefficienti; e<sub>B</sub> = M<sub>B,d</sub> / V<sub>d</sub>, e<sub>L</sub> = "
+                     "M<sub>L,d</sub> / V<sub>d</sub>.",
+                     "For each family (SLU, SLV, SLE): the combinations with the highest utilisation and those with "
+                     "the largest and smallest V<sub>d</sub>, the largest H<sub>d</sub> / V<sub>d</sub> and the "
+                     "largest \u221a(e<sub>B</sub><sup>2</sup> + e<sub>L</sub><sup>2</sup>) (H<sub>d</sub> = "
+                     "\u221a(H<sub>B,d</sub><sup>2</sup> + H<sub>L,d</sub><sup>2</sup>)); the CSV file with --combinations all holds them all. The sums of the "
+                     "actions times their factors; e<sub>B</sub> = M<sub>B,d</sub> / V<sub>d</sub>, e<sub>L</sub> = "
+                     "M<sub>L,d</sub> / V<sub>d</sub>."});
+  }
   table(combos);
 }
 

@@ -29,6 +29,13 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
     line += "; V<sub>fav,d</sub> = " + pressure(r.VfavD) + " kN/m; H<sub>d</sub> = " + pressure(r.HD) + " kN/m";
   }
   formula(line);
+  if (r.rectangleCase) {
+    isolatedFormulas(r, c);
+    if (r.weaker) weakerLayerFormula(r);
+    const std::string reason = reasonText(r.failedAt, r.point.failure);
+    if (!reason.empty()) formula(std::string(t({"Nessuna resistenza: ", "No resistance: "})) + reason + ".");
+    return;
+  }
   const bool width = isComputed(site::kBred, r.point.failure);
   const double e = r.eD ? std::fabs(*r.eD) : in_.input.ecc;
   std::string bearing;

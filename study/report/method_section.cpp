@@ -6,6 +6,11 @@ namespace korvanel::study::report {
 
 void Report::method() {
   section({"Metodo di calcolo", "Method"});
+  if (isolated()) {
+    isolatedMethod();
+    arithmetic();
+    return;
+  }
   para(escaped(t({"Carico limite con le formule di Vesi\u0107 per fondazioni superficiali (\u03c6 = \u03c6\u2032, c = c\u2032, "
                   "angoli in gradi):",
                   "Limit pressure by Vesi\u0107's formulas for shallow foundations (\u03c6 = \u03c6\u2032, c = c\u2032, "
@@ -83,6 +88,10 @@ void Report::method() {
     formula("Q<sub>lim</sub> = N<sub>c</sub> c<sub>u</sub> + q; N<sub>c</sub> c<sub>u</sub> s<sub>c</sub> "
             "i<sub>c</sub> + q; N<sub>c</sub> c<sub>u</sub> s<sub>c</sub> i<sub>c</sub> g<sub>c</sub> + q");
   }
+  arithmetic();
+}
+
+void Report::arithmetic() {
   para(t({"Aritmetica: grandezze intermedie in precisione estesa (80 bit, mantissa di 64 bit), ogni grandezza "
           "memorizzata arrotondata a double (64 bit); le operazioni nell'ordine in cui le formule le scrivono.",
           "Arithmetic: intermediates in extended precision (80 bits, 64-bit significand), every stored quantity "

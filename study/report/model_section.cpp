@@ -40,6 +40,12 @@ void Report::inputsTable() {
     const StudyFieldText& text = studyFieldText(i);
     // A project's loads are its load cases (section on the actions).
     if (in_.project && text.load) continue;
+    // An isolated footing gives its length, not the strip's B/L.
+    if (isolated() && std::string_view(f.name) == "BsuL") {
+      tab.rows.push_back({{"L"}, {escaped(t({"lunghezza del plinto", "length of the footing"}))}, {"m"},
+                          {given(footingLength()), true}});
+      continue;
+    }
     tab.rows.push_back({{text.symbol}, {escaped(t({text.italian, text.english}))}, {escaped(unitText(f.unit))},
                         {given(in_.input.*f.member), true}});
   }

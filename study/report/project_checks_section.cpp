@@ -48,6 +48,55 @@ void Report::projectChecks() {
                     "\u03c6\u2032.",
                     "Action factors: the table of combinations. \u03b3<sub>\u03c6\u2032</sub> applies to tan \u03c6\u2032."});
   table(factors);
+  if (isolated()) {
+    isolatedResultsTable();
+    footingPlan();
+  } else {
+    stripResultsTable();
+  }
+  if (in_.project->settlement) weakerLayers();
+  subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
+  para(in_.project->settlement
+           ? t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> "
+                "massimo, quello dello strato pi\u00f9 debole compreso) e quella che governa lo scorrimento "
+                "(U<sub>h</sub> massimo).",
+                "For each family and analysis, the combination that governs bearing (highest U<sub>v</sub>, the "
+                "weaker layer's included) and the one that governs sliding (highest U<sub>h</sub>)."})
+           : t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> "
+                "massimo) e quella che governa lo scorrimento (U<sub>h</sub> massimo).",
+                "For each family and analysis, the combination that governs bearing (highest U<sub>v</sub>) and the "
+                "one that governs sliding (highest U<sub>h</sub>)."}));
+  for (const Analysis analysis : {Analysis::kDrained, Analysis::kUndrained}) {
+    for (const CombinationKind kind : {CombinationKind::kSlu, CombinationKind::kSlv}) {
+      const CombinationResult* bearing = nullptr;
+      const CombinationResult* sliding = nullptr;
+      for (const CombinationResult& r : in_.combinations) {
+        if (!r.checked || r.kind != kind || r.analysis != analysis) continue;
+        if (bearing == nullptr || r.bearingUtilisation() > bearing->bearingUtilisation()) bearing = &r;
+        if (sliding == nullptr || r.slidingUtilisation() > sliding->slidingUtilisation()) sliding = &r;
+      }
+      if (bearing != nullptr) combinationFormulas(*bearing, bearing->combination, true);
+      if (sliding != nullptr && sliding != bearing) combinationFormulas(*sliding, sliding->combination, true);
+    }
+  }
+  if ((!in_.drained || bothAnalyses()) && !isolated()) {
+    para(o.interfaceGap
+             ? t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, al pi\u00f9 "
+                  "0.4 V<sub>d</sub>.",
+                  "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, at most 0.4 V<sub>d</sub>."})
+             : t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>.",
+                  "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>."}));
+  }
+  if (wall) overturning();
+  const bool all = allPass();
+  para(std::string(t({"Esito delle verifiche allo SLU (GEO) e allo SLV: ", "Outcome of the SLU (GEO) and SLV checks: "})) +
+       verdict(all) +
+       (all ? t({" (E<sub>d</sub> \u2264 R<sub>d</sub> in ogni combinazione).", " (E<sub>d</sub> \u2264 R<sub>d</sub> in every combination)."})
+            : t({" (in almeno una combinazione E<sub>d</sub> &gt; R<sub>d</sub>, o la verifica non si pu\u00f2 eseguire).",
+                 " (E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check cannot be made)."})));
+}
+
+void Report::stripResultsTable() {
   Table results;
   results.caption = escaped(t({"Verifica delle combinazioni SLU e SLV che governano", "Check of the governing SLU and SLV combinations"}));
   results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "|H<sub>d</sub>|", "|e<sub>d</sub>| [m]",
@@ -94,46 +143,6 @@ void Report::projectChecks() {
                     "V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = |H<sub>d</sub>| / "
                     "R<sub>h,d</sub>."});
   table(results);
-  if (in_.project->settlement) weakerLayers();
-  subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
-  para(in_.project->settlement
-           ? t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> "
-                "massimo, quello dello strato pi\u00f9 debole compreso) e quella che governa lo scorrimento "
-                "(U<sub>h</sub> massimo).",
-                "For each family and analysis, the combination that governs bearing (highest U<sub>v</sub>, the "
-                "weaker layer's included) and the one that governs sliding (highest U<sub>h</sub>)."})
-           : t({"Per ciascuna famiglia e analisi, la combinazione che governa il carico limite (U<sub>v</sub> "
-                "massimo) e quella che governa lo scorrimento (U<sub>h</sub> massimo).",
-                "For each family and analysis, the combination that governs bearing (highest U<sub>v</sub>) and the "
-                "one that governs sliding (highest U<sub>h</sub>)."}));
-  for (const Analysis analysis : {Analysis::kDrained, Analysis::kUndrained}) {
-    for (const CombinationKind kind : {CombinationKind::kSlu, CombinationKind::kSlv}) {
-      const CombinationResult* bearing = nullptr;
-      const CombinationResult* sliding = nullptr;
-      for (const CombinationResult& r : in_.combinations) {
-        if (!r.checked || r.kind != kind || r.analysis != analysis) continue;
-        if (bearing == nullptr || r.bearingUtilisation() > bearing->bearingUtilisation()) bearing = &r;
-        if (sliding == nullptr || r.slidingUtilisation() > sliding->slidingUtilisation()) sliding = &r;
-      }
-      if (bearing != nullptr) combinationFormulas(*bearing, bearing->combination, true);
-      if (sliding != nullptr && sliding != bearing) combinationFormulas(*sliding, sliding->combination, true);
-    }
-  }
-  if (!in_.drained || both) {
-    para(o.interfaceGap
-             ? t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, al pi\u00f9 "
-                  "0.4 V<sub>d</sub>.",
-                  "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>, at most 0.4 V<sub>d</sub>."})
-             : t({"In condizioni non drenate: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>.",
-                  "Undrained: R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub>."}));
-  }
-  if (wall) overturning();
-  const bool all = allPass();
-  para(std::string(t({"Esito delle verifiche allo SLU (GEO) e allo SLV: ", "Outcome of the SLU (GEO) and SLV checks: "})) +
-       verdict(all) +
-       (all ? t({" (E<sub>d</sub> \u2264 R<sub>d</sub> in ogni combinazione).", " (E<sub>d</sub> \u2264 R<sub>d</sub> in every combination)."})
-            : t({" (in almeno una combinazione E<sub>d</sub> &gt; R<sub>d</sub>, o la verifica non si pu\u00f2 eseguire).",
-                 " (E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check cannot be made)."})));
 }
 
 void Report::overturning() {
@@ -221,6 +230,20 @@ void Report::weakerLayers() {
           "R<sub>w,d</sub> = (Q<sub>lim,w,d</sub> \u2212 \u03c3<sub>v</sub>) B<sub>w</sub> / \u03b3<sub>R,v</sub>, "
           "U<sub>w</sub> = E<sub>w,d</sub> / R<sub>w,d</sub>, in the same SLU and SLV combinations with the same "
           "factors. Each combination's U<sub>v</sub> is the higher of the footing's and U<sub>w</sub>."}));
+  if (isolated()) {
+    para(t({"Sotto il plinto l'area efficace si diffonde nelle due direzioni: il rettangolo equivalente B<sub>w</sub> "
+            "\u00d7 L<sub>w</sub> = (B\u2032 + z) \u00d7 (L\u2032 + z), E<sub>w,d</sub> = V<sub>d</sub> \u2212 "
+            "\u03b3<sub>1</sub> D A\u2032, la componente verticale E<sub>w,d</sub> + \u03c3<sub>v</sub> B<sub>w</sub> "
+            "L<sub>w</sub> e le componenti orizzontali della combinazione; il carico limite con il metodo del plinto "
+            "(fattori di forma e d'inclinazione, senza fattori di profondit\u00e0) e R<sub>w,d</sub> = "
+            "(Q<sub>lim,w,d</sub> \u2212 \u03c3<sub>v</sub>) B<sub>w</sub> L<sub>w</sub> / \u03b3<sub>R,v</sub>.",
+            "Under the pad the effective area spreads in both directions: the equivalent rectangle B<sub>w</sub> "
+            "\u00d7 L<sub>w</sub> = (B\u2032 + z) \u00d7 (L\u2032 + z), E<sub>w,d</sub> = V<sub>d</sub> \u2212 "
+            "\u03b3<sub>1</sub> D A\u2032, the vertical E<sub>w,d</sub> + \u03c3<sub>v</sub> B<sub>w</sub> "
+            "L<sub>w</sub> and the combination's horizontal components; the limit pressure by the pad's method (the "
+            "shape and inclination factors, no depth factors) and R<sub>w,d</sub> = (Q<sub>lim,w,d</sub> \u2212 "
+            "\u03c3<sub>v</sub>) B<sub>w</sub> L<sub>w</sub> / \u03b3<sub>R,v</sub>."}));
+  }
   Table strength;
   strength.caption = escaped(t({"Resistenza degli strati (valori caratteristici)", "Strength of the layers (characteristic values)"}));
   strength.head = {escaped(t({"Strato", "Layer"})), escaped(t({"Tetto z [m]", "Top z [m]"})), "\u03c6\u2032 [\u00b0]",
@@ -252,18 +275,52 @@ void Report::weakerLayers() {
     const std::string label =
         escaped(combinationTitle(r)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
     rows.rows.push_back({{label}, {escaped(w.name) + " (" + escaped(analysisName(w.analysis)) + ")"},
-                         {given(w.z), true}, {factor(w.width), true}, {pressure(w.sigmaV), true},
+                         {given(w.z), true},
+                         {w.rectangle ? factor(w.width) + " \u00d7 " + factor(w.length) : factor(w.width), true},
+                         {pressure(w.sigmaV), true},
                          {w.QlimD ? pressure(*w.QlimD) : std::string("\u2013"), true}, {pressure(w.ED), true},
                          {w.RD ? pressure(*w.RD) : std::string("\u2013"), true},
                          {w.U && w.failedAt.empty() ? factor(*w.U) : std::string("\u2013"), true}});
   }
-  rows.note = t({"Forze in kN/m. Per ogni combinazione, lo strato e l'analisi con U<sub>w</sub> massimo.",
-                 "Forces in kN/m. For each combination, the layer and analysis with the highest U<sub>w</sub>."});
+  rows.note = isolated()
+                  ? t({"Forze in kN; B<sub>w</sub> \u00d7 L<sub>w</sub> il rettangolo equivalente. Per ogni "
+                       "combinazione, lo strato e l'analisi con U<sub>w</sub> massimo.",
+                       "Forces in kN; B<sub>w</sub> \u00d7 L<sub>w</sub> the equivalent rectangle. For each "
+                       "combination, the layer and analysis with the highest U<sub>w</sub>."})
+                  : t({"Forze in kN/m. Per ogni combinazione, lo strato e l'analisi con U<sub>w</sub> massimo.",
+                       "Forces in kN/m. For each combination, the layer and analysis with the highest U<sub>w</sub>."});
   table(rows);
 }
 
 void Report::weakerLayerFormula(const CombinationResult& r) {
   const WeakerLayerBearing& w = *r.weaker;
+  if (w.rectangle) {
+    const RectangularResults& f = *w.rectangle;
+    formula(std::string(t({"Strato pi\u00f9 debole \u00ab", "Weaker layer \u00ab"})) + escaped(w.name) + "\u00bb (" +
+            escaped(analysisName(w.analysis)) + "), z = " + given(w.z) + " m: B<sub>w</sub> \u00d7 L<sub>w</sub> = " +
+            factor(w.width) + " \u00d7 " + factor(w.length) + " m; D<sub>w</sub> = D + z = " + factor(w.depth) +
+            " m; \u03c3<sub>v</sub> = " + pressure(w.sigmaV) + " kN/m\u00b2; E<sub>w,d</sub> = V<sub>d</sub> \u2212 "
+            "\u03b3<sub>1</sub> D A\u2032 = " + pressure(r.VD) + " \u2212 " + given(in_.input.Gam1) + " \u00b7 " +
+            given(in_.input.D) + " \u00b7 " + factor(r.rectangle.Ap) + " = " + pressure(w.ED) + " kN");
+    if (!w.QlimD || !w.RD) return;
+    std::string limit = w.analysis == Analysis::kUndrained
+                            ? "c<sub>u,d</sub> = " + factor(*w.cuD) + " kN/m\u00b2: s<sub>c</sub> = " + factor(f.sc) +
+                                  ", i<sub>c</sub> = " + factor(f.ic)
+                            : "\u03c6<sub>d</sub> = " + factor(w.FiD) + "\u00b0, c<sub>d</sub> = " + factor(w.CD) +
+                                  " kN/m\u00b2: N<sub>q</sub> = " + factor(f.Nq) + ", N<sub>\u03b3</sub> = " +
+                                  factor(f.Ng) + ", s<sub>q</sub> = " + factor(f.sq) + ", s<sub>\u03b3</sub> = " +
+                                  factor(f.sg) + ", i<sub>q</sub> = " + factor(f.iq) + ", i<sub>\u03b3</sub> = " +
+                                  factor(f.ig);
+    if (r.kh) limit += t({" (con i coefficienti cinematici)", " (with the kinematic factors)"});
+    formula(limit + "; Q<sub>lim,w,d</sub> = " + pressure(*w.QlimD) + " kN/m\u00b2");
+    std::string resistance = "R<sub>w,d</sub> = (Q<sub>lim,w,d</sub> \u2212 \u03c3<sub>v</sub>) B<sub>w</sub> "
+                             "L<sub>w</sub> / \u03b3<sub>R,v</sub> = (" + pressure(*w.QlimD) + " \u2212 " +
+                             pressure(w.sigmaV) + ") \u00b7 " + factor(w.width) + " \u00b7 " + factor(w.length) +
+                             " / " + given(r.combination.resistance.bearing) + " = " + pressure(*w.RD) + " kN";
+    if (w.U) resistance += "; U<sub>w</sub> = " + pressure(w.ED) + " / " + pressure(*w.RD) + " = " + factor(*w.U);
+    formula(resistance);
+    return;
+  }
   const BearingResults& b = w.point.results;
   const double effective = static_cast<double>(static_cast<Extended>(w.width) - w.z);
   std::string line = std::string(t({"Strato pi\u00f9 debole \u00ab", "Weaker layer \u00ab"})) + escaped(w.name) +

@@ -50,8 +50,10 @@ void Report::cover() {
   doc_.language = italian() ? "it" : "en";
   doc_.title = in_.title;
   doc_.kind = t({"RELAZIONE DI CALCOLO GEOTECNICA", "GEOTECHNICAL CALCULATION REPORT"});
-  doc_.subtitle = t({"Fondazione superficiale nastriforme: carico limite e verifiche",
-                     "Shallow strip foundation: bearing resistance and checks"});
+  doc_.subtitle = isolated() ? t({"Plinto di fondazione (fondazione superficiale isolata): carico limite e verifiche",
+                                  "Isolated pad footing: bearing resistance and checks"})
+                             : t({"Fondazione superficiale nastriforme: carico limite e verifiche",
+                                  "Shallow strip foundation: bearing resistance and checks"});
   const auto line = [&](const Text& label, const std::string& value) {
     doc_.cover.emplace_back(t(label), value.empty() ? "\u2013" : value);
   };
@@ -163,9 +165,21 @@ std::string Report::combinationTitle(const CombinationResult& r) const {
     if (l.kind == LoadKind::kQ) variables = true;
     if (role == LoadRole::kLeading) lead = l.name;
     if (role == LoadRole::kAbsent) absent.push_back(l.name);
-    if (role == LoadRole::kPositive || role == LoadRole::kNegative) {
+    if ((role == LoadRole::kPositive || role == LoadRole::kNegative) && l.direction == SeismicDirection::kAll) {
       if (out.find(" E") == std::string::npos) out += role == LoadRole::kPositive ? ", E+" : ", E\u2212";
     }
+  }
+  if (r.kind == CombinationKind::kSlv) {
+    // The 100/30 rule: the leading direction at +-1, the other at +-0.3.
+    std::string lead100, other30;
+    for (std::size_t i = 0; i < loads.size() && i < r.loadFactors.size(); ++i) {
+      if (loads[i].kind != LoadKind::kE || loads[i].direction == SeismicDirection::kAll) continue;
+      const double f = r.loadFactors[i];
+      const std::string sign = f < 0 ? "\u2212" : "+";
+      if (std::fabs(f) == 1) lead100 = sign + loads[i].name;
+      if (std::fabs(f) != 1 && f != 0) other30 = " " + sign + " 0.3 " + loads[i].name;
+    }
+    if (!lead100.empty()) out += ", " + lead100 + other30;
   }
   const auto list = [](const std::vector<std::string>& names) {
     std::string text;

@@ -134,6 +134,7 @@ class Report {
   void model();
   void inputsTable();
   void method();
+  void arithmetic();
   void characteristicComparison();
   void undrainedComparison();
   void checks();
@@ -262,6 +263,15 @@ class Report {
     return any;
   }
   void combinationFormulas(const CombinationResult& r, const Combination& c, bool project);
+  // An isolated footing (isolated_sections.cpp).
+  bool isolated() const { return in_.limitStates && in_.limitStates->isolated.has_value(); }
+  double footingLength() const;
+  bool vesicMethod() const;
+  void isolatedMethod();
+  void isolatedFormulas(const CombinationResult& r, const Combination& c);
+  void isolatedResultsTable();
+  void footingPlan();
+  void stripResultsTable();
   void overturning();
   void weakerLayers();
   void weakerLayerFormula(const CombinationResult& r);

@@ -6,9 +6,15 @@ namespace korvanel::study::report {
 
 void Report::scope() {
   section({"Premessa e normativa di riferimento", "Scope and references"});
-  std::string text = t({"La presente relazione riporta il calcolo del carico limite della fondazione superficiale "
-                        "nastriforme descritta nel seguito",
-                        "This report gives the bearing resistance of the shallow strip foundation described below"});
+  std::string text = isolated()
+                         ? t({"La presente relazione riporta il calcolo del carico limite del plinto di fondazione "
+                              "(fondazione superficiale isolata, rettangolare) descritto nel seguito",
+                              "This report gives the bearing resistance of the isolated pad footing (a rectangular "
+                              "shallow footing) described below"})
+                         : t({"La presente relazione riporta il calcolo del carico limite della fondazione "
+                              "superficiale nastriforme descritta nel seguito",
+                              "This report gives the bearing resistance of the shallow strip foundation described "
+                              "below"});
   if (in_.project) {
     text += t({", le combinazioni delle azioni e le verifiche geotecniche agli stati limite",
                ", the combinations of actions and the geotechnical limit-state checks"});
@@ -62,6 +68,43 @@ void Report::scope() {
                     "Vesi\u0107 A. S. (1975), Bearing capacity of shallow foundations, in Winterkorn and Fang (eds.), "
                     "Foundation Engineering Handbook, ch. 3 (bearing capacity, load and ground inclination factors, "
                     "rigidity index)"}));
+  if (isolated()) {
+    // The pad's own method: its shape, depth and inclination factors, the
+    // effective area, and the 100/30 rule where the earthquake has two
+    // directions.
+    if (!eurocode()) {
+      refs.push_back(t({"EN 1997-1:2004, Progettazione geotecnica, Parte 1, Appendice D (area efficace, fattori di "
+                        "forma e d'inclinazione)",
+                        "EN 1997-1:2004, Geotechnical design, Part 1, Annex D (effective area, shape and inclination "
+                        "factors)"}));
+    }
+    if (vesicMethod()) {
+      refs.back() += t({"; Vesi\u0107 (1975), fattori di forma e d'inclinazione del carico nelle due direzioni",
+                        "; Vesi\u0107 (1975), shape factors and the load's inclination in two directions"});
+    }
+    if (in_.limitStates->isolated->depthFactors) {
+      refs.push_back(t({"Brinch Hansen J. (1970), A revised and extended formula for bearing capacity, Danish "
+                        "Geotechnical Institute Bulletin 28 (fattori di profondit\u00e0)",
+                        "Brinch Hansen J. (1970), A revised and extended formula for bearing capacity, Danish "
+                        "Geotechnical Institute Bulletin 28 (depth factors)"}));
+    }
+    bool directions = false;
+    for (const LoadCase& l : in_.project->loads) directions = directions || l.direction != SeismicDirection::kAll;
+    if (directions) {
+      refs.push_back(t({"NTC 2018 \u00a77.3.5 ed EN 1998-1:2004 \u00a74.3.3.5.2 (combinazione delle componenti "
+                        "dell'azione sismica, regola del 100/30)",
+                        "NTC 2018 \u00a77.3.5 and EN 1998-1:2004 \u00a74.3.3.5.2 (combination of the components of "
+                        "the seismic action, the 100/30 rule)"}));
+    }
+    if (in_.project->settlement) {
+      refs.push_back(t({"Holl D. L. (1940), Stress transmissions in earths, Proc. Highway Research Board 20; Newmark "
+                        "N. M. (1935), Simplified computation of vertical pressures in elastic foundations, "
+                        "University of Illinois Circular 24 (tensioni sotto un rettangolo)",
+                        "Holl D. L. (1940), Stress transmissions in earths, Proc. Highway Research Board 20; Newmark "
+                        "N. M. (1935), Simplified computation of vertical pressures in elastic foundations, "
+                        "University of Illinois Circular 24 (stresses under a rectangle)"}));
+    }
+  }
   if (in_.project && in_.project->settlement) {
     refs.push_back(t({"Poulos H. G., Davis E. H. (1974), Elastic solutions for soil and rock mechanics; Schmertmann "
                       "J. H., Hartman J. P., Brown P. R. (1978), Improved strain influence factor diagrams (cedimenti)",

@@ -58,6 +58,27 @@ void Report::settlements() {
        {times.empty() ? "\u2013" : times, true}},
   };
   table(options);
+  if (isolated()) {
+    para(std::string(t({"Pressione netta q<sub>net</sub> = V<sub>d</sub> / A\u2032 \u2212 \u03b3<sub>1</sub> D "
+            "sull'area efficace B\u2032 \u00d7 L\u2032 del plinto (EN 1997-1 Appendice D). Incremento di tensione "
+            "sotto il centro del rettangolo per sovrapposizione dei quattro rettangoli d'angolo (Boussinesq; Holl, "
+            "1940; Newmark, 1935). Cedimento immediato degli strati a grana grossa sotto ciascuna combinazione SLE; "
+            "consolidazione degli strati a grana fine, edometrica, sotto la combinazione quasi permanente, come per "
+            "la striscia. Metodi: edometrico (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastico, "
+            "[(1 + \u03bd) \u0394\u03c3<sub>z</sub> \u2212 \u03bd \u03b8] / E con \u03b8 la somma delle tre "
+            "tensioni; Schmertmann, Hartman e Brown (1978) con il profilo di I<sub>z</sub> interpolato tra "
+            "quello assialsimmetrico (L/B = 1) e quello piano (L/B \u2265 10) (E = 3.5 q<sub>c</sub>). ",
+            "Net pressure q<sub>net</sub> = V<sub>d</sub> / A\u2032 \u2212 \u03b3<sub>1</sub> D over the pad's "
+            "effective area B\u2032 \u00d7 L\u2032 (EN 1997-1 Annex D). Stress increment under the centre of the "
+            "rectangle by the superposition of four corner rectangles (Boussinesq; Holl, 1940; Newmark, 1935). "
+            "Immediate settlement of the coarse-grained layers under each SLE combination; consolidation of the "
+            "fine-grained layers, oedometric, under the quasi-permanent combination, as for the strip. Methods: "
+            "oedometric (\u0394\u03c3<sub>z</sub> \u0394z / E<sub>oed</sub>); elastic, [(1 + \u03bd) "
+            "\u0394\u03c3<sub>z</sub> \u2212 \u03bd \u03b8] / E with \u03b8 the sum of the three stresses; "
+            "Schmertmann, Hartman and Brown (1978) with the I<sub>z</sub> profile interpolated between the "
+            "axisymmetric one (L/B = 1) and the plane-strain one (L/B \u2265 10) (E = 3.5 q<sub>c</sub>). "})) +
+         (eurocode() ? "EN 1997-1 \u00a76.6." : ntc() ? "NTC 2018 \u00a76.4.2.2." : ""));
+  } else {
   para(std::string(t({"Pressione netta q<sub>net</sub> = V<sub>d</sub> / B\u2033 \u2212 \u03b3<sub>1</sub> D sulla larghezza "
           "efficace B\u2033 (la larghezza intera senza eccentricit\u00e0). Incremento di tensione sotto il centro "
           "della striscia (Boussinesq; Poulos e Davis, 1974): \u0394\u03c3<sub>z</sub> = q/\u03c0 (\u03b1 + sin "
@@ -82,6 +103,7 @@ void Report::settlements() {
           "strain; Schmertmann, Hartman and Brown (1978), strip (E = 3.5 q<sub>c</sub>). "})) +
        // The clause of the code in use.
        (eurocode() ? "EN 1997-1 \u00a76.6." : ntc() ? "NTC 2018 \u00a76.4.2.2." : ""));
+  }
   bool fine = false, undrained = false;
   for (const Layer& l : model.layers) {
     fine = fine || l.material == LayerMaterial::kFine;
@@ -105,7 +127,8 @@ void Report::settlements() {
   Table result;
   result.caption = escaped(t({"Cedimenti di ciascuna combinazione SLE", "Settlements of each SLE combination"}));
   result.head = {escaped(t({"Combinazione", "Combination"})), escaped(t({"Metodo", "Method"})),
-                 "q<sub>net</sub> [kN/m\u00b2]", "B\u2033 [m]", "z<sub>infl</sub> [m]", "s<sub>imm</sub> [mm]",
+                 "q<sub>net</sub> [kN/m\u00b2]", isolated() ? "B\u2032 \u00d7 L\u2032 [m]" : "B\u2033 [m]",
+                 "z<sub>infl</sub> [m]", "s<sub>imm</sub> [mm]",
                  "s<sub>cons</sub> [mm]", "s [mm]", t({"s<sub>amm</sub> [mm]", "s<sub>adm</sub> [mm]"}),
                  "U<sub>s</sub>", t({"t<sub>90</sub> [anni]", "t<sub>90</sub> [years]"}), escaped(t({"Esito", "Outcome"}))};
   const auto mm = [](double m) { return formatReal(m * 1000, 0, 1); };
@@ -117,7 +140,10 @@ void Report::settlements() {
       const bool ok = c.failedAt.empty();
       const std::string dash = "\u2013";
       result.rows.push_back({{escaped(combinationTitle(r))}, {escaped(std::string(settlementMethodLabel(c.method)))},
-                             {ok ? pressure(c.immediate.qNet) : dash, true}, {factor(c.immediate.width), true},
+                             {ok ? pressure(c.immediate.qNet) : dash, true},
+                             {c.immediate.length ? factor(c.immediate.width) + " \u00d7 " + factor(*c.immediate.length)
+                                                 : factor(c.immediate.width),
+                              true},
                              {ok ? factor(c.depth) + (c.depthAtBottom ? " *" : "") : dash, true},
                              {ok ? mm(c.sImmediate) : dash, true}, {ok ? mm(c.sConsolidation) : dash, true},
                              {ok ? mm(c.sTotal) : dash, true}, {mm(c.sAdm), true}, {ok ? factor(c.Us) : dash, true},
@@ -139,10 +165,14 @@ void Report::settlements() {
                  (k + 1 < c->atTimes.size() ? ";" : ".");
     }
   }
-  result.note = t({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o 4B\u2033 con "
-                   "Schmertmann). U<sub>s</sub> = s / s<sub>amm</sub>.",
-                   "* the influence depth reaches the bottom of the layers (or 4B\u2033 with "
-                   "Schmertmann). U<sub>s</sub> = s / s<sub>adm</sub>."});
+  result.note = isolated() ? t({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o la fine del "
+                                "profilo di Schmertmann). U<sub>s</sub> = s / s<sub>amm</sub>.",
+                                "* the influence depth reaches the bottom of the layers (or the end of Schmertmann's "
+                                "profile). U<sub>s</sub> = s / s<sub>adm</sub>."})
+                           : t({"* la profondit\u00e0 d'influenza raggiunge la base degli strati (o 4B\u2033 con "
+                                "Schmertmann). U<sub>s</sub> = s / s<sub>amm</sub>.",
+                                "* the influence depth reaches the bottom of the layers (or 4B\u2033 with "
+                                "Schmertmann). U<sub>s</sub> = s / s<sub>adm</sub>."});
   table(result);
   if (!history.empty()) userText(history);
   para(std::string(t({"Esito della verifica dei cedimenti (SLE): ", "Outcome of the settlement check (SLS): "})) +
@@ -170,8 +200,12 @@ void Report::stressProfile(const SettlementModel& model) {
   const double bottom = columnDepth(soil);
   Chart chart;
   chart.title = t({"Tensioni sotto il centro della fondazione", "Stresses under the centre of the footing"});
-  chart.subtitle = "q net = " + pressure(heaviest->immediate.qNet) + " kN/m\u00b2, B\u2033 = " +
-                   factor(heaviest->immediate.width) + " m";
+  const std::optional<double>& length = heaviest->immediate.length;
+  chart.subtitle = "q net = " + pressure(heaviest->immediate.qNet) + " kN/m\u00b2, " +
+                   (length ? "B\u2032 \u00d7 L\u2032 = " + factor(heaviest->immediate.width) + " \u00d7 " +
+                                 factor(*length)
+                           : "B\u2033 = " + factor(heaviest->immediate.width)) +
+                   " m";
   chart.xLabel = t({"profondit\u00e0 sotto il piano di posa z [m]", "depth below the base z [m]"});
   chart.yLabel = t({"tensione [kN/m\u00b2]", "stress [kN/m\u00b2]"});
   ChartSeries dz{"\u0394\u03c3z", "#1f77b4", false, false, {}};
@@ -180,7 +214,9 @@ void Report::stressProfile(const SettlementModel& model) {
   constexpr int kPoints = 200;
   for (int i = 0; i <= kPoints; ++i) {
     const double z = bottom * i / kPoints;
-    dz.points.emplace_back(z, stripStressZ(std::max(0.0, heaviest->immediate.qNet), heaviest->immediate.width, z));
+    const double q = std::max(0.0, heaviest->immediate.qNet);
+    dz.points.emplace_back(z, length ? rectangleStressZ(q, heaviest->immediate.width, *length, z)
+                                     : stripStressZ(q, heaviest->immediate.width, z));
     const double sigma = effectiveOverburden(soil, z);
     v0.points.emplace_back(z, sigma);
     part.points.emplace_back(z, model.options.fraction * sigma);

@@ -99,6 +99,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& reports() {
       {"worked", {kExamples + "/worked-example.txt", "--code", "ntc2018"}},
       {"project", {"check", kExamples + "/footing-layers.toml"}},
       {"seismic", {"check", kExamples + "/footing-seismic.toml", "--lang", "en"}},
+      {"pad", {"check", kExamples + "/column-footing.toml"}},
   };
   return kReports;
 }

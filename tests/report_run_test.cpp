@@ -367,6 +367,82 @@ TEST(Report, EachCombinationsLimitPressureComesFromItsPrintedFactors) {
             std::string::npos);
 }
 
+// An isolated footing's report: the column footing by hand (README), each
+// printed limit pressure computed again from its printed factors, the plan
+// with the effective area, and no strip's word or unit where the pad's
+// belong.
+TEST(Report, AnIsolatedFootingShowsItsEffectiveAreaAndFactorsWithTheirNumbers) {
+  ScratchDir dir;
+  const Made m = make(dir, "pad", {"check", kExamples + "/column-footing.toml", "--csv", dir / "pad.csv"});
+  ASSERT_EQ(m.status, 0);
+  const std::string compact = compactText(reportText(m.html));
+  for (const char* expected :
+       {"Plintodifondazione(fondazionesuperficialeisolata):caricolimiteeverifiche", "Llunghezzadelplintom2.5",
+        "V[kN]HB[kN]HL[kN]MB[kNm]ML[kNm]", "quake-BEsismalungoB09001800",
+        "regoladel100/30(NTC2018\u00a77.3.5,eq.7.3.10",
+        "(25\u00b70.6+18\u00b7(1.2\u22120.6))\u00b72\u00b72.5=129.00kN",
+        "SLV,+quake-B+0.3quake-L",
+        // The governing combination by hand.
+        "eB=MB,d/Vd=175.00/1640.20=0.107m;eL=ML,d/Vd=32.50/1640.20=0.020m",
+        "B\u22122|eB|=2\u22122\u00b70.107=1.787m,L\u22122|eL|=2.5\u22122\u00b70.020=2.460m;A\u2032=B\u2032L\u2032="
+        "1.787\u00b72.460=4.396m\u00b2",
+        "Rv,d=Qlim,dA\u2032/\u03b3R,v=1003.57\u00b74.396/2.3=1918.00kN;Uv=1640.20/1918.00=0.855",
+        "Hd=\u221a(69.752+13.002)=70.95kN;Rh,d=Vdtan(k\u03c6d)/\u03b3R,h=1640.20\u00b7tan(1\u00b732.000\u00b0)/1.1="
+        "931.74kN;Uh=70.95/931.74=0.076",
+        "1.787\u00d72.4601003.571918.000.855", "A\u2032=1.787\u00d72.460=4.396m\u00b2",
+        "Figura1\u2013Piantadelplinto", "EN1997-1:2004,Progettazionegeotecnica,Parte1,AppendiceD"}) {
+    EXPECT_NE(compact.find(expected), std::string::npos) << expected;
+  }
+  // A strip's words and units belong nowhere in a pad's report.
+  for (const char* absent : {"nastriforme", "kN/m;", "kN/m ", "B\u2033", "per metro"}) {
+    EXPECT_EQ(reportText(m.html).find(absent), std::string::npos) << absent;
+  }
+  // Each printed Q_lim,d from its printed factors: q N_q s_q i_q b_q z_q +
+  // 1/2 B' 19 N_g s_g i_g b_g z_g (c = 0, water deep, Gam2 = 19).
+  int checked = 0;
+  for (std::size_t from = m.html.find("<p class=\"f\">q = "); from != std::string::npos;
+       from = m.html.find("<p class=\"f\">q = ", from + 1)) {
+    const std::string line = m.html.substr(from, m.html.find("</p>", from) - from);
+    const auto value = [&](const std::string& label) {
+      std::size_t at = line.find(label + " = ");
+      EXPECT_NE(at, std::string::npos) << label << " in " << line;
+      return at == std::string::npos ? 0.0 : std::stod(line.substr(at + label.size() + 3));
+    };
+    const double z = line.find("z<sub>q</sub>") == std::string::npos ? 1.0 : value("z<sub>q</sub>");
+    const std::size_t area = m.html.rfind("A\u2032 = B\u2032 L\u2032 = ", from);
+    ASSERT_NE(area, std::string::npos);
+    const double bp = std::stod(m.html.substr(area + std::string("A\u2032 = B\u2032 L\u2032 = ").size()));
+    const double qlim = value("q") * value("N<sub>q</sub>") * value("s<sub>q</sub>") * value("i<sub>q</sub>") *
+                            value("b<sub>q</sub>") * z +
+                        0.5 * bp * 19 * value("N<sub>\u03b3</sub>") * value("s<sub>\u03b3</sub>") *
+                            value("i<sub>\u03b3</sub>") * value("b<sub>\u03b3</sub>") * z;
+    EXPECT_NEAR(qlim, value("Q<sub>lim,d</sub>"), 3e-3 * qlim) << line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 3);
+  // On layers: the weaker layer on its equivalent rectangle and the
+  // settlement under the effective area.
+  const std::string layered =
+      readFile(kExamples + "/column-footing.toml") +
+      "\n[[layer]]\nname = \"sand\"\nmaterial = \"coarse\"\nthickness = 1.5\ngamma = 19\ngamma_sat = 20\nFi = 32\n"
+      "C = 0\nE_oed = 30000\n\n[[layer]]\nname = \"silty-clay\"\nmaterial = \"fine\"\nthickness = 4\ngamma = 18.5\n"
+      "gamma_sat = 19.5\nFi = 26\nC = 8\nE_oed = 6000\n\n[settlement]\ns_adm = 0.05\n";
+  const Made l = make(dir, "layers", {"check", dir.write("layers.toml", layered), "--csv", dir / "l.csv"});
+  ASSERT_EQ(l.status, 0);
+  const std::string text = compactText(reportText(l.html));
+  for (const char* expected : {"Bw\u00d7Lw=(B\u2032+z)\u00d7(L\u2032+z)", "B\u2032\u00d7L\u2032[m]",
+                               "qnet=Vd/A\u2032\u2212\u03b31D", "Holl"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  const Table t = parseTable(readFile(dir / "l.csv"));
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "kind") != "SLE") continue;
+    // The settlement table's row of each SLE combination: its effective area.
+    const std::string area = fixed(number(t.at(i, "B_eff")), 3) + "\u00d7" + fixed(number(t.at(i, "L_eff")), 3);
+    EXPECT_NE(text.find(area), std::string::npos) << area;
+  }
+}
+
 // The legends and titles of every chart in `html` carry their measured width
 // and stay inside the picture.
 void expectChartTextsInside(const std::string& html) {

@@ -69,7 +69,7 @@ TEST(CommandLine, WhatItCannotRunIsRefusedWithOneLine) {
       {{"check", worked, "--code", "ntc2019"}, "--code ntc2019: the codes are ntc2018, ec7-da1, ec7-da2, ec7-da3"},
       {{"sweep", worked, "--vary", "B=2:1:0.5"}, "--vary B=2:1:0.5: the step must be negative"},
       {{"sweep", worked, "--vary", "Q=1:2:0.5"},
-       "--vary Q=1:2:0.5: no field 'Q'; the fields are Gam1 Gam2 GamW omega ko ni ecc V H Fi Zw B D C BsuL cu"},
+       "--vary Q=1:2:0.5: no field 'Q'; the fields are Gam1 Gam2 GamW omega ko ni ecc V H Fi Zw B D C BsuL cu L"},
       {{"sweep", worked, "--set", "B=abc"}, "--set B=abc: malformed number 'abc'"},
   };
   for (const Row& row : rows) {

@@ -168,6 +168,53 @@ TEST(IsolatedFootingRun, TheWidthSearchHoldsTheRatioOrASquare) {
   }
 }
 
+TEST(IsolatedFootingRun, TheLengthIsAFieldOfTheCheck) {
+  // --vary L: each length's combinations, the footing's weight with it; the
+  // project's own length gives the project's rows.
+  const CommandResult varied = study({"check", kExample, "--vary", "L=2:3:0.5"});
+  ASSERT_EQ(varied.exitStatus, 0) << varied.err;
+  const CommandResult own = study({"check", kExample});
+  const Table t = parseTable(varied.out), o = parseTable(own.out);
+  std::vector<std::string> lengths;
+  std::vector<double> utilisations;
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "governing") != "1") continue;
+    lengths.push_back(t.at(i, "L"));
+    utilisations.push_back(number(t.at(i, "U")));
+    if (t.at(i, "L") == "2.5") {
+      const std::size_t g = rowNamed(o, t.at(i, "combination"));
+      for (const char* column : {"V_d", "A_eff", "Qlim_d", "Uv", "Uh"}) EXPECT_EQ(t.at(i, column), o.at(g, column));
+    }
+    if (t.at(i, "L") == "2") {
+      // (25 0.6 + 18 0.6) 2.0 2.0 = 103.2 kN of the footing's weight at 1.3.
+      EXPECT_NE(t.at(i, "factors").find("footing-weight=1.3"), std::string::npos);
+      EXPECT_NEAR(number(t.at(i, "V_d")), 1640.2 - 1.3 * 129 + 1.3 * 103.2, 1e-9);
+    }
+  }
+  EXPECT_EQ(lengths, (std::vector<std::string>{"2", "2.5", "3"}));
+  ASSERT_EQ(utilisations.size(), 3u);
+  EXPECT_GT(utilisations[0], 1);
+  EXPECT_GT(utilisations[1], utilisations[2]);
+  // Where L has no meaning, or is the width search's to form.
+  const std::string strip = std::string(KORVANEL_EXAMPLES_DIR) + "/footing-wind.toml";
+  const std::string worked = std::string(KORVANEL_EXAMPLES_DIR) + "/worked-example.txt";
+  const std::pair<std::vector<std::string>, std::string> refusals[] = {
+      {{"check", strip, "--set", "L=3"}, "L: " + strip + " is a strip; an isolated footing gives foundation.L"},
+      {{"sweep", worked, "--set", "L=3"},
+       "L: an isolated footing's length, a field of check on a project file with foundation.L"},
+      {{"reliability", worked, "--random", "L=normal(3,0.1)"},
+       "L: an isolated footing's length, a field of check on a project file with foundation.L"},
+      {{"check", kExample, "--set", "L=3", "--required-width"},
+       "--required-width: L follows B at the footing's L/B (--aspect); it cannot be set or varied"},
+      {{"check", kExample, "--vary", "L=0,2"}, "--vary L=0,2: L is a length greater than zero"},
+  };
+  for (const auto& [args, message] : refusals) {
+    const CommandResult r = study(args);
+    EXPECT_EQ(r.exitStatus, 2) << message;
+    EXPECT_EQ(r.err, "korvanel-study: " + message + "\n");
+  }
+}
+
 TEST(IsolatedFootingRun, AResultantOutsideTheBaseFailsWithItsReason) {
   // A moment along L that puts the resultant past the footing's end: the
   // combination has no effective footing, whatever its bearing would be.

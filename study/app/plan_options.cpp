@@ -4,6 +4,7 @@
 // reliability model, each refused with one line naming the option.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "model/fields.h"
@@ -203,6 +204,9 @@ class FieldClaims {
 // The undrained strength is a strength: a value of zero or less has no meaning.
 void checkCu(std::size_t field, const std::string& option, const std::string& given, double value) {
   if (field == kFieldCu && !(value > 0)) usageFail(option + " " + given + ": cu must be greater than zero");
+  if (field == kFieldL && !(value > 0 && std::isfinite(value))) {
+    usageFail(option + " " + given + ": L is a length greater than zero");
+  }
 }
 
 // --set, --vary and --random into the plan.
@@ -376,6 +380,17 @@ Status planFromOptions(const Options& options, Plan& plan, std::vector<std::stri
   try {
     FieldClaims claims;
     planFields(options, plan, notes, claims);
+    if (claims.used(kFieldL)) {
+      // An isolated footing's length: only a project file's pad has one.
+      bool project = false;
+      for (const std::string& path : options.points.casePaths) project = project || isProjectPath(path);
+      if (!project || options.command != "check") {
+        usageFail("L: an isolated footing's length, a field of check on a project file with foundation.L");
+      }
+      if (options.width.requiredWidth) {
+        usageFail("--required-width: L follows B at the footing's L/B (--aspect); it cannot be set or varied");
+      }
+    }
     planWidthSearch(options, plan, claims);
     planLimitStates(options, plan);
     planAnalyses(options, plan, claims);

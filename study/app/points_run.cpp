@@ -72,7 +72,14 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
   std::optional<double> width;
   // The loads at the point's own width (the rows of a width search are
   // written below, at the width found).
-  const LimitStateOptions& limits = *plan.limitStates;
+  // An isolated footing's length: the point's, when set or varied.
+  LimitStateOptions pointLimits;
+  const bool ownLength = plan.limitStates->isolated && point.L;
+  if (ownLength) {
+    pointLimits = *plan.limitStates;
+    pointLimits.isolated->L = *point.L;
+  }
+  const LimitStateOptions& limits = ownLength ? pointLimits : *plan.limitStates;
   const std::optional<double> length =
       limits.isolated ? std::optional<double>(limits.isolated->L) : std::nullopt;
   const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic, length);
@@ -86,7 +93,7 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
     }
   };
   if (plan.search.enabled) {
-    width = requiredWidthForProject(characteristic, c, *plan.limitStates, project.actions, plan.search, results,
+    width = requiredWidthForProject(characteristic, c, limits, project.actions, plan.search, results,
                                     plan.analyses, point.cu, project.kh(), project.settlementModel(),
                                     project.aspect);
     std::optional<double> lengthFound = length;
@@ -127,10 +134,10 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
   if (plan.allCombinations) {
     // Every combination written as it is checked; the rows returned are the
     // governing ones, as without the option.
-    results = checkProjectCombinations(characteristic, c, *plan.limitStates, project.actions, plan.analyses,
+    results = checkProjectCombinations(characteristic, c, limits, project.actions, plan.analyses,
                                        point.cu, project.kh(), project.settlementModel(), append);
   } else {
-    results = checkProjectCombinations(characteristic, c, *plan.limitStates, project.actions, plan.analyses,
+    results = checkProjectCombinations(characteristic, c, limits, project.actions, plan.analyses,
                                        point.cu, project.kh(), project.settlementModel());
     const std::size_t governing = governingIndex(results.rows);
     for (std::size_t k = 0; k < results.rows.size(); ++k) append(results.rows[k], k == governing);

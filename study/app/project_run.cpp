@@ -154,6 +154,14 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
   } else if (!options.width.aspect.empty()) {
     return Status::usage("--aspect: " + options.points.casePaths.front() + " is a strip; an isolated footing gives "
                          "foundation.L");
+  } else {
+    bool claimed = false;
+    for (const auto& [f, value] : plan.sets) claimed = claimed || f == kFieldL;
+    for (const Vary& v : plan.varies) claimed = claimed || v.field == kFieldL;
+    if (claimed) {
+      return Status::usage("L: " + options.points.casePaths.front() + " is a strip; an isolated footing gives "
+                           "foundation.L");
+    }
   }
   if (project.footingWeight) {
     // The footing is at most as thick as it is deep, at every depth the run

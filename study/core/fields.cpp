@@ -8,7 +8,7 @@
 namespace korvanel::study {
 namespace {
 
-// In the order of kInputFields, then cu.
+// In the order of kInputFields, then cu and L.
 constexpr std::array<StudyFieldText, kStudyFieldCount> kFieldTexts = {{
     {"\u03b3<sub>1</sub>", "peso di volume del terreno sopra il piano di posa",
      "unit weight of the soil above the foundation level", false},
@@ -30,28 +30,38 @@ constexpr std::array<StudyFieldText, kStudyFieldCount> kFieldTexts = {{
     {"B/L", "rapporto B/L tra larghezza e lunghezza (0: fondazione nastriforme)",
      "ratio B/L of width to length (0: strip footing)", false},
     {"c<sub>u</sub>", "resistenza al taglio non drenata", "undrained shear strength", false},
+    {"L", "lunghezza del plinto", "length of the isolated footing", false},
 }};
 
 }  // namespace
 
 const StudyFieldText& studyFieldText(std::size_t field) { return kFieldTexts[field]; }
 
-std::string_view studyFieldName(std::size_t field) { return field == kFieldCu ? "cu" : kInputFields[field].name; }
+std::string_view studyFieldName(std::size_t field) {
+  return field == kFieldCu ? "cu" : field == kFieldL ? "L" : kInputFields[field].name;
+}
 
-std::string_view studyFieldUnit(std::size_t field) { return field == kFieldCu ? "kN/m2" : kInputFields[field].unit; }
+std::string_view studyFieldUnit(std::size_t field) {
+  return field == kFieldCu ? "kN/m2" : field == kFieldL ? "m" : kInputFields[field].unit;
+}
 
 std::optional<std::size_t> findStudyField(std::string_view name) {
   if (name == "cu") return kFieldCu;
+  if (name == "L") return kFieldL;
   return findInputField(name);
 }
 
 double fieldValue(const StudyPoint& point, std::size_t field) {
-  return field == kFieldCu ? point.cu.value_or(0) : point.input.*kInputFields[field].member;
+  if (field == kFieldCu) return point.cu.value_or(0);
+  if (field == kFieldL) return point.L.value_or(0);
+  return point.input.*kInputFields[field].member;
 }
 
 void setFieldValue(StudyPoint& point, std::size_t field, double value) {
   if (field == kFieldCu) {
     point.cu = value;
+  } else if (field == kFieldL) {
+    point.L = value;
   } else {
     point.input.*kInputFields[field].member = value;
   }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The study's fields: the fifteen inputs of a case, then those only a study
 // has: cu, the undrained shear strength (kPa), which is no line of a case
-// file. A point of a study holds a value of each, read and written by field.
+// file, and L, an isolated footing's length (m, a project file's
+// foundation.L). A point of a study holds a value of each, read and written
+// by field.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,8 @@
 namespace korvanel::study {
 
 inline constexpr std::size_t kFieldCu = 15;
-inline constexpr std::size_t kStudyFieldCount = 16;
+inline constexpr std::size_t kFieldL = 16;
+inline constexpr std::size_t kStudyFieldCount = 17;
 
 std::string_view studyFieldName(std::size_t field);
 std::string_view studyFieldUnit(std::size_t field);
@@ -32,14 +35,16 @@ inline bool isLoadField(std::size_t field) { return studyFieldText(field).load; 
 // Returns the index of the study field named `name`, or nothing.
 std::optional<std::size_t> findStudyField(std::string_view name);
 
-// The values of every field at one point: a case's inputs, and cu when one
-// is given (only the undrained analysis reads it).
+// The values of every field at one point: a case's inputs, cu when one is
+// given (only the undrained analysis reads it), and an isolated footing's L
+// when set or varied (else the project file's).
 struct StudyPoint {
   FoundationCase input;
   std::optional<double> cu;
+  std::optional<double> L;
 };
 
-// The value of `field` at `point` (cu, when not given, reads as 0).
+// The value of `field` at `point` (cu and L, when not given, read as 0).
 double fieldValue(const StudyPoint& point, std::size_t field);
 void setFieldValue(StudyPoint& point, std::size_t field, double value);
 

@@ -10,7 +10,7 @@ std::uint64_t Grid::gridSize() const {
 }
 
 StudyPoint Grid::basePointOf(std::size_t index) const {
-  StudyPoint point{cases[index].input, cases[index].cu};
+  StudyPoint point{cases[index].input, cases[index].cu, std::nullopt};
   for (const auto& [field, value] : sets) setFieldValue(point, field, value);
   return point;
 }

@@ -31,7 +31,7 @@ namespace {
 const boost::math::normal_distribution<double, DoublePolicy> kStandardNormal;
 
 void setField(ReliabilityPoint& point, std::size_t field, double value) {
-  if (field != kFieldCu) {
+  if (field < kInputFields.size()) {
     double FoundationCase::*member = kInputFields[field].member;
     if ((member == &FoundationCase::H || member == &FoundationCase::ecc) && value < 0) {
       value = -value;

@@ -200,8 +200,8 @@ void Report::isolatedFormulas(const CombinationResult& r, const Combination& c) 
 void Report::isolatedResultsTable() {
   Table results;
   results.caption = escaped(t({"Verifica delle combinazioni SLU e SLV che governano", "Check of the governing SLU and SLV combinations"}));
-  results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "H<sub>d</sub>", "e<sub>B</sub> [m]",
-                  "e<sub>L</sub> [m]", "B\u2032 \u00d7 L\u2032 [m]", "Q<sub>lim,d</sub> [kN/m\u00b2]", "R<sub>v,d</sub>",
+  results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "H<sub>d</sub>",
+                  "e<sub>B</sub> / e<sub>L</sub> [m]", "B\u2032 \u00d7 L\u2032 [m]", "Q<sub>lim,d</sub> [kN/m\u00b2]", "R<sub>v,d</sub>",
                   "U<sub>v</sub>", "R<sub>h,d</sub>", "U<sub>h</sub>", escaped(t({"Esito", "Outcome"}))};
   const std::size_t governing = governingIndex(in_.combinations);
   const auto opt = [](const std::optional<double>& v, bool ratio) {
@@ -219,8 +219,9 @@ void Report::isolatedResultsTable() {
     const bool area = f.Bp > 0 && f.Lp > 0 && std::isfinite(f.Ap);
     const std::string reason = reasonText(r.failedAt, r.point.failure);
     results.rows.push_back({{label + (i == governing ? " *" : "")}, {pressure(r.VD), true}, {pressure(r.EhD), true},
-                            {r.eD ? factor(*r.eD) : std::string("\u2013"), true},
-                            {r.eLD ? factor(*r.eLD) : std::string("\u2013"), true},
+                            {(r.eD ? factor(*r.eD) : std::string("\u2013")) + " / " +
+                                 (r.eLD ? factor(*r.eLD) : std::string("\u2013")),
+                             true},
                             {area ? factor(f.Bp) + " \u00d7 " + factor(f.Lp) : std::string("\u2013"), true},
                             opt(r.QlimD, false), opt(r.RvD, false), opt(r.Uv, true), opt(r.RhD, false), opt(r.Uh, true),
                             {verdict(r.passes) + (reason.empty() ? "" : " (" + reason + ")")}});

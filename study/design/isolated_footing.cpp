@@ -53,21 +53,7 @@ CombinationResult checkIsolatedCombination(const FoundationCase& input, const Li
                                            double kh) {
   CombinationResult r;
   FoundationCase design;
-  setDesignSoil(input, a.factors, analysis, cu, r, design);
-  r.combination.name = a.name;
-  r.kind = a.kind;
-  r.sle = a.sle;
-  r.index = a.index;
-  r.loadFactors = a.loadFactors;
-  r.roles = a.roles;
-  r.VD = a.VD;
-  r.VfavD = a.VD;  // the combinations hold the favourable permanent actions as their own
-  r.HD = a.HD;
-  r.MD = a.MD;
-  r.eD = a.eD;
-  r.HLD = a.HLD;
-  r.MLD = a.MLD;
-  r.eLD = a.eLD;
+  beginActionCombination(input, a, analysis, cu, r, design);
   design.V = a.VD;
   design.H = std::fabs(a.HD);
   design.ecc = a.eD ? std::fabs(*a.eD) : 0.0;
@@ -122,32 +108,7 @@ CombinationResult checkIsolatedCombination(const FoundationCase& input, const Li
     }
   }
   // Sliding, as the strip's but over the effective area.
-  const double gammaRh = r.combination.resistance.sliding;
-  if (analysis == Analysis::kDrained) {
-    const Extended delta = static_cast<Extended>(options.baseFriction) * r.FiD;
-    const Extended tanDelta = tanl(radiansOf(delta));
-    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
-    rh = rh / gammaRh;
-    r.RhD = static_cast<double>(rh);
-  } else if (area && r.cuD) {
-    Extended rh = static_cast<Extended>(r.rectangle.Ap) * *r.cuD;
-    rh = rh / gammaRh;
-    r.RhD = static_cast<double>(rh);
-    if (options.interfaceGap) {
-      const double cap = static_cast<double>(static_cast<Extended>(0.4L) * r.VfavD);
-      if (cap < *r.RhD) {
-        r.RhD = cap;
-        r.slidingCapped = true;
-      }
-    }
-  }
-  if (r.RhD) {
-    if (*r.RhD > 0) {
-      r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
-    } else if (r.failedAt.empty()) {
-      r.failedAt = checkFailureCode(CheckFailure::kNoSlidingResistance);
-    }
-  }
+  checkSliding(options, area ? std::optional<double>(r.rectangle.Ap) : std::nullopt, r);
   r.passes = combinationPasses(r);
   return r;
 }

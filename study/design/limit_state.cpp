@@ -126,34 +126,8 @@ void checkResistances(const FoundationCase& design, const CaseFile& caseFile, co
   r.EhD = design.H;
 
   const BearingResults& b = r.point.results;
-  if (analysis == Analysis::kDrained) {
-    // Sliding needs only the design values: delta_d = k Fi_d as an angle.
-    const Extended delta = static_cast<Extended>(options.baseFriction) * r.FiD;
-    const Extended tanDelta = tanl(radiansOf(delta));
-    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
-    rh = rh / c.resistance.sliding;
-    r.RhD = static_cast<double>(rh);
-  } else if (isComputed(site::kUndrainedBred, r.point.failure) && r.cuD) {
-    // Undrained: the base's adhesion over the effective width, capped where
-    // water or air can open a gap at the interface.
-    Extended rh = static_cast<Extended>(b.Bred) * *r.cuD;
-    rh = rh / c.resistance.sliding;
-    r.RhD = static_cast<double>(rh);
-    if (options.interfaceGap) {
-      const double cap = static_cast<double>(static_cast<Extended>(0.4L) * r.VfavD);
-      if (cap < *r.RhD) {
-        r.RhD = cap;
-        r.slidingCapped = true;
-      }
-    }
-  }
-  if (r.RhD) {
-    if (*r.RhD > 0) {
-      r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
-    } else if (r.failedAt.empty()) {
-      r.failedAt = checkFailureCode(CheckFailure::kNoSlidingResistance);
-    }
-  }
+  const bool base = analysis == Analysis::kDrained || isComputed(site::kUndrainedBred, r.point.failure);
+  checkSliding(options, base ? std::optional<double>(b.Bred) : std::nullopt, r);
 }
 
 // One combination of one analysis for the characteristic case `input`.
@@ -177,6 +151,38 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
 }
 
 }  // namespace
+
+void checkSliding(const LimitStateOptions& options, std::optional<double> adhesionBase, CombinationResult& r) {
+  const double gammaRh = r.combination.resistance.sliding;
+  if (r.analysis == Analysis::kDrained) {
+    // Sliding needs only the design values: delta_d = k Fi_d as an angle.
+    const Extended delta = static_cast<Extended>(options.baseFriction) * r.FiD;
+    const Extended tanDelta = tanl(radiansOf(delta));
+    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
+    rh = rh / gammaRh;
+    r.RhD = static_cast<double>(rh);
+  } else if (adhesionBase && r.cuD) {
+    // Undrained: the base's adhesion over the effective width (area), capped
+    // where water or air can open a gap at the interface.
+    Extended rh = static_cast<Extended>(*adhesionBase) * *r.cuD;
+    rh = rh / gammaRh;
+    r.RhD = static_cast<double>(rh);
+    if (options.interfaceGap) {
+      const double cap = static_cast<double>(static_cast<Extended>(0.4L) * r.VfavD);
+      if (cap < *r.RhD) {
+        r.RhD = cap;
+        r.slidingCapped = true;
+      }
+    }
+  }
+  if (r.RhD) {
+    if (*r.RhD > 0) {
+      r.Uh = static_cast<double>(static_cast<Extended>(r.EhD) / *r.RhD);
+    } else if (r.failedAt.empty()) {
+      r.failedAt = checkFailureCode(CheckFailure::kNoSlidingResistance);
+    }
+  }
+}
 
 double designAngle(double fi, double factor) {
   if (factor == 1) return fi;
@@ -400,12 +406,8 @@ std::optional<double> requiredWidthUnderCode(const FoundationCase& input, const 
   return std::nullopt;
 }
 
-CombinationResult checkActionCombination(const FoundationCase& input, const CaseFile& caseFile,
-                                         const LimitStateOptions& options, Analysis analysis,
-                                         const ActionCombination& a, std::optional<double> cu, double kh) {
-  if (options.isolated) return checkIsolatedCombination(input, options, analysis, a, cu, kh);
-  CombinationResult r;
-  FoundationCase design;
+void beginActionCombination(const FoundationCase& input, const ActionCombination& a, Analysis analysis,
+                            std::optional<double> cu, CombinationResult& r, FoundationCase& design) {
   setDesignSoil(input, a.factors, analysis, cu, r, design);
   r.combination.name = a.name;
   r.kind = a.kind;
@@ -414,10 +416,22 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
   r.loadFactors = a.loadFactors;
   r.roles = a.roles;
   r.VD = a.VD;
-  r.VfavD = a.VD;  // the combinations hold the favourable permanent actions as their own
+  r.VfavD = a.VD;
   r.HD = a.HD;
   r.MD = a.MD;
   r.eD = a.eD;
+  r.HLD = a.HLD;
+  r.MLD = a.MLD;
+  r.eLD = a.eLD;
+}
+
+CombinationResult checkActionCombination(const FoundationCase& input, const CaseFile& caseFile,
+                                         const LimitStateOptions& options, Analysis analysis,
+                                         const ActionCombination& a, std::optional<double> cu, double kh) {
+  if (options.isolated) return checkIsolatedCombination(input, options, analysis, a, cu, kh);
+  CombinationResult r;
+  FoundationCase design;
+  beginActionCombination(input, a, analysis, cu, r, design);
   // The strip is symmetric: the engine takes the magnitudes of H and of the
   // eccentricity, whichever way each points.
   design.H = std::fabs(a.HD);

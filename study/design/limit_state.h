@@ -224,6 +224,21 @@ DesignBearing designBearing(FoundationCase design, double v, bool favourable, co
 void setDesignSoil(const FoundationCase& input, const Combination& c, Analysis analysis, std::optional<double> cu,
                    CombinationResult& r, FoundationCase& design);
 
+// Sliding of `r` (its design values and E_h,d formed) into R_h,d, U_h and,
+// without a resistance, its reason: drained V_fav,d tan(k phi_d) / gamma_R,h;
+// undrained `adhesionBase` (the effective width B", or an isolated footing's
+// A') times cu_d / gamma_R,h, at most 0.4 V_fav,d with the interface gap;
+// nothing without an adhesion base.
+void checkSliding(const LimitStateOptions& options, std::optional<double> adhesionBase, CombinationResult& r);
+
+// A project's combination `a` begun: its design soil into `r` and `design`
+// (setDesignSoil), its name, kind, number, load factors and roles, and its
+// design actions V_d (also as V_fav,d: the combinations hold the favourable
+// permanent actions as their own), H_d, M_d and e_d, and the second
+// direction's.
+void beginActionCombination(const FoundationCase& input, const ActionCombination& a, Analysis analysis,
+                            std::optional<double> cu, CombinationResult& r, FoundationCase& design);
+
 // One combination of a project's load cases for the characteristic soil and
 // geometry of `input` (its V, H and ecc are not read): SLU with the code's
 // soil and resistance factors, SLV with the kinematic factors of `kh` and

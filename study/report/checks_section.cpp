@@ -8,6 +8,19 @@
 
 namespace korvanel::study::report {
 
+// The failure mechanism on the design parameters, as the method section
+// defines it: general shear is what the formulas assume.
+void Report::rigidityFormula(const BearingResults& f) {
+  if (!(f.IrCrit > 0)) return;
+  formula("I<sub>r</sub> = " + pressure(f.Ir) + (f.Ir > f.IrCrit ? " &gt; " : " \u2264 ") + "I<sub>r,crit</sub> = " +
+          pressure(f.IrCrit) + ": " +
+          (f.Ir > f.IrCrit ? t({"rottura generale, come le formule assumono", "general shear, as the formulas assume"})
+                           : t({"rottura locale o per punzonamento: il carico limite di rottura generale non "
+                                "\u00e8 a favore di sicurezza",
+                                "local or punching shear: the general-shear limit pressure is not on the safe "
+                                "side"})));
+}
+
 // The design values and resistances of one combination, with their numbers.
 void Report::combinationFormulas(const CombinationResult& r, const Combination& c, bool project) {
   const std::string name = (project ? combinationTitle(r) : combinationName(r.combination.name)) +
@@ -77,17 +90,7 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
     factors += "; Q<sub>lim,d</sub> = min(" + pressure(ideal) + ", " + pressure(load) + ", " + pressure(ground) +
                ") = " + pressure(*r.QlimD) + " kN/m\u00b2";
     formula(factors);
-    // The failure mechanism on the design parameters, as the method section
-    // defines it: general shear is what the formulas assume.
-    if (r.analysis == Analysis::kDrained && f.IrCrit > 0) {
-      formula("I<sub>r</sub> = " + pressure(f.Ir) + (f.Ir > f.IrCrit ? " &gt; " : " \u2264 ") + "I<sub>r,crit</sub> = " +
-              pressure(f.IrCrit) + ": " +
-              (f.Ir > f.IrCrit ? t({"rottura generale, come le formule assumono", "general shear, as the formulas assume"})
-                               : t({"rottura locale o per punzonamento: il carico limite di rottura generale non "
-                                    "\u00e8 a favore di sicurezza",
-                                    "local or punching shear: the general-shear limit pressure is not on the safe "
-                                    "side"})));
-    }
+    if (r.analysis == Analysis::kDrained) rigidityFormula(f);
   }
   if (r.QlimD && r.RvD && r.Uv) {
     bearing += "R<sub>v,d</sub> = Q<sub>lim,d</sub> B\u2033 / \u03b3<sub>R,v</sub> = " + pressure(*r.QlimD) + " \u00b7 " +

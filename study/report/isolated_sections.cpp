@@ -163,16 +163,7 @@ void Report::isolatedFormulas(const CombinationResult& r, const Combination& c) 
     }
     factors += "; Q<sub>lim,d</sub> = " + pressure(*r.QlimD) + " kN/m\u00b2";
     formula(factors);
-    const BearingResults& m = r.point.results;
-    if (r.analysis == Analysis::kDrained && m.IrCrit > 0) {
-      formula("I<sub>r</sub> = " + pressure(m.Ir) + (m.Ir > m.IrCrit ? " &gt; " : " \u2264 ") + "I<sub>r,crit</sub> = " +
-              pressure(m.IrCrit) + ": " +
-              (m.Ir > m.IrCrit ? t({"rottura generale, come le formule assumono", "general shear, as the formulas assume"})
-                               : t({"rottura locale o per punzonamento: il carico limite di rottura generale non "
-                                    "\u00e8 a favore di sicurezza",
-                                    "local or punching shear: the general-shear limit pressure is not on the safe "
-                                    "side"})));
-    }
+    if (r.analysis == Analysis::kDrained) rigidityFormula(r.point.results);
   }
   if (r.QlimD && r.RvD && r.Uv) {
     formula("R<sub>v,d</sub> = Q<sub>lim,d</sub> A\u2032 / \u03b3<sub>R,v</sub> = " + pressure(*r.QlimD) + " \u00b7 " +
@@ -195,57 +186,6 @@ void Report::isolatedFormulas(const CombinationResult& r, const Combination& c) 
     sliding += "; U<sub>h</sub> = " + pressure(r.EhD) + " / " + pressure(*r.RhD) + " = " + factor(*r.Uh);
     formula(sliding);
   }
-}
-
-void Report::isolatedResultsTable() {
-  Table results;
-  results.caption = escaped(t({"Verifica delle combinazioni SLU e SLV che governano", "Check of the governing SLU and SLV combinations"}));
-  results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "H<sub>d</sub>",
-                  "e<sub>B</sub> / e<sub>L</sub> [m]", "B\u2032 \u00d7 L\u2032 [m]", "Q<sub>lim,d</sub> [kN/m\u00b2]", "R<sub>v,d</sub>",
-                  "U<sub>v</sub>", "R<sub>h,d</sub>", "U<sub>h</sub>", escaped(t({"Esito", "Outcome"}))};
-  const std::size_t governing = governingIndex(in_.combinations);
-  const auto opt = [](const std::optional<double>& v, bool ratio) {
-    return Cell{v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013"), true};
-  };
-  const bool both = bothAnalyses();
-  bool starred = false;
-  for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
-    const CombinationResult& r = in_.combinations[i];
-    if (!r.checked) continue;
-    starred = starred || i == governing;
-    const std::string label =
-        escaped(combinationTitle(r)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
-    const RectangularResults& f = r.rectangle;
-    const bool area = f.Bp > 0 && f.Lp > 0 && std::isfinite(f.Ap);
-    const std::string reason = reasonText(r.failedAt, r.point.failure);
-    results.rows.push_back({{label + (i == governing ? " *" : "")}, {pressure(r.VD), true}, {pressure(r.EhD), true},
-                            {(r.eD ? factor(*r.eD) : std::string("\u2013")) + " / " +
-                                 (r.eLD ? factor(*r.eLD) : std::string("\u2013")),
-                             true},
-                            {area ? factor(f.Bp) + " \u00d7 " + factor(f.Lp) : std::string("\u2013"), true},
-                            opt(r.QlimD, false), opt(r.RvD, false), opt(r.Uv, true), opt(r.RhD, false), opt(r.Uh, true),
-                            {verdict(r.passes) + (reason.empty() ? "" : " (" + reason + ")")}});
-  }
-  const std::string formed = std::to_string(in_.project->formed);
-  results.note = std::string(t({"Su ", "Of "})) + formed +
-                 t({" combinazioni formate e verificate, le righe riportano per ciascuna famiglia le tre con il "
-                    "coefficiente di sfruttamento massimo, quelle con U<sub>v</sub> e U<sub>h</sub> massimi e i valori "
-                    "estremi delle azioni. ",
-                    " combinations formed and checked, the rows hold for each family the three with the highest "
-                    "utilisation, those with the highest U<sub>v</sub> and U<sub>h</sub> and the extremes of the "
-                    "actions. "}) +
-                 (starred ? t({"* combinazione che governa (coefficiente di sfruttamento massimo). ",
-                               "* governing combination (highest utilisation). "})
-                          : "") +
-                 t({"Forze in kN. H<sub>d</sub> = \u221a(H<sub>B,d</sub><sup>2</sup> + H<sub>L,d</sub><sup>2</sup>); "
-                    "e<sub>B</sub> = M<sub>B,d</sub> / V<sub>d</sub>, e<sub>L</sub> = M<sub>L,d</sub> / V<sub>d</sub>; "
-                    "B\u2032 \u00d7 L\u2032 l'area efficace (B\u2032 il lato minore); U<sub>v</sub> = V<sub>d</sub> / "
-                    "R<sub>v,d</sub>, U<sub>h</sub> = H<sub>d</sub> / R<sub>h,d</sub>.",
-                    "Forces in kN. H<sub>d</sub> = \u221a(H<sub>B,d</sub><sup>2</sup> + H<sub>L,d</sub><sup>2</sup>); "
-                    "e<sub>B</sub> = M<sub>B,d</sub> / V<sub>d</sub>, e<sub>L</sub> = M<sub>L,d</sub> / V<sub>d</sub>; "
-                    "B\u2032 \u00d7 L\u2032 the effective area (B\u2032 the shorter side); U<sub>v</sub> = V<sub>d</sub> / "
-                    "R<sub>v,d</sub>, U<sub>h</sub> = H<sub>d</sub> / R<sub>h,d</sub>."});
-  table(results);
 }
 
 namespace {

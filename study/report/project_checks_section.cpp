@@ -48,12 +48,8 @@ void Report::projectChecks() {
                     "\u03c6\u2032.",
                     "Action factors: the table of combinations. \u03b3<sub>\u03c6\u2032</sub> applies to tan \u03c6\u2032."});
   table(factors);
-  if (isolated()) {
-    isolatedResultsTable();
-    footingPlan();
-  } else {
-    stripResultsTable();
-  }
+  resultsTable();
+  if (isolated()) footingPlan();
   if (in_.project->settlement) weakerLayers();
   subheading(Text{"Formule con i valori sostituiti", "Formulas with their values"});
   para(in_.project->settlement
@@ -96,16 +92,26 @@ void Report::projectChecks() {
                  " (E<sub>d</sub> &gt; R<sub>d</sub> in at least one combination, or the check cannot be made)."})));
 }
 
-void Report::stripResultsTable() {
+// The check of the governing SLU and SLV combinations, a row each: a
+// strip's with its B", a pad's with its e_B / e_L and B' x L'.
+void Report::resultsTable() {
+  const bool pad = isolated();
   Table results;
   results.caption = escaped(t({"Verifica delle combinazioni SLU e SLV che governano", "Check of the governing SLU and SLV combinations"}));
-  results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "|H<sub>d</sub>|", "|e<sub>d</sub>| [m]",
-                  "B\u2033 [m]", "Q<sub>lim,d</sub> [kN/m\u00b2]", "R<sub>v,d</sub>", "U<sub>v</sub>", "R<sub>h,d</sub>",
-                  "U<sub>h</sub>", escaped(t({"Esito", "Outcome"}))};
+  if (pad) {
+    results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "H<sub>d</sub>",
+                    "e<sub>B</sub> / e<sub>L</sub> [m]", "B\u2032 \u00d7 L\u2032 [m]", "Q<sub>lim,d</sub> [kN/m\u00b2]",
+                    "R<sub>v,d</sub>", "U<sub>v</sub>", "R<sub>h,d</sub>", "U<sub>h</sub>", escaped(t({"Esito", "Outcome"}))};
+  } else {
+    results.head = {escaped(t({"Combinazione", "Combination"})), "V<sub>d</sub>", "|H<sub>d</sub>|", "|e<sub>d</sub>| [m]",
+                    "B\u2033 [m]", "Q<sub>lim,d</sub> [kN/m\u00b2]", "R<sub>v,d</sub>", "U<sub>v</sub>", "R<sub>h,d</sub>",
+                    "U<sub>h</sub>", escaped(t({"Esito", "Outcome"}))};
+  }
   const std::size_t governing = governingIndex(in_.combinations);
   const auto opt = [](const std::optional<double>& v, bool ratio) {
     return Cell{v ? (ratio ? factor(*v) : pressure(*v)) : std::string("\u2013"), true};
   };
+  const std::string dash = "\u2013";
   const bool both = bothAnalyses();
   bool starred = false;
   for (std::size_t i = 0; i < in_.combinations.size(); ++i) {
@@ -114,13 +120,25 @@ void Report::stripResultsTable() {
     starred = starred || i == governing;
     const std::string label =
         escaped(combinationTitle(r)) + (both ? " (" + escaped(analysisName(r.analysis)) + ")" : "");
-    const bool width = isComputed(site::kBred, r.point.failure);
     const std::string reason = reasonText(r.failedAt, r.point.failure);
-    results.rows.push_back({{label + (i == governing ? " *" : "")}, {pressure(r.VD), true}, {pressure(std::fabs(r.HD)), true},
-                            {r.eD ? factor(std::fabs(*r.eD)) : std::string("\u2013"), true},
-                            {width ? factor(r.point.results.Bred) : std::string("\u2013"), true}, opt(r.QlimD, false),
-                            opt(r.RvD, false), opt(r.Uv, true), opt(r.RhD, false), opt(r.Uh, true),
-                            {verdict(r.passes) + (reason.empty() ? "" : " (" + reason + ")")}});
+    std::vector<Cell> row = {{label + (i == governing ? " *" : "")}, {pressure(r.VD), true}};
+    if (pad) {
+      const RectangularResults& f = r.rectangle;
+      const bool area = f.Bp > 0 && f.Lp > 0 && std::isfinite(f.Ap);
+      row.push_back({pressure(r.EhD), true});
+      row.push_back({(r.eD ? factor(*r.eD) : dash) + " / " + (r.eLD ? factor(*r.eLD) : dash), true});
+      row.push_back({area ? factor(f.Bp) + " \u00d7 " + factor(f.Lp) : dash, true});
+    } else {
+      const bool width = isComputed(site::kBred, r.point.failure);
+      row.push_back({pressure(std::fabs(r.HD)), true});
+      row.push_back({r.eD ? factor(std::fabs(*r.eD)) : dash, true});
+      row.push_back({width ? factor(r.point.results.Bred) : dash, true});
+    }
+    for (const Cell& c : {opt(r.QlimD, false), opt(r.RvD, false), opt(r.Uv, true), opt(r.RhD, false), opt(r.Uh, true)}) {
+      row.push_back(c);
+    }
+    row.push_back({verdict(r.passes) + (reason.empty() ? "" : " (" + reason + ")")});
+    results.rows.push_back(std::move(row));
   }
   const std::string formed = std::to_string(in_.project->formed);
   results.note = std::string(t({"Su ", "Of "})) + formed + t({" combinazioni formate e verificate, le righe "
@@ -134,14 +152,24 @@ void Report::stripResultsTable() {
                  (starred ? t({"* combinazione che governa (coefficiente di sfruttamento massimo). ",
                                "* governing combination (highest utilisation). "})
                           : "") +
-                 t({"Forze in kN/m. Ogni combinazione "
+                 (pad ? t({"Forze in kN. H<sub>d</sub> = \u221a(H<sub>B,d</sub><sup>2</sup> + "
+                           "H<sub>L,d</sub><sup>2</sup>); e<sub>B</sub> = M<sub>B,d</sub> / V<sub>d</sub>, e<sub>L</sub> = "
+                           "M<sub>L,d</sub> / V<sub>d</sub>; B\u2032 \u00d7 L\u2032 l'area efficace (B\u2032 il lato "
+                           "minore); U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = H<sub>d</sub> / "
+                           "R<sub>h,d</sub>.",
+                           "Forces in kN. H<sub>d</sub> = \u221a(H<sub>B,d</sub><sup>2</sup> + "
+                           "H<sub>L,d</sub><sup>2</sup>); e<sub>B</sub> = M<sub>B,d</sub> / V<sub>d</sub>, e<sub>L</sub> = "
+                           "M<sub>L,d</sub> / V<sub>d</sub>; B\u2032 \u00d7 L\u2032 the effective area (B\u2032 the "
+                           "shorter side); U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = H<sub>d</sub> / "
+                           "R<sub>h,d</sub>."})
+                      : t({"Forze in kN/m. Ogni combinazione "
                     "\u00e8 calcolata con i propri V<sub>d</sub>, |H<sub>d</sub>| ed eccentricit\u00e0 |e<sub>d</sub>| = "
                     "|M<sub>d</sub>| / V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = "
                     "|H<sub>d</sub>| / R<sub>h,d</sub>.",
                     "Forces in kN/m. Each combination is computed with its "
                     "own V<sub>d</sub>, |H<sub>d</sub>| and eccentricity |e<sub>d</sub>| = |M<sub>d</sub>| / "
                     "V<sub>d</sub>; U<sub>v</sub> = V<sub>d</sub> / R<sub>v,d</sub>, U<sub>h</sub> = |H<sub>d</sub>| / "
-                    "R<sub>h,d</sub>."});
+                    "R<sub>h,d</sub>."}));
   table(results);
 }
 

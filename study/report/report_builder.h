@@ -269,9 +269,9 @@ class Report {
   bool vesicMethod() const;
   void isolatedMethod();
   void isolatedFormulas(const CombinationResult& r, const Combination& c);
-  void isolatedResultsTable();
   void footingPlan();
-  void stripResultsTable();
+  void rigidityFormula(const BearingResults& f);
+  void resultsTable();
   void overturning();
   void weakerLayers();
   void weakerLayerFormula(const CombinationResult& r);

@@ -113,7 +113,7 @@ e_L = M_L / V) (default 0).)"},
     {"load", true, {{"direction", KeyKind::kText, KeyNeed::kOptional}},
      R"(of an E on an isolated footing: B or L, the structural model's analysis
 with the earthquake along that side; one E of each direction are combined
-by the 100/30 rule (NTC 2018 \(sc7.3.5), every sign. Without it, one E is
+by the 100/30 rule (NTC 2018 \(sc7.3.5), every sign; without it, one E is
 the whole seismic action.)"},
     {"load", true, {
       {"psi0", KeyKind::kNumber, KeyNeed::kOptional},

@@ -11,6 +11,8 @@
 // fuzzer meets. A factors file that is accepted holds only positive factors.
 // A project file that is accepted holds finite inputs and loads, and its
 // combinations and seismic coefficients can be formed; one refused says why.
+// A liquefaction test file accepted holds its readings in range, and the
+// check gives a number or a reason at each.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "study/design/seismic.h"
 #include "study/design/settlement.h"
 #include "study/project/project.h"
+#include "study/project/project_liquefaction.h"
 #include "study/reliability/reliability.h"
 #include "study/reliability/shard_files.h"
 
@@ -144,6 +147,42 @@ void checkProject(std::string_view bytes) {
   }
 }
 
+// A liquefaction check's test file (CPT, or SPT when the selector's bit 16 is
+// set): one accepted holds readings in their ranges at increasing depths,
+// and the check over a deep sand gives a number or a reason at every one.
+void checkTestFile(std::string_view bytes, bool spt) {
+  using namespace korvanel::study;
+  const PenetrationTest test = spt ? PenetrationTest::kSpt : PenetrationTest::kCpt;
+  LiquefactionOptions o;
+  o.test = test;
+  o.Mw = 6.5;
+  std::string message;
+  if (!readTestText("t.csv", std::string(bytes), test, o.readings, message)) {
+    if (message.rfind("t.csv", 0) != 0) std::abort();
+    return;
+  }
+  if (o.readings.empty() || o.readings.size() > 100000) std::abort();
+  for (std::size_t i = 0; i < o.readings.size(); ++i) {
+    const TestReading& t = o.readings[i];
+    if (!(t.depth >= 0 && t.depth <= 1000) || (i > 0 && !(t.depth > o.readings[i - 1].depth))) std::abort();
+  }
+  SoilColumn soil;
+  soil.Gam1 = 18;
+  soil.GamW = 10;
+  soil.D = 1;
+  soil.Zw = 2;
+  Layer sand;
+  sand.thickness = 1000;
+  sand.gamma = 18.5;
+  sand.gammaSat = 19.5;
+  soil.layers.push_back(sand);
+  const LiquefactionResult r = checkLiquefaction(o, 0.25, soil);
+  if (r.points.size() != o.readings.size() || std::isnan(r.IL)) std::abort();
+  for (const LiquefactionPoint& p : r.points) {
+    if (!std::isfinite(p.sigmaV) || std::isnan(p.FS) || std::isnan(p.CSR)) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -155,6 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkFactors(rest);
   } else if (data[0] & 4) {
     checkProject(rest);
+  } else if (data[0] & 8) {
+    checkTestFile(rest, (data[0] & 16) != 0);
   } else {
     checkDistribution(rest);
   }

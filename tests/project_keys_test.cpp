@@ -100,8 +100,23 @@ File withActions() { return {kSoil, kFoundation, {"[actions]", {{"V", "300"}}}, 
 
 // The file in which `key` of `table` is read: the seismic site's keys with
 // the site, kh and kv with the coefficients, [actions] without load cases.
+// A CPT file for [liquefaction], written once where the tests may write.
+std::string cptFile() {
+  static const std::string path = [] {
+    const std::string p = ::testing::TempDir() + "korvanel-keys-cpt.csv";
+    std::ofstream(p) << "depth,qc,fs\n2,5,30\n";
+    return p;
+  }();
+  return path;
+}
+
 File fileFor(const std::string& table, const std::string& key) {
   if (table == "actions") return withActions();
+  if (table == "liquefaction") {
+    File f = withLoads(true);
+    f.push_back({"[liquefaction]", {{"Mw", "6"}, {"cpt", "\"" + cptFile() + "\""}}});
+    return f;
+  }
   const bool site = table == "seismic" && key != "kh" && key != "kv";
   return withLoads(site);
 }

@@ -51,6 +51,7 @@ constexpr CheckFailure kEveryCheckFailure[] = {
     CheckFailure::kNoBearingResistance,    CheckFailure::kNoSlidingResistance,      CheckFailure::kNegativeH,
     CheckFailure::kNegativeEcc,            CheckFailure::kKinematicFactorUndefined, CheckFailure::kNoWeakerLayerResistance,
     CheckFailure::kNoStabilisingMoment,    CheckFailure::kTooManySublayers,         CheckFailure::kSettlementNotFinite,
+    CheckFailure::kNoEffectiveArea,        CheckFailure::kLiquefiable,
 };
 
 TEST(CheckFailures, EveryReasonHasOneEntryWithItsWordsAndIsDocumented) {

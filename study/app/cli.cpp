@@ -250,6 +250,11 @@ void addCheck(CLI::App& app, Options& options, const HelpSections& help) {
       ->type_name("uls|sle")
       ->needs(check->get_option("--required-width"));
   check
+      ->add_option("--liquefaction-csv", options.outputs.liquefactionCsvPath,
+                   "the liquefaction check of a project's [liquefaction], a row per test reading ('-': standard "
+                   "output)")
+      ->type_name("FILE.csv");
+  check
       ->add_option("--aspect", options.width.aspect,
                    "an isolated footing's L/B >= 1 held in the width search (default: the project file's; 1: a "
                    "square)")
@@ -426,6 +431,9 @@ std::optional<Status> checkParsed(const CLI::App& app, Options& options) {
   }
   if (options.limits.listCombinations && given("--required-width")) {
     return usage("--list-combinations: the combinations are listed without a check; --required-width needs the check");
+  }
+  if (given("--liquefaction-csv") && !project) {
+    return usage("--liquefaction-csv: a project file's [liquefaction] check");
   }
   if (given("--aspect") && !project) {
     return usage("--aspect: an isolated footing's, a project file with foundation.L");

@@ -34,6 +34,7 @@ struct OutputArgs {
   bool csvGiven = false;
   std::string chartPath;   // empty: no chart
   std::string reportPath;  // --report: the calculation report (HTML)
+  std::string liquefactionCsvPath;  // --liquefaction-csv: a row per test reading
   std::string language = "it";
   std::string title, engineer, site;
 };

@@ -3,6 +3,7 @@
 // width search, the limit-state checks, the analyses, a reliability study).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@
 
 namespace korvanel::study {
 
+// The liquefaction check of `project` at the soil of `input` (its Gam1,
+// GamW, D, Zw over the project's layers); nothing without [liquefaction].
+std::shared_ptr<const LiquefactionResult> liquefactionAt(const struct ProjectPlan& project, const FoundationCase& input);
+
 // A project file's load cases and the combinations generated from them.
 struct ProjectPlan {
   ProjectActions actions;  // the load cases and every admissible combination
@@ -25,6 +30,10 @@ struct ProjectPlan {
   std::optional<SettlementModel> settlement;  // [[layer]] and [settlement]
   // An isolated footing's L / B, held in the width search.
   std::optional<double> aspect;
+  // [liquefaction]: the test and its options, checked at each point's soil;
+  // its file as written, and its bytes' SHA-256 for the report.
+  std::optional<LiquefactionOptions> liquefaction;
+  std::string liquefactionFile, liquefactionDigest;
   const SettlementModel* settlementModel() const { return settlement ? &*settlement : nullptr; }
   double kh() const { return seismic ? seismic->kh : 0.0; }
 };

@@ -13,6 +13,7 @@
 #include "study/app/report_input.h"
 #include "study/app/run_result.h"
 #include "study/core/evaluate.h"
+#include "study/design/layered_bearing.h"
 #include "study/design/limit_state.h"
 #include "study/output/chart_model.h"
 #include "study/output/csv.h"
@@ -72,14 +73,17 @@ void computeProjectPoint(const Plan& plan, std::uint64_t i, const CsvLayout& lay
   std::optional<double> width;
   // The loads at the point's own width (the rows of a width search are
   // written below, at the width found).
-  // An isolated footing's length: the point's, when set or varied.
+  // An isolated footing's length, the point's when set or varied; the
+  // liquefaction check at the point's soil.
   LimitStateOptions pointLimits;
   const bool ownLength = plan.limitStates->isolated && point.L;
-  if (ownLength) {
+  const bool own = ownLength || project.liquefaction;
+  if (own) {
     pointLimits = *plan.limitStates;
-    pointLimits.isolated->L = *point.L;
+    if (ownLength) pointLimits.isolated->L = *point.L;
+    pointLimits.liquefaction = liquefactionAt(project, characteristic);
   }
-  const LimitStateOptions& limits = ownLength ? pointLimits : *plan.limitStates;
+  const LimitStateOptions& limits = own ? pointLimits : *plan.limitStates;
   const std::optional<double> length =
       limits.isolated ? std::optional<double>(limits.isolated->L) : std::nullopt;
   const std::vector<LoadCase> loads = project.actions.loadsAt(characteristic, length);
@@ -163,10 +167,10 @@ void computePoint(const Plan& plan, std::uint64_t i, const CsvLayout& layout, Ch
 // Where the outputs of the run go, inspected before anything is read or
 // computed; none may replace an input.
 struct PointOutputs {
-  platform::OutputTarget csvTarget, chartTarget, reportTarget;
-  bool wantCsv = false, wantChart = false, wantReport = false;
+  platform::OutputTarget csvTarget, chartTarget, reportTarget, liquefactionTarget;
+  bool wantCsv = false, wantChart = false, wantReport = false, wantLiquefaction = false;
   OutputFile csv;
-  EarlyOutput chart, report;
+  EarlyOutput chart, report, liquefaction;
 };
 
 Status inspectOutputs(const Options& options, PointOutputs& out) {
@@ -188,6 +192,11 @@ Status inspectOutputs(const Options& options, PointOutputs& out) {
       return s;
     }
   }
+  out.wantLiquefaction = !options.outputs.liquefactionCsvPath.empty();
+  if (out.wantLiquefaction) {
+    const std::string& path = options.outputs.liquefactionCsvPath;
+    if (Status s = outputs.add("--liquefaction-csv " + path, path, out.liquefactionTarget); !s.ok()) return s;
+  }
   return Status::done();
 }
 
@@ -201,6 +210,9 @@ Status openOutputs(const Options& options, const Plan& plan, PointOutputs& out) 
   }
   if (out.wantReport && !plan.cases.empty()) {
     if (Status s = out.report.open(out.reportTarget, options.outputs.reportPath); !s.ok()) return s;
+  }
+  if (out.wantLiquefaction) {
+    if (Status s = out.liquefaction.open(out.liquefactionTarget, options.outputs.liquefactionCsvPath); !s.ok()) return s;
   }
   return Status::done();
 }
@@ -372,6 +384,15 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
                             std::to_string(in.failure.code != 0 ? in.failure.code : in.undrained->failure.code) +
                             "): the report names the failure");
     }
+  }
+  if (out.liquefaction.isOpen() && plan.project) {
+    // The project's own point: its soil, and the reach of its footing's
+    // failure surface at its width.
+    const FoundationCase input = plan.baseInputOf(0);
+    const std::shared_ptr<const LiquefactionResult> r = liquefactionAt(*plan.project, input);
+    const bool drained = plan.analyses.front() == Analysis::kDrained;
+    const double bottom = static_cast<double>(static_cast<Extended>(input.D) + failureDepth(input.B, drained ? input.Fi : 0.0));
+    if (Status s = out.liquefaction.write(liquefactionCsv(*r, input.D, bottom)); !s.ok()) return s;
   }
   // A project whose width search found nothing is not designed: its rows
   // say fail, and the run says so.

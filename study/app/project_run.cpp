@@ -77,6 +77,13 @@ Status loadProject(Options& options, Project& project) {
   return Status::done();
 }
 
+std::shared_ptr<const LiquefactionResult> liquefactionAt(const ProjectPlan& project, const FoundationCase& input) {
+  if (!project.liquefaction || !project.seismic || !project.settlement) return nullptr;
+  const SoilColumn soil = soilColumnOf(input, project.settlement->layers);
+  return std::make_shared<const LiquefactionResult>(
+      checkLiquefaction(*project.liquefaction, project.seismic->amax, soil));
+}
+
 Status planProject(const Options& options, Project& project, Plan& plan) {
   plan.cases.push_back(project.caseFile);
   plan.casesRead = true;
@@ -242,6 +249,14 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
   }
   if (project.settlement) {
     p.settlement = SettlementModel{project.layers, *project.settlement, options.width.requiredWidthFor == "sle"};
+  }
+  p.liquefaction = project.liquefaction;
+  if (project.liquefaction) {
+    p.liquefactionFile = project.liquefactionPath;
+    p.liquefactionDigest = platform::sha256Hex(project.liquefactionBytes);
+  }
+  if (!options.outputs.liquefactionCsvPath.empty() && !project.liquefaction) {
+    return Status::usage("--liquefaction-csv: " + options.points.casePaths.front() + " has no [liquefaction]");
   }
   if (!options.width.requiredWidthFor.empty() && options.width.requiredWidthFor != "uls" && options.width.requiredWidthFor != "sle") {
     return Status::usage("--required-width-for " + options.width.requiredWidthFor + ": uls or sle");

@@ -11,6 +11,7 @@
 #include "engine/undrained.h"
 #include "platform/files.h"
 #include "study/app/diagnostics.h"
+#include "study/design/layered_bearing.h"
 #include "study/app/validation.h"
 #include "study/app/version.h"
 #include "study/core/evaluate.h"
@@ -102,6 +103,14 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
     in.project->perAnalysis = p.actions.set.size();
     in.combinations = std::move(rows.rows);
     if (p.settlement) in.project->settlement = p.settlement;
+    if (p.liquefaction) {
+      in.project->liquefaction = liquefactionAt(p, in.input);
+      in.project->liquefactionFile = p.liquefactionFile;
+      in.project->liquefactionTop = in.input.D;
+      const bool drained = plan.analyses.front() == Analysis::kDrained;
+      in.project->liquefactionBottom =
+          static_cast<double>(static_cast<long double>(in.input.D) + failureDepth(in.input.B, drained ? in.input.Fi : 0.0));
+    }
     for (const CombinationResult& r : in.combinations) {
       std::size_t start = 0;
       while (start < r.point.warnings.size()) {
@@ -172,6 +181,9 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
     in.factorsFile = options.limits.factorsShown.empty() ? options.limits.factorsPath : options.limits.factorsShown;
     in.factorsDigest = platform::sha256Hex(plan.factorsBytes);
     in.fileHashes.emplace_back(in.factorsFile, in.factorsDigest);
+  }
+  if (plan.project && plan.project->liquefaction) {
+    in.fileHashes.emplace_back(plan.project->liquefactionFile, plan.project->liquefactionDigest);
   }
   return in;
 }

@@ -6,7 +6,7 @@
 namespace korvanel::study {
 namespace {
 
-constexpr std::array<CheckFailureInfo, 13> kCheckFailures = {{
+constexpr std::array<CheckFailureInfo, 14> kCheckFailures = {{
     {CheckFailure::kNoDesignVerticalLoad, "V_d<=0", CheckFailureScope::kCheck,
      "carico verticale di progetto nullo o di trazione", "no downward design vertical load"},
     {CheckFailure::kNoFavourableVerticalLoad, "Vfav_d<=0", CheckFailureScope::kCheck,
@@ -27,6 +27,10 @@ constexpr std::array<CheckFailureInfo, 13> kCheckFailures = {{
     {CheckFailure::kKinematicFactorUndefined, "kh>=tanFi", CheckFailureScope::kSeismic,
      "k<sub>h</sub> \u2265 tan \u03c6: il fattore cinematico non \u00e8 definito",
      "k<sub>h</sub> \u2265 tan \u03c6: the kinematic factor is not defined"},
+    {CheckFailure::kLiquefiable, "FSL<FSmin", CheckFailureScope::kSeismic,
+     "terreno liquefacibile (FS<sub>L</sub> &lt; FS<sub>min</sub>) entro la profondit\u00e0 della superficie di "
+     "rottura della fondazione",
+     "liquefiable ground (FS<sub>L</sub> &lt; FS<sub>min</sub>) within the depth of the footing's failure surface"},
     {CheckFailure::kNoWeakerLayerResistance, "Rv_w_d<=0", CheckFailureScope::kWeakerLayer,
      "resistenza R<sub>w,d</sub> dello strato pi\u00f9 debole non positiva",
      "no positive resistance R<sub>w,d</sub> of the weaker layer"},

@@ -20,6 +20,7 @@ enum class CheckFailure {
   kNegativeH,                  // a verdict takes the magnitude of H: a sign is refused
   kNegativeEcc,
   kKinematicFactorUndefined,   // seismic: k_h >= tan phi
+  kLiquefiable,                // seismic: liquefiable ground within the footing's reach
   kNoWeakerLayerResistance,    // R_w,d <= 0
   kNoStabilisingMoment,        // a wall's overturning: M_stb,d <= 0
   kTooManySublayers,           // settlement: more than 10 000 e-log sub-layers

@@ -110,6 +110,7 @@ CombinationResult checkIsolatedCombination(const FoundationCase& input, const Li
   // Sliding, as the strip's but over the effective area.
   checkSliding(options, area ? std::optional<double>(r.rectangle.Ap) : std::nullopt, r);
   r.passes = combinationPasses(r);
+  applyLiquefaction(options, input, r);
   return r;
 }
 

@@ -10,6 +10,7 @@
 #include "study/core/check_failures.h"
 #include "study/core/values.h"
 #include "study/design/isolated_footing.h"
+#include "study/design/layered_bearing.h"
 
 namespace korvanel::study {
 namespace {
@@ -151,6 +152,15 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
 }
 
 }  // namespace
+
+void applyLiquefaction(const LimitStateOptions& options, const FoundationCase& input, CombinationResult& r) {
+  if (r.kind != CombinationKind::kSlv || !options.liquefaction || options.liquefaction->excluded) return;
+  const double reach = failureDepth(input.B, r.analysis == Analysis::kDrained ? r.FiD : 0.0);
+  const double bottom = static_cast<double>(static_cast<Extended>(input.D) + reach);
+  if (!liquefiableWithin(*options.liquefaction, input.D, bottom)) return;
+  if (r.failedAt.empty()) r.failedAt = checkFailureCode(CheckFailure::kLiquefiable);
+  r.passes = false;
+}
 
 void checkSliding(const LimitStateOptions& options, std::optional<double> adhesionBase, CombinationResult& r) {
   const double gammaRh = r.combination.resistance.sliding;
@@ -454,6 +464,7 @@ CombinationResult checkActionCombination(const FoundationCase& input, const Case
   }
   checkResistances(design, caseFile, options, r, seismic);
   r.passes = combinationPasses(r);
+  applyLiquefaction(options, input, r);
   return r;
 }
 

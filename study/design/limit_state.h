@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "engine/rectangular.h"
 #include "study/design/combinations.h"
 #include "study/design/design_code.h"
+#include "study/design/liquefaction.h"
 #include "study/design/settlement.h"
 
 namespace korvanel::study {
@@ -75,6 +77,11 @@ struct LimitStateOptions {
   DesignCode code;
   // An isolated footing; nothing for a strip.
   std::optional<IsolatedFooting> isolated;
+  // The site's liquefaction check (liquefaction.h): an SLV combination fails
+  // where a liquefiable reading lies between the base and the depth the
+  // footing's failure surface reaches (layered_bearing.h), unless a
+  // condition of NTC 2018 §7.11.3.4.2 excludes the check.
+  std::shared_ptr<const LiquefactionResult> liquefaction;
   // [check] structure = "retaining-wall": the base of a retaining wall, with
   // its own resistances (set into `code`) and the overturning check.
   std::optional<OverturningFactors> overturning;
@@ -230,6 +237,11 @@ void setDesignSoil(const FoundationCase& input, const Combination& c, Analysis a
 // A') times cu_d / gamma_R,h, at most 0.4 V_fav,d with the interface gap;
 // nothing without an adhesion base.
 void checkSliding(const LimitStateOptions& options, std::optional<double> adhesionBase, CombinationResult& r);
+
+// The liquefaction verdict on the SLV combination `r` of a footing whose
+// characteristic case is `input`: failedAt set where liquefiable ground lies
+// within its reach.
+void applyLiquefaction(const LimitStateOptions& options, const FoundationCase& input, CombinationResult& r);
 
 // A project's combination `a` begun: its design soil into `r` and `design`
 // (setDesignSoil), its name, kind, number, load factors and roles, and its

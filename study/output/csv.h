@@ -11,6 +11,7 @@
 #include "study/core/evaluate.h"
 #include "study/core/values.h"
 #include "study/design/limit_state.h"
+#include "study/design/liquefaction.h"
 
 namespace korvanel::study {
 
@@ -58,6 +59,15 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
                       const SettlementCheck* settlement = nullptr);
 // The combinations alone (--list-combinations): name, kind, factors, V_d,
 // H_d, M_d, e_d.
+// The liquefaction check of a site, a row per test reading: its stresses,
+// r_d and CSR; the CPT's q_t, I_c, FC, C_N, q_c1N and q_c1Ncs or the SPT's
+// N60, FC, C_N, (N1)60 and (N1)60cs; MSF, K_sigma, CRR_7.5, FS_L and
+// whether it is liquefiable; on every row, the site's I_L, its class, and
+// the verdict of the footing whose failure surface reaches `bottom` below
+// the ground surface from its base at `top`: excluded (with the condition),
+// pass or fail.
+std::string liquefactionCsv(const LiquefactionResult& r, double top, double bottom);
+
 // An isolated footing's add H_L_d, M_L_d and e_L_d.
 std::string csvCombinationsHeader(bool isolated = false);
 void appendCombinationRow(std::string& out, const ActionCombination& c, std::string_view factors,

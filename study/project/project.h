@@ -35,6 +35,7 @@
 
 #include "study/core/case_file.h"
 #include "study/design/combinations.h"
+#include "study/design/liquefaction.h"
 #include "study/design/project_check.h"
 #include "study/design/seismic.h"
 #include "study/design/settlement.h"
@@ -95,6 +96,11 @@ struct Project {
   std::vector<Layer> layers;
   std::vector<long> layerLines;
   std::optional<SettlementOptions> settlement;
+  // [liquefaction]: the check of the site, its test file as written, where
+  // it was read from, and the file's bytes (for its SHA-256).
+  std::optional<LiquefactionOptions> liquefaction;
+  std::string liquefactionFile, liquefactionPath, liquefactionBytes;
+  long liquefactionLine = 0;
 };
 
 // Whether `path` names a project file rather than a case file: its name

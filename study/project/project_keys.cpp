@@ -221,6 +221,29 @@ that gives them is checked for bearing as a weaker layer.)"},
     {"layer", true, {{"cu", KeyKind::kNumber, KeyNeed::kOptional}},
      R"(a fine layer's undrained strength, kPa (> 0): the top layer's must be [soil]
 cu; a layer below it is checked for undrained bearing as a weaker layer.)"},
+    {"liquefaction", false, {{"Mw", KeyKind::kNumber, KeyNeed::kRequired}},
+     R"(the moment magnitude of the site's disaggregation at the SLV (required).)"},
+    {"liquefaction", false, {{"cpt", KeyKind::kText, KeyNeed::kConditional}, {"spt", KeyKind::kText, KeyNeed::kConditional}},
+     R"(the in-situ test, a file beside the project file (one of them): a CPT's
+readings depth (m), q_c (MPa), f_s (kPa) and optionally u_2 (kPa), or an
+SPT's depth (m), N, FC (%), a reading a line, comma-separated, with an
+optional header line and '#' comments; at most 1 MiB and 100000 readings.)"},
+    {"liquefaction", false, {{"area_ratio", KeyKind::kNumber, KeyNeed::kOptional}, {"C_FC", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(a CPT's cone net area ratio a (default 0.8; q_t = q_c + (1 \- a) u_2) and the
+fines correlation's C_FC (default 0, Boulanger and Idriss 2014; \(+-0.29 with
+site data).)"},
+    {"liquefaction", false, {{"energy_ratio", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(an SPT's hammer energy ratio ER, % (default 60).)"},
+    {"liquefaction", false, {
+      {"CB", KeyKind::kNumber, KeyNeed::kOptional},
+      {"CS", KeyKind::kNumber, KeyNeed::kOptional},
+      {"rod_stick_up", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(an SPT's borehole and sampler corrections C_B and C_S (default 1), and the
+rod above the ground surface, m (default 0: C_R by the rod length, Youd et
+al. 2001).)"},
+    {"liquefaction", false, {{"fs_min", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(the least safety factor FS_L against liquefaction (default 1.25,
+Circolare 2019 C7.11.3.4.3).)"},
     {"settlement", false, {{"s_adm", KeyKind::kNumber, KeyNeed::kRequired}},
      R"(the admissible settlement, m (required; no default; at most 0.5 m).)"},
     {"settlement", false, {{"methods", KeyKind::kTextList, KeyNeed::kOptional}},

@@ -149,5 +149,9 @@ class Reader {
 void readLayers(Reader& r, const toml::table& root, Project& p);
 void readSettlement(Reader& r, const toml::table& root, Project& p);
 void checkLayers(Reader& r, Project& p, long settlementLine);
+// [liquefaction] and its test file (project_liquefaction.cpp); then, with
+// every table read, what it needs of the others.
+void readLiquefaction(Reader& r, const toml::table& root, Project& p);
+void checkLiquefaction(Reader& r, const toml::table& root, Project& p);
 
 }  // namespace korvanel::study::project_file

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -84,6 +85,12 @@ struct ReportInput {
     std::optional<SeismicCoefficients> seismic;
     std::optional<double> cu;
     std::optional<SettlementModel> settlement;
+    // [liquefaction]: the check at the project's soil, its test file, and
+    // the depths that matter for the footing (its base, the reach of its
+    // failure surface), below the ground surface.
+    std::shared_ptr<const LiquefactionResult> liquefaction;
+    std::string liquefactionFile;
+    double liquefactionTop = 0, liquefactionBottom = 0;
   };
   std::optional<Project> project;
   // With --analysis undrained or both: the undrained analysis of the case.

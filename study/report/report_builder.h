@@ -270,6 +270,7 @@ class Report {
   void isolatedMethod();
   void isolatedFormulas(const CombinationResult& r, const Combination& c);
   void footingPlan();
+  void liquefaction();
   void rigidityFormula(const BearingResults& f);
   void resultsTable();
   void overturning();

@@ -114,6 +114,7 @@ void Report::seismic() {
     formula("z<sub>c</sub> = 1 \u2212 0.32 \u00b7 " + kh + " = " + formatReal(r.kinematic.zc, 0, 4));
     break;
   }
+  if (p.liquefaction) liquefaction();
 }
 
 }  // namespace korvanel::study::report

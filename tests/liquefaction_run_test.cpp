@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: Apache-2.0
+// korvanel-study on a project with [liquefaction], as an engineer runs it:
+// the wall footing of the README by hand at two depths, the SLV verdict it
+// takes, the report's subsection, and the project files and test files
+// refused with their one line (file:line).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/csv_table.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/study_binary.h"
+
+namespace korvanel::testing {
+namespace {
+
+const std::string kExamples = KORVANEL_EXAMPLES_DIR;
+const std::string kProject = kExamples + "/wall-footing-liquefaction.toml";
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string edited(const std::string& base, const std::string& from, const std::string& to) {
+  std::string text = base;
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::size_t rowAt(const Table& t, const std::string& depth) {
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "depth") == depth) return i;
+  }
+  ADD_FAILURE() << "no reading at " << depth;
+  return 0;
+}
+
+TEST(LiquefactionRun, TheWallFootingByHandAtTwoDepths) {
+  const CommandResult r = study({"check", kProject, "--csv", "/dev/null", "--liquefaction-csv", "-"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  ASSERT_EQ(t.rows.size(), 48u);
+  // 3.0 m, the loose sand: sigma_v = 18 0.8 + 18.5 1.2 + 19.5 1.0 = 56.1,
+  // sigma'_v = 46.1 kPa; a_max = 1.15 0.25 = 0.2875 g (subsoil B); CSR =
+  // 0.65 (56.1/46.1) 0.2875 0.95944 = 0.21819. F = 20 / 3443.9 = 0.581 %,
+  // I_c = 1.875 at n = 1, so n = 0.5: I_c = 2.0231, FC = 24.85 %;
+  // q_c1Ncs = 91.02 (C_N = 1.5047, q_c1N = 51.97); CRR = 0.12667, MSF =
+  // 1.13222, K_sigma = 1.07805: FS_L = 0.7086 < 1.25.
+  const std::size_t a = rowAt(t, "3");
+  EXPECT_EQ(t.at(a, "sigma_v"), "56.1");
+  EXPECT_EQ(t.at(a, "sigma_v_eff"), "46.1");
+  EXPECT_NEAR(number(t.at(a, "CSR")), 0.21819, 1e-5);
+  EXPECT_NEAR(number(t.at(a, "I_c")), 2.0231, 1e-4);
+  EXPECT_NEAR(number(t.at(a, "FC")), 24.846, 1e-3);
+  EXPECT_NEAR(number(t.at(a, "q_c1Ncs")), 91.025, 1e-3);
+  EXPECT_NEAR(number(t.at(a, "CRR")), 0.12667, 1e-5);
+  EXPECT_NEAR(number(t.at(a, "FS_L")), 0.7086, 1e-4);
+  EXPECT_EQ(t.at(a, "liquefiable"), "1");
+  // 7.0 m, the dense sand: I_c = 1.541, FC = 0, q_c1Ncs = 169.27, CRR =
+  // 0.4915, MSF = 1.5556, K_sigma = 1.0355, CSR = 0.2600: FS_L = 3.04.
+  const std::size_t b = rowAt(t, "7");
+  EXPECT_EQ(t.at(b, "FC"), "0");
+  EXPECT_NEAR(number(t.at(b, "q_c1Ncs")), 169.27, 1e-2);
+  EXPECT_NEAR(number(t.at(b, "FS_L")), 3.0448, 1e-4);
+  EXPECT_EQ(t.at(b, "liquefiable"), "0");
+  // Above the water table nothing but the stresses.
+  EXPECT_EQ(t.at(rowAt(t, "1"), "CSR"), "");
+  // The loose sand starts within the footing's reach (0.8 to 3.2 m): the
+  // verdict fails, and every SLV combination with it; the SLU do not.
+  EXPECT_EQ(t.at(a, "verdict"), "fail");
+  EXPECT_EQ(t.at(a, "class"), "high");
+  const CommandResult check = study({"check", kProject});
+  const Table c = parseTable(check.out);
+  std::size_t slv = 0;
+  for (std::size_t i = 0; i < c.rows.size(); ++i) {
+    if (c.at(i, "kind") == "SLV") {
+      ++slv;
+      EXPECT_EQ(c.at(i, "check"), "fail");
+      EXPECT_EQ(c.at(i, "failed_at"), "FSL<FSmin");
+    } else if (c.at(i, "kind") == "SLU") {
+      EXPECT_EQ(c.at(i, "check"), "pass");
+    }
+  }
+  EXPECT_GT(slv, 0u);
+  // Denser at 2.5 to 4.5 m the footing passes; the liquefiable sand below
+  // its reach stays in the profile and I_L.
+  ScratchDir dir;
+  std::string cpt = fileText(kExamples + "/wall-footing-cpt.csv");
+  for (const char* depth : {"2.5", "2.75", "3", "3.25", "3.5", "3.75", "4", "4.25"}) {
+    cpt = edited(cpt, std::string("\n") + depth + ",3.5,20\n", std::string("\n") + depth + ",14,60\n");
+  }
+  dir.write("dense.csv", cpt);
+  const std::string project = dir.write(
+      "p.toml", edited(fileText(kProject), "cpt = \"wall-footing-cpt.csv\"", "cpt = \"dense.csv\""));
+  const Table d = parseTable(study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"}).out);
+  EXPECT_EQ(d.at(0, "verdict"), "pass");
+  EXPECT_EQ(d.at(rowAt(d, "5"), "liquefiable"), "1");
+  const Table dc = parseTable(study({"check", project}).out);
+  for (std::size_t i = 0; i < dc.rows.size(); ++i) EXPECT_NE(dc.at(i, "failed_at"), "FSL<FSmin");
+}
+
+TEST(LiquefactionRun, TheReportHasTheCheckItsChartAndTheTestFilesDigest) {
+  ScratchDir dir;
+  const CommandResult r = study({"check", kProject, "--csv", "/dev/null", "--report", dir / "r.html"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string html = fileText(dir / "r.html");
+  for (const char* expected :
+       {"Verifica a liquefazione (NTC 2018 \u00a77.11.3.4)", "Condizioni di esclusione della verifica",
+        "Boulanger e Idriss (2014)", "Profilo di FS<sub>L</sub>", "Strati liquefacibili",
+        "Iwasaki et al., 1982", "potenziale alto", "terreno liquefacibile", "2.375", "6.875", "spessore liquefacibile in essa 0.825 m"}) {
+    EXPECT_NE(html.find(expected), std::string::npos) << expected;
+  }
+  const CommandResult sum = runCommand({"/usr/bin/sha256sum", kExamples + "/wall-footing-cpt.csv"});
+  ASSERT_EQ(sum.exitStatus, 0);
+  const std::string digest = sum.out.substr(0, 64);
+  EXPECT_NE(html.find(digest), std::string::npos);
+}
+
+TEST(LiquefactionRun, RefusesWhatItCannotCheckWithOneLine) {
+  const std::string base = fileText(kProject);
+  const std::string cpt = fileText(kExamples + "/wall-footing-cpt.csv");
+  struct Refusal {
+    const char* what;
+    std::string project, test;
+    std::string message;  // after the scratch folder
+  };
+  const std::string header = "# CPT at the wall footing's site: depth (m), q_c (MPa), f_s (kPa)\ndepth,qc,fs\n";
+  const Refusal cases[] = {
+      {"no magnitude", edited(base, "Mw = 6.0\n", ""), cpt, "p.toml:71: liquefaction: missing Mw"},
+      {"a magnitude out of range", edited(base, "Mw = 6.0", "Mw = 12"), cpt, "p.toml:72: liquefaction.Mw: 3 <= Mw <= 10"},
+      {"no test", edited(base, "cpt = \"wall-footing-cpt.csv\"\n", ""), cpt,
+       "p.toml:71: [liquefaction]: give the test's file, cpt = \"FILE\" or spt = \"FILE\" (one)"},
+      {"an SPT key on a CPT", edited(base, "Mw = 6.0", "Mw = 6.0\nenergy_ratio = 70"), cpt,
+       "p.toml:73: liquefaction.energy_ratio: an SPT's (spt = \"FILE\")"},
+      {"no layers", edited(base.substr(0, base.find("[[layer]]")), "", "") + base.substr(base.find("[liquefaction]")),
+       cpt, "p.toml:58: [liquefaction] needs the [[layer]] tables: sigma_v and sigma'_v come from them"},
+      {"kh instead of a site",
+       edited(base, "ag = 0.25\nF0 = 2.5\nTc_star = 0.3\nsubsoil = \"B\"\ntopography = \"T1\"", "kh = 0.1"), cpt,
+       "p.toml:67: [liquefaction] needs the seismic site in [seismic] (ag, F0, Tc_star, subsoil, topography): "
+       "a_max = S_S S_T a_g"},
+      {"a missing file", edited(base, "cpt = \"wall-footing-cpt.csv\"", "cpt = \"none.csv\""), cpt, ""},
+      {"a reading of two fields", base, header + "0.25,8\n", "t.csv:3: 2 fields: a CPT reading is depth (m), q_c (MPa), f_s (kPa)[, u_2 (kPa)]"},
+      {"a word for q_c", base, header + "0.25,eight,45\n", ""},
+      {"a depth that does not increase", base, header + "0.5,8,45\n0.5,8,45\n",
+       "t.csv:4: depth 0.5: the depths increase, and this one is not below 0.5 m"},
+      {"q_c of zero", base, header + "0.5,0,45\n", "t.csv:3: q_c 0: 0 < q_c <= 200 MPa"},
+      {"a wrong header", base, "depth,N,FC\n1,2,3\n",
+       "t.csv:1: expected the header depth,qc,fs[,u2] or a reading: depth (m), q_c (MPa), f_s (kPa)[, u_2 (kPa)]"},
+      {"no reading", base, header, "t.csv: no reading"},
+      {"a reading below the layers", base, header + "20,8,45\n", ""},
+  };
+  ScratchDir dir;
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("t.csv", c.test);
+    std::string text = c.project;
+    const std::string key = "cpt = \"wall-footing-cpt.csv\"";
+    if (const std::size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), "cpt = \"t.csv\"");
+    const std::string project = dir.write("p.toml", text);
+    const CommandResult r = study({"check", project});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.back(), '\n');
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    if (!c.message.empty()) {
+      const std::string where =
+          c.message.rfind("t.csv", 0) == 0 ? dir / "" + "p.toml:73: liquefaction.cpt: " + dir / "" : dir / "";
+      EXPECT_EQ(r.err, "korvanel-study: " + where + c.message + "\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvanel::testing

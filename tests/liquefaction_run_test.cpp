@@ -122,6 +122,19 @@ TEST(LiquefactionRun, TheReportHasTheCheckItsChartAndTheTestFilesDigest) {
   ASSERT_EQ(sum.exitStatus, 0);
   const std::string digest = sum.out.substr(0, 64);
   EXPECT_NE(html.find(digest), std::string::npos);
+  // A reading the method cannot classify (f_s = 0) below the water table,
+  // within the footing's reach: taken as liquefiable, and said so.
+  const std::string dense = "depth,qc,fs\n1,10,50\n2.5,20,0\n3,20,90\n6,20,90\n";
+  dir.write("z.csv", dense);
+  const std::string project =
+      dir.write("z.toml", edited(fileText(kProject), "cpt = \"wall-footing-cpt.csv\"", "cpt = \"z.csv\""));
+  const Table t = parseTable(study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"}).out);
+  EXPECT_EQ(t.at(rowAt(t, "2.5"), "liquefiable"), "1");
+  EXPECT_EQ(t.at(rowAt(t, "2.5"), "FS_L"), "");
+  EXPECT_EQ(t.at(rowAt(t, "3"), "liquefiable"), "0");
+  EXPECT_EQ(t.at(0, "verdict"), "fail");
+  ASSERT_EQ(study({"check", project, "--csv", "/dev/null", "--report", dir / "z.html"}).exitStatus, 0);
+  EXPECT_NE(fileText(dir / "z.html").find("1 letture non classificabili"), std::string::npos);
 }
 
 TEST(LiquefactionRun, RefusesWhatItCannotCheckWithOneLine) {

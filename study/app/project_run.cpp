@@ -80,8 +80,9 @@ Status loadProject(Options& options, Project& project) {
 std::shared_ptr<const LiquefactionResult> liquefactionAt(const ProjectPlan& project, const FoundationCase& input) {
   if (!project.liquefaction || !project.seismic || !project.settlement) return nullptr;
   const SoilColumn soil = soilColumnOf(input, project.settlement->layers);
-  return std::make_shared<const LiquefactionResult>(
-      checkLiquefaction(*project.liquefaction, project.seismic->amax, soil));
+  LiquefactionOptions options = *project.liquefaction;
+  options.levelGround = input.omega == 0;
+  return std::make_shared<const LiquefactionResult>(checkLiquefaction(options, project.seismic->amax, soil));
 }
 
 Status planProject(const Options& options, Project& project, Plan& plan) {

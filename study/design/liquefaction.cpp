@@ -84,7 +84,7 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
   r.fsMin = o.fsMin;
   r.conditions[0].met = o.Mw < 5;
   r.conditions[1].met = amax < 0.1;
-  r.conditions[2].met = soil.Zw > 15;
+  r.conditions[2].met = o.levelGround && soil.Zw > 15;
   r.conditions[4].evaluated = false;
   const bool cpt = o.test == PenetrationTest::kCpt;
   const Extended M = o.Mw;
@@ -103,7 +103,13 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
     if (!(sve > 0)) {
       // No effective stress at a reading: nothing the method can take.
       if (r.failedAt.empty()) r.failedAt = "sigma'v<=0";
+      ++r.unclassified;
       p.liquefiable = p.saturated;
+      // Nor can it be shown dense clean sand: condition 4 does not hold.
+      if (p.saturated) {
+        anySaturated = true;
+        allDense = false;
+      }
       r.points.push_back(p);
       continue;
     }
@@ -114,8 +120,13 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
       p.qt = static_cast<double>(qt);
       if (!(qt > sv) || !(t.b > 0)) {
         // I_c has no value: the reading cannot be classified.
-        if (r.failedAt.empty()) r.failedAt = "qt<=sigma_v";
+        if (r.failedAt.empty()) r.failedAt = t.b > 0 ? "qt<=sigma_v" : "fs=0";
+        ++r.unclassified;
         p.liquefiable = p.saturated;
+        if (p.saturated) {
+        anySaturated = true;
+        allDense = false;
+      }
         r.points.push_back(p);
         continue;
       }

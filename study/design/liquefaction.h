@@ -6,7 +6,8 @@
 //
 // Exclusion (NTC 2018 §7.11.3.4.2): the check may be omitted where one of
 //   1. M < 5;  2. a_max < 0.1 g (at the ground surface, free field);
-//   3. the water table deeper than 15 m (a shallow footing on level ground);
+//   3. the water table deeper than 15 m (a shallow footing on level ground:
+//      not met on a slope);
 //   4. clean sand with (N1)60 > 30 or q_c1N > 180 (taken point by point:
 //      FC <= 5 %; the check is omitted when every saturated point meets it);
 //   5. a grading outside the zones of Fig. 7.11.1 (not evaluated: the
@@ -82,6 +83,9 @@ struct LiquefactionOptions {
   double CB = 1, CS = 1;       // SPT: borehole diameter and sampler corrections
   double rodStickUp = 0;       // SPT: the rod above the ground surface, m
   double fsMin = 1.25;         // the threshold of FS_L
+  // Condition 3 holds for level ground only: a slope (omega != 0) leaves it
+  // unmet, the cautious reading of "sub-orizzontale".
+  bool levelGround = true;
 };
 
 struct LiquefactionPoint {
@@ -109,6 +113,10 @@ struct LiquefactionResult {
   bool excluded = false;  // a condition met: the check stops there
   std::vector<LiquefactionPoint> points;
   double IL = 0;
+  // The readings the method cannot take (sigma'_v <= 0, q_t <= sigma_v or
+  // f_s = 0), each taken as liquefiable where saturated: how many, and the
+  // first one's reason.
+  std::size_t unclassified = 0;
   std::string failedAt;  // a reading the method cannot take (sigma'_v <= 0, q_t <= sigma_v)
 };
 

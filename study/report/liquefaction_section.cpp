@@ -32,7 +32,7 @@ void Report::liquefaction() {
       {{escaped(t({"1. magnitudo M < 5", "1. magnitude M < 5"}))}, {"M = " + given(r.Mw), true}, {met(r.conditions[0])}},
       {{t({"2. a<sub>max</sub> &lt; 0.1 g (campo libero)", "2. a<sub>max</sub> &lt; 0.1 g (free field)"})},
        {factor(r.amax) + " g", true}, {met(r.conditions[1])}},
-      {{escaped(t({"3. falda a profondit\u00e0 maggiore di 15 m (piano campagna sub-orizzontale, fondazioni "
+      {{escaped(t({"3. falda a profondit\u00e0 maggiore di 15 m (piano campagna orizzontale, fondazioni "
                    "superficiali)",
                    "3. water table deeper than 15 m (level ground, shallow footings)"}))},
        {"Z<sub>w</sub> = " + given(r.Zw) + " m", true}, {met(r.conditions[2])}},
@@ -121,6 +121,14 @@ void Report::liquefaction() {
     intervals.rows.push_back({{factor(from), true}, {factor(to), true}, {factor(least), true},
                               {std::to_string(j - i + 1), true}});
     i = j + 1;
+  }
+  if (r.unclassified != 0) {
+    para(std::to_string(r.unclassified) +
+         t({" letture non classificabili (\u03c3\u2032<sub>v</sub> \u2264 0, q<sub>t</sub> \u2264 \u03c3<sub>v</sub> o "
+            "f<sub>s</sub> = 0): sotto la falda sono assunte liquefacibili, a favore di sicurezza.",
+            " readings that cannot be classified (\u03c3\u2032<sub>v</sub> \u2264 0, q<sub>t</sub> \u2264 "
+            "\u03c3<sub>v</sub> or f<sub>s</sub> = 0): below the water table they are taken as liquefiable, on the "
+            "safe side."}));
   }
   if (intervals.rows.empty()) {
     para(t({"Nessuna lettura satura e suscettibile ha FS<sub>L</sub> &lt; FS<sub>min</sub>.",

@@ -51,7 +51,7 @@ name = "liquefaction"
 Gam1 = 18
 Gam2 = 18.5
 GamW = 10
-omega = 0
+omega = {omega}
 ko = 0.5
 ni = 0.3
 Fi = 32
@@ -236,7 +236,9 @@ def expected(case):
             return f * (10 - p["depth"] / 2)
         il += (b["depth"] - a["depth"]) * (fw(a) + fw(b)) / 2
     saturated = [r for r in rows if r["saturated"] and r["susceptible"]]
-    conditions = [M < 5, amax < mpf("0.1"), zw > 15, bool(saturated) and all(r["dense"] for r in saturated)]
+    level = case.get("omega", 0) == 0
+    conditions = [M < 5, amax < mpf("0.1"), level and zw > 15,
+                  bool(saturated) and all(r["dense"] for r in saturated)]
     verdict = next((f"excluded:{k + 1}" for k, c in enumerate(conditions) if c), None)
     if verdict is None:
         t = mpmath.tan(FI * mpmath.pi / 180)
@@ -270,6 +272,9 @@ CASES = [
      "options": {}, "verdict": "excluded:2"},
     {"name": "excluded-3", "test": "cpt", "lines": CPT, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 15.5,
      "options": {}, "verdict": "excluded:3"},
+    # On a slope the deep water table does not exclude the check.
+    {"name": "slope-not-excluded-3", "test": "cpt", "lines": CPT, "Mw": 6.0, "ag": 0.25, "subsoil": "C",
+     "Zw": 15.5, "omega": 5, "options": {}, "verdict": "pass"},
     {"name": "excluded-4", "test": "cpt", "lines": DENSE, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 2,
      "options": {}, "verdict": "excluded:4"},
     {"name": "not-excluded", "test": "spt", "lines": SPT, "Mw": 5.0, "ag": 0.1, "subsoil": "A", "Zw": 15,
@@ -288,7 +293,7 @@ def main():
             with open(test_file, "w", encoding="utf-8") as f:
                 f.write("\n".join(case["lines"]) + "\n")
             extra = "\n".join(f"{k} = {v}" for k, v in case["options"].items())
-            text = PROJECT.format(Zw=case["Zw"], ag=case["ag"], subsoil=case["subsoil"], Mw=case["Mw"],
+            text = PROJECT.format(omega=case.get("omega", 0), Zw=case["Zw"], ag=case["ag"], subsoil=case["subsoil"], Mw=case["Mw"],
                                   test=case["test"], file=os.path.basename(test_file), extra=extra)
             project = os.path.join(folder, case["name"] + ".toml")
             with open(project, "w", encoding="utf-8") as f:

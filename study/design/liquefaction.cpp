@@ -124,9 +124,9 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
         ++r.unclassified;
         p.liquefiable = p.saturated;
         if (p.saturated) {
-        anySaturated = true;
-        allDense = false;
-      }
+          anySaturated = true;
+          allDense = false;
+        }
         r.points.push_back(p);
         continue;
       }

@@ -100,17 +100,21 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
     const Extended alpha = -1.012L - 1.126L * sinl(z / 11.73L + 5.133L);
     const Extended beta = 0.106L + 0.118L * sinl(z / 11.28L + 5.142L);
     p.rd = static_cast<double>(expl(alpha + beta * M));
-    if (!(sve > 0)) {
-      // No effective stress at a reading: nothing the method can take.
-      if (r.failedAt.empty()) r.failedAt = "sigma'v<=0";
+    // A reading the method cannot take: liquefiable where saturated, on the
+    // safe side, and no dense clean sand either (condition 4 does not hold).
+    const auto unclassified = [&](const char* reason) {
+      if (r.failedAt.empty()) r.failedAt = reason;
       ++r.unclassified;
       p.liquefiable = p.saturated;
-      // Nor can it be shown dense clean sand: condition 4 does not hold.
       if (p.saturated) {
         anySaturated = true;
         allDense = false;
       }
       r.points.push_back(p);
+    };
+    if (!(sve > 0)) {
+      // No effective stress at the reading.
+      unclassified("sigma'v<=0");
       continue;
     }
     p.CSR = static_cast<double>(0.65L * (sv / sve) * static_cast<Extended>(amax) * p.rd);
@@ -119,15 +123,8 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
       const Extended qt = static_cast<Extended>(t.a) * 1000 + (1 - static_cast<Extended>(o.areaRatio)) * t.u2.value_or(0);
       p.qt = static_cast<double>(qt);
       if (!(qt > sv) || !(t.b > 0)) {
-        // I_c has no value: the reading cannot be classified.
-        if (r.failedAt.empty()) r.failedAt = t.b > 0 ? "qt<=sigma_v" : "fs=0";
-        ++r.unclassified;
-        p.liquefiable = p.saturated;
-        if (p.saturated) {
-          anySaturated = true;
-          allDense = false;
-        }
-        r.points.push_back(p);
+        // I_c has no value.
+        unclassified(t.b > 0 ? "qt<=sigma_v" : "fs=0");
         continue;
       }
       Extended ic = behaviourIndex(qt, sv, sve, t.b, 1);

@@ -98,6 +98,28 @@ void Report::liquefaction() {
     limit.points.emplace_back(q.depth, r.fsMin);
   }
   fs.series = {fsl, csr, crr, limit};
+  // The normalised resistance the CRR comes from.
+  Chart resistance;
+  resistance.title = cpt ? t({"Resistenza alla punta normalizzata", "Normalised cone resistance"})
+                         : t({"Numero di colpi normalizzato", "Normalised blow count"});
+  resistance.subtitle = fs.subtitle;
+  resistance.xLabel = fs.xLabel;
+  resistance.yLabel = cpt ? "q c1N, q c1Ncs" : "(N1)60, (N1)60cs";
+  ChartSeries raw{cpt ? "q c1N" : "(N1)60", "#1f77b4", true, false, {}};
+  ChartSeries clean{cpt ? "q c1Ncs" : "(N1)60cs", "#1f77b4", false, false, {}};
+  for (const LiquefactionPoint& q : r.points) {
+    const bool shown = q.saturated && q.sigmaVe > 0 && (!cpt || q.Ic > 0);
+    raw.points.emplace_back(q.depth, shown ? std::optional<double>(q.penetration) : std::nullopt);
+    clean.points.emplace_back(q.depth, shown ? std::optional<double>(q.clean) : std::nullopt);
+  }
+  resistance.series = {clean, raw};
+  figure(renderChart(resistance),
+         cpt ? t({"Profilo di q<sub>c1N</sub> e q<sub>c1Ncs</sub> con la profondit\u00e0 (letture sature)",
+                  "Profile of q<sub>c1N</sub> and q<sub>c1Ncs</sub> with depth (saturated readings)"})
+             : t({"Profilo di (N<sub>1</sub>)<sub>60</sub> e (N<sub>1</sub>)<sub>60cs</sub> con la profondit\u00e0 "
+                  "(letture sature)",
+                  "Profile of (N<sub>1</sub>)<sub>60</sub> and (N<sub>1</sub>)<sub>60cs</sub> with depth (saturated "
+                  "readings)"}));
   figure(renderChart(fs), t({"Profilo di FS<sub>L</sub> (fino a 3), CSR e CRR con la profondit\u00e0",
                              "Profile of FS<sub>L</sub> (up to 3), CSR and CRR with depth"}));
   // The liquefiable intervals, each reading standing for half the way to its

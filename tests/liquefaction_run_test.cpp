@@ -151,6 +151,8 @@ TEST(LiquefactionRun, RefusesWhatItCannotCheckWithOneLine) {
       {"a magnitude out of range", edited(base, "Mw = 6.0", "Mw = 12"), cpt, "p.toml:72: liquefaction.Mw: 3 <= Mw <= 10"},
       {"no test", edited(base, "cpt = \"wall-footing-cpt.csv\"\n", ""), cpt,
        "p.toml:71: [liquefaction]: give the test's file, cpt = \"FILE\" or spt = \"FILE\" (one)"},
+      {"an area ratio above 1", edited(base, "Mw = 6.0", "Mw = 6.0\narea_ratio = 1.5"), cpt,
+       "p.toml:73: liquefaction.area_ratio: 0 < area_ratio <= 1"},
       {"an SPT key on a CPT", edited(base, "Mw = 6.0", "Mw = 6.0\nenergy_ratio = 70"), cpt,
        "p.toml:73: liquefaction.energy_ratio: an SPT's (spt = \"FILE\")"},
       {"no layers", edited(base.substr(0, base.find("[[layer]]")), "", "") + base.substr(base.find("[liquefaction]")),

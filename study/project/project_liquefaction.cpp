@@ -160,7 +160,7 @@ void readLiquefaction(Reader& r, const toml::table& root, Project& p) {
   const auto bounded = [&](const char* key, double low, double high, bool lowOpen, double fallback, const char* range) {
     const std::optional<double> v = r.number(*t, "liquefaction", key, false);
     if (!v || r.failed()) return fallback;
-    if (lowOpen ? !(*v > low) : !(*v >= low) || *v > high) {
+    if ((lowOpen ? !(*v > low) : !(*v >= low)) || *v > high) {
       r.refuse(r.line(*t->get(key)), std::string("liquefaction.") + key + ": " + range);
     }
     return *v;

@@ -5,7 +5,6 @@
 // resultant, and the files refused with their one line.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -20,21 +19,6 @@ namespace korvanel::testing {
 namespace {
 
 const std::string kExample = std::string(KORVANEL_EXAMPLES_DIR) + "/column-footing.toml";
-
-std::string readExample() {
-  std::ifstream in(kExample, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// `base` with the first `from` replaced by `to`.
-std::string edited(const std::string& base, const std::string& from, const std::string& to) {
-  std::string text = base;
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
 
 std::string text(double v) {
   std::ostringstream out;
@@ -56,14 +40,6 @@ std::string stripLoads(const std::string& text) {
   return out;
 }
 
-std::size_t rowNamed(const Table& t, const std::string& combination) {
-  for (std::size_t i = 0; i < t.rows.size(); ++i) {
-    if (t.at(i, "combination") == combination) return i;
-  }
-  ADD_FAILURE() << "no row " << combination;
-  return 0;
-}
-
 TEST(IsolatedFootingRun, TheColumnFootingByHand) {
   const CommandResult r = study({"check", kExample});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
@@ -73,7 +49,7 @@ TEST(IsolatedFootingRun, TheColumnFootingByHand) {
   // + 1.5 20 + 1.3 129 = 1640.2; H_B,d = 69.75, H_L,d = 13; M_B,d = 175,
   // M_L,d = 32.5: e_B = 0.106694, e_L = 0.019815, B' = 1.786611,
   // L' = 2.460371, A' = 4.395726.
-  const std::size_t w = rowNamed(t, "NTC2018-A1M1R3/G-unf/lead-wind");
+  const std::size_t w = rowWhere(t, "combination", "NTC2018-A1M1R3/G-unf/lead-wind");
   EXPECT_EQ(t.at(w, "governing"), "1");
   EXPECT_EQ(t.at(w, "V_d"), "1640.2");
   EXPECT_EQ(t.at(w, "H_d"), "69.75");
@@ -102,7 +78,7 @@ TEST(IsolatedFootingRun, TheColumnFootingByHand) {
   // 0.38 1.2 0.2 = 0.0912, z_q = z_g = (1 - 0.0912 / tan 32)^0.35 =
   // 0.946279; Q_lim = 565.847 + 238.496 = 804.343, R_v,d = 804.343 3.766238
   // / 2.3 = 1317.107, U_v = 0.823016.
-  const std::size_t s = rowNamed(t, "SLV/+EB+0.3EL");
+  const std::size_t s = rowWhere(t, "combination", "SLV/+EB+0.3EL");
   EXPECT_EQ(t.at(s, "factors"),
             "structure=1 finishes=1 offices=0.3 wind=0 quake-B=1 quake-L=0.3 footing-weight=1");
   EXPECT_EQ(t.at(s, "k_h"), "0.0912");
@@ -127,7 +103,7 @@ TEST(IsolatedFootingRun, ListsTheHundredThirtyCombinationsInBothDirections) {
   // Both leads, every sign, the office present or absent (the wind's psi_2
   // is 0).
   EXPECT_EQ(slv.size(), 16u);
-  const std::size_t m = rowNamed(t, "SLV/-EL-0.3EB/without-offices");
+  const std::size_t m = rowWhere(t, "combination", "SLV/-EL-0.3EB/without-offices");
   EXPECT_EQ(t.at(m, "factors"),
             "structure=1 finishes=1 offices=0 wind=0 quake-B=-0.3 quake-L=-1 footing-weight=1");
   // H_L = 10 - 80, M_L = 25 - 150 on V = 700 + 180 + 129.
@@ -157,7 +133,7 @@ TEST(IsolatedFootingRun, TheWidthSearchHoldsTheRatioOrASquare) {
     EXPECT_EQ(number(t.at(0, "L")), L);
     // One step narrower, at the same ratio, some combination fails.
     ScratchDir dir;
-    std::string file = edited(readExample(), "B = 2.0", "B = " + text(B - 0.05));
+    std::string file = edited(readFile(kExample), "B = 2.0", "B = " + text(B - 0.05));
     file = edited(file, "L = 2.5", "L = " + text((B - 0.05) * c.ratio));
     const CommandResult narrower = study({"check", dir.write("n.toml", file)});
     ASSERT_EQ(narrower.exitStatus, 0) << narrower.err;
@@ -182,7 +158,7 @@ TEST(IsolatedFootingRun, TheLengthIsAFieldOfTheCheck) {
     lengths.push_back(t.at(i, "L"));
     utilisations.push_back(number(t.at(i, "U")));
     if (t.at(i, "L") == "2.5") {
-      const std::size_t g = rowNamed(o, t.at(i, "combination"));
+      const std::size_t g = rowWhere(o, "combination", t.at(i, "combination"));
       for (const char* column : {"V_d", "A_eff", "Qlim_d", "Uv", "Uh"}) EXPECT_EQ(t.at(i, column), o.at(g, column));
     }
     if (t.at(i, "L") == "2") {
@@ -219,7 +195,7 @@ TEST(IsolatedFootingRun, AResultantOutsideTheBaseFailsWithItsReason) {
   // A moment along L that puts the resultant past the footing's end: the
   // combination has no effective footing, whatever its bearing would be.
   ScratchDir dir;
-  const std::string file = edited(readExample(), "M_L = 25", "M_L = 2500");
+  const std::string file = edited(readFile(kExample), "M_L = 25", "M_L = 2500");
   const CommandResult r = study({"check", dir.write("p.toml", file), "--combinations", "all"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const Table t = parseTable(r.out);
@@ -235,7 +211,7 @@ TEST(IsolatedFootingRun, AResultantOutsideTheBaseFailsWithItsReason) {
 }
 
 TEST(IsolatedFootingRun, RefusesWhatAnIsolatedFootingCannotTake) {
-  const std::string base = readExample();
+  const std::string base = readFile(kExample);
   struct Refusal {
     const char* what;
     std::string text;

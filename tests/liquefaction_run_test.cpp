@@ -5,8 +5,6 @@
 // refused with their one line (file:line).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,28 +19,6 @@ namespace {
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
 const std::string kProject = kExamples + "/wall-footing-liquefaction.toml";
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string edited(const std::string& base, const std::string& from, const std::string& to) {
-  std::string text = base;
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-std::size_t rowAt(const Table& t, const std::string& depth) {
-  for (std::size_t i = 0; i < t.rows.size(); ++i) {
-    if (t.at(i, "depth") == depth) return i;
-  }
-  ADD_FAILURE() << "no reading at " << depth;
-  return 0;
-}
-
 TEST(LiquefactionRun, TheWallFootingByHandAtTwoDepths) {
   const CommandResult r = study({"check", kProject, "--csv", "/dev/null", "--liquefaction-csv", "-"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
@@ -54,7 +30,7 @@ TEST(LiquefactionRun, TheWallFootingByHandAtTwoDepths) {
   // I_c = 1.875 at n = 1, so n = 0.5: I_c = 2.0231, FC = 24.85 %;
   // q_c1Ncs = 91.02 (C_N = 1.5047, q_c1N = 51.97); CRR = 0.12667, MSF =
   // 1.13222, K_sigma = 1.07805: FS_L = 0.7086 < 1.25.
-  const std::size_t a = rowAt(t, "3");
+  const std::size_t a = rowWhere(t, "depth", "3");
   EXPECT_EQ(t.at(a, "sigma_v"), "56.1");
   EXPECT_EQ(t.at(a, "sigma_v_eff"), "46.1");
   EXPECT_NEAR(number(t.at(a, "CSR")), 0.21819, 1e-5);
@@ -66,13 +42,13 @@ TEST(LiquefactionRun, TheWallFootingByHandAtTwoDepths) {
   EXPECT_EQ(t.at(a, "liquefiable"), "1");
   // 7.0 m, the dense sand: I_c = 1.541, FC = 0, q_c1Ncs = 169.27, CRR =
   // 0.4915, MSF = 1.5556, K_sigma = 1.0355, CSR = 0.2600: FS_L = 3.04.
-  const std::size_t b = rowAt(t, "7");
+  const std::size_t b = rowWhere(t, "depth", "7");
   EXPECT_EQ(t.at(b, "FC"), "0");
   EXPECT_NEAR(number(t.at(b, "q_c1Ncs")), 169.27, 1e-2);
   EXPECT_NEAR(number(t.at(b, "FS_L")), 3.0448, 1e-4);
   EXPECT_EQ(t.at(b, "liquefiable"), "0");
   // Above the water table nothing but the stresses.
-  EXPECT_EQ(t.at(rowAt(t, "1"), "CSR"), "");
+  EXPECT_EQ(t.at(rowWhere(t, "depth", "1"), "CSR"), "");
   // The loose sand starts within the footing's reach (0.8 to 3.2 m): the
   // verdict fails, and every SLV combination with it; the SLU do not.
   EXPECT_EQ(t.at(a, "verdict"), "fail");
@@ -93,16 +69,16 @@ TEST(LiquefactionRun, TheWallFootingByHandAtTwoDepths) {
   // Denser at 2.5 to 4.5 m the footing passes; the liquefiable sand below
   // its reach stays in the profile and I_L.
   ScratchDir dir;
-  std::string cpt = fileText(kExamples + "/wall-footing-cpt.csv");
+  std::string cpt = readFile(kExamples + "/wall-footing-cpt.csv");
   for (const char* depth : {"2.5", "2.75", "3", "3.25", "3.5", "3.75", "4", "4.25"}) {
     cpt = edited(cpt, std::string("\n") + depth + ",3.5,20\n", std::string("\n") + depth + ",14,60\n");
   }
   dir.write("dense.csv", cpt);
   const std::string project = dir.write(
-      "p.toml", edited(fileText(kProject), "cpt = \"wall-footing-cpt.csv\"", "cpt = \"dense.csv\""));
+      "p.toml", edited(readFile(kProject), "cpt = \"wall-footing-cpt.csv\"", "cpt = \"dense.csv\""));
   const Table d = parseTable(study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"}).out);
   EXPECT_EQ(d.at(0, "verdict"), "pass");
-  EXPECT_EQ(d.at(rowAt(d, "5"), "liquefiable"), "1");
+  EXPECT_EQ(d.at(rowWhere(d, "depth", "5"), "liquefiable"), "1");
   const Table dc = parseTable(study({"check", project}).out);
   for (std::size_t i = 0; i < dc.rows.size(); ++i) EXPECT_NE(dc.at(i, "failed_at"), "FSL<FSmin");
 }
@@ -111,7 +87,7 @@ TEST(LiquefactionRun, TheReportHasTheCheckItsChartAndTheTestFilesDigest) {
   ScratchDir dir;
   const CommandResult r = study({"check", kProject, "--csv", "/dev/null", "--report", dir / "r.html"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  const std::string html = fileText(dir / "r.html");
+  const std::string html = readFile(dir / "r.html");
   for (const char* expected :
        {"Verifica a liquefazione (NTC 2018 \u00a77.11.3.4)", "Condizioni di esclusione della verifica",
         "Boulanger e Idriss (2014)", "Profilo di FS<sub>L</sub>", "Strati liquefacibili",
@@ -127,19 +103,19 @@ TEST(LiquefactionRun, TheReportHasTheCheckItsChartAndTheTestFilesDigest) {
   const std::string dense = "depth,qc,fs\n1,10,50\n2.5,20,0\n3,20,90\n6,20,90\n";
   dir.write("z.csv", dense);
   const std::string project =
-      dir.write("z.toml", edited(fileText(kProject), "cpt = \"wall-footing-cpt.csv\"", "cpt = \"z.csv\""));
+      dir.write("z.toml", edited(readFile(kProject), "cpt = \"wall-footing-cpt.csv\"", "cpt = \"z.csv\""));
   const Table t = parseTable(study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"}).out);
-  EXPECT_EQ(t.at(rowAt(t, "2.5"), "liquefiable"), "1");
-  EXPECT_EQ(t.at(rowAt(t, "2.5"), "FS_L"), "");
-  EXPECT_EQ(t.at(rowAt(t, "3"), "liquefiable"), "0");
+  EXPECT_EQ(t.at(rowWhere(t, "depth", "2.5"), "liquefiable"), "1");
+  EXPECT_EQ(t.at(rowWhere(t, "depth", "2.5"), "FS_L"), "");
+  EXPECT_EQ(t.at(rowWhere(t, "depth", "3"), "liquefiable"), "0");
   EXPECT_EQ(t.at(0, "verdict"), "fail");
   ASSERT_EQ(study({"check", project, "--csv", "/dev/null", "--report", dir / "z.html"}).exitStatus, 0);
-  EXPECT_NE(fileText(dir / "z.html").find("1 letture non classificabili"), std::string::npos);
+  EXPECT_NE(readFile(dir / "z.html").find("1 letture non classificabili"), std::string::npos);
 }
 
 TEST(LiquefactionRun, RefusesWhatItCannotCheckWithOneLine) {
-  const std::string base = fileText(kProject);
-  const std::string cpt = fileText(kExamples + "/wall-footing-cpt.csv");
+  const std::string base = readFile(kProject);
+  const std::string cpt = readFile(kExamples + "/wall-footing-cpt.csv");
   struct Refusal {
     const char* what;
     std::string project, test;

@@ -21,22 +21,6 @@ namespace {
 
 const std::string kExamples = KORVANEL_EXAMPLES_DIR;
 
-std::size_t rowNamed(const Table& t, const std::string& combination) {
-  for (std::size_t i = 0; i < t.rows.size(); ++i) {
-    if (t.at(i, "combination") == combination) return i;
-  }
-  ADD_FAILURE() << "no row " << combination;
-  return 0;
-}
-
-// A file edited from `base`: the first `from` replaced by `to`.
-std::string edited(const std::string& base, const std::string& from, const std::string& to) {
-  std::string text = base;
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 std::string repeated(const std::string& part, std::size_t times) {
   std::string out;
   for (std::size_t i = 0; i < times; ++i) out += part;
@@ -136,7 +120,7 @@ TEST(ProjectRun, WindLeadingWithTheOfficeEmptyGovernsBearingAndSliding) {
   // B" = 2.5 - 2 e_d = 2.08525; Iq = (1 - 60/434)^2 = 0.742615, Ig =
   // 0.639946; Qlim = 18 18.4011 0.742615 + 0.5 2.08525 19 22.4023 0.639946
   // = 529.97; R_v,d = 529.97 2.08525 / 2.3 = 480.49; U_v = 0.90324.
-  const std::size_t w = rowNamed(t, "NTC2018-A1M1R3/G-unf/lead-wind");
+  const std::size_t w = rowWhere(t, "combination", "NTC2018-A1M1R3/G-unf/lead-wind");
   EXPECT_NEAR(number(t.at(w, "Bred")), 2.08525, 1e-5);
   EXPECT_NEAR(number(t.at(w, "Qlim_d")), 529.97, 0.01);
   EXPECT_NEAR(number(t.at(w, "Rv_d")), 480.49, 0.01);
@@ -158,7 +142,7 @@ TEST(ProjectRun, SeismicCheckWithTheKinematicFactors) {
   // R_v,d = 547.45 2.18310 / 2.3 = 519.63 (Tab. 7.11.II), U_v = 0.54654;
   // R_h,d = 284 tan 30 / 1.1 = 149.061, U_h = 0.20126.
   for (const char* name : {"SLV/E+", "SLV/E-"}) {
-    const std::size_t i = rowNamed(t, name);
+    const std::size_t i = rowWhere(t, "combination", name);
     EXPECT_EQ(t.at(i, "kind"), "SLV");
     EXPECT_EQ(t.at(i, "factors"), std::string("G1=1 G2=1 office=0.3 wind=0 E=") + (name[5] == '+' ? "1" : "-1"));
     EXPECT_NEAR(number(t.at(i, "k_h")), 0.1273, 1e-15);
@@ -171,7 +155,7 @@ TEST(ProjectRun, SeismicCheckWithTheKinematicFactors) {
     EXPECT_NEAR(number(t.at(i, "Uh")), 0.20126, 1e-5);
     EXPECT_EQ(t.at(i, "check"), "pass");
   }
-  EXPECT_EQ(t.at(rowNamed(t, "SLV/E-"), "H_d"), "-30");
+  EXPECT_EQ(t.at(rowWhere(t, "combination", "SLV/E-"), "H_d"), "-30");
 }
 
 TEST(ProjectRun, RequiredWidthIsTheSmallestAtWhichEverySluAndSlvCombinationPasses) {
@@ -420,7 +404,7 @@ TEST(ProjectRun, SettlementOfEachSleCombinationByEachMethodWithConsolidation) {
   // the extremes of the actions), two methods each.
   EXPECT_EQ(sle, 4u);
   // The consolidation is the quasi-permanent combination's in every row.
-  const std::string first = t.at(rowNamed(t, "SLE-characteristic/lead-office"), "s_consolidation");
+  const std::string first = t.at(rowWhere(t, "combination", "SLE-characteristic/lead-office"), "s_consolidation");
   for (std::size_t i = 0; i < t.rows.size(); ++i) {
     if (t.at(i, "kind") == "SLE") {
       EXPECT_EQ(t.at(i, "s_consolidation"), first);
@@ -634,7 +618,7 @@ TEST(ProjectRun, EachPermanentActionTakesItsOwnSide) {
                                   "Fi = 30", "Fi = 22");
   const std::string p = dir.write("g.toml", text);
   const Table t = parseTable(study({"check", p}).out);
-  const std::size_t i = rowNamed(t, "NTC2018-A1M1R3/G-fav:G2");
+  const std::size_t i = rowWhere(t, "combination", "NTC2018-A1M1R3/G-fav:G2");
   EXPECT_EQ(number(t.at(i, "V_d")), 355);
   EXPECT_NEAR(number(t.at(i, "Rh_d")), 130.39, 0.01);
   EXPECT_NEAR(number(t.at(i, "Uh")), 1.0468, 0.0001);
@@ -701,7 +685,7 @@ TEST(ProjectRun, TheBaseOfARetainingWall) {
   // surcharge leading (1.5): V_d = 241.3 + 1.5 x 19 = 269.8, H_d = 1.3 x 73
   // + 1.5 x 15.4 = 118, M_d = -62.4 + 1.3 x 121.691 + 1.5 x 28 = 137.7983,
   // e_d = 0.5107; R_v,d with gamma_R = 1.4 (NTC 2018 Tab. 6.5.I).
-  const std::size_t g = rowNamed(t, "NTC2018-A1M1R3/G-fav:wall/lead-surcharge");
+  const std::size_t g = rowWhere(t, "combination", "NTC2018-A1M1R3/G-fav:wall/lead-surcharge");
   EXPECT_EQ(t.at(g, "governing"), "1");
   EXPECT_EQ(t.at(g, "factors"), "wall=1 thrust=1.3 surcharge=1.5");
   EXPECT_EQ(number(t.at(g, "V_d")), 269.8);
@@ -717,7 +701,7 @@ TEST(ProjectRun, TheBaseOfARetainingWall) {
   // 121.691 overturns (1.1), the surcharge 28 - 19 x 1.425 = 0.925
   // overturns (1.5): M_stb,d = 365.62725, M_dst,d = 135.2476, U_o =
   // 135.2476 / (365.62725 / 1.15) = 0.42539 (Tab. 2.6.I EQU, Tab. 6.5.I).
-  const std::size_t o = rowNamed(t, "EQU/lead-surcharge/edge+");
+  const std::size_t o = rowWhere(t, "combination", "EQU/lead-surcharge/edge+");
   EXPECT_EQ(t.at(o, "kind"), "EQU");
   EXPECT_EQ(t.at(o, "factors"), "wall=0.9 thrust=1.1 surcharge=1.5");
   EXPECT_NEAR(number(t.at(o, "Mstb_d")), 365.62725, 1e-9);
@@ -758,9 +742,9 @@ TEST(ProjectRun, TheBaseOfARetainingWall) {
       "seismic.toml", edited(readFile(wall), "[check]", "[[load]]\nname = \"E\"\nkind = \"E\"\nV = 0\nH = 30\nM = 45\n\n"
                                                        "[seismic]\nkh = 0.1\n\n[check]"));
   const Table e = parseTable(study({"check", seismic, "--combinations", "all"}).out);
-  const std::size_t slv = rowNamed(e, "SLV/E+");
+  const std::size_t slv = rowWhere(e, "combination", "SLV/E+");
   EXPECT_NEAR(number(e.at(slv, "Rv_d")), number(e.at(slv, "Qlim_d")) * number(e.at(slv, "Bred")) / 1.2, 1e-9);
-  const std::size_t eq = rowNamed(e, "EQU-SLV/E+/edge+");
+  const std::size_t eq = rowWhere(e, "combination", "EQU-SLV/E+/edge+");
   EXPECT_EQ(e.at(eq, "factors"), "wall=1 thrust=1 surcharge=0.3 E=1");
   EXPECT_NEAR(number(e.at(eq, "Mdst_d")), 166.9685, 1e-9);
   EXPECT_NEAR(number(e.at(eq, "Mstb_d")), 406.2525, 1e-9);
@@ -788,7 +772,7 @@ TEST(ProjectRun, TheGoverningMarkIsExplainedOnlyWhereARowHasIt) {
   }
   const std::string project = dir.write("wall.toml", wall);
   const Table t = parseTable(study({"check", project}).out);
-  EXPECT_EQ(t.at(rowNamed(t, "EQU/lead-surcharge/edge+"), "governing"), "1");
+  EXPECT_EQ(t.at(rowWhere(t, "combination", "EQU/lead-surcharge/edge+"), "governing"), "1");
   const std::string html = dir / "r.html";
   ASSERT_EQ(study({"check", project, "--report", html}).exitStatus, 0);
   const std::string report = readFile(html);

@@ -391,7 +391,7 @@ Status runPoints(const Options& options, Plan& plan, const std::string& commandL
     const FoundationCase input = plan.baseInputOf(0);
     const std::shared_ptr<const LiquefactionResult> r = liquefactionAt(*plan.project, input);
     const bool drained = plan.analyses.front() == Analysis::kDrained;
-    const double bottom = static_cast<double>(static_cast<Extended>(input.D) + failureDepth(input.B, drained ? input.Fi : 0.0));
+    const double bottom = failureBottom(input, drained ? input.Fi : 0.0);
     if (Status s = out.liquefaction.write(liquefactionCsv(*r, input.D, bottom)); !s.ok()) return s;
   }
   // A project whose width search found nothing is not designed: its rows

@@ -108,8 +108,7 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
       in.project->liquefactionFile = p.liquefactionFile;
       in.project->liquefactionTop = in.input.D;
       const bool drained = plan.analyses.front() == Analysis::kDrained;
-      in.project->liquefactionBottom =
-          static_cast<double>(static_cast<long double>(in.input.D) + failureDepth(in.input.B, drained ? in.input.Fi : 0.0));
+      in.project->liquefactionBottom = failureBottom(in.input, drained ? in.input.Fi : 0.0);
     }
     for (const CombinationResult& r : in.combinations) {
       std::size_t start = 0;

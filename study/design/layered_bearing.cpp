@@ -117,6 +117,10 @@ double failureDepth(double B, double phi) {
   return static_cast<double>(std::max<Extended>(z, 2.0L * B));
 }
 
+double failureBottom(const FoundationCase& input, double phi) {
+  return static_cast<double>(static_cast<Extended>(input.D) + failureDepth(input.B, phi));
+}
+
 bool hasStrength(const Layer& layer) { return layer.Fi.has_value() || layer.cu.has_value(); }
 
 bool isWeakerLayer(const SoilColumn& soil, std::size_t i, double Fi, double C) {

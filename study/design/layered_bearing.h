@@ -47,6 +47,8 @@ namespace korvanel::study {
 // The depth below the base the failure surface of a strip of width B on a
 // soil of friction angle `phi` (degrees) reaches: at least 2B.
 double failureDepth(double B, double phi);
+// The same below the ground surface for the footing of `input`: D plus it.
+double failureBottom(const FoundationCase& input, double phi);
 
 // Whether layer `i` (> 0) is weaker than the top layer of `soil`, whose
 // strength is the bearing check's `Fi` and `C`; and whether it gives a

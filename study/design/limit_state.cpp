@@ -155,8 +155,7 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
 
 void applyLiquefaction(const LimitStateOptions& options, const FoundationCase& input, CombinationResult& r) {
   if (r.kind != CombinationKind::kSlv || !options.liquefaction || options.liquefaction->excluded) return;
-  const double reach = failureDepth(input.B, r.analysis == Analysis::kDrained ? r.FiD : 0.0);
-  const double bottom = static_cast<double>(static_cast<Extended>(input.D) + reach);
+  const double bottom = failureBottom(input, r.analysis == Analysis::kDrained ? r.FiD : 0.0);
   if (!liquefiableWithin(*options.liquefaction, input.D, bottom)) return;
   if (r.failedAt.empty()) r.failedAt = checkFailureCode(CheckFailure::kLiquefiable);
   r.passes = false;

@@ -102,8 +102,7 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
     p.rd = static_cast<double>(expl(alpha + beta * M));
     // A reading the method cannot take: liquefiable where saturated, on the
     // safe side, and no dense clean sand either (condition 4 does not hold).
-    const auto unclassified = [&](const char* reason) {
-      if (r.failedAt.empty()) r.failedAt = reason;
+    const auto unclassified = [&] {
       ++r.unclassified;
       p.liquefiable = p.saturated;
       if (p.saturated) {
@@ -114,7 +113,7 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
     };
     if (!(sve > 0)) {
       // No effective stress at the reading.
-      unclassified("sigma'v<=0");
+      unclassified();
       continue;
     }
     p.CSR = static_cast<double>(0.65L * (sv / sve) * static_cast<Extended>(amax) * p.rd);
@@ -124,7 +123,7 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
       p.qt = static_cast<double>(qt);
       if (!(qt > sv) || !(t.b > 0)) {
         // I_c has no value.
-        unclassified(t.b > 0 ? "qt<=sigma_v" : "fs=0");
+        unclassified();
         continue;
       }
       Extended ic = behaviourIndex(qt, sv, sve, t.b, 1);

@@ -55,7 +55,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <cstddef>
 #include <vector>
 
 #include "study/design/settlement.h"
@@ -113,11 +113,9 @@ struct LiquefactionResult {
   bool excluded = false;  // a condition met: the check stops there
   std::vector<LiquefactionPoint> points;
   double IL = 0;
-  // The readings the method cannot take (sigma'_v <= 0, q_t <= sigma_v or
-  // f_s = 0), each taken as liquefiable where saturated: how many, and the
-  // first one's reason.
-  std::size_t unclassified = 0;
-  std::string failedAt;  // a reading the method cannot take (sigma'_v <= 0, q_t <= sigma_v)
+  // How many readings the method cannot take (sigma'_v <= 0, q_t <= sigma_v
+  // or f_s = 0), each taken as liquefiable where saturated.
+  std::size_t unclassified = 0;  // a reading the method cannot take (sigma'_v <= 0, q_t <= sigma_v)
 };
 
 // The class of I_L (Iwasaki et al. 1982), its index 0 to 3.

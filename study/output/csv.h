@@ -59,7 +59,15 @@ void appendProjectRow(std::string& out, std::string_view caseName, const Foundat
                       const SettlementCheck* settlement = nullptr);
 // The combinations alone (--list-combinations): name, kind, factors, V_d,
 // H_d, M_d, e_d.
-// The liquefaction check of a site, a row per test reading: its stresses,
+// A number as every CSV of the study writes it (the shortest text that
+// reads back to the same double, a row's repeats copied), after a comma in
+// the optional form, empty when there is none; a row's first number after
+// startCsvRow.
+void startCsvRow();
+void appendCsvNumber(std::string& out, double value);
+void appendCsvOptional(std::string& out, const std::optional<double>& value);
+
+// The liquefaction check of a site, a row per test reading (liquefaction_csv.cpp): its stresses,
 // r_d and CSR; the CPT's q_t, I_c, FC, C_N, q_c1N and q_c1Ncs or the SPT's
 // N60, FC, C_N, (N1)60 and (N1)60cs; MSF, K_sigma, CRR_7.5, FS_L and
 // whether it is liquefiable; on every row, the site's I_L, its class, and

@@ -452,7 +452,7 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
     checkLayers(r, out, settlement != nullptr ? lineOf(*settlement) : 0);
   }
   readLiquefaction(r, root, out);
-  if (!r.failed()) checkLiquefaction(r, root, out);
+  if (!r.failed()) checkLiquefaction(r, out);
   if (!r.failed() && out.length) {
     // An isolated footing's loads are forces in two directions, its base no
     // retaining wall's.

@@ -199,7 +199,7 @@ void readLiquefaction(Reader& r, const toml::table& root, Project& p) {
   p.liquefaction = o;
 }
 
-void checkLiquefaction(Reader& r, const toml::table& root, Project& p) {
+void checkLiquefaction(Reader& r, Project& p) {
   if (!p.liquefaction) return;
   const long line = p.liquefactionLine;
   if (!p.seismic || p.seismic->kh) {
@@ -209,7 +209,6 @@ void checkLiquefaction(Reader& r, const toml::table& root, Project& p) {
   if (p.layers.empty()) {
     return r.refuse(line, "[liquefaction] needs the [[layer]] tables: sigma_v and sigma'_v come from them");
   }
-  (void)root;
   Extended bottom = p.caseFile.input.D;
   for (const Layer& l : p.layers) bottom += l.thickness;
   const TestReading& last = p.liquefaction->readings.back();

@@ -152,6 +152,6 @@ void checkLayers(Reader& r, Project& p, long settlementLine);
 // [liquefaction] and its test file (project_liquefaction.cpp); then, with
 // every table read, what it needs of the others.
 void readLiquefaction(Reader& r, const toml::table& root, Project& p);
-void checkLiquefaction(Reader& r, const toml::table& root, Project& p);
+void checkLiquefaction(Reader& r, Project& p);
 
 }  // namespace korvanel::study::project_file

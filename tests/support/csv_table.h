@@ -74,6 +74,15 @@ inline Table parseTable(const std::string& csv) {
   return table;
 }
 
+// The first row whose `column` reads `value`.
+inline std::size_t rowWhere(const Table& t, const std::string& column, const std::string& value) {
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, column) == value) return i;
+  }
+  ADD_FAILURE() << "no row with " << column << " " << value;
+  return 0;
+}
+
 inline double number(const std::string& text) {
   double value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// A scratch folder for a test, removed with its contents, and the whole
-// content of a file.
+// A scratch folder for a test, removed with its contents, the whole
+// content of a file, and a file's text edited.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -51,6 +52,15 @@ class ScratchDir {
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// `base` with its first `from` replaced by `to`: a file edited for a test,
+// which fails when `from` is not there to edit.
+inline std::string edited(const std::string& base, const std::string& from, const std::string& to) {
+  std::string text = base;
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 }  // namespace korvanel::testing

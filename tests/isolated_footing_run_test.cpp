@@ -191,23 +191,39 @@ TEST(IsolatedFootingRun, TheLengthIsAFieldOfTheCheck) {
   }
 }
 
-TEST(IsolatedFootingRun, AResultantOutsideTheBaseFailsWithItsReason) {
+TEST(IsolatedFootingRun, ACombinationWithoutASoundBearingFailsWithItsReason) {
   // A moment along L that puts the resultant past the footing's end: the
-  // combination has no effective footing, whatever its bearing would be.
+  // combination has no effective footing, whatever its bearing would be. A
+  // horizontal resultant as large as V: the inclination factors' base
+  // 1 - H/(V + A' c' cot phi) is not positive. A slope as steep as phi_d:
+  // the pad's cos(omega) (1 - tan omega)^2 gave a capacity at any angle.
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the resultant past the end", "M_L = 25", "M_L = 2500", "Ared<=0"},
+      {"H_B past V", "H_B = 15", "H_B = 2500", "H>=V"},
+      {"H_L past V", "H_L = 10", "H_L = 2500", "H>=V"},
+      {"a slope steeper than phi", "omega = 0", "omega = 33", "omega>=Fi"},
+  };
   ScratchDir dir;
-  const std::string file = edited(readFile(kExample), "M_L = 25", "M_L = 2500");
-  const CommandResult r = study({"check", dir.write("p.toml", file), "--combinations", "all"});
-  ASSERT_EQ(r.exitStatus, 0) << r.err;
-  const Table t = parseTable(r.out);
-  bool seen = false;
-  for (std::size_t i = 0; i < t.rows.size(); ++i) {
-    if (t.at(i, "failed_at") != "Ared<=0") continue;
-    seen = true;
-    EXPECT_EQ(t.at(i, "check"), "fail");
-    EXPECT_EQ(t.at(i, "Uv"), "");
-    EXPECT_EQ(t.at(i, "B_eff"), "");
+  for (const Case& c : cases) {
+    const std::string file = edited(readFile(kExample), c.from, c.to);
+    const CommandResult r = study({"check", dir.write("p.toml", file), "--combinations", "all"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const Table t = parseTable(r.out);
+    bool seen = false;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      if (t.at(i, "failed_at") != c.reason) continue;
+      seen = true;
+      EXPECT_EQ(t.at(i, "check"), "fail") << c.what;
+      EXPECT_EQ(t.at(i, "Uv"), "") << c.what;
+    }
+    EXPECT_TRUE(seen) << c.what;
   }
-  EXPECT_TRUE(seen);
 }
 
 TEST(IsolatedFootingRun, RefusesWhatAnIsolatedFootingCannotTake) {

@@ -251,13 +251,13 @@ TEST(LimitStates, NoResistanceWithoutAWidthOrWhenTheEngineFails) {
   EXPECT_FALSE(r[0].passes);
   EXPECT_NE(r[0].point.warnings.find("ecc>B/3"), std::string::npos) << r[0].point.warnings;
   // With B/L > 0 the exponent m = (2 + B/L) / (1 + B/L) is not whole, and
-  // the power Iq = (1 - H/V)^m fails once H > V: on no base at all, the
-  // reason reported is still the width, as for a strip.
+  // the power Iq = (1 - H/V)^m fails once H > V: the reason reported is the
+  // load's inclination, not the power, as for a strip.
   FoundationCase rectangular = lifted;
   rectangular.BsuL = 0.2;
   rectangular.H = 1000;
   const std::vector<CombinationResult> r2 = checkLimitStates(rectangular, CaseFile{}, optionsFor("ntc2018"));
-  EXPECT_EQ(r2[0].failedAt, "Bred<=0");
+  EXPECT_EQ(r2[0].failedAt, "H>=V");
   EXPECT_EQ(r2[0].point.failure.code, 0);
   EXPECT_FALSE(r2[0].passes);
   FoundationCase zero = workedExample();
@@ -403,7 +403,7 @@ TEST(LimitStates, ACheckWithoutASoundResistanceOrLoadFailsWithItsReason) {
   const Row rows[] = {
       // Fi = 70 with H = 150 on V = 100: the inclination factor's base is
       // negative and QlimMin with it; R_v,d = -634761 gave U_v = -0.0002.
-      {"negative R_v,d", nullptr, 0, "Rv_d<=0"},
+      {"a load inclined past 45 degrees", nullptr, 0, "H>=V"},
       {"uplift", &FoundationCase::V, -100, "V_d<=0"},
       {"no base", &FoundationCase::ecc, 1.2, "Bred<=0"},
       {"negative H", &FoundationCase::H, -100000, "H<0"},

@@ -142,7 +142,15 @@ TEST(StudyVerdicts, UpliftAndResistancesWithoutSignFailTheCheck) {
     const char* failedAt;
   };
   const Row rows[] = {
-      {{"V=100", "H=150", "Fi=70", "omega=0"}, "Rv_d<=0"},
+      // H > V: the squared base (1 - H/V)^2 gave R_v,d a sign of its own.
+      {{"V=100", "H=150", "Fi=70", "omega=0"}, "H>=V"},
+      // H = V exactly, and H = 1.5 V, which passed at U_v 0.016 (i_q = 0.25).
+      {{"H=550"}, "H>=V"},
+      {{"H=825", "Fi=40"}, "H>=V"},
+      // The slope as steep as the friction angle (Fi 32 on the worked
+      // example), and steeper.
+      {{"omega=32"}, "omega>=Fi"},
+      {{"omega=40"}, "omega>=Fi"},
       {{"V=-100"}, "V_d<=0"},
       {{"ecc=1.2"}, "Bred<=0"},
   };

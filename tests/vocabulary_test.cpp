@@ -51,7 +51,8 @@ constexpr CheckFailure kEveryCheckFailure[] = {
     CheckFailure::kNoBearingResistance,    CheckFailure::kNoSlidingResistance,      CheckFailure::kNegativeH,
     CheckFailure::kNegativeEcc,            CheckFailure::kKinematicFactorUndefined, CheckFailure::kNoWeakerLayerResistance,
     CheckFailure::kNoStabilisingMoment,    CheckFailure::kTooManySublayers,         CheckFailure::kSettlementNotFinite,
-    CheckFailure::kNoEffectiveArea,        CheckFailure::kLiquefiable,
+    CheckFailure::kNoEffectiveArea,        CheckFailure::kLiquefiable,              CheckFailure::kLoadTooInclined,
+    CheckFailure::kSlopeAsSteepAsFriction,
 };
 
 TEST(CheckFailures, EveryReasonHasOneEntryWithItsWordsAndIsDocumented) {
@@ -71,13 +72,13 @@ TEST(CheckFailures, EveryReasonHasOneEntryWithItsWordsAndIsDocumented) {
     EXPECT_NE(manual.find(code), std::string::npos) << code << " is not in the manual page";
   }
   EXPECT_EQ(findCheckFailure("no-such-reason"), nullptr);
-  EXPECT_EQ(checkFailureList(CheckFailureScope::kCheck), "V_d<=0, Vfav_d<=0, Bred<=0, Ared<=0, Rv_d<=0, Rh_d<=0, H<0 or ecc<0");
+  EXPECT_EQ(checkFailureList(CheckFailureScope::kCheck), "V_d<=0, Vfav_d<=0, Bred<=0, Ared<=0, Rv_d<=0, H>=V, omega>=Fi, Rh_d<=0, H<0 or ecc<0");
   EXPECT_EQ(checkFailureList(CheckFailureScope::kSettlement), "sublayers>10000 or s-not-finite");
 }
 
 // A reason spelt out as a literal elsewhere is a second vocabulary: the
 // table's code is written through checkFailureCode. The warnings' table has
-// its own Bred<=0, a warning of the same condition.
+// its own Bred<=0 and omega>=Fi, warnings of the same conditions.
 TEST(CheckFailures, NoSourceOfTheStudySpellsAReasonOutsideItsTable) {
   const fs::path study = fs::path(KORVANEL_SOURCE_DIR) / "study";
   std::set<std::string> literals;
@@ -94,7 +95,7 @@ TEST(CheckFailures, NoSourceOfTheStudySpellsAReasonOutsideItsTable) {
     ++files;
     const std::string text = withoutComments(readFile(path));
     for (const std::string& literal : literals) {
-      if (name == "warnings.cpp" && literal == "\"Bred<=0\"") continue;
+      if (name == "warnings.cpp" && (literal == "\"Bred<=0\"" || literal == "\"omega>=Fi\"")) continue;
       EXPECT_EQ(text.find(literal), std::string::npos) << path.string() << " spells " << literal;
     }
   }

@@ -134,5 +134,42 @@ TEST(WidthSearch, BisectionFindsTheScansWidthUnderEveryCode) {
   EXPECT_LT(bisected[0].evaluations, scanned[0].evaluations);
 }
 
+// A load inclined at 45 degrees or more is carried at no width: the squared
+// base (1 - H/V)^2 of the inclination factors once gave the worked example
+// with H = 2.5 V a narrower width (0.90 m) than with H = 0 (1.05 m).
+TEST(WidthSearch, NoWidthCarriesALoadInclinedAtFortyFiveDegreesOrMore) {
+  FoundationCase c;
+  c.Gam1 = c.Gam2 = 18.5;
+  c.GamW = 10;
+  c.omega = 4;
+  c.ko = 0.45;
+  c.ni = 0.35;
+  c.ecc = 0.1;
+  c.V = 550;
+  c.Fi = 32;
+  c.Zw = 10;
+  c.B = 2;
+  c.D = 1.5;
+  WidthSearch search;
+  search.enabled = true;
+  search.widths = widthGrid();
+  for (const double h : {0.0, 0.5 * 550}) {
+    c.H = h;
+    EXPECT_TRUE(evaluatePoint(c, CaseFile{}, search).requiredB.has_value()) << h;
+  }
+  LimitStateOptions options;
+  options.code = *findCode("ntc2018");
+  for (const double h : {550.0, 2.5 * 550}) {
+    c.H = h;
+    const PointResult p = evaluatePoint(c, CaseFile{}, search);
+    EXPECT_FALSE(p.requiredB.has_value()) << h;
+    EXPECT_NE(p.warnings.find("no-width-in-range"), std::string::npos) << p.warnings;
+    std::vector<CombinationResult> results;
+    EXPECT_FALSE(requiredWidthUnderCode(c, CaseFile{}, options, search, results).has_value()) << h;
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(results.front().failedAt, "H>=V") << h;
+  }
+}
+
 }  // namespace
 }  // namespace korvanel::study

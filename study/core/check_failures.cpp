@@ -6,7 +6,7 @@
 namespace korvanel::study {
 namespace {
 
-constexpr std::array<CheckFailureInfo, 14> kCheckFailures = {{
+constexpr std::array<CheckFailureInfo, 16> kCheckFailures = {{
     {CheckFailure::kNoDesignVerticalLoad, "V_d<=0", CheckFailureScope::kCheck,
      "carico verticale di progetto nullo o di trazione", "no downward design vertical load"},
     {CheckFailure::kNoFavourableVerticalLoad, "Vfav_d<=0", CheckFailureScope::kCheck,
@@ -18,6 +18,16 @@ constexpr std::array<CheckFailureInfo, 14> kCheckFailures = {{
      "B\u2032 \u2264 0 or L\u2032 \u2264 0: the resultant falls outside the base"},
     {CheckFailure::kNoBearingResistance, "Rv_d<=0", CheckFailureScope::kCheck,
      "resistenza R<sub>v,d</sub> non positiva", "no positive resistance R<sub>v,d</sub>"},
+    {CheckFailure::kLoadTooInclined, "H>=V", CheckFailureScope::kCheck,
+     "carico inclinato di 45\u00b0 o pi\u00f9 (H<sub>d</sub> \u2265 V<sub>d</sub>): i fattori d'inclinazione "
+     "del carico non sono definiti",
+     "a load inclined at 45\u00b0 or more (H<sub>d</sub> \u2265 V<sub>d</sub>): the load's inclination factors "
+     "are not defined"},
+    {CheckFailure::kSlopeAsSteepAsFriction, "omega>=Fi", CheckFailureScope::kCheck,
+     "pendio inclinato quanto l'angolo di resistenza al taglio di progetto o pi\u00f9 (\u03c9 \u2265 "
+     "\u03c6<sub>d</sub>): il pendio stesso non \u00e8 stabile",
+     "a slope as steep as the design friction angle or steeper (\u03c9 \u2265 \u03c6<sub>d</sub>): the slope "
+     "itself is not stable"},
     {CheckFailure::kNoSlidingResistance, "Rh_d<=0", CheckFailureScope::kCheck,
      "resistenza R<sub>h,d</sub> non positiva", "no positive resistance R<sub>h,d</sub>"},
     {CheckFailure::kNegativeH, "H<0", CheckFailureScope::kCheck, "dato di segno non ammesso",

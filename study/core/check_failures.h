@@ -16,6 +16,8 @@ enum class CheckFailure {
   kNoReducedWidth,             // B - 2 ecc <= 0
   kNoEffectiveArea,            // an isolated footing: B - 2|e_B| <= 0 or L - 2|e_L| <= 0
   kNoBearingResistance,        // R_v,d <= 0
+  kLoadTooInclined,            // H_d >= V_d: the inclination factors' base 1 - H/V is not positive
+  kSlopeAsSteepAsFriction,     // omega >= Fi_d: the slope factor no longer bounds the ground's resistance
   kNoSlidingResistance,        // R_h,d <= 0
   kNegativeH,                  // a verdict takes the magnitude of H: a sign is refused
   kNegativeEcc,

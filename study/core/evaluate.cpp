@@ -108,7 +108,9 @@ bool isComputed(site::Site where, const FloatFailure& failure) {
 }
 
 bool carriesLoad(const FoundationCase& input, const BearingResults& r, double safetyFactor) {
-  if (!(input.V > 0) || !(r.Bred > 0)) return false;
+  // A load inclined at 45 degrees or more has no sound capacity: the even
+  // power of 1 - H/V < 0 would give one back.
+  if (!(input.V > 0) || !(std::fabs(input.H) < input.V) || !(r.Bred > 0)) return false;
   const Extended demand = static_cast<Extended>(input.V) * safetyFactor;
   const Extended capacity = static_cast<Extended>(lowestLimit(r)) * r.Bred;
   return demand <= capacity;

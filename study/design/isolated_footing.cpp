@@ -48,6 +48,16 @@ FloatFailure rectangularBearing(RectangularCase& c, Analysis analysis, std::opti
                                         : computeRectangularUndrainedResults(c, *cuD, out);
 }
 
+namespace {
+
+// `design` with the horizontal resultant of both directions as its H.
+FoundationCase withResultant(FoundationCase design, double h) {
+  design.H = h;
+  return design;
+}
+
+}  // namespace
+
 CombinationResult checkIsolatedCombination(const FoundationCase& input, const LimitStateOptions& options,
                                            Analysis analysis, const ActionCombination& a, std::optional<double> cu,
                                            double kh) {
@@ -80,6 +90,9 @@ CombinationResult checkIsolatedCombination(const FoundationCase& input, const Li
   if (a.kind == CombinationKind::kSlv) r.kh = kh;
   if (!(r.VD > 0)) {
     r.failedAt = checkFailureCode(CheckFailure::kNoDesignVerticalLoad);
+  } else if (const std::string_view unsound = unsoundBearing(withResultant(design, r.EhD), analysis);
+             !unsound.empty()) {
+    r.failedAt = std::string(unsound);
   } else if (!area) {
     r.failedAt = checkFailureCode(CheckFailure::kNoEffectiveArea);
   } else {

@@ -215,6 +215,12 @@ DesignBearing designBearing(FoundationCase design, double v, bool favourable, co
   if (!(v > 0)) {
     b.failedAt =
         checkFailureCode(favourable ? CheckFailure::kNoFavourableVerticalLoad : CheckFailure::kNoDesignVerticalLoad);
+  } else if (const std::string_view unsound = unsoundBearing(b.point.input, analysis); !unsound.empty()) {
+    // The engine's inclination factors of such a load (an even power of a
+    // negative base) or its slope factor would give a capacity back: the
+    // reason is the load or the slope, whatever the engine met.
+    b.failedAt = std::string(unsound);
+    b.point.failure = FloatFailure{};
   } else if (isComputed(analysis == Analysis::kDrained ? site::kBred : site::kUndrainedBred, b.point.failure) &&
              !(r.Bred > 0) && (b.point.failure.code == 0 || (b.point.failure.site >> 8) == (site::kBred >> 8))) {
     // No base under the resultant, whatever the load step met after it
@@ -232,6 +238,17 @@ DesignBearing designBearing(FoundationCase design, double v, bool favourable, co
     b.QlimD = lowest;
   }
   return b;
+}
+
+std::string_view unsoundBearing(const FoundationCase& design, Analysis analysis) {
+  // H_d >= V_d: 1 - H/V <= 0, the base of i_q and i_g (Vesic 1975).
+  if (!(std::fabs(design.H) < design.V)) return checkFailureCode(CheckFailure::kLoadTooInclined);
+  // omega >= phi_d on a slope: the slope alone is at its limit (drained;
+  // the undrained slope factor 1 - 2 omega / (pi + 2) takes no phi).
+  if (analysis == Analysis::kDrained && design.omega > 0 && design.omega >= design.Fi) {
+    return checkFailureCode(CheckFailure::kSlopeAsSteepAsFriction);
+  }
+  return "";
 }
 
 double WeakerLayerBearing::utilisation() const { return U && failedAt.empty() ? *U : kInfinity; }

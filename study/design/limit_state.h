@@ -226,6 +226,12 @@ struct DesignBearing {
 DesignBearing designBearing(FoundationCase design, double v, bool favourable, const CaseFile& caseFile,
                             Analysis analysis, std::optional<double> cuD, std::optional<double> kh);
 
+// Why the design case `design` (V = V_d, H = H_d, its design soil) has no
+// sound bearing resistance whatever the engine computes, or "": H>=V, a load
+// inclined at 45 degrees or more; omega>=Fi, drained, a slope as steep as
+// the design friction angle.
+std::string_view unsoundBearing(const FoundationCase& design, Analysis analysis);
+
 // The design soil of combination `c` into `r` and `design`: Fi_d, C_d, the
 // unit weights and cu_d.
 void setDesignSoil(const FoundationCase& input, const Combination& c, Analysis analysis, std::optional<double> cu,

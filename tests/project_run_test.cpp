@@ -234,6 +234,26 @@ TEST(ProjectRun, RefusesAFileItCannotUseWithOneLineNamingTheKeyAndItsLine) {
        "p.toml:25: foundation.gamma_c: the footing's weight needs its thickness (foundation.thickness)"},
       {"source of a Q", edit("category = \"B\"", "category = \"B\"\nsource = \"floor\""),
        "p.toml:40: load 'office'.source: only permanent actions (G1, G2) share a source's factor"},
+      // Values no formula can take, each with the units it was likely typed
+      // in: water of 1 kN/m3 (t/m3) turned a strip at U 1.25 into 0.73; a
+      // pad's slope factor cos(omega) (1 - tan omega)^2 grows again past 45
+      // degrees and below 0.
+      {"water in t/m3", edit("GamW = 9.81", "GamW = 1"),
+       "p.toml:13: soil.GamW: GamW = 1: kN/m3 expected, 9.81 for water; t/m3 x 9.81"},
+      {"no water weight", edit("GamW = 9.81", "GamW = 0"),
+       "p.toml:13: soil.GamW: GamW = 0: kN/m3 expected, 9.81 for water; t/m3 x 9.81"},
+      {"negative water weight", edit("GamW = 9.81", "GamW = -10"),
+       "p.toml:13: soil.GamW: GamW = -10: kN/m3 expected, 9.81 for water; t/m3 x 9.81"},
+      {"a negative unit weight", edit("Gam1 = 18", "Gam1 = -18"),
+       "p.toml:11: soil.Gam1: Gam1 = -18: a unit weight is at least 0, in kN/m3"},
+      {"a negative unit weight below", edit("Gam2 = 19", "Gam2 = -19"),
+       "p.toml:12: soil.Gam2: Gam2 = -19: a unit weight is at least 0, in kN/m3"},
+      {"a negative depth", edit("D = 1.0 ", "D = -1.0 "),
+       "p.toml:23: foundation.D: D = -1: the base's depth below the ground is at least 0, in m"},
+      {"a slope of 45 degrees", edit("omega = 0 ", "omega = 45 "),
+       "p.toml:14: soil.omega: omega = 45: the ground's inclination is at least 0 and below 45 degrees"},
+      {"a negative slope", edit("omega = 0 ", "omega = -30 "),
+       "p.toml:14: soil.omega: omega = -30: the ground's inclination is at least 0 and below 45 degrees"},
   });
 }
 
@@ -256,6 +276,19 @@ TEST(ProjectRun, ChoicesThatCannotGoTogetherAreUsageErrors) {
       {{"check", layers, "--set", "Fi=31"},
        "Fi=31: the top layer 'sand' of " + layers + " gives Fi = 30, the soil the bearing check takes"},
       {{"check", layers, "--vary", "Fi=30,31"}, "Fi: the top layer 'sand' of " + layers + " gives it; it cannot be varied"},
+      // An undrained check of a sand; values no formula takes, from the
+      // command line as from the file.
+      {{"check", layers, "--analysis", "both", "--set", "cu=50"},
+       layers + ": the undrained analysis (cu) is a fine soil's, and the soil under the base, the top layer 'sand', "
+       "is coarse (material = \"coarse\"): check it drained"},
+      {{"check", layers, "--analysis", "undrained", "--set", "cu=50"},
+       layers + ": the undrained analysis (cu) is a fine soil's, and the soil under the base, the top layer 'sand', "
+       "is coarse (material = \"coarse\"): check it drained"},
+      {{"check", wind, "--set", "GamW=1"}, "footing-wind: GamW = 1: kN/m3 expected, 9.81 for water; t/m3 x 9.81"},
+      {{"check", wind, "--vary", "omega=0:60:15"},
+       "--vary omega: omega = 45: the ground's inclination is at least 0 and below 45 degrees"},
+      {{"check", kExamples + "/worked-example.txt", "--code", "ntc2018", "--set", "D=-1.5"},
+       kExamples + "/worked-example.txt: D = -1.5: the base's depth below the ground is at least 0, in m"},
   };
   for (const Case& c : cases) {
     const CommandResult r = study(c.args);

@@ -13,6 +13,7 @@
 #include "study/app/report_input.h"
 #include "study/app/run_result.h"
 #include "study/core/evaluate.h"
+#include "study/core/fields.h"
 #include "study/design/layered_bearing.h"
 #include "study/design/limit_state.h"
 #include "study/output/chart_model.h"
@@ -315,6 +316,28 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
 // fails its own row.
 Status refuseSignedLoads(const Plan& plan) {
   if (!plan.limitStates && !plan.search.enabled && !plan.reliability) return Status::done();
+  // A design check takes no value that no formula of it can: water's unit
+  // weight in t/m3, a negative depth or unit weight, a slope of 45 degrees
+  // or more. A case's own value, --set and every value of --vary alike.
+  if (plan.limitStates) {
+    for (std::size_t k = 0; k < plan.cases.size(); ++k) {
+      if (plan.cases[k].readFailure.code != 0) continue;
+      const FoundationCase input = plan.baseInputOf(k);
+      for (std::size_t field = 0; field < kInputFields.size(); ++field) {
+        bool varied = false;
+        for (const Vary& v : plan.varies) varied = varied || v.field == field;
+        if (varied) continue;
+        const std::string why = unphysicalValue(field, input.*kInputFields[field].member);
+        if (!why.empty()) return Status::usage(printable(plan.cases[k].name + ": " + why));
+      }
+    }
+    for (const Vary& v : plan.varies) {
+      for (const double value : v.values.values) {
+        const std::string why = unphysicalValue(v.field, value);
+        if (!why.empty()) return Status::usage("--vary " + std::string(studyFieldName(v.field)) + ": " + why);
+      }
+    }
+  }
   for (std::size_t k = 0; k < plan.cases.size(); ++k) {
     if (plan.cases[k].readFailure.code != 0) continue;
     const FoundationCase input = plan.baseInputOf(k);

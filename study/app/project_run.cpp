@@ -229,6 +229,15 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     // command line must still be the layer's, and one the layer gives
     // cannot be varied without it.
     const Layer& top = project.layers.front();
+    // A sand or a gravel drains as it is loaded: the undrained (total
+    // stress) check with cu is a fine-grained soil's.
+    const bool undrained =
+        std::find(plan.analyses.begin(), plan.analyses.end(), Analysis::kUndrained) != plan.analyses.end();
+    if (undrained && top.material == LayerMaterial::kCoarse) {
+      return Status::usage(printable(options.points.casePaths.front() + ": the undrained analysis (cu) is a fine "
+                                     "soil's, and the soil under the base, the top layer '" + top.name +
+                                     "', is coarse (material = \"coarse\"): check it drained"));
+    }
     const std::pair<const char*, std::optional<double>> given[] = {{"Gam2", top.gamma}, {"Fi", top.Fi}, {"C", top.C}};
     for (const auto& [name, layerValue] : given) {
       if (!layerValue) continue;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "model/fields.h"
+#include "study/core/values.h"
 
 namespace korvanel::study {
 namespace {
@@ -65,6 +66,20 @@ void setFieldValue(StudyPoint& point, std::size_t field, double value) {
   } else {
     point.input.*kInputFields[field].member = value;
   }
+}
+
+std::string unphysicalValue(std::size_t field, double value) {
+  const std::string_view name = studyFieldName(field);
+  const std::string given = std::string(name) + " = " + shortestText(value);
+  if (name == "GamW" && !(value >= 9 && value <= 11)) {
+    return given + ": kN/m3 expected, 9.81 for water; t/m3 x 9.81";
+  }
+  if ((name == "Gam1" || name == "Gam2") && !(value >= 0)) return given + ": a unit weight is at least 0, in kN/m3";
+  if (name == "D" && !(value >= 0)) return given + ": the base's depth below the ground is at least 0, in m";
+  if (name == "omega" && !(value >= 0 && value < 45)) {
+    return given + ": the ground's inclination is at least 0 and below 45 degrees";
+  }
+  return "";
 }
 
 }  // namespace korvanel::study

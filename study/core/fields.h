@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/foundation_case.h"
@@ -34,6 +35,15 @@ const StudyFieldText& studyFieldText(std::size_t field);
 inline bool isLoadField(std::size_t field) { return studyFieldText(field).load; }
 // Returns the index of the study field named `name`, or nothing.
 std::optional<std::size_t> findStudyField(std::string_view name);
+
+// Why `value` of the input field `field` is one the design checks cannot
+// take, with the units it was most likely typed in, or "". Water weighs
+// 9 to 11 kN/m3 (a value in t/m3, or 0, gave the uplift and the submerged
+// weights nonsense and passed failing footings); unit weights and the base's
+// depth are at least 0; the ground's inclination lies from 0 up to below 45
+// degrees, beyond which the slope factors (1 - tan omega)^2 of Vesic (1975)
+// grow again.
+std::string unphysicalValue(std::size_t field, double value);
 
 // The values of every field at one point: a case's inputs, cu when one is
 // given (only the undrained analysis reads it), and an isolated footing's L

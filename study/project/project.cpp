@@ -14,6 +14,7 @@
 #include "model/fields.h"
 #include "runtime/extended.h"
 #include "platform/files.h"
+#include "study/core/fields.h"
 #include "study/core/values.h"
 #include "study/project/project_keys.h"
 #include "study/project/toml_reader.h"
@@ -44,7 +45,12 @@ void readSoil(Reader& r, const toml::table& root, Project& p) {
   static const std::vector<std::string> kKeys = {"Gam1", "Gam2", "GamW", "omega", "ko", "ni", "Fi", "C", "Zw"};
   r.onlyKeys(*soil, "[soil]", projectKeysOf("soil"));
   for (const std::string& key : kKeys) {
-    if (const std::optional<double> v = r.number(*soil, "soil", key, true)) setInput(p.caseFile, key.c_str(), *v);
+    const std::optional<double> v = r.number(*soil, "soil", key, true);
+    if (!v) continue;
+    if (const std::string why = unphysicalValue(*findStudyField(key), *v); !why.empty()) {
+      return r.refuse(r.line(*soil->get(key)), "soil." + key + ": " + why);
+    }
+    setInput(p.caseFile, key.c_str(), *v);
   }
   if (const std::optional<double> cu = r.number(*soil, "soil", "cu", false)) {
     if (!(*cu > 0)) return r.refuse(r.line(*soil->get("cu")), "soil.cu: the undrained strength is greater than 0");
@@ -58,7 +64,12 @@ void readFoundation(Reader& r, const toml::table& root, Project& p) {
   if (foundation == nullptr) return r.refuse(0, "missing [foundation]");
   r.onlyKeys(*foundation, "[foundation]", projectKeysOf("foundation"));
   for (const char* key : {"B", "D"}) {
-    if (const std::optional<double> v = r.number(*foundation, "foundation", key, true)) setInput(p.caseFile, key, *v);
+    const std::optional<double> v = r.number(*foundation, "foundation", key, true);
+    if (!v) continue;
+    if (const std::string why = unphysicalValue(*findStudyField(key), *v); !why.empty()) {
+      return r.refuse(r.line(*foundation->get(key)), std::string("foundation.") + key + ": " + why);
+    }
+    setInput(p.caseFile, key, *v);
   }
   setInput(p.caseFile, "BsuL", r.number(*foundation, "foundation", "BsuL", false).value_or(0.0));
   p.length = r.number(*foundation, "foundation", "L", false);

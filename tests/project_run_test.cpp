@@ -252,6 +252,10 @@ TEST(ProjectRun, RefusesAFileItCannotUseWithOneLineNamingTheKeyAndItsLine) {
        "p.toml:23: foundation.D: D = -1: the base's depth below the ground is at least 0, in m"},
       {"a slope of 45 degrees", edit("omega = 0 ", "omega = 45 "),
        "p.toml:14: soil.omega: omega = 45: the ground's inclination is at least 0 and below 45 degrees"},
+      // Design actions beyond the range of a number were written as inf and
+      // checked as such, at status 0.
+      {"an overflowing load", edit("V = 200 ", "V = 1.5e308 "),
+       "p.toml:26: load 'G1'.V = 1.5e+308: its design actions go beyond the range of a number (kN/m, kNm/m expected)"},
       {"a negative slope", edit("omega = 0 ", "omega = -30 "),
        "p.toml:14: soil.omega: omega = -30: the ground's inclination is at least 0 and below 45 degrees"},
   });
@@ -287,6 +291,11 @@ TEST(ProjectRun, ChoicesThatCannotGoTogetherAreUsageErrors) {
       {{"check", wind, "--set", "GamW=1"}, "footing-wind: GamW = 1: kN/m3 expected, 9.81 for water; t/m3 x 9.81"},
       {{"check", wind, "--vary", "omega=0:60:15"},
        "--vary omega: omega = 45: the ground's inclination is at least 0 and below 45 degrees"},
+      {{"check", kExamples + "/worked-example.txt", "--code", "ntc2018", "--set", "V=1.5e308"},
+       kExamples + "/worked-example.txt: V = 1.5e+308: its design actions go beyond the range of a number (kN/m "
+       "expected)"},
+      {{"check", kExamples + "/worked-example.txt", "--code", "ntc2018", "--vary", "H=0,-1.7e308"},
+       "--vary H: H = -1.7e+308: its design actions go beyond the range of a number (kN/m expected)"},
       {{"check", kExamples + "/worked-example.txt", "--code", "ntc2018", "--set", "D=-1.5"},
        kExamples + "/worked-example.txt: D = -1.5: the base's depth below the ground is at least 0, in m"},
   };

@@ -2,7 +2,9 @@
 #include "study/app/points_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -310,6 +312,21 @@ Status computePoints(const Options& options, const Plan& plan, PointOutputs& out
 
 }  // namespace
 
+namespace {
+
+// Why the design actions of the load field `field` at `value` would not be
+// numbers under factors up to `largest`, or "".
+std::string overflowingLoad(std::size_t field, double value, long double largest) {
+  const std::string_view name = studyFieldName(field);
+  if (name != "V" && name != "H") return "";
+  const long double design = std::fabs(static_cast<long double>(value)) * largest;
+  if (design <= static_cast<long double>(std::numeric_limits<double>::max())) return "";
+  return std::string(name) + " = " + shortestText(value) +
+         ": its design actions go beyond the range of a number (kN/m expected)";
+}
+
+}  // namespace
+
 // A verdict is of the magnitudes of H and of the eccentricity: a strip
 // resists them alike on either side. A negative value from a case file or
 // --set is refused before anything is computed; inside a --vary grid it
@@ -320,6 +337,7 @@ Status refuseSignedLoads(const Plan& plan) {
   // weight in t/m3, a negative depth or unit weight, a slope of 45 degrees
   // or more. A case's own value, --set and every value of --vary alike.
   if (plan.limitStates) {
+    const long double largest = std::max(largestActionFactor(plan.limitStates->code), 1.5);
     for (std::size_t k = 0; k < plan.cases.size(); ++k) {
       if (plan.cases[k].readFailure.code != 0) continue;
       const FoundationCase input = plan.baseInputOf(k);
@@ -329,11 +347,14 @@ Status refuseSignedLoads(const Plan& plan) {
         if (varied) continue;
         const std::string why = unphysicalValue(field, input.*kInputFields[field].member);
         if (!why.empty()) return Status::usage(printable(plan.cases[k].name + ": " + why));
+        const std::string over = overflowingLoad(field, input.*kInputFields[field].member, largest);
+        if (!over.empty()) return Status::usage(printable(plan.cases[k].name + ": " + over));
       }
     }
     for (const Vary& v : plan.varies) {
       for (const double value : v.values.values) {
-        const std::string why = unphysicalValue(v.field, value);
+        std::string why = unphysicalValue(v.field, value);
+        if (why.empty()) why = overflowingLoad(v.field, value, largest);
         if (!why.empty()) return Status::usage("--vary " + std::string(studyFieldName(v.field)) + ": " + why);
       }
     }

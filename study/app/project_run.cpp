@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/fields.h"
 #include "engine/angles.h"
@@ -297,6 +298,48 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
       seismicResistance = kSeismicWallResistance;
     }
     limits.overturning = equ;
+  }
+  // Every design action is a sum of factored loads: with the largest
+  // factor the code gives (at least 1, and 1.3 for the 100/30 rule's two
+  // directions) on every magnitude, a sum that stays a number bounds them
+  // all. One that does not would be written as inf and checked as such.
+  {
+    // EQU's factors are at most 1.5.
+    const long double largest = std::max(largestActionFactor(code), 1.5);
+    long double bound = 0;
+    // The load and key of the largest magnitude, which the message names.
+    std::size_t biggest = 0;
+    const char* key = "V";
+    double magnitude = -1;
+    for (std::size_t i = 0; i < p.actions.loads.size(); ++i) {
+      const LoadCase& l = p.actions.loads[i];
+      const std::pair<const char*, double> values[] = {
+          {"V", l.V}, {project.length ? "H_B" : "H", l.H}, {project.length ? "M_B" : "M", l.M}, {"H_L", l.HL},
+          {"M_L", l.ML}};
+      for (const auto& [name, value] : values) {
+        bound = bound + std::fabs(static_cast<long double>(value)) * largest * 1.3L;
+        if (std::fabs(value) > magnitude) {
+          magnitude = std::fabs(value);
+          biggest = i;
+          key = name;
+        }
+      }
+    }
+    if (!(bound <= static_cast<long double>(std::numeric_limits<double>::max()))) {
+      const LoadCase& l = p.actions.loads[biggest];
+      const std::string& path = options.points.casePaths.front();
+      const std::string where =
+          l.ownWeight || biggest >= project.loadLines.size() ? path
+                                                             : path + ":" + std::to_string(project.loadLines[biggest]);
+      const double value = std::string_view(key) == "V"   ? l.V
+                           : std::string_view(key) == "H_L" ? l.HL
+                           : std::string_view(key) == "M_L" ? l.ML
+                           : key[0] == 'H'                  ? l.H
+                                                            : l.M;
+      return Status::usage(printable(where + ": load '" + l.name + "'." + key + " = " + shortestText(value) +
+                                     ": its design actions go beyond the range of a number (" +
+                                     (project.length ? "kN, kNm" : "kN/m, kNm/m") + " expected)"));
+    }
   }
   p.actions.set = CombinationSet(p.actions.loads, code, seismicResistance);
   if (p.actions.set.size() > kMaxCombinations) {

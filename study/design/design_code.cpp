@@ -186,4 +186,15 @@ bool codeFromJson(const std::string& text, DesignCode& code, std::string& error)
   return true;
 }
 
+double largestActionFactor(const DesignCode& code) {
+  double largest = 1;
+  for (const Combination& c : code.combinations) {
+    for (const double f : {c.actions.G1Unfavourable, c.actions.G1Favourable, c.actions.G2Unfavourable,
+                           c.actions.G2Favourable, c.actions.QUnfavourable, c.actions.QFavourable}) {
+      largest = std::max(largest, std::fabs(f));
+    }
+  }
+  return largest;
+}
+
 }  // namespace korvanel::study

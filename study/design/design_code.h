@@ -57,6 +57,11 @@ struct DesignCode {
   const char* english = "";
 };
 
+// The largest magnitude of an action factor of `code`'s combinations, at
+// least 1 (the seismic and serviceability combinations' own): times the
+// magnitudes of the loads, a bound of every design action.
+double largestActionFactor(const DesignCode& code);
+
 // The built-in codes, in the order --help lists them.
 const std::vector<DesignCode>& builtInCodes();
 

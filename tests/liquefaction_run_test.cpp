@@ -113,6 +113,23 @@ TEST(LiquefactionRun, TheReportHasTheCheckItsChartAndTheTestFilesDigest) {
   EXPECT_NE(readFile(dir / "z.html").find("1 letture non classificabili"), std::string::npos);
 }
 
+TEST(LiquefactionRun, NoOutputReplacesTheTestFile) {
+  // --csv wall-footing-cpt.csv once overwrote the CPT the project names,
+  // with status 0.
+  ScratchDir dir;
+  const std::string cpt = readFile(kExamples + "/wall-footing-cpt.csv");
+  dir.write("wall-footing-cpt.csv", cpt);
+  const std::string project = dir.write("p.toml", readFile(kProject));
+  for (const char* option : {"--csv", "--liquefaction-csv", "--report"}) {
+    const CommandResult r = study({"check", project, option, dir / "wall-footing-cpt.csv"});
+    EXPECT_EQ(r.exitStatus, 2) << option;
+    EXPECT_EQ(r.err, std::string("korvanel-study: ") + option + " " + dir / "wall-footing-cpt.csv" +
+                         " names the test file " + dir / "wall-footing-cpt.csv" +
+                         ", an input of this run: it would be overwritten\n");
+    EXPECT_EQ(readFile(dir / "wall-footing-cpt.csv"), cpt) << option;
+  }
+}
+
 TEST(LiquefactionRun, RefusesWhatItCannotCheckWithOneLine) {
   const std::string base = readFile(kProject);
   const std::string cpt = readFile(kExamples + "/wall-footing-cpt.csv");

@@ -176,9 +176,14 @@ struct PointOutputs {
   EarlyOutput chart, report, liquefaction;
 };
 
-Status inspectOutputs(const Options& options, PointOutputs& out) {
+Status inspectOutputs(const Options& options, const Plan& plan, PointOutputs& out) {
   OutputTargets outputs;
   for (const std::string& path : options.points.casePaths) outputs.addInput("the case file " + path, path);
+  // The CPT or SPT file a project names is an input of the run as the
+  // project itself is.
+  if (plan.project && !plan.project->liquefactionFile.empty()) {
+    outputs.addInput("the test file " + plan.project->liquefactionFile, plan.project->liquefactionFile);
+  }
   if (!options.limits.factorsPath.empty()) outputs.addInput("the factors file " + options.limits.factorsPath, options.limits.factorsPath);
   // No CSV when the results go to a named chart or report and none was asked for.
   out.wantCsv = !options.outputs.csvPath.empty();
@@ -385,7 +390,7 @@ Status refuseSignedLoads(const Plan& plan) {
 
 Status runPoints(const Options& options, Plan& plan, const std::string& commandLine) {
   PointOutputs out;
-  if (Status s = inspectOutputs(options, out); !s.ok()) return s;
+  if (Status s = inspectOutputs(options, plan, out); !s.ok()) return s;
   // The report shows the study chart when there is one to draw.
   const bool chartForReport = out.wantReport && !plan.project && !plan.varies.empty() && plan.analyses.size() == 1 &&
                               chartRefusal(plan.varies, 1).empty() &&

@@ -142,10 +142,11 @@ TEST(WeakerLayer, ALooserSandBelowIsCheckedDrainedWithTheLoadsInclination) {
   EXPECT_NEAR(number(t.at(i, "Uv_w")), 0.4905, 1e-4);
 }
 
-TEST(WeakerLayer, WhichLayersAreCheckedAndWhichAreOnlyWarnedAbout) {
-  // The failure surface of a strip reaches the depth of Prandtl's
-  // mechanism, at least 2B: 2B = 4 m for phi 32 (1.70 B), 6.00 m for phi 45
-  // (B cos 45 e^(3 pi/8) / (2 cos 67.5) = 3.0009 B).
+TEST(WeakerLayer, EveryLayerBelowThatGivesItsStrengthIsChecked) {
+  // Whatever its depth (the clay 2B = 4 m below the base, and below the 3B
+  // that Prandtl's mechanism reaches at phi 45 were once left out) and
+  // whatever its strength against the top layer's (a stronger gravel);
+  // a layer without a strength is only warned about.
   const auto run = [](const std::string& fi, const std::string& layers, Table& t) {
     ScratchDir dir;
     const std::string text =
@@ -160,21 +161,25 @@ TEST(WeakerLayer, WhichLayersAreCheckedAndWhichAreOnlyWarnedAbout) {
   };
   const std::string clay =
       "[[layer]]\nname = \"clay\"\nmaterial = \"fine\"\nthickness = 4\ngamma = 18\ngamma_sat = 19\nE_oed = 4000\n";
+  const std::string gravel =
+      "[[layer]]\nname = \"clay\"\nmaterial = \"coarse\"\nthickness = 4\ngamma = 20\ngamma_sat = 21\nE_oed = "
+      "90000\nFi = 40\n";
   struct Case {
     const char* what;
-    std::string fi, thickness, clayStrength;
+    std::string fi, layers;
     bool checked, warned;
   };
   for (const Case& c : std::vector<Case>{
-           {"a clay with c_u within 2B", "32", "3.9", "cu = 60\n", true, false},
-           {"a clay with c_u below 2B", "32", "4.1", "cu = 60\n", false, false},
-           {"the failure surface of phi 45 reaches 3B", "45", "5.9", "cu = 60\n", true, false},
-           {"a clay below 3B", "45", "6.1", "cu = 60\n", false, false},
-           {"a clay with no strength within 2B", "32", "3", "", false, true},
-           {"a clay with its drained strength", "32", "3", "Fi = 24\nC = 5\n", true, false},
+           {"a clay with c_u within 2B", "32", sandOf("3.9", "32") + clay + "cu = 60\n", true, false},
+           {"a clay with c_u below 2B", "32", sandOf("4.1", "32") + clay + "cu = 60\n", true, false},
+           {"a clay below 3B", "45", sandOf("6.1", "45") + clay + "cu = 60\n", true, false},
+           {"a clay far below", "32", sandOf("40", "32") + clay + "cu = 60\n", true, false},
+           {"a stronger gravel", "32", sandOf("1", "32") + gravel, true, false},
+           {"a clay with no strength within 2B", "32", sandOf("3", "32") + clay, false, true},
+           {"a clay with its drained strength", "32", sandOf("3", "32") + clay + "Fi = 24\nC = 5\n", true, false},
        }) {
     Table t;
-    run(c.fi, sandOf(c.thickness, c.fi) + clay + c.clayStrength, t);
+    run(c.fi, c.layers, t);
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
       if (t.at(i, "kind") == "SLE") {
         EXPECT_EQ(t.at(i, "layer_w"), "") << c.what;
@@ -183,6 +188,59 @@ TEST(WeakerLayer, WhichLayersAreCheckedAndWhichAreOnlyWarnedAbout) {
       EXPECT_EQ(t.at(i, "layer_w"), c.checked ? "clay" : "") << c.what;
       EXPECT_EQ(t.at(i, "warnings").find("weaker-layer-within-2B") != std::string::npos, c.warned) << c.what;
     }
+  }
+}
+
+TEST(WeakerLayer, ALayerHalfADegreeStrongerWithoutCohesionIsChecked) {
+  // A 0.5 m crust (phi 20, c' 40) over a loose soil of phi 20.5 and no
+  // cohesion: "stronger" by its friction angle, it was never checked, and the
+  // strip passed on the crust alone.
+  const std::string text = project(
+      "Fi = 20\nZw = 30", "B = 1.5\nD = 0.5", "[[load]]\nname = \"G1\"\nkind = \"G1\"\nV = 200\n",
+      "[[layer]]\nname = \"crust\"\nmaterial = \"fine\"\nthickness = 0.5\ngamma = 19\ngamma_sat = 20\nE_oed = "
+      "20000\nFi = 20\nC = 40\n[[layer]]\nname = \"loose\"\nmaterial = \"coarse\"\nthickness = 6\ngamma = 17\n"
+      "gamma_sat = 19\nE_oed = 8000\nFi = 20.5\nC = 0\n");
+  ScratchDir dir;
+  const CommandResult r = study({"check", dir.write("p.toml", edited(text, "C = 0\nFi = 20", "C = 40\nFi = 20"))});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  bool seen = false;
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    if (t.at(i, "kind") != "SLU") continue;
+    seen = true;
+    EXPECT_EQ(t.at(i, "layer_w"), "loose");
+    EXPECT_LT(number(t.at(i, "Uv")), 1);
+    EXPECT_GT(number(t.at(i, "Uv_w")), 1);
+    EXPECT_EQ(t.at(i, "check"), "fail");
+  }
+  EXPECT_TRUE(seen);
+}
+
+TEST(WeakerLayer, TheVerdictIsContinuousAsALayerMovesDown) {
+  // A clay moved down across 2B (2 m under a 1 m strip) in 1 cm steps: U
+  // changes by little at each step, and never jumps to a pass (it did at
+  // exactly 2.00 m, from U_w 1.011 to U 0.943).
+  double last = 0;
+  for (int cm = 180; cm <= 220; ++cm) {
+    const std::string thickness = std::to_string(cm / 100) + "." + (cm % 100 < 10 ? "0" : "") + std::to_string(cm % 100);
+    const std::string text = project(
+        "Fi = 32\nZw = 30", "B = 1\nD = 1", "[[load]]\nname = \"G1\"\nkind = \"G1\"\nV = 97\n",
+        "[[layer]]\nname = \"sand\"\nmaterial = \"coarse\"\nthickness = " + thickness +
+            "\ngamma = 19\ngamma_sat = 20\nE_oed = 30000\nFi = 32\n[[layer]]\nname = \"clay\"\nmaterial = \"fine\"\n"
+            "thickness = 4\ngamma = 18\ngamma_sat = 19\nE_oed = 4000\ncu = 12\n");
+    ScratchDir dir;
+    const CommandResult r = study({"check", dir.write("p.toml", text)});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const Table t = parseTable(r.out);
+    double u = 0;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      if (t.at(i, "governing") == "1") u = number(t.at(i, "U"));
+    }
+    ASSERT_GT(u, 0) << thickness;
+    if (cm > 180) {
+      EXPECT_LT(std::fabs(u - last), 0.02) << thickness << ": " << last << " to " << u;
+    }
+    last = u;
   }
 }
 

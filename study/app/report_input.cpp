@@ -102,6 +102,17 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
     in.project->formed = rows.formed;
     in.project->perAnalysis = p.actions.set.size();
     in.combinations = std::move(rows.rows);
+    if (p.settlement) {
+      // Every layer's U_w for the report, of the few combinations it shows.
+      const SoilColumn soil = soilColumnOf(in.input, p.settlement->layers);
+      for (CombinationResult& r : in.combinations) {
+        if (!r.weaker) continue;
+        // At the width the combination was checked at (the width search's).
+        FoundationCase at = in.input;
+        at.B = r.point.input.B;
+        checkWeakerLayers(at, soil, c, r, &r.layersBelow);
+      }
+    }
     if (p.settlement) in.project->settlement = p.settlement;
     if (p.liquefaction) {
       in.project->liquefaction = liquefactionAt(p, in.input);

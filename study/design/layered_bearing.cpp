@@ -123,31 +123,30 @@ double failureBottom(const FoundationCase& input, double phi) {
 
 bool hasStrength(const Layer& layer) { return layer.Fi.has_value() || layer.cu.has_value(); }
 
-bool isWeakerLayer(const SoilColumn& soil, std::size_t i, double Fi, double C) {
-  const Layer& l = soil.layers[i];
-  if (l.cu) return true;
-  if (l.Fi && (*l.Fi < Fi || (*l.Fi <= Fi && l.C.value_or(0) < C))) return true;
-  return l.material == LayerMaterial::kFine && soil.layers.front().material == LayerMaterial::kCoarse;
-}
-
 std::optional<WeakerLayerBearing> checkWeakerLayers(const FoundationCase& input, const SoilColumn& soil,
-                                                    const CaseFile& caseFile, const CombinationResult& r) {
+                                                    const CaseFile& caseFile, const CombinationResult& r,
+                                                    std::vector<LayerUtilisation>* each) {
+  if (each != nullptr) each->clear();
   if (r.kind != CombinationKind::kSlu && r.kind != CombinationKind::kSlv) return std::nullopt;
   if (soil.layers.size() < 2) return std::nullopt;
   const double effectiveWidth = r.rectangleCase ? r.rectangle.Bp
                                                 : stripLoad(r.VD, r.eD.value_or(0), input.B, input.D, input.Gam1).width;
   if (!(effectiveWidth > 0) || (r.rectangleCase && !(r.rectangle.Lp > 0))) return std::nullopt;
-  const double reach = failureDepth(input.B, r.analysis == Analysis::kDrained ? r.FiD : 0.0);
   std::optional<WeakerLayerBearing> governing;
   const auto offer = [&](WeakerLayerBearing w) {
+    if (each != nullptr) each->push_back({w.layer, w.name, w.analysis, w.z, w.U, w.failedAt});
     if (!governing || w.utilisation() > governing->utilisation()) governing = std::move(w);
   };
+  // Every layer below the first whose strength is given, at any depth: the
+  // load spread to a deep layer makes it harmless by itself, and a layer
+  // stronger than the top one by its friction angle alone may still be
+  // weaker for its cohesion, its water or its depth. Choosing the layers by
+  // a comparison or a depth made U jump as a layer crossed the line.
   Extended top = soil.layers.front().thickness;
-  for (std::size_t i = 1; i < soil.layers.size() && top < reach; ++i) {
+  for (std::size_t i = 1; i < soil.layers.size(); ++i) {
     const Layer& l = soil.layers[i];
     const double z = static_cast<double>(top);
     top += l.thickness;
-    if (!hasStrength(l) || !isWeakerLayer(soil, i, input.Fi, input.C)) continue;
     if (l.Fi) offer(checkLayer(input, soil, caseFile, r, i, z, effectiveWidth, Analysis::kDrained));
     if (l.cu) offer(checkLayer(input, soil, caseFile, r, i, z, effectiveWidth, Analysis::kUndrained));
   }

@@ -12,10 +12,13 @@
 // 0.71 B undrained). B is the whole width, which the effective one does not
 // exceed.
 //
-// A layer below the first whose top lies above that depth is checked when
-// it gives its strength and is weaker than the top layer: a lower phi, a
-// phi not higher with a lower c, an undrained strength c_u (a clay under
-// load before it drains), or fine-grained under a coarse top layer.
+// Every layer below the first whose strength is given is checked, at any
+// depth and whatever its strength against the top layer's: the load spread
+// to a deep layer makes it harmless by itself, and a choice by comparison or
+// depth made the verdict jump as a layer crossed the line (a crust over a
+// soil half a degree "stronger" but without cohesion; a clay whose top lay
+// exactly 2B below the base). The failure depth above is the report's, and
+// the liquefaction check's reach.
 //
 // The equivalent strip (the 2:1 load spread, vertical to horizontal: Holtz
 // and Kovacs, "An introduction to geotechnical engineering", 1981): the net
@@ -38,6 +41,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "study/design/limit_state.h"
 #include "study/design/settlement.h"
@@ -50,17 +54,16 @@ double failureDepth(double B, double phi);
 // The same below the ground surface for the footing of `input`: D plus it.
 double failureBottom(const FoundationCase& input, double phi);
 
-// Whether layer `i` (> 0) is weaker than the top layer of `soil`, whose
-// strength is the bearing check's `Fi` and `C`; and whether it gives a
-// strength to check it with.
-bool isWeakerLayer(const SoilColumn& soil, std::size_t i, double Fi, double C);
+// Whether a layer gives a strength to check it with.
 bool hasStrength(const Layer& layer);
 
-// The weaker layer's bearing that governs combination `r` (an SLU or SLV
-// one, its design values formed) for the characteristic case `input` on
-// `soil`: nothing when no weaker layer that gives its strength lies within
-// the failure depth, or when the base has no effective width.
+// The bearing of the layer below the first that governs combination `r` (an
+// SLU or SLV one, its design values formed) for the characteristic case
+// `input` on `soil`: nothing when no layer below the first gives its
+// strength, or when the base has no effective width. With `each`, every
+// layer's and analysis's utilisation too, from the top down.
 std::optional<WeakerLayerBearing> checkWeakerLayers(const FoundationCase& input, const SoilColumn& soil,
-                                                    const CaseFile& caseFile, const CombinationResult& r);
+                                                    const CaseFile& caseFile, const CombinationResult& r,
+                                                    std::vector<LayerUtilisation>* each = nullptr);
 
 }  // namespace korvanel::study

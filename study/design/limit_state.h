@@ -124,6 +124,18 @@ struct WeakerLayerBearing {
   double utilisation() const;
 };
 
+// One layer's bearing below the first, as the report lists every layer:
+// its index and name, the analysis, the depth of its top below the base,
+// U_w (nothing without a sound resistance) and why.
+struct LayerUtilisation {
+  std::size_t layer = 0;
+  std::string name;
+  Analysis analysis = Analysis::kDrained;
+  double z = 0;
+  std::optional<double> U;
+  std::string failedAt;
+};
+
 struct CombinationResult {
   Combination combination;  // a copy: the result outlives the options it came from
   Analysis analysis = Analysis::kDrained;
@@ -173,8 +185,11 @@ struct CombinationResult {
   std::optional<double> QlimD;  // the limit pressure R_v,d is formed from
   // SLE with a layered soil: the settlement check of each method.
   std::vector<SettlementCheck> settlements;
-  // SLU and SLV with a layered soil: the weaker layer's bearing that governs.
+  // SLU and SLV with a layered soil: the bearing of the layer below the
+  // first that governs; and, for the report's combinations only, every
+  // layer's.
   std::optional<WeakerLayerBearing> weaker;
+  std::vector<LayerUtilisation> layersBelow;
   // The highest utilisation, infinite without a sound resistance (minus
   // infinity for a combination not checked): the measure of the governing
   // combination.

@@ -225,10 +225,10 @@ void Report::weakerLayers() {
   bool any = false;
   for (const CombinationResult& r : in_.combinations) any = any || r.weaker.has_value();
   subheading(Text{"Carico limite su uno strato pi\u00f9 debole", "Bearing on a weaker layer"});
-  para(t({"Uno strato sotto il primo, il cui tetto \u00e8 entro la profondit\u00e0 raggiunta dalla superficie di "
-          "rottura (quella del meccanismo di Prandtl nello strato superiore, non meno di 2B), \u00e8 verificato se "
-          "ne \u00e8 data la resistenza ed \u00e8 pi\u00f9 debole dello strato superiore (\u03c6 minore, o "
-          "\u03c6 non maggiore e c minore, o c<sub>u</sub> data, o a grana fine sotto uno strato a grana grossa). "
+  para(t({"Ogni strato sotto il primo di cui sia data la resistenza \u00e8 verificato, a qualunque profondit\u00e0 "
+          "e qualunque sia la sua resistenza rispetto a quella dello strato superiore: la diffusione del carico "
+          "rende innocuo da s\u00e9 uno strato profondo, e una scelta per confronto o per profondit\u00e0 "
+          "farebbe saltare la verifica quando uno strato ne attraversa il limite. "
           "Il carico netto della fondazione, E<sub>w,d</sub> = V<sub>d</sub> \u2212 \u03b3<sub>1</sub> D B\u2033, "
           "si diffonde con pendenza 2:1 (verticale:orizzontale; Holtz e Kovacs, 1981) fino al tetto dello strato, "
           "alla profondit\u00e0 z sotto il piano di posa: una fondazione equivalente di larghezza B<sub>w</sub> = "
@@ -243,10 +243,10 @@ void Report::weakerLayers() {
           "E<sub>w,d</sub> / R<sub>w,d</sub>, nelle stesse combinazioni SLU e SLV, con gli stessi coefficienti. Il "
           "coefficiente U<sub>v</sub> di ogni combinazione \u00e8 il maggiore tra quello della fondazione e "
           "U<sub>w</sub>.",
-          "A layer below the first whose top lies within the depth the failure surface reaches (that of Prandtl's "
-          "mechanism in the top layer, not less than 2B) is checked when its strength is given and it is weaker "
-          "than the top layer (a lower \u03c6, or \u03c6 not higher with a lower c, or c<sub>u</sub> given, or "
-          "fine-grained under a coarse-grained top layer). The footing's net load, E<sub>w,d</sub> = V<sub>d</sub> "
+          "Every layer below the first whose strength is given is checked, at any depth and whatever its strength "
+          "against the top layer's: the load's spread makes a deep layer harmless by itself, and a choice by "
+          "comparison or by depth would make the check jump as a layer crossed its line. "
+          "The footing's net load, E<sub>w,d</sub> = V<sub>d</sub> "
           "\u2212 \u03b3<sub>1</sub> D B\u2033, spreads at 2:1 (vertical:horizontal; Holtz and Kovacs, 1981) to the "
           "layer's top, at the depth z below the base: an equivalent footing of width B<sub>w</sub> = B\u2033 + z "
           "and depth D<sub>w</sub> = D + z, with the total vertical stress \u03c3<sub>v</sub> at that level. Its "
@@ -285,9 +285,8 @@ void Report::weakerLayers() {
   }
   table(strength);
   if (!any) {
-    para(t({"Nessuno strato pi\u00f9 debole di cui sia data la resistenza \u00e8 entro la profondit\u00e0 della "
-            "superficie di rottura.",
-            "No weaker layer whose strength is given lies within the depth of the failure surface."}));
+    para(t({"Di nessuno strato sotto il primo \u00e8 data la resistenza.",
+            "No layer below the first gives its strength."}));
     return;
   }
   Table rows;
@@ -318,6 +317,29 @@ void Report::weakerLayers() {
                   : t({"Forze in kN/m. Per ogni combinazione, lo strato e l'analisi con U<sub>w</sub> massimo.",
                        "Forces in kN/m. For each combination, the layer and analysis with the highest U<sub>w</sub>."});
   table(rows);
+  // Every layer's U_w in the combination whose layer governs most.
+  const CombinationResult* worst = nullptr;
+  for (const CombinationResult& r : in_.combinations) {
+    if (r.weaker && !r.layersBelow.empty() &&
+        (worst == nullptr || r.weaker->utilisation() > worst->weaker->utilisation())) {
+      worst = &r;
+    }
+  }
+  if (worst == nullptr) return;
+  Table each;
+  each.caption = escaped(t({"U<sub>w</sub> di ogni strato sotto il primo, combinazione ",
+                            "U<sub>w</sub> of every layer below the first, combination "})) +
+                 escaped(combinationTitle(*worst));
+  each.head = {escaped(t({"Strato", "Layer"})), escaped(t({"Analisi", "Analysis"})), "z [m]", "U<sub>w</sub>"};
+  for (const LayerUtilisation& l : worst->layersBelow) {
+    each.rows.push_back({{escaped(l.name)}, {escaped(analysisName(l.analysis))}, {given(l.z), true},
+                         {l.U && l.failedAt.empty() ? factor(*l.U) : std::string("\u2013"), true}});
+  }
+  each.note = t({"z: il tetto dello strato sotto il piano di posa; \u2013 dove lo strato non ha una resistenza "
+                 "definita (la verifica non \u00e8 soddisfatta).",
+                 "z: the layer's top below the base; \u2013 where the layer has no sound resistance (the check "
+                 "fails)."});
+  table(each);
 }
 
 void Report::weakerLayerFormula(const CombinationResult& r) {

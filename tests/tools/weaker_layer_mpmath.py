@@ -12,10 +12,10 @@ digits, without the program's code:
 - the depth the failure surface reaches: Prandtl's mechanism in the top
   layer, B cos(phi_d) e^((pi/4 + phi_d/2) tan phi_d) / (2 cos(pi/4 + phi_d/2)),
   at least 2B (phi_d = 0 in an undrained analysis);
-- the layers checked: below the first, their top above that depth, a
-  strength given, weaker (a lower phi, phi not higher with a lower c, c_u
-  given, fine under a coarse top layer); drained with phi_d = atan(tan phi /
-  gamma_phi), c_d, and undrained with c_u,d where given;
+- the layers checked: every one below the first whose strength is given,
+  at any depth and whatever its strength against the top layer's (the
+  failure depth is reported, not a cut-off); drained with phi_d = atan(tan
+  phi / gamma_phi), c_d, and undrained with c_u,d where given;
 - the strip: B_w = B - 2|e_d| + z, D_w = D + z, sigma_v the total overburden
   at D_w, E = max(0, V_d - Gam1 D B"), the vertical E + sigma_v B_w and |H_d|;
 - its limit pressure, the lowest of the three columns: drained
@@ -160,6 +160,10 @@ def strip_limit(p, layer, analysis, bw, dw, sigma, V, H, phi_factor, kh):
         return None
     zq = (1 - kh / t) ** mp.mpf("0.35")
     zc = 1 - mp.mpf("0.32") * kh
+    # A load inclined at 45 degrees or more has no inclination factors: the
+    # check fails (H>=V).
+    if H >= V:
+        return None
     tan_theta = H / V
     iq = (1 - tan_theta) ** 2
     ig = (1 - tan_theta) ** 3
@@ -194,17 +198,11 @@ def expected_weaker(p, r):
     if effective <= 0:
         return None
     phi_factor = mp.mpf(1)  # NTC 2018 M1
-    top_fi, top_c = mp.mpf(p["fi"]), mp.mpf(0)
-    reach = failure_depth(b, mp.atan(mp.tan(rad(top_fi)) / phi_factor) * 180 / mp.pi)
     best = None
     z = mp.mpf(p["layers"][0][2])
     for layer in p["layers"][1:]:
-        if z >= reach:
-            break
         name, material, h, g, gs, fi, c, cu = layer
-        weaker = (cu is not None or (fi is not None and (fi < top_fi or (fi <= top_fi and (c or 0) < top_c)))
-                  or (material == "fine" and p["layers"][0][1] == "coarse"))
-        if weaker and (fi is not None or cu is not None):
+        if fi is not None or cu is not None:
             bw, dw = effective + z, d + z
             sigma = total_stress(p, z)
             E = max(mp.mpf(0), vd - GAM1 * d * effective)

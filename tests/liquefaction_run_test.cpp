@@ -23,7 +23,7 @@ TEST(LiquefactionRun, TheWallFootingByHandAtTwoDepths) {
   const CommandResult r = study({"check", kProject, "--csv", "/dev/null", "--liquefaction-csv", "-"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const Table t = parseTable(r.out);
-  ASSERT_EQ(t.rows.size(), 48u);
+  ASSERT_EQ(t.rows.size(), 59u);
   // 3.0 m, the loose sand: sigma_v = 18 0.8 + 18.5 1.2 + 19.5 1.0 = 56.1,
   // sigma'_v = 46.1 kPa; a_max = 1.15 0.25 = 0.2875 g (subsoil B); CSR =
   // 0.65 (56.1/46.1) 0.2875 0.95944 = 0.21819. F = 20 / 3443.9 = 0.581 %,
@@ -113,6 +113,99 @@ TEST(LiquefactionRun, TheReportHasTheCheckItsChartAndTheTestFilesDigest) {
   EXPECT_NE(readFile(dir / "z.html").find("1 letture non classificabili"), std::string::npos);
 }
 
+// What a test that does not cover the depths, or a magnitude below 5,
+// decides: nothing. Each passed the footing before ("verificata").
+TEST(LiquefactionRun, ATestThatDoesNotCoverTheDepthsDecidesNothing) {
+  ScratchDir dir;
+  const std::string header = "depth,qc,fs\n";
+  std::string dense;  // a dense clean sand every 0.25 m from 0.25 to 14.75 m
+  for (int i = 1; i <= 59; ++i) dense += std::to_string(i * 0.25) + ",25,30\n";
+  std::string loose;  // the example's loose sand, with 7.75 m left out below it
+  for (const std::string& line : {std::string("0.5,8,45"), std::string("1,8,45"), std::string("1.5,8,45"),
+                                  std::string("2,8,45"), std::string("2.25,3.5,20"), std::string("10,16,80")}) {
+    loose += line + "\n";
+  }
+  struct Case {
+    const char* what;
+    std::string test, project;
+    const char* verdict;
+    const char* failedAt;
+  };
+  const std::string base = readFile(kProject);
+  const Case cases[] = {
+      {"a CPT that stops above the water table", header + "0.5,8,45\n1,8,45\n1.5,8,45\n", base, "not-covered",
+       "liquefaction-not-covered"},
+      {"a gap below a liquefiable reading, which decides", header + loose, base, "fail", "FSL<FSmin"},
+      {"a 7.75 m gap below the footing's reach", header + "0.5,8,45\n2,8,45\n2.25,16,80\n10,16,80\n", base,
+       "not-covered", "liquefaction-not-covered"},
+      {"one dense reading below the water", header + "0.5,8,45\n1,8,45\n2.1,25,30\n", base, "not-covered",
+       "liquefaction-not-covered"},
+      {"a dense clean sand over the depths", header + dense, base, "excluded:3", ""},
+      // M 4.8: NTC 2008's circumstance, not NTC 2018's.
+      {"a magnitude below 5", readFile(kExamples + "/wall-footing-cpt.csv"), edited(base, "Mw = 6.0", "Mw = 4.8"),
+       "fail", "FSL<FSmin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("t.csv", c.test);
+    const std::string project = dir.write("p.toml", edited(c.project, "cpt = \"wall-footing-cpt.csv\"", "cpt = \"t.csv\""));
+    const CommandResult l = study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"});
+    ASSERT_EQ(l.exitStatus, 0) << l.err;
+    EXPECT_EQ(parseTable(l.out).at(0, "verdict"), c.verdict);
+    const Table t = parseTable(study({"check", project}).out);
+    std::size_t slv = 0;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      if (t.at(i, "kind") != "SLV") continue;
+      ++slv;
+      EXPECT_EQ(t.at(i, "failed_at"), c.failedAt);
+      if (c.failedAt[0] != '\0') {
+        EXPECT_EQ(t.at(i, "check"), "fail");
+      }
+    }
+    EXPECT_GT(slv, 0u);
+  }
+  // The report names the depths missing.
+  dir.write("t.csv", header + "0.5,8,45\n2,8,45\n2.25,16,80\n10,16,80\n");
+  const std::string project = dir.write("p.toml", edited(base, "cpt = \"wall-footing-cpt.csv\"", "cpt = \"t.csv\""));
+  ASSERT_EQ(study({"check", project, "--csv", "/dev/null", "--report", dir / "r.html"}).exitStatus, 0);
+  const std::string html = readFile(dir / "r.html");
+  EXPECT_NE(html.find("Profondit\u00e0 non coperte: 2.250\u201310.000 m; 10.000\u201314.800 m"), std::string::npos);
+  EXPECT_NE(html.find("liquefaction-not-covered"), std::string::npos);
+}
+
+TEST(LiquefactionRun, VeryDenseAndClayLikeReadingsAreWrittenAsTheirClass) {
+  // q_c 150 MPa near the surface: q_c1Ncs above 300.6, where C_sigma's
+  // denominator 37.3 - 8.27 q_c1Ncs^0.264 turns small and negative (it gave a
+  // negative K_sigma and FS_L, a false liquefiable reading); CRR beyond the
+  // range of a number. A clay-like reading (I_c >= 2.6) has no FS_L.
+  ScratchDir dir;
+  std::string test = "depth,qc,fs\n";
+  for (int i = 1; i <= 59; ++i) {
+    const double z = i * 0.25;
+    test += std::to_string(z) + (z == 2.5 ? ",150,400\n" : z == 5 ? ",0.8,60\n" : ",20,100\n");
+  }
+  dir.write("t.csv", test);
+  const std::string project =
+      dir.write("p.toml", edited(readFile(kProject), "cpt = \"wall-footing-cpt.csv\"", "cpt = \"t.csv\""));
+  const CommandResult r = study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  const std::size_t dense = rowWhere(t, "depth", "2.5");
+  EXPECT_EQ(t.at(dense, "CRR"), "dense");
+  EXPECT_EQ(t.at(dense, "FS_L"), "dense");
+  EXPECT_EQ(t.at(dense, "liquefiable"), "0");
+  EXPECT_GT(number(t.at(dense, "K_sigma")), 0);
+  const std::size_t clay = rowWhere(t, "depth", "5");
+  EXPECT_GE(number(t.at(clay, "I_c")), 2.6);
+  EXPECT_EQ(t.at(clay, "FS_L"), "not-susceptible");
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    for (const char* column : {"CRR", "FS_L", "K_sigma", "MSF"}) {
+      EXPECT_EQ(t.at(i, column).find("inf"), std::string::npos) << t.at(i, "depth") << " " << column;
+      EXPECT_EQ(t.at(i, column).find("nan"), std::string::npos) << t.at(i, "depth") << " " << column;
+    }
+  }
+}
+
 TEST(LiquefactionRun, NoOutputReplacesTheTestFile) {
   // --csv wall-footing-cpt.csv once overwrote the CPT the project names,
   // with status 0.
@@ -154,6 +247,11 @@ TEST(LiquefactionRun, RefusesWhatItCannotCheckWithOneLine) {
        edited(base, "ag = 0.25\nF0 = 2.5\nTc_star = 0.3\nsubsoil = \"B\"\ntopography = \"T1\"", "kh = 0.1"), cpt,
        "p.toml:67: [liquefaction] needs the seismic site in [seismic] (ag, F0, Tc_star, subsoil, topography): "
        "a_max = S_S S_T a_g"},
+      {"no ground acceleration", edited(base, "ag = 0.25", "ag = 0"), cpt,
+       "p.toml:71: [liquefaction] needs a_g > 0 in [seismic] (ag = 0: no earthquake to liquefy the ground; remove "
+       "[liquefaction])"},
+      {"a gap of no length", edited(base, "max_gap = 0.25", "max_gap = 0"), cpt,
+       "p.toml:76: liquefaction.max_gap: 0 < max_gap <= 5 m"},
       {"a missing file", edited(base, "cpt = \"wall-footing-cpt.csv\"", "cpt = \"none.csv\""), cpt, ""},
       {"a reading of two fields", base, header + "0.25,8\n", "t.csv:3: 2 fields: a CPT reading is depth (m), q_c (MPa), f_s (kPa)[, u_2 (kPa)]"},
       {"a word for q_c", base, header + "0.25,eight,45\n", ""},

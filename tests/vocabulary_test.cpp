@@ -52,7 +52,7 @@ constexpr CheckFailure kEveryCheckFailure[] = {
     CheckFailure::kNegativeEcc,            CheckFailure::kKinematicFactorUndefined, CheckFailure::kNoWeakerLayerResistance,
     CheckFailure::kNoStabilisingMoment,    CheckFailure::kTooManySublayers,         CheckFailure::kSettlementNotFinite,
     CheckFailure::kNoEffectiveArea,        CheckFailure::kLiquefiable,              CheckFailure::kLoadTooInclined,
-    CheckFailure::kSlopeAsSteepAsFriction,
+    CheckFailure::kSlopeAsSteepAsFriction, CheckFailure::kLiquefactionNotCovered,
 };
 
 TEST(CheckFailures, EveryReasonHasOneEntryWithItsWordsAndIsDocumented) {

@@ -6,7 +6,7 @@
 namespace korvanel::study {
 namespace {
 
-constexpr std::array<CheckFailureInfo, 16> kCheckFailures = {{
+constexpr std::array<CheckFailureInfo, 17> kCheckFailures = {{
     {CheckFailure::kNoDesignVerticalLoad, "V_d<=0", CheckFailureScope::kCheck,
      "carico verticale di progetto nullo o di trazione", "no downward design vertical load"},
     {CheckFailure::kNoFavourableVerticalLoad, "Vfav_d<=0", CheckFailureScope::kCheck,
@@ -41,6 +41,11 @@ constexpr std::array<CheckFailureInfo, 16> kCheckFailures = {{
      "terreno liquefacibile (FS<sub>L</sub> &lt; FS<sub>min</sub>) entro la profondit\u00e0 della superficie di "
      "rottura della fondazione",
      "liquefiable ground (FS<sub>L</sub> &lt; FS<sub>min</sub>) within the depth of the footing's failure surface"},
+    {CheckFailure::kLiquefactionNotCovered, "liquefaction-not-covered", CheckFailureScope::kSeismic,
+     "la prova in sito non copre tutte le profondit\u00e0 sature da verificare a liquefazione: verifica non "
+     "completa",
+     "the in-situ test does not cover every saturated depth the liquefaction check must take: the check is not "
+     "complete"},
     {CheckFailure::kNoWeakerLayerResistance, "Rv_w_d<=0", CheckFailureScope::kWeakerLayer,
      "resistenza R<sub>w,d</sub> dello strato pi\u00f9 debole non positiva",
      "no positive resistance R<sub>w,d</sub> of the weaker layer"},

@@ -156,8 +156,14 @@ CombinationResult checkCombination(const FoundationCase& input, const CaseFile& 
 void applyLiquefaction(const LimitStateOptions& options, const FoundationCase& input, CombinationResult& r) {
   if (r.kind != CombinationKind::kSlv || !options.liquefaction || options.liquefaction->excluded) return;
   const double bottom = failureBottom(input, r.analysis == Analysis::kDrained ? r.FiD : 0.0);
-  if (!liquefiableWithin(*options.liquefaction, input.D, bottom)) return;
-  if (r.failedAt.empty()) r.failedAt = checkFailureCode(CheckFailure::kLiquefiable);
+  CheckFailure reason = CheckFailure::kLiquefiable;
+  if (!liquefiableWithin(*options.liquefaction, input.D, bottom)) {
+    // Nothing liquefiable among the readings; but a test that leaves depths
+    // uncovered has not shown that none is.
+    if (options.liquefaction->covered()) return;
+    reason = CheckFailure::kLiquefactionNotCovered;
+  }
+  if (r.failedAt.empty()) r.failedAt = checkFailureCode(reason);
   r.passes = false;
 }
 

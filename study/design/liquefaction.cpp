@@ -44,7 +44,52 @@ Extended behaviourIndex(Extended qt, Extended sigmaV, Extended sigmaVe, Extended
   return sqrtl(a * a + b * b);
 }
 
+// C_sigma = 1 / denominator <= 0.3 (BI2014 eqs. 2.17 and 3.10): the limit
+// holds where the denominator is small or negative (q_c1Ncs above 300.6,
+// (N1)60cs above 54.9), where 1 / denominator would turn K_sigma upside down.
+Extended sigmaCoefficient(Extended denominator) {
+  constexpr Extended kLimit = 0.3L;
+  if (!(denominator * kLimit > 1)) return kLimit;
+  return 1 / denominator;
+}
+
+// The depths the readings of `o` must cover in `soil`, and the gaps they
+// leave, into `r`.
+void coverage(const LiquefactionOptions& o, const SoilColumn& soil, LiquefactionResult& r) {
+  Extended bottom = soil.D;
+  for (const Layer& l : soil.layers) bottom += l.thickness;
+  r.coverBottom = static_cast<double>(std::min<Extended>(bottom, 20));
+  r.coverTop = std::max(soil.Zw, soil.D);
+  r.maxGap = o.maxGap.value_or(defaultMaxGap(o.test));
+  if (!(r.coverTop < r.coverBottom)) return;
+  const Extended gap = r.maxGap;
+  // The reading at or above the top that begins the cover, if any.
+  Extended last = r.coverTop;
+  for (const TestReading& t : o.readings) {
+    if (t.depth <= r.coverTop) last = std::max<Extended>(last, t.depth);
+  }
+  bool reached = false;
+  for (const TestReading& t : o.readings) {
+    if (t.depth <= r.coverTop) continue;
+    const Extended z = t.depth;
+    const Extended from = std::min<Extended>(last, r.coverBottom);
+    if (z - last > gap && from < r.coverBottom) {
+      r.uncovered.push_back({static_cast<double>(from), static_cast<double>(std::min<Extended>(z, r.coverBottom))});
+    }
+    last = z;
+    if (z >= r.coverBottom) {
+      reached = true;
+      break;
+    }
+  }
+  if (!reached && static_cast<Extended>(r.coverBottom) - last > gap) {
+    r.uncovered.push_back({static_cast<double>(last), r.coverBottom});
+  }
+}
+
 }  // namespace
+
+double defaultMaxGap(PenetrationTest test) { return test == PenetrationTest::kCpt ? 0.2 : 3.0; }
 
 void overburdenAt(const SoilColumn& soil, double z, double& sigmaV, double& sigmaVe) {
   const Extended depth = z, D = soil.D, w = soil.GamW;
@@ -82,10 +127,10 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
   r.amax = amax;
   r.Zw = soil.Zw;
   r.fsMin = o.fsMin;
-  r.conditions[0].met = o.Mw < 5;
-  r.conditions[1].met = amax < 0.1;
-  r.conditions[2].met = o.levelGround && soil.Zw > 15;
-  r.conditions[4].evaluated = false;
+  r.conditions[0].met = amax < 0.1;
+  r.conditions[1].met = o.levelGround && soil.Zw > 15;
+  r.conditions[3].evaluated = false;
+  coverage(o, soil, r);
   const bool cpt = o.test == PenetrationTest::kCpt;
   const Extended M = o.Mw;
   const Extended msfShape = 8.64L * expl(-M / 4) - 1.325L;
@@ -168,12 +213,12 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
       const Extended q = clean;
       crr = expl(q / 113 + powl(q / 1000, 2) - powl(q / 140, 3) + powl(q / 137, 4) - 2.80L);
       msfMax = std::min<Extended>(2.2L, 1.09L + powl(q / 180, 3));
-      cSigma = std::min<Extended>(0.3L, 1 / (37.3L - 8.27L * powl(q, 0.264L)));
+      cSigma = sigmaCoefficient(37.3L - 8.27L * powl(q, 0.264L));
     } else {
       const Extended n = clean;
       crr = expl(n / 14.1L + powl(n / 126, 2) - powl(n / 23.6L, 3) + powl(n / 25.4L, 4) - 2.8L);
       msfMax = std::min<Extended>(2.2L, 1.09L + powl(n / 31.5L, 2));
-      cSigma = std::min<Extended>(0.3L, 1 / (18.9L - 2.55L * sqrtl(n)));
+      cSigma = sigmaCoefficient(18.9L - 2.55L * sqrtl(n));
     }
     const Extended msf = 1 + (msfMax - 1) * msfShape;
     const Extended kSigma = std::min<Extended>(1.1L, 1 - cSigma * logl(sve / kPa));
@@ -186,11 +231,15 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
     if (p.saturated && p.susceptible) {
       anySaturated = true;
       allDense = allDense && p.denseCleanSand;
+      ++r.judgedReadings;
+      r.lowestDenseValue = std::min(r.lowestDenseValue.value_or(p.penetration), p.penetration);
     }
     p.liquefiable = p.saturated && p.susceptible && !p.denseCleanSand && !(p.FS >= o.fsMin);
     r.points.push_back(p);
   }
-  r.conditions[3].met = anySaturated && allDense;
+  // Condition 3 on the readings of a test that covers the depths: a single
+  // dense reading below the water table decides nothing.
+  r.conditions[2].met = r.covered() && anySaturated && allDense;
   for (const ExclusionCondition& c : r.conditions) r.excluded = r.excluded || (c.evaluated && c.met);
   // I_L over the top 20 m, by the trapezoid rule between readings.
   Extended il = 0;

@@ -5,13 +5,25 @@
 // Report UCD/CGM-14/01, University of California at Davis.
 //
 // Exclusion (NTC 2018 §7.11.3.4.2): the check may be omitted where one of
-//   1. M < 5;  2. a_max < 0.1 g (at the ground surface, free field);
-//   3. the water table deeper than 15 m (a shallow footing on level ground:
-//      not met on a slope);
-//   4. clean sand with (N1)60 > 30 or q_c1N > 180 (taken point by point:
-//      FC <= 5 %; the check is omitted when every saturated point meets it);
-//   5. a grading outside the zones of Fig. 7.11.1 (not evaluated: the
+//   1. a_max < 0.1 g (at the ground surface, free field);
+//   2. the seasonal water table deeper than 15 m (a shallow footing on level
+//      ground: not met on a slope);
+//   3. clean sand with (N1)60 > 30 or q_c1N > 180 (taken point by point:
+//      FC <= 5 %; met when every covered saturated reading meets it);
+//   4. a grading outside the zones of Fig. 7.11.1 (not evaluated: the
 //      project gives no grading).
+// "M < 5" was a circumstance of NTC 2008 (§7.11.3.4.2), not of NTC 2018.
+//
+// The readings decide only the depths they cover (Circolare 2019
+// C7.11.3.4: the check over the depths that can liquefy, the top 20 m the
+// index of Iwasaki et al. 1982 integrates): every saturated depth from the
+// water table (or the base, the deeper) to 20 m below the ground surface, or
+// to the layers' bottom where shallower, with no gap between readings, or
+// from that top to the first and from the last to that bottom, longer than
+// the test's (0.2 m for a CPT, whose readings come every 1 to 5 cm; 3 m for
+// an SPT, one test every 1.5 to 3 m) unless the project gives max_gap.
+// Uncovered, the check is not complete: no exclusion by condition 3, and
+// the SLV combinations fail.
 //
 // At each test depth z (m below the ground surface), saturated (below the
 // water table Zw), with P_a = 101.325 kPa:
@@ -83,10 +95,15 @@ struct LiquefactionOptions {
   double CB = 1, CS = 1;       // SPT: borehole diameter and sampler corrections
   double rodStickUp = 0;       // SPT: the rod above the ground surface, m
   double fsMin = 1.25;         // the threshold of FS_L
-  // Condition 3 holds for level ground only: a slope (omega != 0) leaves it
+  // Condition 2 holds for level ground only: a slope (omega != 0) leaves it
   // unmet, the cautious reading of "sub-orizzontale".
   bool levelGround = true;
+  // The longest gap the readings may leave (m); nothing: the test's own.
+  std::optional<double> maxGap;
 };
+
+// The default longest gap between readings of a test, m.
+double defaultMaxGap(PenetrationTest test);
 
 struct LiquefactionPoint {
   double depth = 0;
@@ -106,11 +123,28 @@ struct ExclusionCondition {
   bool met = false;
 };
 
+// A depth interval, m below the ground surface.
+struct DepthInterval {
+  double from = 0, to = 0;
+};
+
+inline constexpr std::size_t kExclusionConditions = 4;
+
 struct LiquefactionResult {
   PenetrationTest test = PenetrationTest::kCpt;
   double Mw = 0, amax = 0, Zw = 0, fsMin = 1.25;
-  ExclusionCondition conditions[5];
+  ExclusionCondition conditions[kExclusionConditions];
   bool excluded = false;  // a condition met: the check stops there
+  // The depths the readings must cover (top: the water table or the base,
+  // the deeper; bottom: 20 m or the layers' bottom), the longest gap allowed,
+  // and the intervals they leave uncovered (none: covered).
+  double coverTop = 0, coverBottom = 0, maxGap = 0;
+  std::vector<DepthInterval> uncovered;
+  bool covered() const { return uncovered.empty(); }
+  // Condition 3's judgement: the lowest q_c1N or (N1)60 of the saturated,
+  // susceptible readings it judged, and how many.
+  std::optional<double> lowestDenseValue;
+  std::size_t judgedReadings = 0;
   std::vector<LiquefactionPoint> points;
   double IL = 0;
   // How many readings the method cannot take (sigma'_v <= 0, q_t <= sigma_v

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // The CSV of a site's liquefaction check: a row per test reading.
+#include <cmath>
 #include <string>
 
 #include "study/output/csv.h"
@@ -14,10 +15,10 @@ std::string liquefactionCsv(const LiquefactionResult& r, double top, double bott
                           "liquefiable,I_L,class,verdict\n";
   static const char* const kClasses[] = {"very-low", "low", "high", "very-high"};
   std::string verdict;
-  for (std::size_t k = 0; k < 5 && verdict.empty(); ++k) {
+  for (std::size_t k = 0; k < kExclusionConditions && verdict.empty(); ++k) {
     if (r.conditions[k].evaluated && r.conditions[k].met) verdict = "excluded:" + std::to_string(k + 1);
   }
-  if (verdict.empty()) verdict = liquefiableWithin(r, top, bottom) ? "fail" : "pass";
+  if (verdict.empty()) verdict = liquefiableWithin(r, top, bottom) ? "fail" : r.covered() ? "pass" : "not-covered";
   for (const LiquefactionPoint& p : r.points) {
     startCsvRow();
     appendCsvNumber(out, p.depth);
@@ -36,7 +37,23 @@ std::string liquefactionCsv(const LiquefactionResult& r, double top, double bott
     } else {
       opt(p.N60);
     }
-    for (const double v : {p.FC, p.CN, p.penetration, p.clean, p.MSF, p.Ksigma, p.CRR, p.FS}) opt(v);
+    for (const double v : {p.FC, p.CN, p.penetration, p.clean, p.MSF, p.Ksigma}) opt(v);
+    // A reading too dense for CRR to be a number is written as its class, as
+    // its FS_L then is; a clay-like one (I_c >= 2.6) is not susceptible and
+    // has no FS_L.
+    const bool dense = computed && !std::isfinite(p.CRR);
+    if (dense) {
+      out += ",dense";
+    } else {
+      opt(p.CRR);
+    }
+    if (dense || (computed && !std::isfinite(p.FS))) {
+      out += ",dense";
+    } else if (computed && !p.susceptible) {
+      out += ",not-susceptible";
+    } else {
+      opt(p.FS);
+    }
     out += p.liquefiable ? ",1," : ",0,";
     appendCsvNumber(out, r.IL);
     out += ',';

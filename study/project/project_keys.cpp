@@ -242,6 +242,13 @@ site data).)"},
      R"(an SPT's borehole and sampler corrections C_B and C_S (default 1), and the
 rod above the ground surface, m (default 0: C_R by the rod length, Youd et
 al. 2001).)"},
+    {"liquefaction", false, {{"max_gap", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(the longest gap the readings may leave, m, over the saturated depths from the
+water table (or the base, the deeper) to 20 m below the ground surface (or
+the layers' bottom); where they leave a longer one the check is not complete
+and the SLV combinations fail
+.Cm ( liquefaction-not-covered ) ;
+default 0.2 for a CPT, 3 for an SPT.)"},
     {"liquefaction", false, {{"fs_min", KeyKind::kNumber, KeyNeed::kOptional}},
      R"(the least safety factor FS_L against liquefaction (default 1.25,
 Circolare 2019 C7.11.3.4.3).)"},

@@ -177,6 +177,7 @@ void readLiquefaction(Reader& r, const toml::table& root, Project& p) {
   o.CS = bounded("CS", 0.5, 2, false, 1, "0.5 <= CS <= 2");
   o.rodStickUp = bounded("rod_stick_up", 0, 100, false, 0, "0 <= rod_stick_up <= 100 m");
   o.fsMin = bounded("fs_min", 1, 3, false, 1.25, "1 <= fs_min <= 3");
+  if (t->get("max_gap") != nullptr) o.maxGap = bounded("max_gap", 0, 5, true, 0, "0 < max_gap <= 5 m");
   only("area_ratio", cpt.has_value(), "a CPT's (cpt = \"FILE\")");
   only("C_FC", cpt.has_value(), "a CPT's (cpt = \"FILE\")");
   for (const char* key : {"energy_ratio", "CB", "CS", "rod_stick_up"}) only(key, spt.has_value(), "an SPT's (spt = \"FILE\")");
@@ -208,6 +209,12 @@ void checkLiquefaction(Reader& r, Project& p) {
   }
   if (p.layers.empty()) {
     return r.refuse(line, "[liquefaction] needs the [[layer]] tables: sigma_v and sigma'_v come from them");
+  }
+  // No ground acceleration, no cyclic stress: every FS_L would divide by a
+  // CSR of zero. A site without an earthquake has no liquefaction to check.
+  if (p.seismic->ag && !(*p.seismic->ag > 0)) {
+    return r.refuse(line, "[liquefaction] needs a_g > 0 in [seismic] (ag = 0: no earthquake to liquefy the "
+                          "ground; remove [liquefaction])");
   }
   Extended bottom = p.caseFile.input.D;
   for (const Layer& l : p.layers) bottom += l.thickness;

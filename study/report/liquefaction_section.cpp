@@ -2,6 +2,8 @@
 // The seismic section's liquefaction check: the exclusion conditions, the
 // method with its sources, the profile of FS_L, CSR and CRR, the liquefaction
 // potential index and the footing's verdict.
+#include <cmath>
+
 #include "study/report/report_builder.h"
 
 namespace korvanel::study::report {
@@ -29,22 +31,60 @@ void Report::liquefaction() {
                                 : t({"non soddisfatta", "not met"}));
   };
   exclusion.rows = {
-      {{escaped(t({"1. magnitudo M < 5", "1. magnitude M < 5"}))}, {"M = " + given(r.Mw), true}, {met(r.conditions[0])}},
-      {{t({"2. a<sub>max</sub> &lt; 0.1 g (campo libero)", "2. a<sub>max</sub> &lt; 0.1 g (free field)"})},
-       {factor(r.amax) + " g", true}, {met(r.conditions[1])}},
-      {{escaped(t({"3. falda a profondit\u00e0 maggiore di 15 m (piano campagna orizzontale, fondazioni "
-                   "superficiali)",
-                   "3. water table deeper than 15 m (level ground, shallow footings)"}))},
-       {"Z<sub>w</sub> = " + given(r.Zw) + " m", true}, {met(r.conditions[2])}},
-      {{cpt ? t({"4. sabbie pulite con q<sub>c1N</sub> &gt; 180 in ogni lettura satura",
-                 "4. clean sand with q<sub>c1N</sub> &gt; 180 at every saturated reading"})
-            : t({"4. sabbie pulite con (N<sub>1</sub>)<sub>60</sub> &gt; 30 in ogni lettura satura",
-                 "4. clean sand with (N<sub>1</sub>)<sub>60</sub> &gt; 30 at every saturated reading"})},
-       {"FC \u2264 5 %", true}, {met(r.conditions[3])}},
-      {{escaped(t({"5. granulometria esterna ai fusi della Fig. 7.11.1", "5. grading outside the zones of Fig. 7.11.1"}))},
-       {escaped(t({"non indicata", "not given"}))}, {met(r.conditions[4])}},
+      {{t({"1. a<sub>max</sub> &lt; 0.1 g (campo libero)", "1. a<sub>max</sub> &lt; 0.1 g (free field)"})},
+       {factor(r.amax) + " g", true}, {met(r.conditions[0])}},
+      {{escaped(t({"2. falda a profondit\u00e0 media stagionale maggiore di 15 m (piano campagna orizzontale, "
+                   "fondazioni superficiali)",
+                   "2. seasonal water table deeper than 15 m (level ground, shallow footings)"}))},
+       {"Z<sub>w</sub> = " + given(r.Zw) + " m", true}, {met(r.conditions[1])}},
+      {{cpt ? t({"3. sabbie pulite con q<sub>c1N</sub> &gt; 180 in ogni lettura satura",
+                 "3. clean sand with q<sub>c1N</sub> &gt; 180 at every saturated reading"})
+            : t({"3. sabbie pulite con (N<sub>1</sub>)<sub>60</sub> &gt; 30 in ogni lettura satura",
+                 "3. clean sand with (N<sub>1</sub>)<sub>60</sub> &gt; 30 at every saturated reading"})},
+       {"FC \u2264 5 %" +
+            (r.lowestDenseValue ? std::string("; ") + (cpt ? "q<sub>c1N,min</sub>" : "(N<sub>1</sub>)<sub>60,min</sub>") +
+                                      " = " + factor(*r.lowestDenseValue) + " (" + std::to_string(r.judgedReadings) +
+                                      t({" letture)", " readings)"})
+                                : std::string()),
+        true},
+       {met(r.conditions[2])}},
+      {{escaped(t({"4. granulometria esterna ai fusi della Fig. 7.11.1", "4. grading outside the zones of Fig. 7.11.1"}))},
+       {escaped(t({"non indicata", "not given"}))}, {met(r.conditions[3])}},
   };
+  exclusion.note = t({"La magnitudo M &lt; 5 era una circostanza delle NTC 2008 e non esclude la verifica secondo le "
+                      "NTC 2018.",
+                      "A magnitude M &lt; 5 was a circumstance of NTC 2008 and does not exclude the check under NTC "
+                      "2018."});
   table(exclusion);
+  // What the readings cover: the check is complete only where they reach.
+  if (r.coverTop < r.coverBottom) {
+    std::string text =
+        std::string(t({"Profondit\u00e0 da coprire con le letture: da z = ", "Depths the readings must cover: from z = "})) +
+        factor(r.coverTop) +
+        t({" m (la falda o il piano di posa, il pi\u00f9 profondo) a z = ",
+           " m (the water table or the base, the deeper) to z = "}) +
+        factor(r.coverBottom) +
+        t({" m (20 m dal piano campagna, o la base degli strati), con intervalli tra le letture non maggiori di ",
+           " m (20 m below the ground surface, or the layers' bottom), with gaps between readings of at most "}) +
+        factor(r.maxGap) + " m. ";
+    if (r.covered()) {
+      text += t({"Le letture le coprono.", "The readings cover them."});
+    } else {
+      text += t({"Profondit\u00e0 non coperte: ", "Depths not covered: "});
+      for (std::size_t i = 0; i < r.uncovered.size(); ++i) {
+        if (i == 6) {
+          text += t({"; e altri ", "; and "}) + std::to_string(r.uncovered.size() - i) + t({" intervalli", " more"});
+          break;
+        }
+        text += (i == 0 ? "" : "; ") + factor(r.uncovered[i].from) + "\u2013" + factor(r.uncovered[i].to) + " m";
+      }
+      text += t({". La verifica non \u00e8 completa: le combinazioni SLV non sono verificate "
+                 "(liquefaction-not-covered) e la condizione 3 non pu\u00f2 escluderla.",
+                 ". The check is not complete: the SLV combinations are not satisfied (liquefaction-not-covered), "
+                 "and condition 3 cannot exclude it."});
+    }
+    para(text, !r.covered());
+  }
   if (r.excluded) {
     para(t({"Almeno una condizione \u00e8 soddisfatta: la verifica a liquefazione pu\u00f2 essere omessa (NTC 2018 "
             "\u00a77.11.3.4.2).",
@@ -92,9 +132,12 @@ void Report::liquefaction() {
   for (const LiquefactionPoint& q : r.points) {
     const bool shown = q.saturated && q.sigmaVe > 0 && (!cpt || q.Ic > 0);
     const double capped = std::min(q.FS, 3.0);
-    fsl.points.emplace_back(q.depth, shown ? std::optional<double>(capped) : std::nullopt);
+    // A clay-like reading is not susceptible: it has no FS_L to draw.
+    fsl.points.emplace_back(q.depth, shown && q.susceptible ? std::optional<double>(capped) : std::nullopt);
     csr.points.emplace_back(q.depth, shown ? std::optional<double>(q.CSR) : std::nullopt);
-    crr.points.emplace_back(q.depth, shown ? std::optional<double>(q.CRR * q.MSF * q.Ksigma) : std::nullopt);
+    const double resistance = q.CRR * q.MSF * q.Ksigma;
+    crr.points.emplace_back(q.depth, shown && std::isfinite(resistance) ? std::optional<double>(resistance)
+                                                                         : std::nullopt);
     limit.points.emplace_back(q.depth, r.fsMin);
   }
   fs.series = {fsl, csr, crr, limit};
@@ -169,7 +212,8 @@ void Report::liquefaction() {
        pressure(r.IL) + t({": potenziale ", ": potential "}) + t(kClasses[liquefactionClass(r.IL)]) +
        t({" (0 molto basso, fino a 5 basso, fino a 15 alto, oltre molto alto).",
           " (0 very low, up to 5 low, up to 15 high, beyond very high)."}));
-  const bool fails = liquefiableWithin(r, p.liquefactionTop, p.liquefactionBottom);
+  const bool liquefiable = liquefiableWithin(r, p.liquefactionTop, p.liquefactionBottom);
+  const bool fails = liquefiable || !r.covered();
   const double thickness = liquefiableThickness(r, p.liquefactionTop, p.liquefactionBottom);
   para(std::string(t({"Profondit\u00e0 d'interesse della fondazione: dal piano di posa, z = ",
                       "The depth that matters for the footing: from the base, z = "})) +
@@ -178,11 +222,15 @@ void Report::liquefaction() {
            factor(p.liquefactionBottom) + t({" m; spessore liquefacibile in essa ", " m; the liquefiable thickness "
                                              "within it "}) +
            factor(thickness) + " m. " + t({"Esito: ", "Outcome: "}) + verdict(!fails) +
-           (fails ? t({" \u2013 le combinazioni SLV non sono verificate (FS<sub>L</sub> &lt; FS<sub>min</sub> "
-                       "entro la profondit\u00e0 d'interesse).",
-                       " \u2013 the SLV combinations are not satisfied (FS<sub>L</sub> &lt; FS<sub>min</sub> within "
-                       "the depth that matters)."})
-                  : "."),
+           (liquefiable ? t({" \u2013 le combinazioni SLV non sono verificate (FS<sub>L</sub> &lt; FS<sub>min</sub> "
+                             "entro la profondit\u00e0 d'interesse).",
+                             " \u2013 the SLV combinations are not satisfied (FS<sub>L</sub> &lt; FS<sub>min</sub> "
+                             "within the depth that matters)."})
+            : fails ? t({" \u2013 le combinazioni SLV non sono verificate: la prova non copre tutte le "
+                         "profondit\u00e0 da verificare.",
+                         " \u2013 the SLV combinations are not satisfied: the test does not cover every depth to "
+                         "check."})
+                    : "."),
        fails);
 }
 

@@ -110,7 +110,14 @@ CPT = ["depth,qc,fs,u2"] + [
         (13, "2.1", "70", "80"), (16, "4.4", "28", "60"), (20, "9.0", "50", "70"), (25, "14.0", "60", "90"),
         (30, "1.2", "45", "160"), (33, "18.5", "95", "110"), (40, "11.0", "140", "150"), (48, "25.0", "80", "200")]]
 SPT = ["depth,N,FC"] + ["1.5,8,5", "3.0,6,12", "4.5,9,18", "6.0,14,8", "7.5,22,3", "9.0,30,2", "11,4,35", "13,45,0"]
-DENSE = ["depth,qc,fs"] + [f"{z:.1f},25,30" for z in (2.5, 3.5, 4.5, 6, 8, 10)]
+DENSE = ["depth,qc,fs"] + [f"{z:.1f},25,30" for z in (2.5, 3.5, 4.5, 6, 8, 10, 12, 14, 16, 18, 20)]
+SILTY = ["depth,qc,fs"] + [f"{z:.1f},20,320" for z in range(1, 21)]
+VERY_DENSE = ["depth,qc,fs"] + [f"{z:.1f},{q},{f}" for z, q, f in
+                                [(2.5, 120, 300), (3, 150, 400), (4, 180, 450), (5, 60, 200)] +
+                                [(6 + i, 40, 150) for i in range(15)]]
+VERY_DENSE_SPT = ["depth,N,FC"] + [f"{z},{n},{fc}" for z, n, fc in
+                                   [(2.5, 60, 2), (4, 80, 1), (6.5, 70, 0), (9, 40, 3), (12, 50, 5), (15, 45, 8),
+                                    (18, 55, 2), (20, 60, 2)]]
 
 
 def site_amax(ag, subsoil):
@@ -150,6 +157,14 @@ def c_r(length):
         if length < bound:
             return mpf(value)
     return mpf(1)
+
+
+def sigma_coefficient(denominator):
+    # C_sigma = 1 / denominator <= 0.3, the limit holding where the
+    # denominator is small or negative.
+    if denominator * mpf("0.3") <= 1:
+        return mpf("0.3")
+    return 1 / denominator
 
 
 def expected(case):
@@ -198,7 +213,7 @@ def expected(case):
             r.update({"q_t": qt, "I_c": ic, "FC": fc, "C_N": cn, "q_c1N": pen, "q_c1Ncs": cs})
             crr = mpmath.exp(cs / 113 + (cs / 1000) ** 2 - (cs / 140) ** 3 + (cs / 137) ** 4 - mpf("2.80"))
             msf_max = min(mpf("2.2"), mpf("1.09") + (cs / 180) ** 3)
-            c_sigma = min(mpf("0.3"), 1 / (mpf("37.3") - mpf("8.27") * cs ** mpf("0.264")))
+            c_sigma = sigma_coefficient(mpf("37.3") - mpf("8.27") * cs ** mpf("0.264"))
             dense = fc <= 5 and pen > 180
         else:
             er = mpf(str(o.get("energy_ratio", "60")))
@@ -218,7 +233,7 @@ def expected(case):
             crr = mpmath.exp(cs / mpf("14.1") + (cs / 126) ** 2 - (cs / mpf("23.6")) ** 3 + (cs / mpf("25.4")) ** 4 -
                              mpf("2.8"))
             msf_max = min(mpf("2.2"), mpf("1.09") + (cs / mpf("31.5")) ** 2)
-            c_sigma = min(mpf("0.3"), 1 / (mpf("18.9") - mpf("2.55") * mpmath.sqrt(cs)))
+            c_sigma = sigma_coefficient(mpf("18.9") - mpf("2.55") * mpmath.sqrt(cs))
             dense = fc <= 5 and pen > 30
         msf = 1 + (msf_max - 1) * (mpf("8.64") * mpmath.exp(-M / 4) - mpf("1.325"))
         k_sigma = min(mpf("1.1"), 1 - c_sigma * mpmath.log(sve / PA))
@@ -237,19 +252,37 @@ def expected(case):
         il += (b["depth"] - a["depth"]) * (fw(a) + fw(b)) / 2
     saturated = [r for r in rows if r["saturated"] and r["susceptible"]]
     level = case.get("omega", 0) == 0
-    conditions = [M < 5, amax < mpf("0.1"), level and zw > 15,
-                  bool(saturated) and all(r["dense"] for r in saturated)]
+    # Coverage: every saturated depth from the water table (or the base) to
+    # 20 m (or the layers' bottom), no gap longer than max_gap.
+    top = max(zw, D)
+    bottom = min(D + sum(l[0] for l in LAYERS), mpf(20))
+    gap = mpf(str(o.get("max_gap", "0.2" if cpt else "3")))
+    covered = True
+    if top < bottom:
+        depths = [r["depth"] for r in rows if r["depth"] > top]
+        last = top
+        for z in depths:
+            if z - last > gap and last < bottom:
+                covered = False
+            last = z
+            if z >= bottom:
+                break
+        if last < bottom and bottom - last > gap:
+            covered = False
+    # NTC 2018 §7.11.3.4.2: four circumstances; M < 5 is not one of them.
+    conditions = [amax < mpf("0.1"), level and zw > 15,
+                  covered and bool(saturated) and all(r["dense"] for r in saturated)]
     verdict = next((f"excluded:{k + 1}" for k, c in enumerate(conditions) if c), None)
     if verdict is None:
         t = mpmath.tan(FI * mpmath.pi / 180)
         theta = mpmath.pi / 4 + FI * mpmath.pi / 360
         reach = max(2 * B, B * mpmath.cos(FI * mpmath.pi / 180) * mpmath.exp(theta * t) / (2 * mpmath.cos(theta)))
-        top, bottom = D, D + reach
-        verdict = "pass"
+        base, reach_bottom = D, D + reach
+        verdict = "pass" if covered else "not-covered"
         for i, r in enumerate(rows):
             lo = r["depth"] if i == 0 else (r["depth"] + rows[i - 1]["depth"]) / 2
             hi = r["depth"] if i + 1 == len(rows) else (r["depth"] + rows[i + 1]["depth"]) / 2
-            if r["liquefiable"] and lo <= bottom and hi >= top:
+            if r["liquefiable"] and lo <= reach_bottom and hi >= base:
                 verdict = "fail"
     klass = "very-low" if il <= 0 else "low" if il <= 5 else "high" if il <= 15 else "very-high"
     return rows, il, klass, verdict
@@ -265,20 +298,33 @@ CASES = [
      "options": {"energy_ratio": "72", "rod_stick_up": "1.2", "CB": "1.05", "CS": "1.1"}},
     {"name": "spt-defaults", "test": "spt", "lines": SPT, "Mw": 7.5, "ag": 0.15, "subsoil": "B", "Zw": 0.5,
      "options": {}},
+    # A magnitude below 5 excludes nothing under NTC 2018.
+    {"name": "m-below-5", "test": "spt", "lines": SPT, "Mw": 4.8, "ag": 0.25, "subsoil": "C", "Zw": 2,
+     "options": {}, "verdict": "fail"},
     # Each exclusion condition tripped, the others not.
-    {"name": "excluded-1", "test": "spt", "lines": SPT, "Mw": 4.8, "ag": 0.25, "subsoil": "C", "Zw": 2,
+    {"name": "excluded-1", "test": "spt", "lines": SPT, "Mw": 6.0, "ag": 0.06, "subsoil": "B", "Zw": 2,
      "options": {}, "verdict": "excluded:1"},
-    {"name": "excluded-2", "test": "spt", "lines": SPT, "Mw": 6.0, "ag": 0.06, "subsoil": "B", "Zw": 2,
+    {"name": "excluded-2", "test": "cpt", "lines": CPT, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 15.5,
      "options": {}, "verdict": "excluded:2"},
-    {"name": "excluded-3", "test": "cpt", "lines": CPT, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 15.5,
-     "options": {}, "verdict": "excluded:3"},
-    # On a slope the deep water table does not exclude the check.
-    {"name": "slope-not-excluded-3", "test": "cpt", "lines": CPT, "Mw": 6.0, "ag": 0.25, "subsoil": "C",
-     "Zw": 15.5, "omega": 5, "options": {}, "verdict": "pass"},
-    {"name": "excluded-4", "test": "cpt", "lines": DENSE, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 2,
-     "options": {}, "verdict": "excluded:4"},
+    # On a slope the deep water table does not exclude the check, and a CPT
+    # that stops above the water covers none of the depths to check.
+    {"name": "slope-not-excluded-2", "test": "cpt", "lines": CPT, "Mw": 6.0, "ag": 0.25, "subsoil": "C",
+     "Zw": 15.5, "omega": 5, "options": {}, "verdict": "not-covered"},
+    {"name": "excluded-3", "test": "cpt", "lines": DENSE, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 2,
+     "options": {"max_gap": "2"}, "verdict": "excluded:3"},
+    # The same dense sand with the default gap of a CPT: the readings do not
+    # cover the depths, so they exclude nothing.
+    {"name": "dense-not-covered", "test": "cpt", "lines": DENSE, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 2,
+     "options": {}, "verdict": "not-covered"},
+    {"name": "covered-pass", "test": "cpt", "lines": SILTY, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 2,
+     "options": {"max_gap": "1"}, "verdict": "pass"},
+    # Readings so dense that C_sigma's denominator turns small and negative.
+    {"name": "very-dense", "test": "cpt", "lines": VERY_DENSE, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 2,
+     "options": {"max_gap": "1"}},
+    {"name": "very-dense-spt", "test": "spt", "lines": VERY_DENSE_SPT, "Mw": 6.0, "ag": 0.25, "subsoil": "C",
+     "Zw": 2, "options": {}},
     {"name": "not-excluded", "test": "spt", "lines": SPT, "Mw": 5.0, "ag": 0.1, "subsoil": "A", "Zw": 15,
-     "options": {}, "verdict": "pass"},
+     "options": {}, "verdict": "not-covered"},
 ]
 
 EXACT = {"depth", "sigma_v", "sigma_v_eff", "r_d", "CSR", "q_t", "N60"}
@@ -322,6 +368,18 @@ def main():
                     if not computed and column not in ("depth", "sigma_v", "sigma_v_eff", "r_d"):
                         if g[column] != "":
                             print(f"{case['name']} z={g['depth']}: {column} = {g[column]}, expected empty")
+                            faults += 1
+                        continue
+                    # A reading too dense for CRR (and FS_L) to be a number is
+                    # written as its class; a clay-like one has no FS_L.
+                    if column in ("CRR", "FS_L") and value > mpf("1.7976931348623157e308"):
+                        if g[column] != "dense":
+                            print(f"{case['name']} z={g['depth']}: {column} = {g[column]}, expected dense")
+                            faults += 1
+                        continue
+                    if column == "FS_L" and not r["susceptible"]:
+                        if g[column] != "not-susceptible":
+                            print(f"{case['name']} z={g['depth']}: FS_L = {g[column]}, expected not-susceptible")
                             faults += 1
                         continue
                     tolerance = mpf("1e-12") if column in EXACT else mpf("1e-9")

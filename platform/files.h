@@ -20,10 +20,17 @@ inline constexpr int kStandardError = 2;
 // fail with EPIPE instead of ending the process).
 void prepareProcess();
 
+// What readWholeFile returns, with `regularOnly`, for a path that names no
+// regular file (a FIFO, a device, a socket, a directory); errorText says so.
+inline constexpr int kNotRegularFile = -1;
+
 // Reads the file at `path` ("-": standard input) into `bytes`, never more
 // than `limit` + 1 bytes of it. Returns 0, the system's error number, or EFBIG
-// when the file holds more than `limit` bytes.
-int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes);
+// when the file holds more than `limit` bytes. With `regularOnly` (a file an
+// input names by its path: a project, a test, a factors file), anything but a
+// regular file is kNotRegularFile, refused at once: a FIFO would block until
+// some writer came, a device might never end.
+int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes, bool regularOnly = false);
 
 // What an output path names, after following symbolic links.
 struct OutputTarget {

@@ -65,10 +65,20 @@ void prepareProcess() {
   prepareStandardStreams();
 }
 
-int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
-  const bool standardInput = path == "-";
-  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes, bool regularOnly) {
+  const bool standardInput = path == "-" && !regularOnly;
+  // O_NONBLOCK: opening a FIFO without a writer does not wait for one.
+  const int fd = standardInput ? STDIN_FILENO
+                               : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
   if (fd < 0) return errno;
+  if (regularOnly) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      const int error = errno;
+      ::close(fd);
+      return S_ISREG(st.st_mode) ? error : kNotRegularFile;
+    }
+  }
   int error = 0;
   char chunk[65536];
   for (;;) {
@@ -273,6 +283,9 @@ std::string sha256Hex(const std::string& bytes) {
   return text;
 }
 
-std::string errorText(int error) { return std::strerror(error); }
+std::string errorText(int error) {
+  if (error == kNotRegularFile) return "not a regular file (a FIFO, a device or a folder)";
+  return std::strerror(error);
+}
 
 }  // namespace korvanel::platform

@@ -33,10 +33,17 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 
 void prepareProcess() { prepareStandardStreams(); }
 
-int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
-  const bool standardInput = path == "-";
+int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes, bool regularOnly) {
+  const bool standardInput = path == "-" && !regularOnly;
   const int fd = standardInput ? 0 : _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) return errno;
+  if (regularOnly) {
+    struct _stat64 st {};
+    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+      _close(fd);
+      return kNotRegularFile;
+    }
+  }
   if (standardInput) _setmode(0, _O_BINARY);
   int error = 0;
   char chunk[65536];
@@ -184,6 +191,9 @@ std::string sha256Hex(const std::string& bytes) {
   return text;
 }
 
-std::string errorText(int error) { return std::strerror(error); }
+std::string errorText(int error) {
+  if (error == kNotRegularFile) return "not a regular file (a pipe, a device or a folder)";
+  return std::strerror(error);
+}
 
 }  // namespace korvanel::platform

@@ -5,6 +5,9 @@
 // refused with their one line (file:line).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,42 @@ TEST(LiquefactionRun, VeryDenseAndClayLikeReadingsAreWrittenAsTheirClass) {
   }
 }
 
+TEST(LiquefactionRun, ATestFileIsReadAsASpreadsheetWritesItAndNeverWaitedFor) {
+  ScratchDir dir;
+  const std::string cpt = readFile(kExamples + "/wall-footing-cpt.csv");
+  const std::string project = dir.write("p.toml", readFile(kProject));
+  const CommandResult plain = study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"});
+  ASSERT_EQ(plain.exitStatus, 2) << "no test file beside the project yet";
+  dir.write("wall-footing-cpt.csv", cpt);
+  const CommandResult expected = study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"});
+  ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+  // A byte-order mark and CR LF line ends: the same readings.
+  std::string crlf;
+  for (const char c : cpt) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  dir.write("wall-footing-cpt.csv", "\xEF\xBB\xBF" + crlf);
+  const CommandResult bom = study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"});
+  EXPECT_EQ(bom.exitStatus, 0) << bom.err;
+  EXPECT_EQ(bom.out, expected.out);
+  // A FIFO in its place, and the project itself as one: refused at once,
+  // not waited on for a writer that never comes.
+  std::remove((dir / "wall-footing-cpt.csv").c_str());
+  ASSERT_EQ(::mkfifo((dir / "wall-footing-cpt.csv").c_str(), 0600), 0);
+  const CommandResult fifo = study({"check", project});
+  EXPECT_EQ(fifo.exitStatus, 2);
+  EXPECT_EQ(fifo.err, "korvanel-study: " + project.substr(0, project.size() - 6) + "p.toml:73: liquefaction.cpt: " +
+                          dir / "wall-footing-cpt.csv" + ": cannot read: not a regular file (a FIFO, a device or a "
+                          "folder)\n");
+  ASSERT_EQ(::mkfifo((dir / "q.toml").c_str(), 0600), 0);
+  const CommandResult fifoProject = study({"check", dir / "q.toml"});
+  EXPECT_EQ(fifoProject.exitStatus, 2);
+  EXPECT_EQ(fifoProject.err, "korvanel-study: " + dir / "q.toml" + ": cannot read: not a regular file (a FIFO, a device "
+                                                                  "or a folder)\n");
+  const CommandResult device = study({"check", kExamples + "/worked-example.txt", "--factors", "/dev/zero"});
+  EXPECT_EQ(device.exitStatus, 2);
+  EXPECT_EQ(device.err, "korvanel-study: --factors /dev/zero: cannot read: not a regular file (a FIFO, a device or a "
+                        "folder)\n");
+}
+
 TEST(LiquefactionRun, NoOutputReplacesTheTestFile) {
   // --csv wall-footing-cpt.csv once overwrote the CPT the project names,
   // with status 0.
@@ -261,6 +300,12 @@ TEST(LiquefactionRun, RefusesWhatItCannotCheckWithOneLine) {
       {"a wrong header", base, "depth,N,FC\n1,2,3\n",
        "t.csv:1: expected the header depth,qc,fs[,u2] or a reading: depth (m), q_c (MPa), f_s (kPa)[, u_2 (kPa)]"},
       {"no reading", base, header, "t.csv: no reading"},
+      // A decimal comma in "5,3,5,20" read as q_c 3 MPa, f_s 5 kPa, u_2 20 kPa.
+      {"more fields than the header", base, header + "0.25,8,45\n5,3,5,20\n",
+       "t.csv:4: 4 fields: the header gives 3 (a decimal comma? the fields are separated by commas, the decimals by "
+       "points)"},
+      {"classic Mac OS line ends", base, "depth,qc,fs\r0.25,8,45\r0.5,8,45\r",
+       "t.csv:1: a line ends with CR alone (classic Mac OS line ends): save the file with LF or CR LF"},
       {"a reading below the layers", base, header + "20,8,45\n", ""},
   };
   ScratchDir dir;

@@ -290,7 +290,7 @@ void planLimitStates(const Options& options, Plan& plan) {
     limit.code = *code;
   } else {
     std::string text;
-    if (const int failed = platform::readWholeFile(options.limits.factorsPath, 1u << 20, text); failed != 0) {
+    if (const int failed = platform::readWholeFile(options.limits.factorsPath, 1u << 20, text, true); failed != 0) {
       usageFail(origin(options.limits.factorsFrom, "--factors", options.limits.factorsPath) + ": cannot read: " +
                 platform::errorText(failed));
     }

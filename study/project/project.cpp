@@ -517,7 +517,7 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
 
 bool readProjectFile(const std::string& path, Project& out, std::string& message) {
   std::string bytes;
-  if (const int failed = platform::readWholeFile(path, kLargestCaseFile, bytes); failed != 0) {
+  if (const int failed = platform::readWholeFile(path, kLargestCaseFile, bytes, true); failed != 0) {
     message = printable(path) + ": cannot read: " +
               (failed == EFBIG ? std::string("larger than 1 MiB, not a project file") : platform::errorText(failed));
     return false;

@@ -10,6 +10,7 @@
 // readings. Depths below the ground surface, increasing, within the layers.
 #include "study/project/project_liquefaction.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -52,7 +53,16 @@ bool readTestText(const std::string& name, const std::string& bytes, Penetration
   };
   long lineNumber = 0;
   bool header = false;
-  std::size_t start = 0;
+  std::size_t headerFields = 0;
+  // A UTF-8 byte-order mark, as a spreadsheet writes one, is no reading.
+  std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  // Lines ended by CR alone (classic Mac OS) would read as one line.
+  for (std::size_t cr = bytes.find('\r'); cr != std::string::npos; cr = bytes.find('\r', cr + 1)) {
+    if (cr + 1 < bytes.size() && bytes[cr + 1] == '\n') continue;
+    if (cr + 1 == bytes.size()) break;
+    const long line = 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cr), '\n'));
+    return refuse(line, "a line ends with CR alone (classic Mac OS line ends): save the file with LF or CR LF");
+  }
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
@@ -76,12 +86,20 @@ bool readTestText(const std::string& name, const std::string& bytes, Penetration
                                       : "expected the header depth,N,FC or a reading: depth (m), N, FC (%)");
       }
       header = true;
+      headerFields = f.size();
       continue;
     }
     if (cpt ? f.size() != 3 && f.size() != 4 : f.size() != 3) {
       return refuse(lineNumber, std::to_string(f.size()) + (f.size() == 1 ? " field" : " fields") +
                                     (cpt ? ": a CPT reading is depth (m), q_c (MPa), f_s (kPa)[, u_2 (kPa)]"
                                          : ": an SPT reading is depth (m), N, FC (%)"));
+    }
+    // The header names the fields: a row of more (a decimal comma, "5,3,5,20")
+    // or fewer is not a reading of it.
+    if (header && f.size() != headerFields) {
+      return refuse(lineNumber, std::to_string(f.size()) + (f.size() == 1 ? " field" : " fields") +
+                                    ": the header gives " + std::to_string(headerFields) +
+                                    " (a decimal comma? the fields are separated by commas, the decimals by points)");
     }
     double v[4] = {0, 0, 0, 0};
     static const char* const kCptNames[] = {"depth", "q_c", "f_s", "u_2"};
@@ -124,7 +142,7 @@ bool readTestText(const std::string& name, const std::string& bytes, Penetration
 
 bool readTestFile(const std::string& path, const std::string& name, PenetrationTest test, std::string& bytes,
                   std::vector<TestReading>& readings, std::string& message) {
-  if (const int failed = platform::readWholeFile(path, kLargestTestFile, bytes); failed != 0) {
+  if (const int failed = platform::readWholeFile(path, kLargestTestFile, bytes, true); failed != 0) {
     message = printable(name) + ": cannot read: " +
               (failed == EFBIG ? std::string("larger than 1 MiB, not a test file") : platform::errorText(failed));
     return false;

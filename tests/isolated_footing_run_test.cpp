@@ -74,18 +74,30 @@ TEST(IsolatedFootingRun, TheColumnFootingByHand) {
   EXPECT_EQ(t.at(w, "check"), "pass");
 
   // SLV, E_B + 0.3 E_L (NTC 2018 eq. 7.3.10) with the office at psi_2 =
-  // 0.3: V_d = 1084, H_B = 106.5, H_L = 34, M_B = 223, M_L = 70. k_h =
-  // 0.38 1.2 0.2 = 0.0912, z_q = z_g = (1 - 0.0912 / tan 32)^0.35 =
-  // 0.946279; Q_lim = 565.847 + 238.496 = 804.343, R_v,d = 804.343 3.766238
-  // / 2.3 = 1317.107, U_v = 0.823016.
+  // 0.3: V_d = 1084. k_h = 0.38 1.2 0.2 = 0.0912; the footing's own inertia
+  // k_h W = 0.0912 129 = 11.7648 kN acts with each seismic case, along its
+  // direction, at the weight's centroid (75 kN of concrete at 0.3 m, 54 kN
+  // of soil at 0.9 m: 71.1 / 129 = 0.551163 m above the base, k_h W z =
+  // 6.48432 kNm): H_B = 90 + 15 + 0.3 5 + 11.7648 = 118.2648, H_L = 10 +
+  // 0.3 (80 + 11.7648) = 37.52944, M_B = 223 + 6.48432 = 229.48432, M_L =
+  // 70 + 0.3 6.48432 = 71.945296 (without the inertia: 106.5, 34, 223, 70).
+  // z_q = z_g = (1 - 0.0912 / tan 32)^0.35 = 0.946279; A' = 3.732215;
+  // Q_lim = 783.0388, R_v,d = 1270.6387, U_v = 0.853114 (0.823016 without).
   const std::size_t s = rowWhere(t, "combination", "SLV/+EB+0.3EL");
   EXPECT_EQ(t.at(s, "factors"),
             "structure=1 finishes=1 offices=0.3 wind=0 quake-B=1 quake-L=0.3 footing-weight=1");
   EXPECT_EQ(t.at(s, "k_h"), "0.0912");
+  EXPECT_NEAR(number(t.at(s, "H_d")), 118.2648, 1e-9);
+  EXPECT_NEAR(number(t.at(s, "H_L_d")), 37.52944, 1e-9);
+  EXPECT_NEAR(number(t.at(s, "M_d")), 229.48432, 1e-9);
+  EXPECT_NEAR(number(t.at(s, "M_L_d")), 71.945296, 1e-9);
   EXPECT_NEAR(number(t.at(s, "z_q")), 0.9462786974, 1e-10);
-  EXPECT_NEAR(number(t.at(s, "Qlim_d")), 804.3425199, 1e-6);
-  EXPECT_NEAR(number(t.at(s, "Uv")), 0.8230162018, 1e-9);
-  EXPECT_NEAR(number(t.at(s, "Uh")), 0.1815510573, 1e-9);
+  EXPECT_NEAR(number(t.at(s, "A_eff")), 3.732214849, 1e-9);
+  EXPECT_NEAR(number(t.at(s, "Qlim_d")), 783.0387973, 1e-6);
+  EXPECT_NEAR(number(t.at(s, "Uv")), 0.8531142597, 1e-9);
+  // Sliding: sqrt(118.2648^2 + 37.52944^2) = 124.0767 on 1084 tan 32 / 1.1.
+  EXPECT_NEAR(number(t.at(s, "Eh_d")), 124.0766770, 1e-6);
+  EXPECT_NEAR(number(t.at(s, "Uh")), 0.2014950273, 1e-9);
   // The strip's effective width has no meaning here.
   EXPECT_EQ(t.at(s, "Bred"), "");
 }

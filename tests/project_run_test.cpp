@@ -676,6 +676,45 @@ TEST(ProjectRun, EachPermanentActionTakesItsOwnSide) {
   EXPECT_EQ(list.out.find("G-fav:"), std::string::npos) << list.out;
 }
 
+TEST(ProjectRun, TheWaterLiftsAndTheEarthquakeShakesTheFootingsOwnWeight) {
+  // footing-seismic.toml with a footing 0.5 m thick (W = 25 2.5 0.5 + 18 2.5
+  // 0.5 = 53.75 kN/m, at 0.5 (31.25 0.25 + 22.5 0.75) / 53.75 = 0.459302 m
+  // above the base) and the water table 0.4 m down (0.6 m above the base).
+  // The bearing check keeps the total V: its limit pressure holds the water
+  // pressure at the base.
+  const std::string base = readFile(kExamples + "/footing-seismic.toml");
+  ScratchDir dir;
+  const std::string p =
+      dir.write("p.toml", edited(edited(base, "BsuL = 0", "BsuL = 0\nthickness = 0.5"), "Zw = 10 ", "Zw = 0.4 "));
+  const CommandResult r = study({"check", p});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  // SLV: the footing's inertia k_h W = 0.1273 53.75 = 6.842375 kN/m with E,
+  // its moment 6.842375 0.459302 = 3.142721 kNm/m: H_d = 30 + 6.842375, M_d
+  // = 45 + 3.142721, E in either sense (without it: 30 and 45).
+  const std::size_t plus = rowWhere(t, "combination", "SLV/E+");
+  const std::size_t minus = rowWhere(t, "combination", "SLV/E-");
+  EXPECT_NEAR(number(t.at(plus, "H_d")), 36.842375, 1e-9);
+  EXPECT_NEAR(number(t.at(minus, "H_d")), -36.842375, 1e-9);
+  EXPECT_NEAR(number(t.at(plus, "M_d")), 45 + 6.842375 * (31.25 * 0.25 + 22.5 * 0.75) / 53.75, 1e-9);
+  // Sliding with the uplift: U = 9.81 0.6 2.5 = 14.715 kN/m on the base,
+  // with the weight's factor; the SLU with G unfavourable (1.3) and the
+  // office leading: V_d = 1.3 (200 + 53.75) + 1.5 60 + 1.5 80 = 539.875,
+  // V'_d = 539.875 - 1.3 14.715 = 520.7455, R_h,d = V'_d tan 30 / 1.1 =
+  // 273.32 (283.36 with the uplift left out).
+  const std::size_t slu = rowWhere(t, "combination", "NTC2018-A1M1R3/G-unf/lead-office");
+  EXPECT_NEAR(number(t.at(slu, "V_d")), 1.3 * 253.75 + 1.5 * 60 + 1.5 * 80, 1e-9);
+  EXPECT_NEAR(number(t.at(slu, "Rh_d")), (1.3 * 253.75 + 1.5 * 60 + 1.5 * 80 - 1.3 * 14.715) * std::tan(M_PI / 6) / 1.1,
+              1e-9);
+  // The report says what was added, and shows the seismic case as given.
+  ASSERT_EQ(study({"check", p, "--csv", "/dev/null", "--report", dir / "r.html"}).exitStatus, 0);
+  const std::string html = readFile(dir / "r.html");
+  EXPECT_NE(html.find("Sottospinta dell'acqua sulla base"), std::string::npos);
+  EXPECT_NE(html.find("= 14.71 kN/m"), std::string::npos);
+  EXPECT_NE(html.find("Inerzia della fondazione e del terreno di ricoprimento allo SLV"), std::string::npos);
+  EXPECT_NE(html.find("= 6.84 kN/m"), std::string::npos);
+}
+
 TEST(ProjectRun, TheFootingsWeightFollowsTheWidth) {
   // Undrained clay, c_u = 50: Q_lim = (pi + 2) 50 + 18 x 1 = 275.08 kN/m2
   // (no eccentricity, no inclination, a strip), R_v,d = 275.08 B / 2.3 =

@@ -209,6 +209,9 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     }
     p.seismic = seismicCoefficients(*project.seismic);
     plan.seismicSite = project.seismic;
+    // The footing's own inertia acts with the seismic action where the
+    // program forms the footing's weight.
+    if (p.actions.weight) p.actions.kh = p.seismic->kh;
     // With the friction angle fixed, a k_h that reaches tan phi makes the
     // kinematic factor (1 - k_h / tan phi)^0.35 undefined for every
     // combination: said once, before anything is computed. Over a grid of

@@ -59,16 +59,24 @@ const std::vector<PsiRow>& rowsOf(PsiTable table) { return table == PsiTable::kN
 
 // The resultant of `loads` with `factors`, and e_d.
 void formResultant(const std::vector<LoadCase>& loads, ActionCombination& c) {
-  Extended v = 0, h = 0, m = 0, hL = 0, mL = 0;
+  Extended v = 0, h = 0, m = 0, hL = 0, mL = 0, u = 0;
   for (std::size_t i = 0; i < loads.size(); ++i) {
     const Extended f = c.loadFactors[i];
     v = v + f * loads[i].V;
+    u = u + f * loads[i].uplift;
     h = h + f * loads[i].H;
     m = m + f * loads[i].M;
     hL = hL + f * loads[i].HL;
     mL = mL + f * loads[i].ML;
+    if (loads[i].kind == LoadKind::kE) {
+      h = h + f * loads[i].inertiaH;
+      m = m + f * loads[i].inertiaM;
+      hL = hL + f * loads[i].inertiaHL;
+      mL = mL + f * loads[i].inertiaML;
+    }
   }
   c.VD = static_cast<double>(v);
+  c.upliftD = static_cast<double>(u);
   c.HD = static_cast<double>(h);
   c.MD = static_cast<double>(m);
   c.HLD = static_cast<double>(hL);

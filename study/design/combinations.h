@@ -92,6 +92,17 @@ struct LoadCase {
   std::string source;
   // The weight of the footing and of the soil on it, which the width moves.
   bool ownWeight = false;
+  // The water's push on the base where the water table stands above it,
+  // gamma_w (D - Zw) B (times L), upwards: carried by the weight with the
+  // weight's own factor, and taken off the vertical load that presses the
+  // base for sliding (EN 1997-1 6.5.3(8), NTC 2018 6.2.4.1.1). The bearing
+  // check's limit pressure holds the water pressure at the base as a term of
+  // its own and takes the total V.
+  double uplift = 0;
+  // A seismic case: the inertia of the footing and of the soil on it that
+  // acts with it (k_h W along its direction, and its moment about the base),
+  // added to its own H, M, HL and ML in every combination it enters.
+  double inertiaH = 0, inertiaM = 0, inertiaHL = 0, inertiaML = 0;
 };
 
 // The source a permanent load belongs to: its `source`, or its own name.
@@ -138,6 +149,7 @@ struct ActionCombination {
   std::vector<double> loadFactors;  // one per load case, in their order
   std::vector<LoadRole> roles;      // likewise
   double VD = 0, HD = 0, MD = 0;
+  double upliftD = 0;  // the design uplift on the base, sum of factor x uplift
   std::optional<double> eD;  // M_d / V_d; nothing when V_d = 0
   // A rectangle's second direction: H_L,d, M_L,d and e_L = M_L,d / V_d.
   double HLD = 0, MLD = 0;

@@ -169,11 +169,15 @@ void applyLiquefaction(const LimitStateOptions& options, const FoundationCase& i
 
 void checkSliding(const LimitStateOptions& options, std::optional<double> adhesionBase, CombinationResult& r) {
   const double gammaRh = r.combination.resistance.sliding;
+  // The vertical load that presses the base: the uplift of the water above
+  // it taken off (EN 1997-1 6.5.3(8): V'_d).
+  const double pressing =
+      r.upliftD == 0 ? r.VfavD : static_cast<double>(static_cast<Extended>(r.VfavD) - r.upliftD);
   if (r.analysis == Analysis::kDrained) {
     // Sliding needs only the design values: delta_d = k Fi_d as an angle.
     const Extended delta = static_cast<Extended>(options.baseFriction) * r.FiD;
     const Extended tanDelta = tanl(radiansOf(delta));
-    Extended rh = static_cast<Extended>(r.VfavD) * tanDelta;
+    Extended rh = static_cast<Extended>(pressing) * tanDelta;
     rh = rh / gammaRh;
     r.RhD = static_cast<double>(rh);
   } else if (adhesionBase && r.cuD) {
@@ -183,7 +187,7 @@ void checkSliding(const LimitStateOptions& options, std::optional<double> adhesi
     rh = rh / gammaRh;
     r.RhD = static_cast<double>(rh);
     if (options.interfaceGap) {
-      const double cap = static_cast<double>(static_cast<Extended>(0.4L) * r.VfavD);
+      const double cap = static_cast<double>(static_cast<Extended>(0.4L) * pressing);
       if (cap < *r.RhD) {
         r.RhD = cap;
         r.slidingCapped = true;
@@ -449,6 +453,7 @@ void beginActionCombination(const FoundationCase& input, const ActionCombination
   r.roles = a.roles;
   r.VD = a.VD;
   r.VfavD = a.VD;
+  r.upliftD = a.upliftD;
   r.HD = a.HD;
   r.MD = a.MD;
   r.eD = a.eD;

@@ -141,6 +141,9 @@ struct CombinationResult {
   Analysis analysis = Analysis::kDrained;
   std::optional<double> cuD;  // the undrained analysis: cu / gamma_cu
   double FiD = 0, CD = 0, VD = 0, HD = 0, VfavD = 0;  // design values, stored doubles
+  // A project's design uplift on the base (the water above it), off the
+  // vertical load sliding takes: V'_fav,d = V_fav,d - U_d.
+  double upliftD = 0;
   double Gam1D = 0, Gam2D = 0;
   // The engine on the design case of the bearing check that governs, with
   // its warnings: V_d, or V_fav,d when `bearingFavourable`.

@@ -354,12 +354,60 @@ double footingWeight(const FoundationCase& input, const FootingWeight& weight, s
   return static_cast<double>(sum);
 }
 
+double baseUplift(const FoundationCase& input, std::optional<double> length) {
+  const Extended head = static_cast<Extended>(input.D) - input.Zw;
+  if (!(head > 0)) return 0;
+  Extended u = static_cast<Extended>(input.GamW) * head;
+  u = u * input.B;
+  if (length) u = u * *length;
+  return static_cast<double>(u);
+}
+
+double footingWeightHeight(const FoundationCase& input, const FootingWeight& weight) {
+  // (gamma_c t t/2 + Gam1 (D - t) (t + (D - t)/2)) / (gamma_c t + Gam1 (D - t)).
+  const Extended t = weight.thickness, D = input.D;
+  const Extended concrete = static_cast<Extended>(weight.gammaC) * t;
+  const Extended soil = static_cast<Extended>(input.Gam1) * (D - t);
+  const Extended total = concrete + soil;
+  if (!(total > 0)) return 0;
+  const Extended moment = concrete * (t / 2) + soil * (t + (D - t) / 2);
+  return static_cast<double>(moment / total);
+}
+
 std::vector<LoadCase> ProjectActions::loadsAt(const FoundationCase& input, std::optional<double> length) const {
   std::vector<LoadCase> out = loads;
-  if (weight) {
-    for (LoadCase& l : out) {
-      if (l.ownWeight) l.V = footingWeight(input, *weight, length);
+  if (!weight) return out;
+  const double W = footingWeight(input, *weight, length);
+  for (LoadCase& l : out) {
+    if (!l.ownWeight) continue;
+    l.V = W;
+    l.uplift = baseUplift(input, length);
+  }
+  if (kh == 0) return out;
+  // The footing's inertia with each seismic load case, along its direction:
+  // B or L, or the direction of the case's own horizontal force (along B
+  // when it has none).
+  const Extended force = static_cast<Extended>(kh) * W;
+  const Extended moment = force * footingWeightHeight(input, *weight);
+  for (LoadCase& l : out) {
+    if (l.kind != LoadKind::kE) continue;
+    Extended alongB = 1, alongL = 0;
+    if (l.direction == SeismicDirection::kL) {
+      alongB = 0;
+      alongL = 1;
+    } else if (l.direction == SeismicDirection::kAll && length) {
+      const Extended h = sqrtl(static_cast<Extended>(l.H) * l.H + static_cast<Extended>(l.HL) * l.HL);
+      if (h > 0) {
+        alongB = l.H / h;
+        alongL = l.HL / h;
+      }
+    } else if (l.H < 0) {
+      alongB = -1;  // a strip's seismic force given as negative: the inertia with it
     }
+    l.inertiaH = static_cast<double>(force * alongB);
+    l.inertiaM = static_cast<double>(moment * alongB);
+    l.inertiaHL = static_cast<double>(force * alongL);
+    l.inertiaML = static_cast<double>(moment * alongL);
   }
   return out;
 }

@@ -38,10 +38,26 @@ struct ProjectActions {
   std::vector<LoadCase> loads;  // the footing's weight last, when `weight` is given
   std::optional<FootingWeight> weight;
   CombinationSet set;
+  // The seismic coefficient of the SLV: the inertia k_h W of the footing and
+  // of the soil on it acts with the seismic action, as the structure's own
+  // loads do (the pseudo-static inertia of a mass, as NTC 2018 7.11.6.2.1
+  // takes the wall's). The vertical k_v W is not formed.
+  double kh = 0;
   // The loads for the geometry of `input` (and an isolated footing's
-  // `length`): the footing's weight at its width.
+  // `length`): the footing's weight at its width, with the uplift of the
+  // water above the base; and each seismic load case with the footing's
+  // inertia, k_h W along its direction, at the weight's centroid (its moment
+  // k_h sum(W_i z_i) about the base, the sign of the horizontal force).
   std::vector<LoadCase> loadsAt(const FoundationCase& input, std::optional<double> length = std::nullopt) const;
 };
+
+// The uplift of the water on a base B (times L) at depth D, the water table
+// at Zw: gamma_w (D - Zw) B where the water stands above the base, else 0.
+double baseUplift(const FoundationCase& input, std::optional<double> length = std::nullopt);
+
+// The height above the base of the centroid of the footing's weight: the
+// concrete's at t/2, the soil's at t + (D - t)/2.
+double footingWeightHeight(const FoundationCase& input, const FootingWeight& weight);
 
 // The layered soil under the base and its serviceability check.
 struct SettlementModel {

@@ -116,6 +116,41 @@ void Report::actions() {
          given(p.weight->gammaC) + " \u00b7 " + given(in_.input.B) + " \u00b7 " + given(p.weight->thickness) + " + " +
          given(in_.input.Gam1) + " \u00b7 " + given(in_.input.B) + " \u00b7 (" + given(in_.input.D) + " \u2212 " +
          given(p.weight->thickness) + ") = " + pressure(footingWeight(in_.input, *p.weight)) + " kN/m.");
+  }
+  if (p.weight) {
+    const std::optional<double> L = plinth ? std::optional<double>(footingLength()) : std::nullopt;
+    const std::string unit = plinth ? " kN" : " kN/m";
+    if (const double u = baseUplift(in_.input, L); u > 0) {
+      para(std::string(t({"Sottospinta dell'acqua sulla base (falda sopra il piano di posa): U = \u03b3<sub>w</sub> (D "
+                          "\u2212 Z<sub>w</sub>) B",
+                          "Uplift of the water on the base (the water table above it): U = \u03b3<sub>w</sub> (D "
+                          "\u2212 Z<sub>w</sub>) B"})) +
+           (plinth ? " L" : "") + " = " + pressure(u) + unit +
+           t({", con il coefficiente del peso proprio. Nella verifica a scorrimento la componente che preme la base "
+              "\u00e8 V\u2032<sub>d</sub> = V<sub>d</sub> \u2212 U<sub>d</sub> (EN 1997-1 \u00a76.5.3(8), NTC "
+              "2018 \u00a76.2.4.1.1); il carico limite comprende la pressione dell'acqua alla base e si confronta "
+              "con V totale.",
+              ", with the weight's own factor. Sliding takes the component that presses the base, V\u2032<sub>d</sub> "
+              "= V<sub>d</sub> \u2212 U<sub>d</sub> (EN 1997-1 \u00a76.5.3(8), NTC 2018 \u00a76.2.4.1.1); the "
+              "limit pressure holds the water pressure at the base and is compared with the total V."}));
+    }
+    if (p.seismic && p.seismic->kh > 0) {
+      const double W = footingWeight(in_.input, *p.weight, L);
+      const double z = footingWeightHeight(in_.input, *p.weight);
+      const double force = static_cast<double>(static_cast<long double>(p.seismic->kh) * W);
+      para(std::string(t({"Inerzia della fondazione e del terreno di ricoprimento allo SLV: k<sub>h</sub> W = ",
+                          "Inertia of the footing and of the soil on it at the SLV: k<sub>h</sub> W = "})) +
+           given(p.seismic->kh) + " \u00b7 " + pressure(W) + " = " + pressure(force) + unit +
+           t({", con ogni azione sismica e nella sua direzione, al baricentro del peso (z = ",
+              ", with each seismic action and along its direction, at the weight's centroid (z = "}) +
+           factor(z) + t({" m sul piano di posa: momento k<sub>h</sub> W z = ", " m above the base: moment k<sub>h</sub> W z = "}) +
+           pressure(static_cast<double>(static_cast<long double>(force) * z)) + (plinth ? " kNm" : " kNm/m") +
+           t({"; l'inerzia della massa della fondazione, come quella del muro in NTC 2018 \u00a77.11.6.2.1). Le "
+              "azioni H e M dei casi sismici in tabella sono quelle della struttura; le combinazioni SLV vi "
+              "aggiungono l'inerzia.",
+              "; the inertia of the foundation's own mass, as the wall's in NTC 2018 \u00a77.11.6.2.1). The seismic "
+              "cases' H and M in the table are the structure's; the SLV combinations add the inertia to them."}));
+    }
   } else {
     para(t({"Il peso proprio della fondazione e del terreno di ricoprimento non \u00e8 indicato a parte "
             "([foundation] thickness): le azioni V lo comprendono.",

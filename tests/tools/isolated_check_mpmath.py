@@ -147,18 +147,14 @@ def overburden(soil, layers, D, z):
 
 def weaker_layer(soil, layers, B, L, D, V, HB, HL, eB, eL, phi_top, tan_factor, gamma_rv, method, z):
     """The governing weaker layer's (name, U_w, sigma_v, B_w, L_w, Q_lim,w)."""
-    t = mpmath.tan(rad(phi_top))
-    theta = mpmath.pi / 4 + rad(phi_top) / 2
-    reach = max(2 * B, B * mpmath.cos(rad(phi_top)) * mpmath.exp(theta * t) / (2 * mpmath.cos(theta)))
     top_layer = layers[0]
     best = None
     depth = mpf(top_layer["thickness"])
     for layer in layers[1:]:
         zl = depth
         depth += layer["thickness"]
-        if zl >= reach:
-            break
-        if "Fi" not in layer or not (layer["Fi"] < top_layer["Fi"]):
+        # Every layer below the first that gives its strength, at any depth.
+        if "Fi" not in layer:
             continue
         along_b, along_l = B - 2 * abs(eB) + zl, L - 2 * abs(eL) + zl
         sigma = overburden(soil, layers, D, zl)
@@ -226,9 +222,7 @@ def check(path, toml_text, binary):
     f = project["foundation"]
     B, L, D = mpf(str(f["B"])), mpf(str(f["L"])), mpf(str(f["D"]))
     loads = {l["name"]: l for l in project["load"]}
-    if "thickness" in f:
-        t = mpf(str(f["thickness"]))
-        loads["footing-weight"] = {"V": (25 * t + soil["Gam1"] * (D - t)) * B * L}
+    uplift = mpf(0)
     code = project["check"].get("code", "ntc2018")
     method = project["check"].get("bearing_method", "vesic" if code == "ntc2018" else "en1997-annex-d")
     depth = f.get("depth_factors", False)
@@ -238,6 +232,32 @@ def check(path, toml_text, binary):
         ss = min(max(mpf("1.4") - mpf("0.4") * mpf(str(s["F0"])) * mpf(str(s["ag"])), 1), mpf("1.2"))
         assert s["subsoil"] == "B" and s["topography"] == "T1"
         kh = mpf("0.38") * ss * mpf(str(s["ag"]))
+    if "thickness" in f:
+        t = mpf(str(f["thickness"]))
+        concrete, cover = 25 * t * B * L, soil["Gam1"] * (D - t) * B * L
+        weight = concrete + cover
+        # The water's uplift on the base, with the weight's factor (sliding).
+        uplift = soil["GamW"] * max(D - soil["Zw"], 0) * B * L
+        loads["footing-weight"] = {"V": weight}
+        # The footing's inertia k_h W with each seismic load case, along its
+        # direction, at the weight's centroid.
+        arm = (concrete * t / 2 + cover * (t + (D - t) / 2)) / weight
+        for l in project["load"]:
+            if l["kind"] != "E":
+                continue
+            hb, hl = mpf(str(l.get("H_B", 0))), mpf(str(l.get("H_L", 0)))
+            direction = l.get("direction")
+            if direction == "B":
+                ub, ul = (mpf(-1) if hb < 0 else mpf(1)), mpf(0)
+            elif direction == "L":
+                ub, ul = mpf(0), mpf(1)
+            elif hb != 0 or hl != 0:
+                ub, ul = hb / mpmath.sqrt(hb * hb + hl * hl), hl / mpmath.sqrt(hb * hb + hl * hl)
+            else:
+                ub, ul = mpf(1), mpf(0)
+            loads[l["name"]] = dict(l, H_B=hb + kh * weight * ub, H_L=hl + kh * weight * ul,
+                                    M_B=mpf(str(l.get("M_B", 0))) + kh * weight * arm * ub,
+                                    M_L=mpf(str(l.get("M_L", 0))) + kh * weight * arm * ul)
     layers = [{k: (mpf(str(v)) if isinstance(v, (int, float)) else v) for k, v in l.items()}
               for l in project.get("layer", [])]
     out = subprocess.run([binary, "check", path, "--csv", "-", "--combinations", "all"], capture_output=True,
@@ -275,10 +295,11 @@ def check(path, toml_text, binary):
         bp, lp, area, qlim, H = bearing(soil, B, L, D, V, sums["H_B"], sums["H_L"], eB, eL, phi, soil["C"], cu,
                                         method, depth, z)
         rv = qlim * area / gamma_rv
+        pressing = V - mpf(factors.get("footing-weight", "0")) * uplift
         if undrained:
-            rh = min(area * cu / gamma_rh, mpf("0.4") * V)
+            rh = min(area * cu / gamma_rh, mpf("0.4") * pressing)
         else:
-            rh = V * mpmath.tan(rad(phi)) / gamma_rh
+            rh = pressing * mpmath.tan(rad(phi)) / gamma_rh
         expected = {"e_d": eB, "e_L_d": eL, "B_eff": bp, "L_eff": lp, "A_eff": area, "Qlim_d": qlim,
                     "Rv_d": rv, "Uv": V / rv, "Eh_d": H, "Rh_d": rh, "Uh": H / rh, "V_d": V}
         for column, value in expected.items():

@@ -14,6 +14,7 @@
 #include "study/design/seismic.h"
 #include "study/project/project.h"
 #include "study/project/project_keys.h"
+#include "tests/support/study_binary.h"
 
 namespace korvanel::study {
 namespace {
@@ -186,6 +187,50 @@ TEST(ProjectKeys, AValueOfTheWrongKindIsRefusedAtItsLine) {
     }
   }
   EXPECT_EQ(checked, keyCount());
+}
+
+// Each text key given a value with control characters (ESC erasing the
+// line, BEL, a C1 CSI): whatever the program says of it, refusal or not, the
+// terminal gets no raw control character. check.code, check.analysis,
+// check.base_friction, check.factors and actions.*_shares printed them raw.
+TEST(ProjectKeys, NoMessageCarriesARawControlCharacter) {
+  const std::string dir = ::testing::TempDir();
+  int checked = 0;
+  for (const ProjectKeyItem& item : projectKeyItems()) {
+    for (const ProjectKey& key : item.keys) {
+      if (key.name.empty() || key.kind != KeyKind::kText) continue;
+      const std::string name(key.name);
+      File file = fileFor(std::string(item.table), name);
+      const std::string header = headerOf(item);
+      bool placed = false;
+      for (Table& t : file) {
+        if (t.header != header || placed) continue;
+        placed = true;
+        const std::string hostile = "\"x\\u001b[2K\\u0007\\u009b1m\"";
+        bool replaced = false;
+        for (auto& entry : t.keys) {
+          if (entry.first == name) {
+            entry.second = hostile;
+            replaced = true;
+          }
+        }
+        if (!replaced) t.keys.emplace_back(name, hostile);
+      }
+      if (!placed) file.push_back({header, {{name, "\"x\\u001b[2K\\u0007\\u009b1m\""}}});
+      const std::string path = dir + "korvanel-keys-control.toml";
+      std::ofstream(path) << text(file);
+      const korvanel::testing::CommandResult r = korvanel::testing::study({"check", path, "--csv", "/dev/null"});
+      for (std::size_t i = 0; i < r.err.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(r.err[i]);
+        const bool c1 = byte == 0xc2 && i + 1 < r.err.size() && static_cast<unsigned char>(r.err[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(r.err[i + 1]) <= 0x9f;
+        EXPECT_FALSE((byte < 0x20 && byte != '\n') || byte == 0x7f || c1)
+            << header << " " << name << ": byte " << static_cast<int>(byte) << " in " << r.err;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10);
 }
 
 // Each key that is always required, left out: refused, naming it.

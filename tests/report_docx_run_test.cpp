@@ -168,6 +168,29 @@ TEST(ReportDocx, IsAWellFormedPackageOfTheHtmlReportsDocument) {
   }
 }
 
+// Non-characters from the project's strings and the title (U+FFFE in a
+// name made the document ill-formed XML, which LibreOffice would not load,
+// at status 0): replaced as the control characters are.
+TEST(ReportDocx, NonCharactersFromAnyStringLeaveTheXmlWellFormed) {
+  ScratchDir dir;
+  const std::string project = dir.write(
+      "p.toml", edited(readFile(kExamples + "/footing-seismic.toml"), "name = \"footing-seismic\"",
+                       "name = \"plinto \\uFFFE \\uFFFF \\uFDD0 \\U0001FFFE\"\nsite = \"via \\uFFFF\""));
+  const Made m = make(dir, "nonchar", {"check", project, "--title", "Relazione \xEF\xBF\xBE\xEF\xBF\xBF"});
+  ASSERT_EQ(m.status, 0);
+  const std::map<std::string, std::string> parts = zipParts(m.docx);
+  for (const auto& [part, data] : parts) {
+    const std::string extension = part.substr(part.rfind('.') + 1);
+    if (extension != "xml" && extension != "rels" && extension != "svg") continue;
+    EXPECT_EQ(data.find("\xEF\xBF\xBE"), std::string::npos) << part;
+    EXPECT_EQ(data.find("\xEF\xBF\xBF"), std::string::npos) << part;
+    const std::string file = dir.write("part.xml", data);
+    const CommandResult lint = runCommand({"/usr/bin/xmllint", "--noout", file});
+    EXPECT_EQ(lint.exitStatus, 0) << part << ": " << lint.err;
+  }
+  EXPECT_NE(parts.at("word/document.xml").find("plinto \xEF\xBF\xBD"), std::string::npos);
+}
+
 std::string pdfPage(const std::string& pdf, int page) {
   return runCommand({"/usr/bin/pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"}).out;
 }

@@ -71,6 +71,13 @@ TEST(Chart, TextIsEscapedAndValidUtf8) {
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                   // four bytes, kept
       {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},             // truncated at the end
       {std::string("a\x01", 2) + "b", "a\xEF\xBF\xBD" "b"},       // not allowed in XML
+      // The non-characters: U+FFFE and U+FFFF (not allowed in XML 1.0: the
+      // DOCX did not load), U+FDD0, U+FDEF, U+1FFFE and U+10FFFF; U+FFFD and
+      // U+FDCF, U+FDF0 beside them kept.
+      {"a\xEF\xBF\xBE" "b\xEF\xBF\xBF", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"\xEF\xB7\x90\xEF\xB7\xAF\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xEF\xBF\xBD\xEF\xB7\x8F\xEF\xB7\xB0", "\xEF\xBF\xBD\xEF\xB7\x8F\xEF\xB7\xB0"},
   };
   for (const Row& row : rows) EXPECT_EQ(xmlText(row.in), row.out) << row.in;
 }

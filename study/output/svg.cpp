@@ -178,6 +178,20 @@ std::string xmlText(const std::string& text) {
       const unsigned char next = byte(i + k);
       valid = k == 1 ? next >= lowest && next <= highest : next >= 0x80 && next <= 0xBF;
     }
+    // The non-characters: U+FFFE and U+FFFF, which XML 1.0 does not allow
+    // (LibreOffice cannot load a document that holds one), and the others
+    // of Unicode, U+FDD0 to U+FDEF and the last two of every plane, which it
+    // discourages: replaced like a control character.
+    if (valid) {
+      unsigned code = c & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+      for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3Fu);
+      valid = !(code >= 0xFDD0 && code <= 0xFDEF) && (code & 0xFFFEu) != 0xFFFEu;
+      if (!valid) {
+        out += kReplacement;
+        i += length;
+        continue;
+      }
+    }
     if (valid) {
       out.append(text, i, length);
       i += length;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "study/report/document.h"
+#include "study/report/measure.h"
 #include "study/report/zip_archive.h"
 
 #include "tests/support/report_files.h"
@@ -83,6 +84,26 @@ std::vector<ZipEntry> sampleEntries() {
           {"word/one", "x"},
           {"word/media/binary.bin", binary},
           {"word/large.xml", large}};
+}
+
+// The page layout measures white space as the HTML renders it: a run of
+// blanks, tabs and carriage returns is one blank a line breaks at. 600
+// readings pasted between tabs were measured as one word (17 laid-out pages
+// printed as 18, the contents' numbers wrong).
+TEST(Measure, ATabIsABlankTheLineBreaksAt) {
+  std::string tabs, blanks, runs;
+  for (int i = 0; i < 600; ++i) {
+    const std::string reading = std::to_string(1000 + i) + ".25";
+    tabs += reading + "\t";
+    blanks += reading + " ";
+    runs += reading + " \t\r  ";
+  }
+  const int expected = linesFor(blanks, 170, 10.5, Face::kSerif);
+  EXPECT_GT(expected, 20);
+  EXPECT_EQ(linesFor(tabs, 170, 10.5, Face::kSerif), expected);
+  EXPECT_EQ(linesFor(runs, 170, 10.5, Face::kSerif), expected);
+  EXPECT_EQ(linesFor("a\tb", 170, 10.5, Face::kSerif), 1);
+  EXPECT_EQ(linesFor("a\nb", 170, 10.5, Face::kSerif), 2);
 }
 
 TEST(ZipArchive, TheCrcIsZlibs) {

@@ -21,7 +21,22 @@ double measuredWidth(std::string_view text, double em, Face face, bool mono) {
 // browser fills them: a line breaks at a blank or after a hyphen (not after a
 // slash before a letter), and a piece wider than the line is cut wherever it
 // must be.
-int linesFor(std::string_view plain, double width, double fontPt, Face face, bool mono) {
+int linesFor(std::string_view text, double width, double fontPt, Face face, bool mono) {
+  // HTML folds every run of white space, tabs and carriage returns
+  // included, into one blank that a line may break at: a tab measured as
+  // nothing joined the readings pasted between tabs into one word, and the
+  // page count came out short.
+  std::string folded;
+  folded.reserve(text.size());
+  for (const char c : text) {
+    const bool white = c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+    if (white) {
+      if (folded.empty() || folded.back() != ' ') folded += ' ';
+    } else {
+      folded += c;
+    }
+  }
+  const std::string_view plain = folded;
   const double em = fontPt * kPt;
   const auto measure = [&](std::string_view w) { return measuredWidth(w, em, face, mono); };
   const double space = measure(" ");

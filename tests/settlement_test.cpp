@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -218,6 +220,36 @@ TEST(Overburden, LayersAndTheWaterTable) {
   EXPECT_EQ(layerAt(soil, 0.5), 0u);
   EXPECT_EQ(layerAt(soil, 2), 1u);
   EXPECT_EQ(layerAt(soil, 10), 2u);
+}
+
+// The profile's sums formed once give the walk's bits at every depth: at
+// each layer's top and bottom, inside, above the base, below the last layer,
+// across the water table, with layers of no thickness.
+TEST(Overburden, TheProfileGivesTheWalksBitsAtEveryDepth) {
+  SoilColumn soil;
+  soil.Gam1 = 18.3;
+  soil.D = 1.15;
+  soil.Zw = 4.37;
+  const double thickness[] = {0.7, 0, 1.3, 0.25, 3.1, 0.05, 2.2};
+  for (std::size_t i = 0; i < std::size(thickness); ++i) {
+    Layer l;
+    l.thickness = thickness[i];
+    l.gamma = 17 + 0.3 * static_cast<double>(i);
+    l.gammaSat = 19.5 + 0.1 * static_cast<double>(i);
+    soil.layers.push_back(l);
+  }
+  const OverburdenProfile profile(soil);
+  std::vector<double> depths = {-1, 0, 1e-9, 7.6, 7.6000001, 50};
+  double top = 0;
+  for (const double h : thickness) {
+    depths.insert(depths.end(), {top, top + h / 3, top + h, std::nextafter(top + h, 0.0)});
+    top += h;
+  }
+  for (int k = 0; k <= 1000; ++k) depths.push_back(k * 0.0083);
+  for (const double z : depths) {
+    const double walk = effectiveOverburden(soil, z), looked = profile.at(z);
+    EXPECT_EQ(std::memcmp(&walk, &looked, sizeof walk), 0) << z << ": " << walk << " vs " << looked;
+  }
 }
 
 TEST(InfluenceDepth, WhereTheIncrementFallsToTheFractionOrTheLastLayer) {

@@ -14,9 +14,9 @@ namespace korvanel::study {
 namespace {
 
 // One analysis of layer `i` on the equivalent strip at its top, depth `z`.
-WeakerLayerBearing checkLayer(const FoundationCase& input, const SoilColumn& soil, const CaseFile& caseFile,
-                              const CombinationResult& r, std::size_t i, double z, double effectiveWidth,
-                              Analysis analysis) {
+WeakerLayerBearing checkLayer(const FoundationCase& input, const SoilColumn& soil, const OverburdenProfile& overburden,
+                              const CaseFile& caseFile, const CombinationResult& r, std::size_t i, double z,
+                              double effectiveWidth, Analysis analysis) {
   const Layer& l = soil.layers[i];
   const Combination& c = r.combination;
   WeakerLayerBearing w;
@@ -29,7 +29,7 @@ WeakerLayerBearing checkLayer(const FoundationCase& input, const SoilColumn& soi
   // The total overburden at the strip's base: the effective one and the
   // water's pressure below the water table.
   const Extended pore = static_cast<Extended>(input.GamW) * std::max<Extended>(0, static_cast<Extended>(w.depth) - input.Zw);
-  const Extended total = static_cast<Extended>(effectiveOverburden(soil, z)) + pore;
+  const Extended total = static_cast<Extended>(overburden.at(z)) + pore;
   FoundationCase strip = input;
   strip.B = w.width;
   strip.D = w.depth;
@@ -142,13 +142,14 @@ std::optional<WeakerLayerBearing> checkWeakerLayers(const FoundationCase& input,
   // stronger than the top one by its friction angle alone may still be
   // weaker for its cohesion, its water or its depth. Choosing the layers by
   // a comparison or a depth made U jump as a layer crossed the line.
+  const OverburdenProfile overburden(soil);
   Extended top = soil.layers.front().thickness;
   for (std::size_t i = 1; i < soil.layers.size(); ++i) {
     const Layer& l = soil.layers[i];
     const double z = static_cast<double>(top);
     top += l.thickness;
-    if (l.Fi) offer(checkLayer(input, soil, caseFile, r, i, z, effectiveWidth, Analysis::kDrained));
-    if (l.cu) offer(checkLayer(input, soil, caseFile, r, i, z, effectiveWidth, Analysis::kUndrained));
+    if (l.Fi) offer(checkLayer(input, soil, overburden, caseFile, r, i, z, effectiveWidth, Analysis::kDrained));
+    if (l.cu) offer(checkLayer(input, soil, overburden, caseFile, r, i, z, effectiveWidth, Analysis::kUndrained));
   }
   return governing;
 }

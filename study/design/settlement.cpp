@@ -69,25 +69,65 @@ std::size_t layerAt(const SoilColumn& soil, double z) {
   return soil.layers.empty() ? 0 : soil.layers.size() - 1;
 }
 
-double effectiveOverburden(const SoilColumn& soil, double z) {
-  // Above the base: Gam1, submerged below the water table.
+namespace {
+
+// sigma'_v0 at the base: Gam1 above it, submerged below the water table.
+Extended baseOverburden(const SoilColumn& soil) {
   const Extended D = soil.D, Zw = soil.Zw, w = soil.GamW;
   Extended sigma = 0;
   const Extended dry = std::clamp<Extended>(Zw, 0, D);
   sigma += soil.Gam1 * dry;
   sigma += (soil.Gam1 - w) * (D - dry);
+  return sigma;
+}
+
+// Layer `l` from `top` to `bottom` added to `sigma`, split at the water table.
+void addLayer(const SoilColumn& soil, const Layer& l, Extended top, Extended bottom, Extended& sigma) {
+  const Extended waterBelowBase = static_cast<Extended>(soil.Zw) - soil.D;
+  const Extended dryBottom = std::clamp<Extended>(waterBelowBase, top, bottom);
+  sigma += l.gamma * (dryBottom - top);
+  sigma += (l.gammaSat - static_cast<Extended>(soil.GamW)) * (bottom - dryBottom);
+}
+
+}  // namespace
+
+double effectiveOverburden(const SoilColumn& soil, double z) {
+  Extended sigma = baseOverburden(soil);
   // The layers, each split at the water table.
   Extended top = 0;
   const Extended target = z;
   for (const Layer& l : soil.layers) {
     if (top >= target) break;
     const Extended bottom = std::min<Extended>(top + l.thickness, target);
-    const Extended waterBelowBase = Zw - D;
-    const Extended dryBottom = std::clamp<Extended>(waterBelowBase, top, bottom);
-    sigma += l.gamma * (dryBottom - top);
-    sigma += (l.gammaSat - w) * (bottom - dryBottom);
+    addLayer(soil, l, top, bottom, sigma);
     top = bottom;
   }
+  return static_cast<double>(sigma);
+}
+
+OverburdenProfile::OverburdenProfile(const SoilColumn& soil) : soil_(&soil) {
+  tops_.reserve(soil.layers.size());
+  above_.reserve(soil.layers.size());
+  Extended sigma = baseOverburden(soil), top = 0;
+  for (const Layer& l : soil.layers) {
+    tops_.push_back(top);
+    above_.push_back(sigma);
+    const Extended bottom = top + l.thickness;
+    addLayer(soil, l, top, bottom, sigma);
+    top = bottom;
+  }
+}
+
+double OverburdenProfile::at(double z) const {
+  const Extended target = z;
+  // The layers the walk adds are those whose top lies above the depth; all
+  // but the last of them whole.
+  const std::size_t k = static_cast<std::size_t>(std::lower_bound(tops_.begin(), tops_.end(), target) - tops_.begin());
+  if (k == 0) return static_cast<double>(baseOverburden(*soil_));
+  const std::size_t i = k - 1;
+  Extended sigma = above_[i];
+  const Extended bottom = std::min<Extended>(tops_[i] + soil_->layers[i].thickness, target);
+  addLayer(*soil_, soil_->layers[i], tops_[i], bottom, sigma);
   return static_cast<double>(sigma);
 }
 
@@ -156,10 +196,11 @@ double influenceDepth(const SoilColumn& soil, double q, double width, double fra
 
 double influenceDepth(const SoilColumn& soil, double q, const FootingPlan& plan, double fraction, bool& bottom) {
   const double end = columnDepth(soil);
+  const OverburdenProfile overburden(soil);
   const auto excess = [&](double z) {
     const double stress =
         plan.length ? rectangleStressZ(q, plan.width, *plan.length, z) : stripStressZ(q, plan.width, z);
-    return static_cast<Extended>(stress) - static_cast<Extended>(fraction) * effectiveOverburden(soil, z);
+    return static_cast<Extended>(stress) - static_cast<Extended>(fraction) * overburden.at(z);
   };
   bottom = excess(end) > 0;
   if (bottom) return end;
@@ -178,6 +219,11 @@ double influenceDepth(const SoilColumn& soil, double q, const FootingPlan& plan,
 double consolidationDepth(const SoilColumn& soil, double depth, bool& extended) {
   extended = false;
   Extended reach = depth, top = 0;
+  // Of the layers above: any coarse one, the least E_oed (a softer layer is
+  // softer than every one above when it is below the least), the largest
+  // Cc / (1 + e0).
+  bool coarseAbove = false;
+  std::optional<double> leastModulusAbove, mostCompressibleAbove;
   for (std::size_t i = 0; i < soil.layers.size(); ++i) {
     const Layer& l = soil.layers[i];
     const Extended bottom = top + l.thickness;
@@ -185,25 +231,30 @@ double consolidationDepth(const SoilColumn& soil, double depth, bool& extended) 
       if (top < reach) {
         reach = std::max(reach, bottom);
       } else {
-        // Softer than every layer above it, by what both give.
-        bool softer = true, compared = false, coarseAbove = false;
-        for (std::size_t k = 0; k < i; ++k) {
-          const Layer& a = soil.layers[k];
-          coarseAbove = coarseAbove || a.material == LayerMaterial::kCoarse;
-          if (l.Eoed && a.Eoed) {
-            compared = true;
-            softer = softer && *l.Eoed < *a.Eoed;
-          }
-          if (l.Cc && l.e0 && a.Cc && a.e0) {
-            compared = true;
-            softer = softer && *l.Cc / (1 + *l.e0) > *a.Cc / (1 + *a.e0);
-          }
+        // Softer than every layer above it, by what both give: below the
+        // least modulus and above the largest compression index of the
+        // layers above (kept as the walk goes down: one pass, not one per
+        // layer).
+        bool softer = true, compared = false;
+        if (l.Eoed && leastModulusAbove) {
+          compared = true;
+          softer = softer && *l.Eoed < *leastModulusAbove;
+        }
+        if (l.Cc && l.e0 && mostCompressibleAbove) {
+          compared = true;
+          softer = softer && *l.Cc / (1 + *l.e0) > *mostCompressibleAbove;
         }
         if (compared ? softer : coarseAbove) {
           reach = bottom;
           extended = true;
         }
       }
+    }
+    coarseAbove = coarseAbove || l.material == LayerMaterial::kCoarse;
+    if (l.Eoed) leastModulusAbove = leastModulusAbove ? std::min(*leastModulusAbove, *l.Eoed) : *l.Eoed;
+    if (l.Cc && l.e0) {
+      const double index = *l.Cc / (1 + *l.e0);
+      mostCompressibleAbove = mostCompressibleAbove ? std::max(*mostCompressibleAbove, index) : index;
     }
     top = bottom;
   }
@@ -257,6 +308,7 @@ Settlement oedometricSettlement(const SoilColumn& soil, double q, double width, 
 
 Settlement oedometricSettlement(const SoilColumn& soil, double q, const FootingPlan& plan, double depth,
                                 double sublayer, std::optional<LayerMaterial> only) {
+  const OverburdenProfile overburden(soil);
   return sumOverLayers(soil, depth, [&](const Layer& l, Extended top, Extended bottom, Settlement& out) -> Extended {
     if (only && l.material != *only) return 0;  // not counted by this method
     if (l.Eoed) {
@@ -273,7 +325,7 @@ Settlement oedometricSettlement(const SoilColumn& soil, double q, const FootingP
     Extended s = 0;
     for (int k = 0; k < n; ++k) {
       const double z = static_cast<double>(top + dh * (k + 0.5L));
-      const Extended s0 = effectiveOverburden(soil, z);
+      const Extended s0 = overburden.at(z);
       const Extended ds = planStressZ(q, plan, z);
       const Extended sp = l.sigmaP ? static_cast<Extended>(*l.sigmaP) : s0 * *l.OCR;
       const Extended sf = s0 + ds;

@@ -76,6 +76,22 @@ std::size_t layerAt(const SoilColumn& soil, double z);
 // sigma'_v0 at depth z below the base, kPa.
 double effectiveOverburden(const SoilColumn& soil, double z);
 
+// sigma'_v0 at any depth of one soil column, the sums over the layers above
+// each layer's top formed once: a depth then costs a search, not a walk down
+// the layers (the settlement of 1000 layers cost 22 times that of 100). The
+// same bits as effectiveOverburden: the same sums in the same order. The
+// column must outlive it.
+class OverburdenProfile {
+ public:
+  explicit OverburdenProfile(const SoilColumn& soil);
+  double at(double z) const;
+
+ private:
+  const SoilColumn* soil_;
+  std::vector<long double> tops_;   // each layer's top below the base
+  std::vector<long double> above_;  // sigma'_v0 there: the base's and every full layer above
+};
+
 // Under the centre of a strip of width `width` loaded by `q`.
 double stripStressZ(double q, double width, double z);
 double stripStressX(double q, double width, double z);

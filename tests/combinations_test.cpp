@@ -197,6 +197,13 @@ TEST(Combinations, LoadsOfOneSourceShareTheirSideAndEqualFactorsAreFormedOnce) {
   }
   // SLU: 2 sides x (a leads: b 1.5 or 0; b leads: a absent only; none) = 8.
   EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const ActionCombination& c) { return c.kind == CombinationKind::kSlu; }), 8);
+  // "b leads, a absent" says so: it was named lead-b alone, and the report
+  // called a, at factor 0, a companion.
+  const ActionCombination bLeads = named(all, "NTC2018-A1M1R3/G-unf/lead-b/without-a");
+  EXPECT_EQ(bLeads.loadFactors, (std::vector<double>{1.3, 0.0, 1.5}));
+  EXPECT_EQ(bLeads.roles[1], LoadRole::kAbsent);
+  for (const ActionCombination& c : all) EXPECT_NE(c.name, "NTC2018-A1M1R3/G-unf/lead-b") << "named without a";
+  named(all, "SLE-characteristic/lead-b/without-a");
 }
 
 TEST(Combinations, SeismicTakesEInBothSensesWithPsi2) {

@@ -238,6 +238,41 @@ TEST(IsolatedFootingRun, ACombinationWithoutASoundBearingFailsWithItsReason) {
   }
 }
 
+TEST(IsolatedFootingRun, ARowCarriesTheWarningsAStripsWould) {
+  // Each edit, and the warning some row of it must carry (a pad's rows
+  // carried none of them).
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"M_B = 40", "M_B = 500", "ecc>B/6"},   // e_B = 500 / 1000 or so: beyond B/6 = 0.33 m
+      {"M_B = 40", "M_B = 800", "ecc>B/3"},
+      {"M_L = 25", "M_L = 600", "ecc>B/6"},   // along L: beyond L/6 = 0.42 m
+      {"H_B = 15", "H_B = 900", "H/V>tanFi"},
+      {"omega = 0", "omega = 33", "omega>=Fi"},
+      {"Zw = 8", "Zw = -0.5", "Zw<0"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    const CommandResult r =
+        study({"check", dir.write("p.toml", edited(readFile(kExample), c.from, c.to)), "--combinations", "all"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const Table t = parseTable(r.out);
+    bool seen = false;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) seen = seen || t.at(i, "warnings").find(c.warning) != std::string::npos;
+    EXPECT_TRUE(seen) << c.from << " -> " << c.to << ": " << c.warning;
+  }
+  // The column footing as it stands carries none of them.
+  const Table t = parseTable(study({"check", kExample, "--combinations", "all"}).out);
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    for (const char* w : {"ecc>B/6", "H/V>tanFi", "omega>=Fi", "Zw<0"}) {
+      EXPECT_EQ(t.at(i, "warnings").find(w), std::string::npos) << t.at(i, "combination") << " " << w;
+    }
+  }
+}
+
 TEST(IsolatedFootingRun, RefusesWhatAnIsolatedFootingCannotTake) {
   const std::string base = readFile(kExample);
   struct Refusal {

@@ -205,11 +205,15 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
   };
   // A variable action that is `lead`, or else `present` at factor `f` (one
   // choice when f is the absent factor), or absent.
-  const auto variable = [&](Block& b, std::size_t i, double f, double absent, bool canBePresent, LoadRole presentRole) {
+  // `leftOut`: absent only, where its presence would repeat another
+  // combination (an action at psi_0 = 1 beside a leading one at psi_0 = 1),
+  // and named absent: the combination is not the one where it has no part.
+  const auto variable = [&](Block& b, std::size_t i, double f, double absent, bool canBePresent, LoadRole presentRole,
+                            bool leftOut = false) {
     Unit u{{i}, {}, false, loads[i].name};
     if (canBePresent && f != absent) u.choices.push_back(Choice{{f}, presentRole});
     // Absent by choice, or without one (no part in the combination).
-    u.choices.push_back(Choice{{absent}, u.choices.empty() ? LoadRole::kNone : LoadRole::kAbsent});
+    u.choices.push_back(Choice{{absent}, u.choices.empty() && !leftOut ? LoadRole::kNone : LoadRole::kAbsent});
     b.units.push_back(std::move(u));
   };
 
@@ -249,7 +253,7 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
         // actions, the combination led by the first of them is the same as
         // the one led by the second.
         const bool duplicate = lead && i < *lead && companion == leadFactor && leadCompanion == leadFactor;
-        variable(b, i, companion, a.QFavourable, lead.has_value() && !duplicate, LoadRole::kCompanion);
+        variable(b, i, companion, a.QFavourable, lead.has_value() && !duplicate, LoadRole::kCompanion, duplicate);
       }
       seismicAt(b, 0.0, LoadRole::kNone);
       add(std::move(b));
@@ -320,7 +324,7 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
         b.units.push_back(Unit{{i}, {Choice{{f}, LoadRole::kLeading}}, false, loads[i].name});
       } else if (kind == SleKind::kCharacteristic) {
         const bool duplicate = i < *lead && psi.psi0 == 1.0 && loads[*lead].psi.psi0 == 1.0;
-        variable(b, i, psi.psi0, 0.0, !duplicate, LoadRole::kCompanion);
+        variable(b, i, psi.psi0, 0.0, !duplicate, LoadRole::kCompanion, duplicate);
       } else {
         variable(b, i, psi.psi2, 0.0, true, LoadRole::kPresent);
       }
@@ -364,6 +368,11 @@ void CombinationSet::at(std::uint64_t index, const std::vector<LoadCase>& loads,
     for (std::size_t j = 0; j < unit.loads.size(); ++j) {
       out.loadFactors[unit.loads[j]] = c.factors[j];
       out.roles[unit.loads[j]] = c.role;
+    }
+    // An action left out to avoid a repeat is named absent, choice or not.
+    if (!unit.permanent && c.role == LoadRole::kAbsent && unit.choices.size() < 2) {
+      absent += (absent.empty() ? "" : "+") + unit.label;
+      continue;
     }
     if (unit.choices.size() < 2) continue;
     if (unit.permanent) {

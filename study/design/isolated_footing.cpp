@@ -8,6 +8,7 @@
 #include "failuremode/rigidity_check.h"
 #include "runtime/extended.h"
 #include "study/core/check_failures.h"
+#include "study/core/warnings.h"
 
 namespace korvanel::study {
 
@@ -58,6 +59,28 @@ FoundationCase withResultant(FoundationCase design, double h) {
 
 }  // namespace
 
+namespace {
+
+// The warnings a strip's row carries, for the pad: the resultant beyond the
+// middle third, or a third, in either direction; a load inclined beyond the
+// friction angle; a slope as steep as it; the water above the ground.
+void appendPadWarnings(const FoundationCase& design, double L, const ActionCombination& a, Analysis analysis,
+                       std::string& list) {
+  const Extended eB = std::fabs(static_cast<Extended>(a.eD.value_or(0.0)));
+  const Extended eL = std::fabs(static_cast<Extended>(a.eLD.value_or(0.0)));
+  const Extended B = design.B, length = L;
+  if (eB * 6 > B || eL * 6 > length) appendWarning(list, Warning::kEccentricBeyondSixth);
+  if (eB * 3 > B || eL * 3 > length) appendWarning(list, Warning::kEccentricBeyondThird);
+  if (analysis == Analysis::kDrained) {
+    const Extended h = sqrtl(static_cast<Extended>(a.HD) * a.HD + static_cast<Extended>(a.HLD) * a.HLD);
+    if (a.VD > 0 && h / a.VD > tanl(radiansOf(design.Fi))) appendWarning(list, Warning::kInclinationBeyondFriction);
+    if (design.omega != 0 && design.omega >= design.Fi) appendWarning(list, Warning::kSlopeAsSteepAsFriction);
+  }
+  if (design.Zw < 0) appendWarning(list, Warning::kWaterAboveGround);
+}
+
+}  // namespace
+
 CombinationResult checkIsolatedCombination(const FoundationCase& input, const LimitStateOptions& options,
                                            Analysis analysis, const ActionCombination& a, std::optional<double> cu,
                                            double kh) {
@@ -75,6 +98,7 @@ CombinationResult checkIsolatedCombination(const FoundationCase& input, const Li
   RectangularCase& c = *r.rectangleCase;
   r.rectangle = effectiveFootingOf(c);
   const bool area = r.rectangle.Bp > 0 && r.rectangle.Lp > 0 && std::isfinite(r.rectangle.Ap);
+  appendPadWarnings(design, footing.L, a, analysis, r.point.warnings);
   if (a.kind == CombinationKind::kSle) {
     // Serviceability: the actions and the effective footing, for the
     // settlement; no resistance is checked.

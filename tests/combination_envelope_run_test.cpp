@@ -251,8 +251,13 @@ TEST(CombinationEnvelope, RandomProjectsAgainstAnEnumerationOfTheirOwn) {
         const Resultant r = resultant(loads, f);
         vMax = std::max(vMax, r.V);
         vMin = std::min(vMin, r.V);
-        incl = std::max(incl, r.V > 0 ? std::fabs(r.H) / r.V : inf);
-        ecc = std::max(ecc, r.V != 0 ? std::fabs(static_cast<double>(static_cast<long double>(r.M) / r.V)) : inf);
+        // The inclination and the eccentricity of a combination that
+        // presses the base: one that lifts it (V_d <= 0) once hid the one
+        // that leans most, and is kept beside them as the smallest V_d.
+        if (r.V > 0) {
+          incl = std::max(incl, std::fabs(r.H) / r.V);
+          ecc = std::max(ecc, std::fabs(static_cast<double>(static_cast<long double>(r.M) / r.V)));
+        }
       }
       if (!any) continue;
       bool hasMax = false, hasMin = false, hasIncl = false, hasEcc = false;
@@ -262,9 +267,11 @@ TEST(CombinationEnvelope, RandomProjectsAgainstAnEnumerationOfTheirOwn) {
         const std::string e = rows.at(i, "e_d");
         hasMax = hasMax || v == vMax;
         hasMin = hasMin || v == vMin;
-        hasIncl = hasIncl || (v > 0 ? std::fabs(h) / v : inf) == incl;
-        hasEcc = hasEcc || (e.empty() ? inf : std::fabs(number(e))) == ecc;
+        hasIncl = hasIncl || (v > 0 && std::fabs(h) / v == incl);
+        hasEcc = hasEcc || (v > 0 && !e.empty() && std::fabs(number(e)) == ecc);
       }
+      // Nothing presses the base: no inclination nor eccentricity to show.
+      if (incl == -inf) hasIncl = hasEcc = true;
       EXPECT_TRUE(hasMax && hasMin && hasIncl && hasEcc)
           << kind << " max V " << hasMax << " min V " << hasMin << " |H|/V " << hasIncl << " |e| " << hasEcc << "\n"
           << what;

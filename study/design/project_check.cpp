@@ -36,7 +36,10 @@ struct Slot {
 // What is kept of one family (SLU, SLV or SLE) of one analysis.
 struct FamilyRows {
   std::vector<std::pair<double, CombinationResult>> top;  // highest utilisation first
-  Slot bearing, sliding, largestV, smallestV, inclination, eccentricity;
+  // The extremes of the load's inclination and eccentricity among the
+  // combinations that press the base (V_d > 0); those that lift it (V_d <=
+  // 0, where neither has a meaning) beside them, the one that lifts most.
+  Slot bearing, sliding, largestV, smallestV, inclination, eccentricity, uplift;
   std::vector<Slot> settlement;  // per method
 
   void offerTop(double u, const CombinationResult& r) {
@@ -59,17 +62,21 @@ struct FamilyRows {
     // An isolated footing's: the resultant of the two horizontal components,
     // and the resultant's distance from the centre.
     const double h = r.rectangleCase ? std::hypot(r.HD, r.HLD) : std::fabs(r.HD);
-    inclination.offer(r.VD > 0 ? h / r.VD : kInfinity, r);
-    const std::optional<double> e =
-        r.rectangleCase && r.eD && r.eLD ? std::optional<double>(std::hypot(*r.eD, *r.eLD)) : r.eD;
-    eccentricity.offer(e ? std::fabs(*e) : kInfinity, r);
+    if (r.VD > 0) {
+      inclination.offer(h / r.VD, r);
+      const std::optional<double> e =
+          r.rectangleCase && r.eD && r.eLD ? std::optional<double>(std::hypot(*r.eD, *r.eLD)) : r.eD;
+      eccentricity.offer(e ? std::fabs(*e) : kInfinity, r);
+    } else {
+      uplift.offer(-r.VD, r);
+    }
     if (settlement.size() < r.settlements.size()) settlement.resize(r.settlements.size());
     for (std::size_t m = 0; m < r.settlements.size(); ++m) settlement[m].offer(r.settlements[m].utilisation(), r);
   }
 
   void collect(std::vector<CombinationResult>& out) const {
     for (const auto& t : top) out.push_back(t.second);
-    for (const Slot* s : {&bearing, &sliding, &largestV, &smallestV, &inclination, &eccentricity}) {
+    for (const Slot* s : {&bearing, &sliding, &largestV, &smallestV, &inclination, &eccentricity, &uplift}) {
       if (s->set) out.push_back(s->row);
     }
     for (const Slot& s : settlement) {

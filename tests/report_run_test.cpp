@@ -371,6 +371,17 @@ TEST(Report, EachCombinationsLimitPressureComesFromItsPrintedFactors) {
 // printed limit pressure computed again from its printed factors, the plan
 // with the effective area, and no strip's word or unit where the pad's
 // belong.
+// A negative component of the horizontal force is squared in brackets (it
+// read sqrt(69.75^2 + -13.00^2)).
+TEST(Report, ANegativeComponentIsSquaredInBrackets) {
+  ScratchDir dir;
+  const std::string project =
+      dir.write("neg.toml", edited(readFile(kExamples + "/column-footing.toml"), "H_L = 10", "H_L = -10"));
+  const Made m = make(dir, "neg", {"check", project, "--csv", dir / "neg.csv"});
+  ASSERT_EQ(m.status, 0);
+  EXPECT_NE(m.html.find("\u221a(69.75<sup>2</sup> + (-13.00)<sup>2</sup>) = 70.95 kN"), std::string::npos);
+}
+
 TEST(Report, AnIsolatedFootingShowsItsEffectiveAreaAndFactorsWithTheirNumbers) {
   ScratchDir dir;
   const Made m = make(dir, "pad", {"check", kExamples + "/column-footing.toml", "--csv", dir / "pad.csv"});

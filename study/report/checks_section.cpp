@@ -103,13 +103,20 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
     if (r.analysis == Analysis::kDrained) {
       // A project's combination carries its own V_d, favourable sources
       // included; the case file's check takes the favourable V.
-      sliding = std::string("R<sub>h,d</sub> = ") + (project ? "V<sub>d</sub>" : "V<sub>fav,d</sub>") +
-                " tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " +
-                pressure(r.VfavD) + " \u00b7 tan(" + given(in_.limitStates->baseFriction) + " \u00b7 " + factor(r.FiD) +
-                "\u00b0) / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
+      // With the water above the base, V'_d = V_d - U_d presses it.
+      const std::string pressing = r.upliftD != 0 ? "(" + pressure(r.VfavD) + " \u2212 " + pressure(r.upliftD) + ")"
+                                                   : pressure(r.VfavD);
+      sliding = std::string("R<sub>h,d</sub> = ") +
+                (r.upliftD != 0 ? "(V<sub>d</sub> \u2212 U<sub>d</sub>)" : project ? "V<sub>d</sub>" : "V<sub>fav,d</sub>") +
+                " tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " + pressing + " \u00b7 tan(" +
+                given(in_.limitStates->baseFriction) + " \u00b7 " + factor(r.FiD) + "\u00b0) / " +
+                given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
     } else if (r.slidingCapped) {
-      sliding = std::string("R<sub>h,d</sub> = 0.4 ") + (project ? "V<sub>d</sub>" : "V<sub>fav,d</sub>") +
-                " = 0.4 \u00b7 " + pressure(r.VfavD) + " = " + pressure(*r.RhD) + " kN/m";
+      const std::string pressing = r.upliftD != 0 ? "(" + pressure(r.VfavD) + " \u2212 " + pressure(r.upliftD) + ")"
+                                                   : pressure(r.VfavD);
+      sliding = std::string("R<sub>h,d</sub> = 0.4 ") +
+                (r.upliftD != 0 ? "(V<sub>d</sub> \u2212 U<sub>d</sub>)" : project ? "V<sub>d</sub>" : "V<sub>fav,d</sub>") +
+                " = 0.4 \u00b7 " + pressing + " = " + pressure(*r.RhD) + " kN/m";
     } else if (r.cuD) {
       sliding = "R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub> = " + factor(r.point.results.Bred) +
                 " \u00b7 " + factor(*r.cuD) + " / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";

@@ -171,14 +171,23 @@ void Report::isolatedFormulas(const CombinationResult& r, const Combination& c) 
             pressure(r.VD) + " / " + pressure(*r.RvD) + " = " + factor(*r.Uv));
   }
   if (r.RhD && r.Uh) {
-    std::string sliding = "H<sub>d</sub> = \u221a(" + pressure(r.HD) + "<sup>2</sup> + " + pressure(r.HLD) +
-                          "<sup>2</sup>) = " + pressure(r.EhD) + " kN; ";
+    // A negative component squared in brackets: (-13.00)^2, not -13.00^2.
+    const auto squared = [&](double v) {
+      return (v < 0 ? "(" + pressure(v) + ")" : pressure(v)) + "<sup>2</sup>";
+    };
+    std::string sliding = "H<sub>d</sub> = \u221a(" + squared(r.HD) + " + " + squared(r.HLD) + ") = " +
+                          pressure(r.EhD) + " kN; ";
+    // With the water above the base, V'_d = V_d - U_d presses it.
+    const std::string pressing =
+        r.upliftD != 0 ? "(" + pressure(r.VD) + " \u2212 " + pressure(r.upliftD) + ")" : pressure(r.VD);
+    const std::string pressingSymbol = r.upliftD != 0 ? "(V<sub>d</sub> \u2212 U<sub>d</sub>)" : "V<sub>d</sub>";
     if (r.analysis == Analysis::kDrained) {
-      sliding += "R<sub>h,d</sub> = V<sub>d</sub> tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " + pressure(r.VD) +
-                 " \u00b7 tan(" + given(in_.limitStates->baseFriction) + " \u00b7 " + factor(r.FiD) + "\u00b0) / " +
-                 given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN";
+      sliding += "R<sub>h,d</sub> = " + pressingSymbol + " tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " +
+                 pressing + " \u00b7 tan(" + given(in_.limitStates->baseFriction) + " \u00b7 " + factor(r.FiD) +
+                 "\u00b0) / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN";
     } else if (r.slidingCapped) {
-      sliding += "R<sub>h,d</sub> = 0.4 V<sub>d</sub> = 0.4 \u00b7 " + pressure(r.VD) + " = " + pressure(*r.RhD) + " kN";
+      sliding += "R<sub>h,d</sub> = 0.4 " + pressingSymbol + " = 0.4 \u00b7 " + pressing + " = " + pressure(*r.RhD) +
+                 " kN";
     } else if (r.cuD) {
       sliding += "R<sub>h,d</sub> = A\u2032 c<sub>u,d</sub> / \u03b3<sub>R,h</sub> = " + factor(f.Ap) + " \u00b7 " +
                  factor(*r.cuD) + " / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN";

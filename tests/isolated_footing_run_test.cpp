@@ -118,12 +118,15 @@ TEST(IsolatedFootingRun, ListsTheHundredThirtyCombinationsInBothDirections) {
   const std::size_t m = rowWhere(t, "combination", "SLV/-EL-0.3EB/without-offices");
   EXPECT_EQ(t.at(m, "factors"),
             "structure=1 finishes=1 offices=0 wind=0 quake-B=-0.3 quake-L=-1 footing-weight=1");
-  // H_L = 10 - 80, M_L = 25 - 150 on V = 700 + 180 + 129.
-  EXPECT_EQ(t.at(m, "H_L_d"), "-70");
-  EXPECT_EQ(t.at(m, "M_L_d"), "-125");
-  // H_B = 15 - 0.3 90 and M_B = 40 - 0.3 180, 0.3 being the double.
-  EXPECT_NEAR(number(t.at(m, "H_d")), -12, 1e-14);
-  EXPECT_NEAR(number(t.at(m, "M_d")), -14, 1e-14);
+  // The list is of the combinations the check takes, the footing's
+  // inertia with each seismic case (k_h W = 11.7648 kN, its moment 6.48432
+  // kNm): H_L = 10 - (80 + 11.7648), M_L = 25 - (150 + 6.48432) on V = 700 +
+  // 180 + 129.
+  EXPECT_NEAR(number(t.at(m, "H_L_d")), -81.7648, 1e-12);
+  EXPECT_NEAR(number(t.at(m, "M_L_d")), -131.48432, 1e-12);
+  // H_B = 15 - 0.3 (90 + 11.7648) and M_B = 40 - 0.3 (180 + 6.48432).
+  EXPECT_NEAR(number(t.at(m, "H_d")), -15.52944, 1e-12);
+  EXPECT_NEAR(number(t.at(m, "M_d")), -15.945296, 1e-12);
 }
 
 TEST(IsolatedFootingRun, TheWidthSearchHoldsTheRatioOrASquare) {

@@ -762,6 +762,16 @@ TEST(ProjectRun, TheBaseOfARetainingWall) {
   const CommandResult r = study({"check", wall});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const Table t = parseTable(r.out);
+  // The listing holds the overturning (EQU) combinations too, about each
+  // edge, with the factors and actions the check takes.
+  const CommandResult list = study({"check", wall, "--list-combinations"});
+  ASSERT_EQ(list.exitStatus, 0) << list.err;
+  const Table listed = parseTable(list.out);
+  const std::size_t equ = rowWhere(listed, "combination", "EQU/lead-surcharge/edge+");
+  EXPECT_EQ(listed.at(equ, "kind"), "EQU");
+  EXPECT_EQ(listed.at(equ, "factors"), "wall=0.9 thrust=1.1 surcharge=1.5");
+  EXPECT_EQ(list.err, "korvanel-study: note: " + std::to_string(listed.rows.size()) + " combinations\n");
+  EXPECT_EQ(rowWhere(t, "combination", "EQU/lead-surcharge/edge+") < t.rows.size(), true);
   // The wall's weight favourable (1.0), the thrust unfavourable (1.3), the
   // surcharge leading (1.5): V_d = 241.3 + 1.5 x 19 = 269.8, H_d = 1.3 x 73
   // + 1.5 x 15.4 = 118, M_d = -62.4 + 1.3 x 121.691 + 1.5 x 28 = 137.7983,

@@ -366,9 +366,28 @@ Status listCombinations(const Options& options, const Plan& plan) {
   const bool isolated = plan.limitStates && plan.limitStates->isolated.has_value();
   std::string text = csvCombinationsHeader(isolated);
   ActionCombination c;
+  const FoundationCase input = plan.baseInputOf(0);
+  const std::vector<LoadCase> loads =
+      actions.loadsAt(input, isolated ? std::optional<double>(plan.limitStates->isolated->L) : std::nullopt);
+  std::uint64_t count = actions.set.size();
   for (std::uint64_t i = 0; i < actions.set.size(); ++i) {
-    actions.set.at(i, actions.loads, c);
-    appendCombinationRow(text, c, factorsText(c, actions.loads), isolated);
+    actions.set.at(i, loads, c);
+    appendCombinationRow(text, c, factorsText(c, loads), isolated);
+  }
+  // A retaining wall's overturning combinations, about each edge.
+  if (plan.limitStates && plan.limitStates->overturning) {
+    for (const CombinationResult& r :
+         overturningCombinations(input, loads, *plan.limitStates->overturning, actions.set.size())) {
+      ActionCombination equ;
+      equ.name = r.combination.name;
+      equ.kind = CombinationKind::kEqu;
+      equ.VD = r.VD;
+      equ.HD = r.HD;
+      equ.MD = r.MD;
+      equ.eD = r.eD;
+      appendCombinationRow(text, equ, factorsText(r.loadFactors, loads), isolated);
+      ++count;
+    }
   }
   const std::string path = options.outputs.csvPath.empty() ? std::string("-") : options.outputs.csvPath;
   OutputTargets outputs;
@@ -378,7 +397,7 @@ Status listCombinations(const Options& options, const Plan& plan) {
     return s;
   }
   if (Status s = writeOutput(target, path, text); !s.ok()) return s;
-  say("note: " + std::to_string(actions.set.size()) + " combinations");
+  say("note: " + std::to_string(count) + " combinations");
   return Status::done();
 }
 

@@ -350,6 +350,11 @@ CombinationRows scan(const FoundationCase& input, const CaseFile& caseFile, cons
 
 }  // namespace
 
+std::vector<CombinationResult> overturningCombinations(const FoundationCase& input, const std::vector<LoadCase>& loads,
+                                                       const OverturningFactors& factors, std::uint64_t firstIndex) {
+  return overturningChecks(input, loads, factors, firstIndex, Analysis::kDrained);
+}
+
 double footingWeight(const FoundationCase& input, const FootingWeight& weight, std::optional<double> length) {
   // gamma_c B t + Gam1 B (D - t), left to right; times L.
   Extended concrete = static_cast<Extended>(weight.gammaC) * input.B;

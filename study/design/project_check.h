@@ -51,6 +51,11 @@ struct ProjectActions {
   std::vector<LoadCase> loadsAt(const FoundationCase& input, std::optional<double> length = std::nullopt) const;
 };
 
+// A retaining wall's base: the overturning (EQU) combinations of `loads`
+// about each edge, numbered from `firstIndex`, with their actions and check.
+std::vector<CombinationResult> overturningCombinations(const FoundationCase& input, const std::vector<LoadCase>& loads,
+                                                       const OverturningFactors& factors, std::uint64_t firstIndex);
+
 // The uplift of the water on a base B (times L) at depth D, the water table
 // at Zw: gamma_w (D - Zw) B where the water stands above the base, else 0.
 double baseUplift(const FoundationCase& input, std::optional<double> length = std::nullopt);

@@ -235,6 +235,45 @@ TEST(StudyReliabilityOutputs, ImportanceSamplingAgreesWithALongMonteCarlo) {
 // = 3 starts, both are found; importance sampling about both (and the
 // inputs' own density) agrees with a long Monte Carlo, and no method says
 // the target beta 3.85 (Pf 5.9e-5) is met: Pf is about 9.6e-5.
+// V normal(850, 229.26): the restart along -V at the target lands at V =
+// 47.6, below H = 50, where the load leans past 45 degrees and the margin is
+// no number. That is a failure region found: its boundary on the way from
+// the mean, V = 64.27 (beta 3.4272), is the second design point beside the
+// large V's (beta 4.3735). FORM alone once said beta 4.37 "met" at 3.5, and
+// importance sampling with 1000 samples an interval 50 times below the
+// exact Pf = Phi(-3.4272) + Phi(-4.3735) = 3.11e-4.
+TEST(StudyReliabilityOutputs, AStartWhereTheLoadLeansTooFarFindsThatRegion) {
+  ScratchDir dir;
+  const std::vector<std::string> model = {"reliability", kWorked, "--random", "V=normal(850,229.26)", "--target-beta",
+                                          "3.5"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = model;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return study(args);
+  };
+  const CommandResult form = with({"--samples", "0", "--form"});
+  EXPECT_EQ(form.exitStatus, 1) << form.err;
+  for (const char* line : {"  1: beta 3.4272, u* (-3.4272), alpha (-1.0000)", "  2: beta 4.3735, u* (4.3735), alpha (1.0000)",
+                           "Target beta 3.5: FORM not met"}) {
+    EXPECT_NE(form.out.find(line), std::string::npos) << line << "\n" << form.out;
+  }
+  // FORM alone never says met: at a target both its points clear, it
+  // leaves the verdict to sampling, and exits as a target not shown.
+  const CommandResult low = study({"reliability", kWorked, "--random", "V=normal(850,229.26)", "--target-beta", "3",
+                                   "--samples", "0", "--form"});
+  EXPECT_EQ(low.exitStatus, 1) << low.err;
+  EXPECT_NE(low.out.find("Target beta 3: FORM reaches it, not shown until sampling confirms it"), std::string::npos)
+      << low.out;
+  EXPECT_EQ(low.out.find(" met"), std::string::npos) << low.out;
+  // Importance sampling about both points: its interval holds the exact Pf.
+  const CommandResult is = with({"--method", "is", "--samples", "1000", "--json", dir / "is.json"});
+  EXPECT_EQ(is.exitStatus, 1) << is.err;
+  const std::string json = readFile(dir / "is.json");
+  const double exact = 0.5 * std::erfc(3.4272345 / std::sqrt(2.0)) + 0.5 * std::erfc(4.3734675 / std::sqrt(2.0));
+  EXPECT_LE(jsonNumber(json, "pf_low"), exact) << json;
+  EXPECT_GE(jsonNumber(json, "pf_high"), exact) << json;
+}
+
 TEST(StudyReliabilityOutputs, TwoFailureRegionsAreBothFoundAndTheTargetIsNotMet) {
   ScratchDir dir;
   const std::vector<std::string> model = {"reliability", kWorked, "--random", "V=normal(958.6,229.26)",

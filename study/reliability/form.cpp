@@ -120,8 +120,20 @@ class FormSolver {
   void iterate(const VectorXd& start, VectorXd& w, VectorXd& grad) {
     w = start;
     double g = 0;
-    bool ok = limit(w, g) && gradient(w, grad);
-    const double scale = std::max(std::abs(g), std::numeric_limits<double>::min());
+    if (!limit(w, g)) return;
+    double scale = std::max(std::abs(g), std::numeric_limits<double>::min());
+    // A start inside a failure region without a finite margin (a load
+    // inclined at 45 degrees or more, no base under the resultant) is a
+    // failure region found, not a lost start: its boundary lies on the way
+    // from the mean, found by bisection, and the search goes on from there,
+    // its tolerance on g that of the margin at the mean.
+    if (!std::isfinite(g)) {
+      double atMean = 0;
+      if (!boundaryToward(start, w, g, grad, atMean)) return;
+      if (result_.converged) return;
+      scale = std::max(std::abs(atMean), std::numeric_limits<double>::min());
+    }
+    bool ok = gradient(w, grad);
     while (ok) {
       const double norm = grad.norm();
       if (!std::isfinite(norm)) {
@@ -148,6 +160,34 @@ class FormSolver {
       ++result_.iterations;
       ok = gradient(w, grad);
     }
+  }
+
+  // From the mean (safe) toward `start` (failed, no finite margin): the
+  // first point of failure along the ray, to 1e-12 of its length, into `w`
+  // and `g`. Where the margin is finite there, the iteration goes on from
+  // it; where the failure region begins with a jump to no margin at all (H
+  // reaching V), that point is the region's design point, taken as it is.
+  // False, with the reason, where the mean itself fails or the engine does.
+  bool boundaryToward(const VectorXd& start, VectorXd& w, double& g, VectorXd& grad, double& atMean) {
+    const VectorXd origin = VectorXd::Zero(n_);
+    if (!limit(origin, atMean)) return false;
+    if (!(atMean > 0)) {
+      result_.reason = "the footing has no finite margin at the start, and fails at the mean";
+      return false;
+    }
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 60 && hi - lo > 1e-12; ++i) {
+      const double mid = lo + (hi - lo) / 2;
+      double gm = 0;
+      if (!limit(mid * start, gm)) return false;
+      (gm > 0 ? lo : hi) = mid;
+    }
+    w = hi * start;
+    if (!limit(w, g)) return false;
+    if (std::isfinite(g)) return true;
+    grad.resize(0);
+    result_.converged = true;
+    return true;
   }
 
   // Beta, Pf, the importance factors and the design point of iterate `w`.

@@ -171,12 +171,21 @@ TargetVerdict targetVerdict(const ReliabilitySummary& s) {
     verdictOf("subset simulation", r.determined, r.reason, r.betaLow, r.betaHigh, "more samples a level");
   }
   if (s.form) {
-    // FORM's beta: of every design point found, as a series system.
+    // FORM's beta: of every design point found, as a series system. Alone
+    // it shows nothing: a failure region its searches never reached counts
+    // for nothing in it (the small-V region of a load inclined past 45
+    // degrees once made beta 4.37 "met" where the exact Pf gives 3.42), so
+    // the target is not shown until sampling confirms it.
     any = true;
+    const bool sampled = s.counts.samples > 0 || s.subset.has_value();
     const bool formMet = s.form->converged && s.form->beta >= target;
-    met = met && formMet;
+    met = met && formMet && sampled;
     v.text += std::string(v.text.empty() ? "" : "; ") + "FORM " +
-              (!s.form->converged ? "no result (not converged)" : formMet ? "met" : "not met");
+              (!s.form->converged ? "no result (not converged)"
+               : !formMet         ? "not met"
+               : sampled          ? "met"
+                                  : "reaches it, not shown until sampling confirms it (FORM misses a failure region "
+                                    "its searches do not reach)");
   }
   v.met = any && met;
   return v;

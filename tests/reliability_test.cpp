@@ -393,6 +393,40 @@ TEST(ReliabilityMerge, AnEditedPartIsRefusedAndTheSameCaseByAnotherPathIsNot) {
   EXPECT_NE(error.find("b: a part of another run than a (it differs in the target beta)"), std::string::npos) << error;
 }
 
+// Weights each within what the counts allow (1/d = 10 a sample, the sums'
+// bounds met) but all at once: the parts merged to Pf = 10, interval [10, 1],
+// at status 0. An estimate outside [0, 1] is not a run's.
+TEST(ReliabilityMerge, AnEstimateThatIsNoProbabilityIsRefused) {
+  ReliabilitySummary s = tenSamples();
+  s.method = SamplingMethod::kImportance;
+  FormResult point;
+  point.converged = true;
+  point.beta = 3;
+  point.pf = 1.35e-3;
+  point.standardPoint = {3};
+  point.designPoint = {715};
+  point.importance = {1};
+  s.form = point;
+  s.designPoints = {point};
+  SampleCounts half;
+  SampleOutcome failed;
+  failed.kind = SampleOutcome::kFailed;
+  for (int i = 0; i < 5; ++i) half.add(failed, 1 / kDefensiveShare);
+  const std::string a = partialJson(s, {1, 2}, half, "m");
+  const std::string b = partialJson(s, {2, 2}, half, "m");
+  ReliabilitySummary merged;
+  std::string error;
+  EXPECT_FALSE(mergePartials({{"a", a}, {"b", b}}, merged, error));
+  EXPECT_NE(error.find("the parts give Pf = 10"), std::string::npos) << error;
+  EXPECT_NE(error.find("not a probability: they are not the shards of one run"), std::string::npos) << error;
+  // The same weights at most 1: a probability, merged.
+  SampleCounts fair;
+  for (int i = 0; i < 5; ++i) fair.add(failed, 0.5);
+  ASSERT_TRUE(mergePartials({{"a", partialJson(s, {1, 2}, fair, "m")}, {"b", partialJson(s, {2, 2}, fair, "m")}}, merged,
+                            error))
+      << error;
+}
+
 TEST(ReliabilityMerge, CraftedCountsAreRefusedWithoutOverflowOrAbort) {
   // Sealed again, so that the checks behind the digest are what refuses them.
   const ReliabilitySummary s = tenSamples();

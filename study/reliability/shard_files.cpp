@@ -496,6 +496,27 @@ bool PartialMerger::finish(ReliabilitySummary& summary, std::string& error) {
   }
   summary = summary_;
   summary.counts = sum_;
+  // A probability lies in [0, 1], and its interval about it: parts whose
+  // sums give anything else (resealed parts merged to Pf = 10, interval
+  // [10, 1]) are not the shards of one run.
+  const auto probability = [](double p) { return p >= 0 && p <= 1; };
+  for (const Estimate& e : {estimateOf(summary.counts), upperEstimateOf(summary.counts)}) {
+    if (!e.defined) continue;
+    if (!probability(e.pf) || !probability(e.pfLow) || !probability(e.pfHigh) || !(e.pfLow <= e.pfHigh)) {
+      error = "the parts give Pf = " + shortestText(e.pf) + ", interval [" + shortestText(e.pfLow) + ", " +
+              shortestText(e.pfHigh) + "], not a probability: they are not the shards of one run";
+      return false;
+    }
+  }
+  if (summary.subset && (!probability(summary.subset->pf) || !probability(summary.subset->pfLow) ||
+                         !probability(summary.subset->pfHigh))) {
+    error = "the subset simulation's Pf is not a probability: the parts are not the shards of one run";
+    return false;
+  }
+  if (summary.form && !(summary.form->pf >= 0 && summary.form->pf <= 1)) {
+    error = "FORM's Pf is not a probability: the parts are not the shards of one run";
+    return false;
+  }
   return true;
 }
 

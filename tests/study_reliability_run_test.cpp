@@ -274,6 +274,24 @@ TEST(StudyReliabilityOutputs, AStartWhereTheLoadLeansTooFarFindsThatRegion) {
   EXPECT_GE(jsonNumber(json, "pf_high"), exact) << json;
 }
 
+// Subset simulation's replicas on --jobs threads: the same bytes as on one
+// (each replica its own stream, summed in order).
+TEST(StudyReliabilityOutputs, SubsetReplicasOnThreadsGiveTheSameResult) {
+  ScratchDir dir;
+  for (const char* method : {"subset", "is"}) {
+    std::string first;
+    for (const char* jobs : {"1", "2", "3"}) {
+      const CommandResult r =
+          study({"reliability", kWorked, "--random", "V=normal(850,229.26)", "--method", method, "--samples",
+                 std::string(method) == "subset" ? "10000" : "1000", "--jobs", jobs, "--json", dir / "r.json"});
+      ASSERT_EQ(r.exitStatus, 0) << r.err;
+      const std::string json = readFile(dir / "r.json");
+      if (first.empty()) first = json;
+      EXPECT_EQ(json, first) << method << " --jobs " << jobs;
+    }
+  }
+}
+
 TEST(StudyReliabilityOutputs, TwoFailureRegionsAreBothFoundAndTheTargetIsNotMet) {
   ScratchDir dir;
   const std::vector<std::string> model = {"reliability", kWorked, "--random", "V=normal(958.6,229.26)",

@@ -358,7 +358,8 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
   // Subset simulation: alone, or beside importance sampling as a second
   // estimator that needs no design point. Every shard computes it whole.
   if (importance || subset) {
-    summary.subset = runSubsetSimulation(model, fixed, subset ? model.samples : kSubsetSamplesPerLevel);
+    summary.subset = runSubsetSimulation(model, fixed, subset ? model.samples : kSubsetSamplesPerLevel,
+                                         kSubsetReplicas, options.points.jobs);
   }
   if (subset) summary.counts = SampleCounts{};
 

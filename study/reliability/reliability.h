@@ -362,8 +362,9 @@ inline constexpr int kMostSubsetLevels = 20;
 inline constexpr int kSubsetReplicas = 20;
 inline constexpr std::uint64_t kSubsetSamplesPerLevel = 10'000;
 inline constexpr std::uint64_t kMostSubsetSamplesPerLevel = 100'000;
+// The replicas run on `jobs` threads, with the same result as on one.
 SubsetResult runSubsetSimulation(const ReliabilityModel& model, const ReliabilityPoint& fixed,
-                                 std::uint64_t perLevel, int replicas = kSubsetReplicas);
+                                 std::uint64_t perLevel, int replicas = kSubsetReplicas, unsigned jobs = 1);
 
 // -Phi^-1(p) and Phi(-b), accurate in the far tail.
 double betaOfProbability(double p);

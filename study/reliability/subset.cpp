@@ -6,6 +6,8 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "study/reliability/reliability.h"
 #include "study/reliability/standard_normal.h"
@@ -184,14 +186,33 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
 }  // namespace
 
 SubsetResult runSubsetSimulation(const ReliabilityModel& model, const ReliabilityPoint& fixed,
-                                 std::uint64_t perLevel, int replicas) {
+                                 std::uint64_t perLevel, int replicas, unsigned jobs) {
   SubsetResult r;
   r.perLevel = perLevel;
   r.replicas = replicas;
+  // The replicas are independent, each its own stream of the generator
+  // (its key and its number): on `jobs` threads, each replica to one of
+  // them, then summed in their order, the same bits as one thread gives.
+  std::vector<SubsetReplica> replica(static_cast<std::size_t>(std::max(replicas, 0)));
+  const unsigned threads = std::min<unsigned>(std::max(jobs, 1u), static_cast<unsigned>(replica.size()));
+  if (threads <= 1) {
+    for (int k = 0; k < replicas; ++k) replica[static_cast<std::size_t>(k)] = subsetReplica(model, fixed, perLevel, k);
+  } else {
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        for (std::size_t k = t; k < replica.size(); k += threads) {
+          replica[k] = subsetReplica(model, fixed, perLevel, static_cast<int>(k));
+        }
+      });
+    }
+    for (std::thread& w : workers) w.join();
+  }
   long double sum = 0, covSum = 0;
   bool reachedAll = true;
   for (int k = 0; k < replicas; ++k) {
-    const SubsetReplica one = subsetReplica(model, fixed, perLevel, k);
+    const SubsetReplica& one = replica[static_cast<std::size_t>(k)];
     r.replicaPf.push_back(one.pf);
     r.replicaLevels.push_back(one.levels);
     r.evaluations += one.evaluations;

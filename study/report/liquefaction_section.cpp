@@ -61,7 +61,7 @@ void Report::liquefaction() {
     std::string text =
         std::string(t({"Profondit\u00e0 da coprire con le letture: da z = ", "Depths the readings must cover: from z = "})) +
         factor(r.coverTop) +
-        t({" m (la falda o il piano di posa, il pi\u00f9 profondo) a z = ",
+        t({" m (la pi\u00f9 profonda tra la quota della falda e quella del piano di posa) a z = ",
            " m (the water table or the base, the deeper) to z = "}) +
         factor(r.coverBottom) +
         t({" m (20 m dal piano campagna, o la base degli strati), con intervalli tra le letture non maggiori di ",

@@ -327,8 +327,8 @@ void Report::weakerLayers() {
   }
   if (worst == nullptr) return;
   Table each;
-  each.caption = escaped(t({"U<sub>w</sub> di ogni strato sotto il primo, combinazione ",
-                            "U<sub>w</sub> of every layer below the first, combination "})) +
+  each.caption = std::string(t({"U<sub>w</sub> di ogni strato sotto il primo, combinazione ",
+                                "U<sub>w</sub> of every layer below the first, combination "})) +
                  escaped(combinationTitle(*worst));
   each.head = {escaped(t({"Strato", "Layer"})), escaped(t({"Analisi", "Analysis"})), "z [m]", "U<sub>w</sub>"};
   for (const LayerUtilisation& l : worst->layersBelow) {

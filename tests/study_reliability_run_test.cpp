@@ -274,6 +274,20 @@ TEST(StudyReliabilityOutputs, AStartWhereTheLoadLeansTooFarFindsThatRegion) {
   EXPECT_GE(jsonNumber(json, "pf_high"), exact) << json;
 }
 
+// Two equal regions, Pf = Phi(-5.2001) + Phi(-5.2000) = 1.99e-7 (beta
+// 5.07): subset simulation's chains found one of them, its median half the
+// Pf, its interval holding it in 3 of seeds 0-14. It never says met at a
+// target the exact Pf does not meet.
+TEST(StudyReliabilityOutputs, SubsetSimulationNeverMeetsATargetTheExactPfMisses) {
+  const int seeds = KORVANEL_SANITIZED ? 3 : 15;
+  for (int seed = 0; seed < seeds; ++seed) {
+    const CommandResult r = study({"reliability", kWorked, "--random", "V=normal(958.48,171.96)", "--method",
+                                   "subset", "--target-beta", "5.1", "--seed", std::to_string(seed), "--jobs", "2"});
+    EXPECT_EQ(r.exitStatus, 1) << "seed " << seed << "\n" << r.out;
+    EXPECT_EQ(r.out.find("subset simulation met"), std::string::npos) << "seed " << seed << "\n" << r.out;
+  }
+}
+
 // Subset simulation's replicas on --jobs threads: the same bytes as on one
 // (each replica its own stream, summed in order).
 TEST(StudyReliabilityOutputs, SubsetReplicasOnThreadsGiveTheSameResult) {
@@ -323,16 +337,16 @@ TEST(StudyReliabilityOutputs, TwoFailureRegionsAreBothFoundAndTheTargetIsNotMet)
   EXPECT_GE(pfIs, jsonNumber(mcJson, "pf_low")) << isJson << mcJson;
   EXPECT_LE(pfIs, jsonNumber(mcJson, "pf_high")) << isJson << mcJson;
   EXPECT_GT(jsonNumber(mcJson, "pf_low"), 8e-5) << mcJson;
-  // Subset simulation alone: both regions within its interval, no target met.
+  // Subset simulation alone: its chains grow into one region or the other,
+  // and a replica that leaves one of FORM's regions out has half the Pf; so
+  // the run shows nothing, and says which region it missed.
   const CommandResult subset = with({"--method", "subset", "--json", dir / "subset.json", "--summary"});
   EXPECT_EQ(subset.exitStatus, 1) << subset.err;
+  EXPECT_NE(subset.out.find("does not reach the failure region of design point"), std::string::npos) << subset.out;
+  EXPECT_EQ(subset.out.find("subset simulation met"), std::string::npos) << subset.out;
   const std::string subsetJson = readFile(dir / "subset.json");
   const std::string subsetPart = subsetJson.substr(subsetJson.find("\"subset\""));
-  EXPECT_LE(jsonNumber(subsetPart, "pf_low"), pfIs) << subsetJson;
-  EXPECT_GE(jsonNumber(subsetPart, "pf_high"), pfIs) << subsetJson;
-  EXPECT_GT(jsonNumber(subsetPart, "pf"), 8e-5) << subsetJson;
-  EXPECT_LE(jsonNumber(subsetPart, "pf_low"), jsonNumber(mcJson, "pf_high")) << subsetJson << mcJson;
-  EXPECT_GE(jsonNumber(subsetPart, "pf_high"), jsonNumber(mcJson, "pf_low")) << subsetJson << mcJson;
+  EXPECT_NE(subsetPart.find("\"determined\": false"), std::string::npos) << subsetJson;
   // FORM's Pf is the first order of both regions: Phi(-3.8998) + Phi(-3.9009).
   const double formPf = 0.5 * std::erfc(3.8998 / std::sqrt(2.0)) + 0.5 * std::erfc(3.9009 / std::sqrt(2.0));
   EXPECT_NEAR(jsonNumber(isJson.substr(isJson.find("\"form\"")), "pf"), formPf, 1e-3 * formPf) << isJson;

@@ -358,8 +358,11 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
   // Subset simulation: alone, or beside importance sampling as a second
   // estimator that needs no design point. Every shard computes it whole.
   if (importance || subset) {
+    // Every failure region FORM's search finds must be reached by every
+    // replica; without --form the search runs for that alone.
+    const std::vector<FormResult> points = model.form ? summary.designPoints : searchDesignPoints(model, fixed).points;
     summary.subset = runSubsetSimulation(model, fixed, subset ? model.samples : kSubsetSamplesPerLevel,
-                                         kSubsetReplicas, options.points.jobs);
+                                         kSubsetReplicas, options.points.jobs, points);
   }
   if (subset) summary.counts = SampleCounts{};
 

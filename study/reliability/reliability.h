@@ -362,9 +362,13 @@ inline constexpr int kMostSubsetLevels = 20;
 inline constexpr int kSubsetReplicas = 20;
 inline constexpr std::uint64_t kSubsetSamplesPerLevel = 10'000;
 inline constexpr std::uint64_t kMostSubsetSamplesPerLevel = 100'000;
-// The replicas run on `jobs` threads, with the same result as on one.
+// The replicas run on `jobs` threads, with the same result as on one. With
+// two or more `designPoints` (FORM's, one a failure region), a replica whose
+// last level holds no failure in the directions of one of them leaves the
+// result not determined.
 SubsetResult runSubsetSimulation(const ReliabilityModel& model, const ReliabilityPoint& fixed,
-                                 std::uint64_t perLevel, int replicas = kSubsetReplicas, unsigned jobs = 1);
+                                 std::uint64_t perLevel, int replicas = kSubsetReplicas, unsigned jobs = 1,
+                                 const std::vector<FormResult>& designPoints = {});
 
 // -Phi^-1(p) and Phi(-b), accurate in the far tail.
 double betaOfProbability(double p);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -57,10 +58,29 @@ struct SubsetReplica {
   int levels = 0;
   bool reached = false;
   std::uint64_t evaluations = 0, lastFailures = 0, computationFailures = 0;
+  // Of the design points' directions: whether a failed sample of the last
+  // level lies nearer in direction to each than to any other.
+  std::vector<bool> regions;
 };
 
+// The direction among `directions` nearest to that of `w` (the largest
+// alpha_k . w, the first of equals).
+std::size_t nearestDirection(const std::vector<std::vector<double>>& directions, const std::vector<double>& w) {
+  std::size_t best = 0;
+  double bestDot = -std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < directions.size(); ++k) {
+    double dot = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) dot += directions[k][i] * w[i];
+    if (dot > bestDot) {
+      bestDot = dot;
+      best = k;
+    }
+  }
+  return best;
+}
+
 SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoint& fixed, std::uint64_t perLevel,
-                            int replica) {
+                            int replica, const std::vector<std::vector<double>>& directions) {
   SubsetReplica r;
   const std::size_t n = model.inputs.size();
   const double p0 = kSubsetLevelProbability;
@@ -139,6 +159,12 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
       r.lastFailures = failing;
       r.levels = level + 1;
       r.reached = failing > 0;
+      r.regions.assign(directions.size(), false);
+      if (directions.size() > 1) {
+        for (const SubsetState& st : states) {
+          if (st.g <= 0) r.regions[nearestDirection(directions, st.w)] = true;
+        }
+      }
       break;
     }
     // The next threshold: midway between the p0 N-th and the next margin.
@@ -186,24 +212,38 @@ SubsetReplica subsetReplica(const ReliabilityModel& model, const ReliabilityPoin
 }  // namespace
 
 SubsetResult runSubsetSimulation(const ReliabilityModel& model, const ReliabilityPoint& fixed,
-                                 std::uint64_t perLevel, int replicas, unsigned jobs) {
+                                 std::uint64_t perLevel, int replicas, unsigned jobs,
+                                 const std::vector<FormResult>& designPoints) {
   SubsetResult r;
   r.perLevel = perLevel;
   r.replicas = replicas;
+  // The directions of FORM's design points, one a failure region.
+  std::vector<std::vector<double>> directions;
+  for (const FormResult& p : designPoints) {
+    double norm = 0;
+    for (const double x : p.standardPoint) norm += x * x;
+    norm = std::sqrt(norm);
+    if (!(norm > 0) || p.standardPoint.size() != model.inputs.size()) continue;
+    std::vector<double> alpha = p.standardPoint;
+    for (double& x : alpha) x /= norm;
+    directions.push_back(std::move(alpha));
+  }
   // The replicas are independent, each its own stream of the generator
   // (its key and its number): on `jobs` threads, each replica to one of
   // them, then summed in their order, the same bits as one thread gives.
   std::vector<SubsetReplica> replica(static_cast<std::size_t>(std::max(replicas, 0)));
   const unsigned threads = std::min<unsigned>(std::max(jobs, 1u), static_cast<unsigned>(replica.size()));
   if (threads <= 1) {
-    for (int k = 0; k < replicas; ++k) replica[static_cast<std::size_t>(k)] = subsetReplica(model, fixed, perLevel, k);
+    for (int k = 0; k < replicas; ++k) {
+      replica[static_cast<std::size_t>(k)] = subsetReplica(model, fixed, perLevel, k, directions);
+    }
   } else {
     std::vector<std::thread> workers;
     workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
         for (std::size_t k = t; k < replica.size(); k += threads) {
-          replica[k] = subsetReplica(model, fixed, perLevel, static_cast<int>(k));
+          replica[k] = subsetReplica(model, fixed, perLevel, static_cast<int>(k), directions);
         }
       });
     }
@@ -230,8 +270,30 @@ SubsetResult runSubsetSimulation(const ReliabilityModel& model, const Reliabilit
   r.pf = static_cast<double>(mean);
   r.auBeckCov = static_cast<double>(covSum / replicas);
   r.cov = mean > 0 ? static_cast<double>(se / mean) : std::numeric_limits<double>::infinity();
+  // A failure region FORM found that a replica's last level does not reach:
+  // its chains, grown into the other region, leave this one's share out of
+  // that replica's Pf (two equal regions gave half the Pf, the interval
+  // holding it in 3 of 15 seeds). Such a run shows nothing.
+  // A region whose first-order share is below a hundredth of the estimate
+  // moves it by less than its own interval: missing it is no fault.
+  const long double estimate = sum / std::max(replicas, 1);
+  std::string missed;
+  for (std::size_t k = 0; k < directions.size() && directions.size() > 1 && missed.empty(); ++k) {
+    if (!(designPoints[k].pf >= 0.01L * estimate)) continue;
+    for (int q = 0; q < replicas; ++q) {
+      const std::vector<bool>& regions = replica[static_cast<std::size_t>(q)].regions;
+      if (k < regions.size() && regions[k]) continue;
+      char beta[32];
+      std::snprintf(beta, sizeof beta, "%.4f", designPoints[k].beta);
+      missed = "replica " + std::to_string(q + 1) + " does not reach the failure region of design point " +
+               std::to_string(k + 1) + " (beta " + beta + "): its chains grew into another region";
+      break;
+    }
+  }
   if (!reachedAll) {
     r.reason = "a replica did not reach the failure region in " + std::to_string(kMostSubsetLevels) + " levels";
+  } else if (!missed.empty()) {
+    r.reason = missed;
   } else if (r.lastFailures < kLeastWeightedFailures) {
     r.reason = std::to_string(r.lastFailures) + " samples below 0 at the replicas' last levels; an interval needs " +
                std::to_string(kLeastWeightedFailures);

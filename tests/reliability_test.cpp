@@ -335,6 +335,13 @@ ReliabilitySummary tenSamples() {
   return s;
 }
 
+// An importance-sampling run's first shard: it carries the subset
+// simulation beside it, which no other shard computes.
+ReliabilitySummary withSubset(ReliabilitySummary s) {
+  s.subset = SubsetResult{};
+  return s;
+}
+
 // `part` with the text `from` replaced by `to`, sealed again.
 std::string edited(std::string part, const std::string& from, const std::string& to) {
   const std::size_t at = part.find(from);
@@ -412,7 +419,7 @@ TEST(ReliabilityMerge, AnEstimateThatIsNoProbabilityIsRefused) {
   SampleOutcome failed;
   failed.kind = SampleOutcome::kFailed;
   for (int i = 0; i < 5; ++i) half.add(failed, 1 / kDefensiveShare);
-  const std::string a = partialJson(s, {1, 2}, half, "m");
+  const std::string a = partialJson(withSubset(s), {1, 2}, half, "m");
   const std::string b = partialJson(s, {2, 2}, half, "m");
   ReliabilitySummary merged;
   std::string error;
@@ -422,8 +429,8 @@ TEST(ReliabilityMerge, AnEstimateThatIsNoProbabilityIsRefused) {
   // The same weights at most 1: a probability, merged.
   SampleCounts fair;
   for (int i = 0; i < 5; ++i) fair.add(failed, 0.5);
-  ASSERT_TRUE(mergePartials({{"a", partialJson(s, {1, 2}, fair, "m")}, {"b", partialJson(s, {2, 2}, fair, "m")}}, merged,
-                            error))
+  ASSERT_TRUE(mergePartials({{"a", partialJson(withSubset(s), {1, 2}, fair, "m")}, {"b", partialJson(s, {2, 2}, fair, "m")}},
+                            merged, error))
       << error;
 }
 
@@ -492,7 +499,7 @@ TEST(ReliabilityMerge, WeightsThatTheCountsCannotGiveAreRefusedEvenResealed) {
   s.form = point;
   s.designPoints = {point};
   s.formStarts = 3;
-  const std::string a = partialJson(s, {1, 2}, weightedPart({0.5, 0.7}), "m");
+  const std::string a = partialJson(withSubset(s), {1, 2}, weightedPart({0.5, 0.7}), "m");
   const std::string b = partialJson(s, {2, 2}, weightedPart({0.9}), "m");
   ReliabilitySummary merged;
   std::string error;

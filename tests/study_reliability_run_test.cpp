@@ -178,6 +178,18 @@ TEST(StudyReliabilityOutputs, ImportanceSamplingFindsARareExactPf) {
   ASSERT_EQ(with({"--json", dir / "two.json", "--jobs", "2"}).exitStatus, 0);
   EXPECT_EQ(readFile(dir / "two.json"), whole);
   for (const int shards : {2, 3}) EXPECT_EQ(mergedShards(run, dir, shards), whole) << shards << " shards";
+  // The subset simulation beside it is the first shard's alone (every shard
+  // once repeated it), and the merge takes it whatever the parts' order.
+  EXPECT_NE(readFile(dir / "part1.json").find("\"subset\""), std::string::npos);
+  EXPECT_EQ(readFile(dir / "part2.json").find("\"subset\""), std::string::npos);
+  EXPECT_EQ(readFile(dir / "part3.json").find("\"subset\""), std::string::npos);
+  ASSERT_EQ(study({"merge", dir / "part3.json", dir / "part2.json", dir / "part1.json", "--json", dir / "back.json"})
+                .exitStatus,
+            0);
+  EXPECT_EQ(readFile(dir / "back.json"), whole);
+  const CommandResult withoutFirst = study({"merge", dir / "part2.json", dir / "part3.json"});
+  EXPECT_EQ(withoutFirst.exitStatus, 1);
+  EXPECT_NE(withoutFirst.err.find("missing shards: 1/3"), std::string::npos) << withoutFirst.err;
   // A Monte Carlo part and an importance-sampling part are never one run.
   ASSERT_EQ(study({"reliability", file, "--random", "V=normal(1000,188.56499296575637)", "--samples", "100000",
                    "--shard", "2/2", "--json", dir / "mc.json"})

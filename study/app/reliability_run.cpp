@@ -356,8 +356,10 @@ Status runOnePoint(const Options& options, const Plan& plan, const ReliabilityRe
                           "): there is no design point to sample about");
   }
   // Subset simulation: alone, or beside importance sampling as a second
-  // estimator that needs no design point. Every shard computes it whole.
-  if (importance || subset) {
+  // estimator that needs no design point: computed whole by the first shard
+  // alone (the others would repeat it), which the merge takes.
+  const bool firstShard = !model.shard || model.shard->index == 1;
+  if ((importance && firstShard) || subset) {
     // Every failure region FORM's search finds must be reached by every
     // replica; without --form the search runs for that alone.
     const std::vector<FormResult> points = model.form ? summary.designPoints : searchDesignPoints(model, fixed).points;

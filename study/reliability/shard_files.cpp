@@ -376,8 +376,21 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
     const std::string caseName = run.at("case").get<std::string>();
     // The case by its name is no part of the run's identity: the same file
     // given by another path is the same case (the model digest holds its
-    // bytes).
+    // bytes). The subset simulation beside importance sampling is the first
+    // shard's alone: taken from it, wherever it comes in the list.
     run.erase("case");
+    Json subsetPart;
+    if (run.contains("subset")) {
+      subsetPart = run.at("subset");
+      run.erase("subset");
+    }
+    const bool carriesSubset = !subsetPart.is_null();
+    if (carriesSubset != (shard == 1) && run.value("method", std::string()) == "is") {
+      error = name + (carriesSubset ? ": shard " + std::to_string(shard) + " carries a subset simulation, which the "
+                                                                              "first shard alone computes"
+                                    : ": the first shard carries no subset simulation");
+      return false;
+    }
     const std::string runText = run.dump(-1, ' ', false, Json::error_handler_t::replace);
     std::vector<std::pair<std::string, std::string>> fields;
     for (const auto& [key, value] : run.items()) {
@@ -429,6 +442,13 @@ bool PartialMerger::add(const std::string& name, const std::string& text, std::s
       if (differs.empty()) differs = "the case's content or the program's version";
       error = name + ": a part of another run than " + firstName_ + " (it differs in " + differs + ")";
       return false;
+    }
+    if (carriesSubset) {
+      Json withSubset = run;
+      withSubset["subset"] = subsetPart;
+      ReliabilitySummary first;
+      if (!summaryOfRun(name, withSubset, caseName, first, error)) return false;
+      summary_.subset = std::move(first.subset);
     }
     const Shard slice{shard, count};
     if (whole(j, "first") != slice.first(total_) || whole(j, "samples") != slice.end(total_) - slice.first(total_)) {
@@ -492,6 +512,10 @@ bool PartialMerger::finish(ReliabilitySummary& summary, std::string& error) {
   }
   if (sum_.samples != total_) {
     error = "the shards hold " + std::to_string(sum_.samples) + " samples, not " + std::to_string(total_);
+    return false;
+  }
+  if (summary_.method == SamplingMethod::kImportance && !summary_.subset) {
+    error = "the first shard's subset simulation is missing";
     return false;
   }
   summary = summary_;

@@ -80,10 +80,32 @@ TEST(LiquefactionRun, TheWallFootingByHandAtTwoDepths) {
   const std::string project = dir.write(
       "p.toml", edited(readFile(kProject), "cpt = \"wall-footing-cpt.csv\"", "cpt = \"dense.csv\""));
   const Table d = parseTable(study({"check", project, "--csv", "/dev/null", "--liquefaction-csv", "-"}).out);
-  EXPECT_EQ(d.at(0, "verdict"), "pass");
   EXPECT_EQ(d.at(rowWhere(d, "depth", "5"), "liquefiable"), "1");
+  // The sand at 4.5 to 7 m, below the footing's reach, still liquefies and
+  // settles as it reconsolidates (Zhang et al. 2002): at 6.0 m, FS_L =
+  // 0.92249 and q_c1Ncs = 124.526 lie between the curves of 0.9, 1430
+  // q^-1.48 = 1.13331 %, and of 1.0, 64 q^-0.93 = 0.72042 %: e_v = 1.13331 -
+  // 0.22491 (1.13331 - 0.72042) = 1.04045 %. In all 36.8 mm, beyond the 25 mm
+  // the structure admits: the SLV combinations fail with that reason (they
+  // passed, with nothing said).
+  const std::size_t six = rowWhere(d, "depth", "6");
+  EXPECT_NEAR(number(d.at(six, "e_v")), 0.0104045, 1e-7);
+  EXPECT_NEAR(number(d.at(0, "s_liq")), 0.0368, 1e-4);
+  EXPECT_EQ(d.at(0, "verdict"), "settlement");
   const Table dc = parseTable(study({"check", project}).out);
-  for (std::size_t i = 0; i < dc.rows.size(); ++i) EXPECT_NE(dc.at(i, "failed_at"), "FSL<FSmin");
+  std::size_t seismic = 0;
+  for (std::size_t i = 0; i < dc.rows.size(); ++i) {
+    EXPECT_NE(dc.at(i, "failed_at"), "FSL<FSmin");
+    if (dc.at(i, "kind") != "SLV") continue;
+    ++seismic;
+    EXPECT_EQ(dc.at(i, "failed_at"), "liquefaction-settlement");
+    EXPECT_EQ(dc.at(i, "check"), "fail");
+  }
+  EXPECT_GT(seismic, 0u);
+  // A structure that admits 5 cm of it passes.
+  const std::string admits = dir.write("a.toml", edited(readFile(project), "max_gap = 0.25", "max_gap = 0.25\ns_adm = 0.05"));
+  const Table admitted = parseTable(study({"check", admits, "--csv", "/dev/null", "--liquefaction-csv", "-"}).out);
+  EXPECT_EQ(admitted.at(0, "verdict"), "pass");
 }
 
 TEST(LiquefactionRun, TheReportHasTheCheckItsChartAndTheTestFilesDigest) {

@@ -53,6 +53,7 @@ constexpr CheckFailure kEveryCheckFailure[] = {
     CheckFailure::kNoStabilisingMoment,    CheckFailure::kTooManySublayers,         CheckFailure::kSettlementNotFinite,
     CheckFailure::kNoEffectiveArea,        CheckFailure::kLiquefiable,              CheckFailure::kLoadTooInclined,
     CheckFailure::kSlopeAsSteepAsFriction, CheckFailure::kLiquefactionNotCovered,
+    CheckFailure::kLiquefactionSettlement,
 };
 
 TEST(CheckFailures, EveryReasonHasOneEntryWithItsWordsAndIsDocumented) {

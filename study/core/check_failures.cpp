@@ -6,7 +6,7 @@
 namespace korvanel::study {
 namespace {
 
-constexpr std::array<CheckFailureInfo, 17> kCheckFailures = {{
+constexpr std::array<CheckFailureInfo, 18> kCheckFailures = {{
     {CheckFailure::kNoDesignVerticalLoad, "V_d<=0", CheckFailureScope::kCheck,
      "carico verticale di progetto nullo o di trazione", "no downward design vertical load"},
     {CheckFailure::kNoFavourableVerticalLoad, "Vfav_d<=0", CheckFailureScope::kCheck,
@@ -46,6 +46,9 @@ constexpr std::array<CheckFailureInfo, 17> kCheckFailures = {{
      "completa",
      "the in-situ test does not cover every saturated depth the liquefaction check must take: the check is not "
      "complete"},
+    {CheckFailure::kLiquefactionSettlement, "liquefaction-settlement", CheckFailureScope::kSeismic,
+     "cedimento di riconsolidazione post-sismica superiore all'ammissibile",
+     "a reconsolidation settlement after the earthquake beyond the admissible one"},
     {CheckFailure::kNoWeakerLayerResistance, "Rv_w_d<=0", CheckFailureScope::kWeakerLayer,
      "resistenza R<sub>w,d</sub> dello strato pi\u00f9 debole non positiva",
      "no positive resistance R<sub>w,d</sub> of the weaker layer"},

@@ -24,6 +24,7 @@ enum class CheckFailure {
   kKinematicFactorUndefined,   // seismic: k_h >= tan phi
   kLiquefiable,                // seismic: liquefiable ground within the footing's reach
   kLiquefactionNotCovered,     // seismic: the test's readings leave depths that can liquefy unchecked
+  kLiquefactionSettlement,     // seismic: the reconsolidation settlement exceeds its limit
   kNoWeakerLayerResistance,    // R_w,d <= 0
   kNoStabilisingMoment,        // a wall's overturning: M_stb,d <= 0
   kTooManySublayers,           // settlement: more than 10 000 e-log sub-layers

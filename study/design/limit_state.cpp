@@ -158,10 +158,16 @@ void applyLiquefaction(const LimitStateOptions& options, const FoundationCase& i
   const double bottom = failureBottom(input, r.analysis == Analysis::kDrained ? r.FiD : 0.0);
   CheckFailure reason = CheckFailure::kLiquefiable;
   if (!liquefiableWithin(*options.liquefaction, input.D, bottom)) {
-    // Nothing liquefiable among the readings; but a test that leaves depths
-    // uncovered has not shown that none is.
-    if (options.liquefaction->covered()) return;
-    reason = CheckFailure::kLiquefactionNotCovered;
+    // Nothing liquefiable within the footing's reach; but a test that leaves
+    // depths uncovered has not shown that none is, and a liquefiable layer
+    // below the reach settles the footing as it reconsolidates.
+    if (!options.liquefaction->covered()) {
+      reason = CheckFailure::kLiquefactionNotCovered;
+    } else if (options.liquefaction->settlementExceeds()) {
+      reason = CheckFailure::kLiquefactionSettlement;
+    } else {
+      return;
+    }
   }
   if (r.failedAt.empty()) r.failedAt = checkFailureCode(reason);
   r.passes = false;

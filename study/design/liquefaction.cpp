@@ -91,6 +91,51 @@ void coverage(const LiquefactionOptions& o, const SoilColumn& soil, Liquefaction
 
 double defaultMaxGap(PenetrationTest test) { return test == PenetrationTest::kCpt ? 0.2 : 3.0; }
 
+namespace {
+
+// Zhang et al. (2002), Appendix A: the strain in % at one of the factors of
+// safety of its curves, q = q_c1Ncs within 33 to 200.
+Extended zhangStrain(int curve, Extended q) {
+  const Extended loosest = 102 * powl(q, -0.82L);  // FS_L 0.5 and below
+  switch (curve) {
+    case 0: return loosest;
+    case 1: return q <= 147 ? loosest : 2411 * powl(q, -1.45L);  // 0.6
+    case 2: return q <= 110 ? loosest : 1701 * powl(q, -1.42L);  // 0.7
+    case 3: return q <= 80 ? loosest : 1690 * powl(q, -1.46L);   // 0.8
+    case 4: return q <= 60 ? loosest : 1430 * powl(q, -1.48L);   // 0.9
+    case 5: return 64 * powl(q, -0.93L);                         // 1.0
+    case 6: return 11 * powl(q, -0.65L);                         // 1.1
+    case 7: return 9.7L * powl(q, -0.69L);                       // 1.2
+    case 8: return 7.6L * powl(q, -0.71L);                       // 1.3
+    default: return 0;                                           // 2.0
+  }
+}
+
+}  // namespace
+
+double reconsolidationStrain(PenetrationTest test, double fs, double clean) {
+  if (!(fs < 2)) return 0;
+  if (test == PenetrationTest::kCpt) {
+    static constexpr Extended kCurves[] = {0.5L, 0.6L, 0.7L, 0.8L, 0.9L, 1.0L, 1.1L, 1.2L, 1.3L, 2.0L};
+    const Extended q = std::clamp<Extended>(clean, 33, 200);
+    const Extended f = fs;
+    if (!(f > kCurves[0])) return static_cast<double>(zhangStrain(0, q) / 100);
+    int k = 0;
+    while (k + 1 < 10 && !(f <= kCurves[k + 1])) ++k;
+    const Extended low = zhangStrain(k, q), high = zhangStrain(k + 1, q);
+    const Extended t = (f - kCurves[k]) / (kCurves[k + 1] - kCurves[k]);
+    return static_cast<double>((low + (high - low) * t) / 100);
+  }
+  const Extended dr = sqrtl(std::clamp<Extended>(clean, 0, 46) / 46);
+  const Extended d = std::max<Extended>(dr, 0.4L);
+  const Extended fa = 0.032L + 4.7L * d - 6 * d * d;
+  const Extended limit = std::max<Extended>(0, 1.859L * powl(1.1L - dr, 3));
+  const Extended f = fs;
+  Extended gamma = limit;
+  if (f > fa) gamma = std::min(limit, 0.035L * (2 - f) * (1 - fa) / (f - fa));
+  return static_cast<double>(1.5L * expl(-2.5L * dr) * std::min<Extended>(0.08L, gamma));
+}
+
 void overburdenAt(const SoilColumn& soil, double z, double& sigmaV, double& sigmaVe) {
   const Extended depth = z, D = soil.D, w = soil.GamW;
   const Extended pore = w * std::max<Extended>(0, depth - soil.Zw);
@@ -254,6 +299,30 @@ LiquefactionResult checkLiquefaction(const LiquefactionOptions& o, double amax, 
     il += (static_cast<Extended>(b.depth) - a.depth) * (fw(a) + fw(b)) / 2;
   }
   r.IL = static_cast<double>(il);
+  // The reconsolidation: each saturated reading's strain, a susceptible
+  // one's from its FS_L and clean-sand resistance, one the method cannot
+  // classify at the loosest state's (a clay-like one none), summed over the
+  // depth it stands for between the cover's top and bottom.
+  r.sAdm = o.sAdm;
+  Extended settlement = 0;
+  const std::size_t n = r.points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    LiquefactionPoint& p = r.points[i];
+    if (!p.saturated) continue;
+    const bool classified = p.sigmaVe > 0 && (!cpt || p.Ic > 0);
+    if (!classified) {
+      p.ev = reconsolidationStrain(o.test, 0, 0);
+    } else if (p.susceptible) {
+      p.ev = reconsolidationStrain(o.test, p.FS, p.clean);
+    }
+    const Extended z = p.depth;
+    Extended from = i == 0 ? z : (z + r.points[i - 1].depth) / 2;
+    Extended to = i + 1 == n ? z : (z + r.points[i + 1].depth) / 2;
+    from = std::max<Extended>(from, r.coverTop);
+    to = std::min<Extended>(to, r.coverBottom);
+    if (to > from) settlement += static_cast<Extended>(p.ev) * (to - from);
+  }
+  r.settlement = static_cast<double>(settlement);
   return r;
 }
 

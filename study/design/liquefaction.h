@@ -100,7 +100,22 @@ struct LiquefactionOptions {
   bool levelGround = true;
   // The longest gap the readings may leave (m); nothing: the test's own.
   std::optional<double> maxGap;
+  // The admissible reconsolidation settlement, m ([liquefaction] s_adm, or
+  // the project's [settlement] s_adm).
+  std::optional<double> sAdm;
 };
+
+// The volumetric strain of a saturated sand's reconsolidation after the
+// earthquake, a fraction: a CPT's of Zhang, Robertson and Brachman (2002),
+// "Estimating liquefaction-induced ground settlements from CPT for level
+// ground", Can. Geotech. J. 39, Appendix A, from FS_L and q_c1Ncs (33 to
+// 200), linear in FS_L between its curves (0.5 to 1.3, none from 2); an
+// SPT's of Idriss and Boulanger (2008), EERI Monograph MNO-12, eqs. 94-96:
+// D_r = sqrt((N1)60cs / 46), F_a = 0.032 + 4.7 D_r - 6 D_r^2 (D_r at least
+// 0.4 in it), gamma_lim = 1.859 (1.1 - D_r)^3, gamma_max = 0 from FS_L = 2,
+// gamma_lim up to F_a, else min(gamma_lim, 0.035 (2 - FS_L)(1 - F_a) /
+// (FS_L - F_a)); e_v = 1.5 exp(-2.5 D_r) min(0.08, gamma_max).
+double reconsolidationStrain(PenetrationTest test, double fs, double clean);
 
 // The default longest gap between readings of a test, m.
 double defaultMaxGap(PenetrationTest test);
@@ -113,6 +128,7 @@ struct LiquefactionPoint {
   double qt = 0, Ic = 0, N60 = 0;
   double penetration = 0, clean = 0;  // q_c1N or (N1)60; q_c1Ncs or (N1)60cs
   double FC = 0, CN = 0, MSF = 0, Ksigma = 0, CRR = 0, FS = 0;
+  double ev = 0;  // the reconsolidation's volumetric strain, a fraction
   bool susceptible = true;  // CPT: I_c < 2.6
   bool denseCleanSand = false;  // condition 4 at this point
   bool liquefiable = false;
@@ -141,6 +157,13 @@ struct LiquefactionResult {
   double coverTop = 0, coverBottom = 0, maxGap = 0;
   std::vector<DepthInterval> uncovered;
   bool covered() const { return uncovered.empty(); }
+  // The reconsolidation settlement of the saturated readings down to
+  // coverBottom, each reading's strain over the depth it stands for (m), and
+  // its limit: above it the SLV combinations fail, whatever the footing's
+  // reach.
+  double settlement = 0;
+  std::optional<double> sAdm;
+  bool settlementExceeds() const { return sAdm && settlement > *sAdm; }
   // Condition 3's judgement: the lowest q_c1N or (N1)60 of the saturated,
   // susceptible readings it judged, and how many.
   std::optional<double> lowestDenseValue;

@@ -10,15 +10,20 @@ namespace korvanel::study {
 std::string liquefactionCsv(const LiquefactionResult& r, double top, double bottom) {
   const bool cpt = r.test == PenetrationTest::kCpt;
   std::string out = cpt ? "depth,saturated,sigma_v,sigma_v_eff,r_d,CSR,q_t,I_c,FC,C_N,q_c1N,q_c1Ncs,MSF,K_sigma,CRR,FS_L,"
-                          "liquefiable,I_L,class,verdict\n"
+                          "liquefiable,e_v,I_L,class,s_liq,verdict\n"
                         : "depth,saturated,sigma_v,sigma_v_eff,r_d,CSR,N60,FC,C_N,N1_60,N1_60cs,MSF,K_sigma,CRR,FS_L,"
-                          "liquefiable,I_L,class,verdict\n";
+                          "liquefiable,e_v,I_L,class,s_liq,verdict\n";
   static const char* const kClasses[] = {"very-low", "low", "high", "very-high"};
   std::string verdict;
   for (std::size_t k = 0; k < kExclusionConditions && verdict.empty(); ++k) {
     if (r.conditions[k].evaluated && r.conditions[k].met) verdict = "excluded:" + std::to_string(k + 1);
   }
-  if (verdict.empty()) verdict = liquefiableWithin(r, top, bottom) ? "fail" : r.covered() ? "pass" : "not-covered";
+  if (verdict.empty()) {
+    verdict = liquefiableWithin(r, top, bottom) ? "fail"
+              : !r.covered()                   ? "not-covered"
+              : r.settlementExceeds()           ? "settlement"
+                                                : "pass";
+  }
   for (const LiquefactionPoint& p : r.points) {
     startCsvRow();
     appendCsvNumber(out, p.depth);
@@ -55,9 +60,13 @@ std::string liquefactionCsv(const LiquefactionResult& r, double top, double bott
       opt(p.FS);
     }
     out += p.liquefiable ? ",1," : ",0,";
+    appendCsvNumber(out, p.ev);
+    out += ',';
     appendCsvNumber(out, r.IL);
     out += ',';
     out += kClasses[liquefactionClass(r.IL)];
+    out += ',';
+    appendCsvNumber(out, r.settlement);
     out += ',';
     out += verdict;
     out += '\n';

@@ -249,6 +249,10 @@ the layers' bottom); where they leave a longer one the check is not complete
 and the SLV combinations fail
 .Cm ( liquefaction-not-covered ) ;
 default 0.2 for a CPT, 3 for an SPT.)"},
+    {"liquefaction", false, {{"s_adm", KeyKind::kNumber, KeyNeed::kOptional}},
+     R"(the admissible reconsolidation settlement after the earthquake, m (default
+[settlement] s_adm); above it the SLV combinations fail
+.Cm ( liquefaction-settlement ) .)"},
     {"liquefaction", false, {{"fs_min", KeyKind::kNumber, KeyNeed::kOptional}},
      R"(the least safety factor FS_L against liquefaction (default 1.25,
 Circolare 2019 C7.11.3.4.3).)"},

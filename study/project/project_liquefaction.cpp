@@ -196,6 +196,9 @@ void readLiquefaction(Reader& r, const toml::table& root, Project& p) {
   o.rodStickUp = bounded("rod_stick_up", 0, 100, false, 0, "0 <= rod_stick_up <= 100 m");
   o.fsMin = bounded("fs_min", 1, 3, false, 1.25, "1 <= fs_min <= 3");
   if (t->get("max_gap") != nullptr) o.maxGap = bounded("max_gap", 0, 5, true, 0, "0 < max_gap <= 5 m");
+  if (t->get("s_adm") != nullptr) {
+    o.sAdm = bounded("s_adm", 0, 0.5, true, 0, "0 < s_adm <= 0.5 m (the admissible settlement in metres, 0.05 for 5 cm)");
+  }
   only("area_ratio", cpt.has_value(), "a CPT's (cpt = \"FILE\")");
   only("C_FC", cpt.has_value(), "a CPT's (cpt = \"FILE\")");
   for (const char* key : {"energy_ratio", "CB", "CS", "rod_stick_up"}) only(key, spt.has_value(), "an SPT's (spt = \"FILE\")");
@@ -227,6 +230,14 @@ void checkLiquefaction(Reader& r, Project& p) {
   }
   if (p.layers.empty()) {
     return r.refuse(line, "[liquefaction] needs the [[layer]] tables: sigma_v and sigma'_v come from them");
+  }
+  // The reconsolidation settlement's limit: its own, or the structure's.
+  if (!p.liquefaction->sAdm) {
+    if (!p.settlement) {
+      return r.refuse(line, "[liquefaction] needs the admissible settlement of the reconsolidation: s_adm in "
+                            "[liquefaction], or [settlement] s_adm");
+    }
+    p.liquefaction->sAdm = p.settlement->sAdm;
   }
   // No ground acceleration, no cyclic stress: every FS_L would divide by a
   // CSR of zero. A site without an earthquake has no liquefaction to check.

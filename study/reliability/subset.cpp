@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -238,15 +239,23 @@ SubsetResult runSubsetSimulation(const ReliabilityModel& model, const Reliabilit
       replica[static_cast<std::size_t>(k)] = subsetReplica(model, fixed, perLevel, k, directions);
     }
   } else {
+    const auto share = [&](unsigned t) {
+      for (std::size_t k = t; k < replica.size(); k += threads) {
+        replica[k] = subsetReplica(model, fixed, perLevel, static_cast<int>(k), directions);
+      }
+    };
     std::vector<std::thread> workers;
     workers.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t) {
-      workers.emplace_back([&, t] {
-        for (std::size_t k = t; k < replica.size(); k += threads) {
-          replica[k] = subsetReplica(model, fixed, perLevel, static_cast<int>(k), directions);
-        }
-      });
+    // A thread the system cannot start leaves its share to this one.
+    unsigned started = 0;
+    for (; started < threads; ++started) {
+      try {
+        workers.emplace_back(share, started);
+      } catch (const std::system_error&) {
+        break;
+      }
     }
+    for (unsigned t = started; t < threads; ++t) share(t);
     for (std::thread& w : workers) w.join();
   }
   long double sum = 0, covSum = 0;

@@ -212,8 +212,22 @@ void Report::liquefaction() {
        pressure(r.IL) + t({": potenziale ", ": potential "}) + t(kClasses[liquefactionClass(r.IL)]) +
        t({" (0 molto basso, fino a 5 basso, fino a 15 alto, oltre molto alto).",
           " (0 very low, up to 5 low, up to 15 high, beyond very high)."}));
+  // The reconsolidation settlement, below the footing's reach too.
+  para(std::string(t({"Cedimento di riconsolidazione post-sismica (deformazione volumetrica di Zhang, Robertson e "
+                      "Brachman, 2002, per la CPT; di Idriss e Boulanger, 2008, per la SPT; sommata sulle letture sature "
+                      "da z = ",
+                      "Reconsolidation settlement after the earthquake (the volumetric strain of Zhang, Robertson and "
+                      "Brachman, 2002, for the CPT; of Idriss and Boulanger, 2008, for the SPT; summed over the "
+                      "saturated readings from z = "})) +
+           factor(r.coverTop) + t({" m a z = ", " m to z = "}) + factor(r.coverBottom) + " m): s = " +
+           factor(r.settlement * 1000) + " mm" +
+           (r.sAdm ? std::string(t({" contro l'ammissibile ", " against the admissible "})) + factor(*r.sAdm * 1000) +
+                         " mm: " + verdict(!r.settlementExceeds())
+                   : std::string()) +
+           ".",
+       r.settlementExceeds());
   const bool liquefiable = liquefiableWithin(r, p.liquefactionTop, p.liquefactionBottom);
-  const bool fails = liquefiable || !r.covered();
+  const bool fails = liquefiable || !r.covered() || r.settlementExceeds();
   const double thickness = liquefiableThickness(r, p.liquefactionTop, p.liquefactionBottom);
   para(std::string(t({"Profondit\u00e0 d'interesse della fondazione: dal piano di posa, z = ",
                       "The depth that matters for the footing: from the base, z = "})) +
@@ -226,10 +240,14 @@ void Report::liquefaction() {
                              "entro la profondit\u00e0 d'interesse).",
                              " \u2013 the SLV combinations are not satisfied (FS<sub>L</sub> &lt; FS<sub>min</sub> "
                              "within the depth that matters)."})
-            : fails ? t({" \u2013 le combinazioni SLV non sono verificate: la prova non copre tutte le "
-                         "profondit\u00e0 da verificare.",
-                         " \u2013 the SLV combinations are not satisfied: the test does not cover every depth to "
-                         "check."})
+            : !r.covered() ? t({" \u2013 le combinazioni SLV non sono verificate: la prova non copre tutte le "
+                                "profondit\u00e0 da verificare.",
+                                " \u2013 the SLV combinations are not satisfied: the test does not cover every depth "
+                                "to check."})
+            : fails ? t({" \u2013 le combinazioni SLV non sono verificate: il cedimento di riconsolidazione supera "
+                         "l'ammissibile.",
+                         " \u2013 the SLV combinations are not satisfied: the reconsolidation settlement exceeds the "
+                         "admissible one."})
                     : "."),
        fails);
 }

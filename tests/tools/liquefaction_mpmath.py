@@ -112,6 +112,10 @@ CPT = ["depth,qc,fs,u2"] + [
 SPT = ["depth,N,FC"] + ["1.5,8,5", "3.0,6,12", "4.5,9,18", "6.0,14,8", "7.5,22,3", "9.0,30,2", "11,4,35", "13,45,0"]
 DENSE = ["depth,qc,fs"] + [f"{z:.1f},25,30" for z in (2.5, 3.5, 4.5, 6, 8, 10, 12, 14, 16, 18, 20)]
 SILTY = ["depth,qc,fs"] + [f"{z:.1f},20,320" for z in range(1, 21)]
+DEEP_LOOSE = ["depth,qc,fs"] + [f"{z:.1f},{'3.5,20' if 8 <= z <= 12 else '20,100'}" for z in range(1, 21)]
+DEEP_LOOSE_SPT = ["depth,N,FC"] + [f"{z},{n},{fc}" for z, n, fc in
+                                   [(2.5, 25, 5), (5, 22, 8), (7.5, 6, 10), (10, 5, 12), (12.5, 7, 8), (15, 28, 5),
+                                    (17.5, 30, 4), (20, 32, 3)]]
 VERY_DENSE = ["depth,qc,fs"] + [f"{z:.1f},{q},{f}" for z, q, f in
                                 [(2.5, 120, 300), (3, 150, 400), (4, 180, 450), (5, 60, 200)] +
                                 [(6 + i, 40, 150) for i in range(15)]]
@@ -157,6 +161,40 @@ def c_r(length):
         if length < bound:
             return mpf(value)
     return mpf(1)
+
+
+ZHANG = [  # Zhang, Robertson and Brachman (2002), Appendix A: (FS_L, the strain in % of q_c1Ncs)
+    (mpf("0.5"), lambda q: 102 * q ** mpf("-0.82")),
+    (mpf("0.6"), lambda q: 102 * q ** mpf("-0.82") if q <= 147 else 2411 * q ** mpf("-1.45")),
+    (mpf("0.7"), lambda q: 102 * q ** mpf("-0.82") if q <= 110 else 1701 * q ** mpf("-1.42")),
+    (mpf("0.8"), lambda q: 102 * q ** mpf("-0.82") if q <= 80 else 1690 * q ** mpf("-1.46")),
+    (mpf("0.9"), lambda q: 102 * q ** mpf("-0.82") if q <= 60 else 1430 * q ** mpf("-1.48")),
+    (mpf("1.0"), lambda q: 64 * q ** mpf("-0.93")),
+    (mpf("1.1"), lambda q: 11 * q ** mpf("-0.65")),
+    (mpf("1.2"), lambda q: mpf("9.7") * q ** mpf("-0.69")),
+    (mpf("1.3"), lambda q: mpf("7.6") * q ** mpf("-0.71")),
+    (mpf("2.0"), lambda q: mpf(0)),
+]
+
+
+def strain(cpt, fs, clean):
+    # The reconsolidation's volumetric strain, a fraction.
+    if fs >= 2:
+        return mpf(0)
+    if cpt:
+        q = min(max(clean, mpf(33)), mpf(200))
+        if fs <= ZHANG[0][0]:
+            return ZHANG[0][1](q) / 100
+        for (f0, e0), (f1, e1) in zip(ZHANG, ZHANG[1:]):
+            if fs <= f1:
+                return (e0(q) + (e1(q) - e0(q)) * (fs - f0) / (f1 - f0)) / 100
+    # Idriss and Boulanger (2008), eqs. 94-96.
+    dr = mpmath.sqrt(min(max(clean, 0), mpf(46)) / 46)
+    d = max(dr, mpf("0.4"))
+    fa = mpf("0.032") + mpf("4.7") * d - 6 * d * d
+    limit = max(mpf(0), mpf("1.859") * (mpf("1.1") - dr) ** 3)
+    gamma = limit if fs <= fa else min(limit, mpf("0.035") * (2 - fs) * (1 - fa) / (fs - fa))
+    return mpf("1.5") * mpmath.exp(-mpf("2.5") * dr) * min(mpf("0.08"), gamma)
 
 
 def sigma_coefficient(denominator):
@@ -240,6 +278,7 @@ def expected(case):
         r.update({"MSF": msf, "K_sigma": k_sigma, "CRR": crr, "FS_L": crr * msf * k_sigma / r["CSR"]})
         r["susceptible"], r["dense"] = susceptible, dense
         r["liquefiable"] = r["saturated"] and susceptible and not dense and not r["FS_L"] >= fs_min
+        r["e_v"] = strain(cpt, r["FS_L"], cs) if r["saturated"] and susceptible else mpf(0)
         rows.append(r)
     il = mpf(0)
     for a, b in zip(rows, rows[1:]):
@@ -269,6 +308,15 @@ def expected(case):
                 break
         if last < bottom and bottom - last > gap:
             covered = False
+    # The reconsolidation settlement from the cover's top to its bottom,
+    # each reading standing for the depth half-way to its neighbours.
+    settlement = mpf(0)
+    for i, r in enumerate(rows):
+        lo = r["depth"] if i == 0 else (r["depth"] + rows[i - 1]["depth"]) / 2
+        hi = r["depth"] if i + 1 == len(rows) else (r["depth"] + rows[i + 1]["depth"]) / 2
+        lo, hi = max(lo, top), min(hi, bottom)
+        if hi > lo:
+            settlement += r["e_v"] * (hi - lo)
     # NTC 2018 §7.11.3.4.2: four circumstances; M < 5 is not one of them.
     conditions = [amax < mpf("0.1"), level and zw > 15,
                   covered and bool(saturated) and all(r["dense"] for r in saturated)]
@@ -278,14 +326,15 @@ def expected(case):
         theta = mpmath.pi / 4 + FI * mpmath.pi / 360
         reach = max(2 * B, B * mpmath.cos(FI * mpmath.pi / 180) * mpmath.exp(theta * t) / (2 * mpmath.cos(theta)))
         base, reach_bottom = D, D + reach
-        verdict = "pass" if covered else "not-covered"
+        s_adm = mpf(str(o.get("s_adm", "0.05")))
+        verdict = "not-covered" if not covered else "settlement" if settlement > s_adm else "pass"
         for i, r in enumerate(rows):
             lo = r["depth"] if i == 0 else (r["depth"] + rows[i - 1]["depth"]) / 2
             hi = r["depth"] if i + 1 == len(rows) else (r["depth"] + rows[i + 1]["depth"]) / 2
             if r["liquefiable"] and lo <= reach_bottom and hi >= base:
                 verdict = "fail"
     klass = "very-low" if il <= 0 else "low" if il <= 5 else "high" if il <= 15 else "very-high"
-    return rows, il, klass, verdict
+    return rows, il, klass, verdict, settlement
 
 
 CASES = [
@@ -316,6 +365,12 @@ CASES = [
     # cover the depths, so they exclude nothing.
     {"name": "dense-not-covered", "test": "cpt", "lines": DENSE, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 2,
      "options": {}, "verdict": "not-covered"},
+    # A loose sand below the footing's reach: its reconsolidation settles it
+    # beyond the 5 cm admitted.
+    {"name": "deep-loose-settlement", "test": "cpt", "lines": DEEP_LOOSE, "Mw": 6.5, "ag": 0.25, "subsoil": "C",
+     "Zw": 2, "options": {"max_gap": "1"}, "verdict": "settlement"},
+    {"name": "deep-loose-spt", "test": "spt", "lines": DEEP_LOOSE_SPT, "Mw": 6.5, "ag": 0.25, "subsoil": "C",
+     "Zw": 2, "options": {}},
     {"name": "covered-pass", "test": "cpt", "lines": SILTY, "Mw": 6.0, "ag": 0.25, "subsoil": "C", "Zw": 2,
      "options": {"max_gap": "1"}, "verdict": "pass"},
     # Readings so dense that C_sigma's denominator turns small and negative.
@@ -351,7 +406,7 @@ def main():
                 faults += 1
                 continue
             got = list(csv.DictReader(io.StringIO(out.stdout)))
-            rows, il, klass, verdict = expected(case)
+            rows, il, klass, verdict, settlement = expected(case)
             if len(got) != len(rows):
                 print(f"{case['name']}: {len(got)} rows, expected {len(rows)}")
                 faults += 1
@@ -365,7 +420,7 @@ def main():
                 for column, value in r.items():
                     if column not in g or isinstance(value, bool):
                         continue
-                    if not computed and column not in ("depth", "sigma_v", "sigma_v_eff", "r_d"):
+                    if not computed and column not in ("depth", "sigma_v", "sigma_v_eff", "r_d", "e_v"):
                         if g[column] != "":
                             print(f"{case['name']} z={g['depth']}: {column} = {g[column]}, expected empty")
                             faults += 1
@@ -390,6 +445,10 @@ def main():
                 if (g["liquefiable"] == "1") != r["liquefiable"]:
                     print(f"{case['name']} z={g['depth']}: liquefiable {g['liquefiable']}")
                     faults += 1
+                if abs(mpf(g["s_liq"]) - settlement) > mpf("1e-9") * max(settlement, mpf("1e-3")):
+                    print(f"{case['name']}: s_liq {g['s_liq']}, expected {mpmath.nstr(settlement, 12)}")
+                    faults += 1
+                    break
                 if abs(mpf(g["I_L"]) - il) > mpf("1e-9") * max(il, 1) or g["class"] != klass or g["verdict"] != verdict:
                     print(f"{case['name']}: I_L {g['I_L']} {g['class']} {g['verdict']}, expected "
                           f"{mpmath.nstr(il, 12)} {klass} {verdict}")

@@ -715,6 +715,44 @@ TEST(ProjectRun, TheWaterLiftsAndTheEarthquakeShakesTheFootingsOwnWeight) {
   EXPECT_NE(html.find("= 6.84 kN/m"), std::string::npos);
 }
 
+TEST(ProjectRun, AWallsFootingShakesUpAndDownUnderTheEarthquake) {
+  // The wall footing with a base 0.5 m thick (W = (25 0.5 + 18 0.5) 2.85 =
+  // 61.275 kN/m) on the site of a_g 0.2 (k_h 0.0912, k_v = k_h / 2 =
+  // 0.0456): under SLV its vertical inertia +-k_v W = 2.79414 kN/m in either
+  // sense with either sense of E (NTC 2018 7.11.6.2.1), and, overturning,
+  // upwards; its horizontal inertia k_h W = 5.58828 kN/m with E.
+  ScratchDir dir;
+  std::string text = edited(readFile(kExamples + "/wall-footing.toml"), "D = 1\n", "D = 1\nthickness = 0.5\n");
+  text = edited(text, "[check]",
+                "[[load]]\nname = \"quake\"\nkind = \"E\"\nV = 0\nH = 20\nM = 30\n[seismic]\nag = 0.2\nF0 = 2.5\n"
+                "Tc_star = 0.3\nsubsoil = \"B\"\ntopography = \"T1\"\n[check]");
+  const std::string p = dir.write("wall.toml", text);
+  const CommandResult r = study({"check", p, "--combinations", "all"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const Table t = parseTable(r.out);
+  const std::size_t up = rowWhere(t, "combination", "SLV/E+/kv-"), down = rowWhere(t, "combination", "SLV/E+/kv+");
+  EXPECT_NE(t.at(up, "factors").find("footing-inertia-v=-1"), std::string::npos) << t.at(up, "factors");
+  EXPECT_NEAR(number(t.at(down, "V_d")) - number(t.at(up, "V_d")), 2 * 0.0456 * 61.275, 1e-9);
+  EXPECT_EQ(t.at(down, "H_d"), t.at(up, "H_d"));
+  // H_d = 73 + 0.3 15.4 + 20 + 5.58828 (the wall's thrust, the surcharge's at
+  // psi_2, the structure's and the footing's inertia).
+  EXPECT_NEAR(number(t.at(down, "H_d")), 73 + 0.3 * 15.4 + 20 + 0.0912 * 61.275, 1e-9);
+  for (const char* name : {"SLV/E-/kv+", "SLV/E-/kv-", "SLV/E+/kv+/without-surcharge"}) {
+    EXPECT_LT(rowWhere(t, "combination", name), t.rows.size()) << name;
+  }
+  // Overturning under the earthquake lifts the footing and shakes it along.
+  const std::size_t equ = rowWhere(t, "combination", "EQU-SLV/E+/edge+");
+  EXPECT_NE(t.at(equ, "factors").find("footing-inertia-v=-1"), std::string::npos);
+  EXPECT_NEAR(number(t.at(equ, "H_d")), number(t.at(down, "H_d")), 1e-9);
+  // The name is the program's own.
+  const CommandResult named = study({"check", dir.write("n.toml", edited(text, "name = \"quake\"",
+                                                                        "name = \"footing-inertia-v\""))});
+  EXPECT_EQ(named.exitStatus, 2);
+  EXPECT_NE(named.err.find("the name footing-inertia-v is the vertical inertia of a wall's footing"),
+            std::string::npos)
+      << named.err;
+}
+
 TEST(ProjectRun, TheFootingsWeightFollowsTheWidth) {
   // Undrained clay, c_u = 50: Q_lim = (pi + 2) 50 + 18 x 1 = 275.08 kN/m2
   // (no eccentricity, no inclination, a strip), R_v,d = 275.08 B / 2.3 =

@@ -210,8 +210,19 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     p.seismic = seismicCoefficients(*project.seismic);
     plan.seismicSite = project.seismic;
     // The footing's own inertia acts with the seismic action where the
-    // program forms the footing's weight.
+    // program forms the footing's weight; on a retaining wall's footing its
+    // vertical part too, +-k_v W, either sense with either sense of E.
     if (p.actions.weight) p.actions.kh = p.seismic->kh;
+    if (p.actions.weight && project.check.retainingWall && p.seismic->kv > 0) {
+      p.actions.kv = p.seismic->kv;
+      LoadCase vertical;
+      vertical.name = kFootingInertiaName;
+      vertical.kind = LoadKind::kE;
+      vertical.verticalInertia = true;
+      vertical.V = static_cast<double>(static_cast<long double>(p.actions.kv) *
+                                       footingWeight(project.caseFile.input, *project.footingWeight, length));
+      p.actions.loads.push_back(vertical);
+    }
     // With the friction angle fixed, a k_h that reaches tan phi makes the
     // kinematic factor (1 - k_h / tan phi)^0.35 undefined for every
     // combination: said once, before anything is computed. Over a grid of

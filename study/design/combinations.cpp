@@ -179,9 +179,14 @@ void CombinationSet::add(Block block) {
 
 CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignCode& code, ResistanceFactors seismicR) {
   std::vector<std::size_t> variables, seismic, alongB, alongL;
+  std::vector<std::size_t> vertical;
   for (std::size_t i = 0; i < loads.size(); ++i) {
     if (loads[i].kind == LoadKind::kQ) variables.push_back(i);
     if (loads[i].kind != LoadKind::kE) continue;
+    if (loads[i].verticalInertia) {
+      vertical.push_back(i);
+      continue;
+    }
     seismic.push_back(i);
     if (loads[i].direction == SeismicDirection::kB) alongB.push_back(i);
     if (loads[i].direction == SeismicDirection::kL) alongL.push_back(i);
@@ -202,6 +207,16 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
   const auto seismicAt = [&](Block& b, double factor, LoadRole role) {
     if (seismic.empty()) return;
     b.units.push_back(Unit{seismic, {Choice{std::vector<double>(seismic.size(), factor), role}}, false, "E"});
+  };
+  // The vertical inertia in a seismic combination: downwards and upwards.
+  const auto verticalAt = [&](Block& b) {
+    if (vertical.empty()) return;
+    Unit u{vertical,
+           {Choice{std::vector<double>(vertical.size(), 1.0), LoadRole::kPositive},
+            Choice{std::vector<double>(vertical.size(), -1.0), LoadRole::kNegative}},
+           false, "kv"};
+    u.signed_ = true;
+    b.units.push_back(std::move(u));
   };
   // A variable action that is `lead`, or else `present` at factor `f` (one
   // choice when f is the absent factor), or absent.
@@ -279,6 +294,7 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
         const double factor = otherSense * 0.3;
         b.units.push_back(Unit{other, {Choice{std::vector<double>(other.size(), factor), otherRole}}, false, otherName});
       }
+      verticalAt(b);
       add(std::move(b));
     };
     for (const bool leadB : {true, false}) {
@@ -302,6 +318,7 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
       fixedSources(b);
       for (const std::size_t i : variables) variable(b, i, loads[i].psi.psi2, 0.0, true, LoadRole::kPresent);
       seismicAt(b, sense, sense > 0 ? LoadRole::kPositive : LoadRole::kNegative);
+      verticalAt(b);
       add(std::move(b));
     }
   }
@@ -360,7 +377,7 @@ void CombinationSet::at(std::uint64_t index, const std::vector<LoadCase>& loads,
     chosen[u] = static_cast<std::size_t>(index % n);
     index /= n;
   }
-  std::string favourable, absent;
+  std::string favourable, absent, signs;
   bool anyChoice = false, anyFavourable = false, allFavourable = true;
   for (std::size_t u = 0; u < b.units.size(); ++u) {
     const Unit& unit = b.units[u];
@@ -368,6 +385,10 @@ void CombinationSet::at(std::uint64_t index, const std::vector<LoadCase>& loads,
     for (std::size_t j = 0; j < unit.loads.size(); ++j) {
       out.loadFactors[unit.loads[j]] = c.factors[j];
       out.roles[unit.loads[j]] = c.role;
+    }
+    if (unit.signed_) {
+      signs += "/" + unit.label + (c.role == LoadRole::kNegative ? "-" : "+");
+      continue;
     }
     // An action left out to avoid a repeat is named absent, choice or not.
     if (!unit.permanent && c.role == LoadRole::kAbsent && unit.choices.size() < 2) {
@@ -392,6 +413,7 @@ void CombinationSet::at(std::uint64_t index, const std::vector<LoadCase>& loads,
     out.name += !anyChoice || !anyFavourable ? "/G-unf" : allFavourable ? "/G-fav" : "/G-fav:" + favourable;
     if (b.variables) out.name += b.lead ? "/lead-" + loads[*b.lead].name : std::string("/no-Q");
   }
+  out.name += signs;
   if (!absent.empty()) out.name += "/without-" + absent;
   formResultant(loads, out);
 }

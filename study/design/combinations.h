@@ -103,6 +103,10 @@ struct LoadCase {
   // acts with it (k_h W along its direction, and its moment about the base),
   // added to its own H, M, HL and ML in every combination it enters.
   double inertiaH = 0, inertiaM = 0, inertiaHL = 0, inertiaML = 0;
+  // The vertical inertia +-k_v W of a retaining wall's footing (NTC 2018
+  // 7.11.6.2.1), of kind E: in the seismic combinations only, in either
+  // sense whatever the sense of E (named /kv+ or /kv-).
+  bool verticalInertia = false;
 };
 
 // The source a permanent load belongs to: its `source`, or its own name.
@@ -192,6 +196,7 @@ class CombinationSet {
     std::vector<Choice> choices;
     bool permanent = false;
     std::string label;  // the source or the load, in names
+    bool signed_ = false;  // its sense named: "/LABEL+" or "/LABEL-"
   };
   struct Block {
     CombinationKind kind = CombinationKind::kSlu;

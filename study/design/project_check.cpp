@@ -215,7 +215,9 @@ std::vector<CombinationResult> overturningChecks(const FoundationCase& input, co
     for (std::size_t i = 0; i < loads.size(); ++i) {
       Extended halfWidth = static_cast<Extended>(loads[i].V) * input.B;
       halfWidth = halfWidth / 2;
-      moment[i] = static_cast<double>(static_cast<Extended>(edge) * loads[i].M - halfWidth);
+      // A seismic case carries the footing's own inertia with its moment.
+      const Extended M = static_cast<Extended>(loads[i].M) + (loads[i].kind == LoadKind::kE ? loads[i].inertiaM : 0.0);
+      moment[i] = static_cast<double>(static_cast<Extended>(edge) * M - halfWidth);
       if (loads[i].kind == LoadKind::kG1 || loads[i].kind == LoadKind::kG2) {
         sourceMoment[sourceOfLoad[i]] += moment[i];
       }
@@ -258,8 +260,10 @@ std::vector<CombinationResult> overturningChecks(const FoundationCase& input, co
             }
             break;
           case LoadKind::kE:
-            factor = slv ? sense : 0.0;
-            overturns = sense * moment[i] > 0;
+            // The vertical inertia of the footing overturns upwards, in
+            // either sense of E: it takes the weight off the base.
+            factor = !slv ? 0.0 : l.verticalInertia ? -1.0 : sense;
+            overturns = factor * moment[i] > 0;
             r.roles[i] = !slv ? LoadRole::kNone : sense > 0 ? LoadRole::kPositive : LoadRole::kNegative;
             break;
         }
@@ -273,6 +277,10 @@ std::vector<CombinationResult> overturningChecks(const FoundationCase& input, co
         v = v + static_cast<Extended>(factor) * l.V;
         h = h + static_cast<Extended>(factor) * l.H;
         m = m + static_cast<Extended>(factor) * l.M;
+        if (l.kind == LoadKind::kE) {
+          h = h + static_cast<Extended>(factor) * l.inertiaH;
+          m = m + static_cast<Extended>(factor) * l.inertiaM;
+        }
       }
       r.VD = r.VfavD = static_cast<double>(v);
       r.HD = static_cast<double>(h);
@@ -391,6 +399,7 @@ std::vector<LoadCase> ProjectActions::loadsAt(const FoundationCase& input, std::
   if (!weight) return out;
   const double W = footingWeight(input, *weight, length);
   for (LoadCase& l : out) {
+    if (l.verticalInertia) l.V = static_cast<double>(static_cast<Extended>(kv) * W);
     if (!l.ownWeight) continue;
     l.V = W;
     l.uplift = baseUplift(input, length);
@@ -402,7 +411,7 @@ std::vector<LoadCase> ProjectActions::loadsAt(const FoundationCase& input, std::
   const Extended force = static_cast<Extended>(kh) * W;
   const Extended moment = force * footingWeightHeight(input, *weight);
   for (LoadCase& l : out) {
-    if (l.kind != LoadKind::kE) continue;
+    if (l.kind != LoadKind::kE || l.verticalInertia) continue;
     Extended alongB = 1, alongL = 0;
     if (l.direction == SeismicDirection::kL) {
       alongB = 0;

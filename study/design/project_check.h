@@ -30,8 +30,10 @@ struct FootingWeight {
 double footingWeight(const FoundationCase& input, const FootingWeight& weight,
                      std::optional<double> length = std::nullopt);
 
-// The name of the footing's weight among the load cases.
+// The name of the footing's weight among the load cases, and of its
+// vertical inertia on a retaining wall's footing.
 inline constexpr const char* kFootingWeightName = "footing-weight";
+inline constexpr const char* kFootingInertiaName = "footing-inertia-v";
 
 // A project's load cases and every admissible combination of them.
 struct ProjectActions {
@@ -43,6 +45,9 @@ struct ProjectActions {
   // loads do (the pseudo-static inertia of a mass, as NTC 2018 7.11.6.2.1
   // takes the wall's). The vertical k_v W is not formed.
   double kh = 0;
+  // A retaining wall's footing: the vertical coefficient of its inertia
+  // +-k_v W (NTC 2018 7.11.6.2.1), the load case kFootingInertiaName.
+  double kv = 0;
   // The loads for the geometry of `input` (and an isolated footing's
   // `length`): the footing's weight at its width, with the uplift of the
   // water above the base; and each seismic load case with the footing's

@@ -488,6 +488,9 @@ bool readProjectText(const std::string& path, const std::string& bytes, Project&
         if (out.loads[i].name == kFootingWeightName || out.loads[i].source == kFootingWeightName) {
           r.refuse(out.loadLines[i], "load '" + out.loads[i].name + "': the name " + kFootingWeightName +
                                          " is the footing's own weight (foundation.thickness)");
+        } else if (out.loads[i].name == kFootingInertiaName || out.loads[i].source == kFootingInertiaName) {
+          r.refuse(out.loadLines[i], "load '" + out.loads[i].name + "': the name " + kFootingInertiaName +
+                                         " is the vertical inertia of a wall's footing (foundation.thickness)");
         }
       }
       bool earthquake = false;

@@ -206,6 +206,53 @@ TEST(Combinations, LoadsOfOneSourceShareTheirSideAndEqualFactorsAreFormedOnce) {
   named(all, "SLE-characteristic/lead-b/without-a");
 }
 
+// psi 0.7/1/1: the characteristic combination with the leading action at 1
+// and the others absent is the quasi-permanent one with it present at psi_2
+// = 1; with psi_1 = 1 and psi_2 = 0.8 the frequent one led by it: each
+// factor vector formed once in the serviceability family, the
+// quasi-permanent ones whole (the consolidation takes them).
+TEST(Combinations, AServiceabilityVectorIsFormedOnceAcrossItsFamilies) {
+  const auto variable = [](const char* name, double V, Psi psi) {
+    LoadCase l = load(name, LoadKind::kQ, V, 0, 0, "B");
+    l.psi = psi;
+    return l;
+  };
+  for (const Psi psi : {Psi{0.7, 1, 1}, Psi{0.7, 1, 0.8}, Psi{1, 1, 1}, Psi{0.7, 0.5, 0.3}}) {
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+      std::vector<LoadCase> loads = {load("G", LoadKind::kG1, 100)};
+      for (std::size_t k = 0; k < count; ++k) loads.push_back(variable(k == 0 ? "a" : k == 1 ? "b" : "c", 10.0 * static_cast<double>(k + 1), psi));
+      const CombinationSet set(loads, *findCode("ntc2018"));
+      const std::vector<ActionCombination> all = generateCombinations(loads, *findCode("ntc2018"));
+      std::vector<std::vector<double>> seen;
+      std::size_t quasiPermanent = 0;
+      for (const ActionCombination& c : all) {
+        if (c.kind != CombinationKind::kSle) continue;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), c.loadFactors), 0)
+            << c.name << " psi " << psi.psi0 << "/" << psi.psi1 << "/" << psi.psi2 << ", " << count << " actions";
+        seen.push_back(c.loadFactors);
+        quasiPermanent += c.sle == SleKind::kQuasiPermanent ? 1 : 0;
+      }
+      // Each quasi-permanent combination formed: every action present or
+      // absent, and the last of the set.
+      EXPECT_EQ(quasiPermanent, std::size_t{1} << count);
+      EXPECT_EQ(set.quasiPermanentCount(), std::size_t{1} << count);
+      for (std::uint64_t k = set.size() - set.quasiPermanentCount(); k < set.size(); ++k) {
+        EXPECT_EQ(all[static_cast<std::size_t>(k)].sle, SleKind::kQuasiPermanent);
+      }
+      // Every vector an SLE family forms is still formed once.
+      std::vector<std::vector<double>> expected;
+      for (std::uint64_t m = 0; m < (std::uint64_t{1} << count); ++m) {
+        std::vector<double> f{1};
+        for (std::size_t k = 0; k < count; ++k) f.push_back((m >> k & 1) ? psi.psi2 : 0.0);
+        expected.push_back(f);
+      }
+      for (const std::vector<double>& f : expected) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), f), 1);
+      }
+    }
+  }
+}
+
 TEST(Combinations, SeismicTakesEInBothSensesWithPsi2) {
   std::vector<LoadCase> loads = footingLoads();
   loads.push_back(load("E", LoadKind::kE, 10, 30, 45));

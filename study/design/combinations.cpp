@@ -323,8 +323,74 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
     }
   }
 
+  // The factor vectors a serviceability block may take, unit by unit, as
+  // the blocks below form them: the permanent sources at 1, each variable
+  // action at `lead`'s factor if it leads, else present at its own or
+  // absent, E absent.
+  using Allowed = std::vector<std::vector<std::vector<double>>>;
+  const auto sleAllowed = [&](std::optional<std::size_t> lead, double leadFactor, bool frequent) {
+    Allowed a;
+    for (std::size_t src = 0; src < sources.size(); ++src) a.push_back({std::vector<double>(sources[src].size(), 1.0)});
+    for (const std::size_t i : variables) {
+      if (lead && i == *lead) {
+        a.push_back({{leadFactor}});
+      } else {
+        const double present = frequent || !lead ? loads[i].psi.psi2 : loads[i].psi.psi0;
+        a.push_back(present != 0 ? std::vector<std::vector<double>>{{present}, {0.0}}
+                                 : std::vector<std::vector<double>>{{0.0}});
+      }
+    }
+    if (!seismic.empty()) a.push_back({std::vector<double>(seismic.size(), 0.0)});
+    return a;
+  };
+  // `b` without the combinations another block forms (`other`, unit by
+  // unit): a product less a product is a union of products, the first unit
+  // where a combination leaves `other` deciding which; each added.
+  const auto addWithout = [&](const Block& b, const std::vector<Allowed>& others) {
+    std::vector<Block> pending{b};
+    for (const Allowed& other : others) {
+      std::vector<Block> kept;
+      for (const Block& block : pending) {
+        if (other.size() != block.units.size()) {
+          kept.push_back(block);
+          continue;
+        }
+        const auto inOther = [&](std::size_t u, const Choice& c) {
+          return std::find(other[u].begin(), other[u].end(), c.factors) != other[u].end();
+        };
+        bool overlaps = true;
+        for (std::size_t u = 0; u < block.units.size() && overlaps; ++u) {
+          bool any = false;
+          for (const Choice& c : block.units[u].choices) any = any || inOther(u, c);
+          overlaps = any;
+        }
+        if (!overlaps) {
+          kept.push_back(block);
+          continue;
+        }
+        for (std::size_t j = 0; j < block.units.size(); ++j) {
+          Block part = block;
+          bool empty = false;
+          for (std::size_t u = 0; u <= j && !empty; ++u) {
+            std::vector<Choice> choices;
+            for (const Choice& c : block.units[u].choices) {
+              if (inOther(u, c) == (u < j)) choices.push_back(c);
+            }
+            empty = choices.empty();
+            part.units[u].choices = std::move(choices);
+          }
+          if (!empty) kept.push_back(std::move(part));
+        }
+      }
+      pending = std::move(kept);
+    }
+    for (Block& block : pending) add(std::move(block));
+  };
+
   // Serviceability. Without a leading action the characteristic and the
-  // frequent combinations are quasi-permanent ones, formed once there.
+  // frequent combinations are quasi-permanent ones, formed once there; a
+  // characteristic one that another family forms too (an action at psi_2 =
+  // 1, psi 0.7/1/1, the others absent) is formed there alone.
   const auto sleBlock = [&](SleKind kind, const std::string& name, std::optional<std::size_t> lead) {
     Block b;
     b.kind = CombinationKind::kSle;
@@ -347,7 +413,17 @@ CombinationSet::CombinationSet(const std::vector<LoadCase>& loads, const DesignC
       }
     }
     seismicAt(b, 0.0, LoadRole::kNone);
-    add(std::move(b));
+    if (kind != SleKind::kCharacteristic) {
+      add(std::move(b));
+      return;
+    }
+    // The frequent combination led by the same action (where it is formed)
+    // and the quasi-permanent ones.
+    std::vector<Allowed> others;
+    const Psi& psi = loads[*lead].psi;
+    if (psi.psi1 != psi.psi2) others.push_back(sleAllowed(lead, psi.psi1, true));
+    others.push_back(sleAllowed(std::nullopt, 0.0, true));
+    addWithout(b, others);
   };
   for (const std::size_t lead : variables) {
     sleBlock(SleKind::kCharacteristic, "SLE-characteristic/lead-" + loads[lead].name, lead);

@@ -335,6 +335,24 @@ ReliabilitySummary tenSamples() {
   return s;
 }
 
+// Ten samples of importance sampling about one design point, whose region
+// the failed weights are credited to.
+ReliabilitySummary importanceSummary() {
+  ReliabilitySummary s = tenSamples();
+  s.method = SamplingMethod::kImportance;
+  FormResult point;
+  point.converged = true;
+  point.beta = 3;
+  point.pf = 1.35e-3;
+  point.standardPoint = {3};
+  point.designPoint = {715};
+  point.importance = {1};
+  s.form = point;
+  s.designPoints = {point};
+  s.formStarts = 3;
+  return s;
+}
+
 // An importance-sampling run's first shard: it carries the subset
 // simulation beside it, which no other shard computes.
 ReliabilitySummary withSubset(ReliabilitySummary s) {
@@ -404,17 +422,7 @@ TEST(ReliabilityMerge, AnEditedPartIsRefusedAndTheSameCaseByAnotherPathIsNot) {
 // bounds met) but all at once: the parts merged to Pf = 10, interval [10, 1],
 // at status 0. An estimate outside [0, 1] is not a run's.
 TEST(ReliabilityMerge, AnEstimateThatIsNoProbabilityIsRefused) {
-  ReliabilitySummary s = tenSamples();
-  s.method = SamplingMethod::kImportance;
-  FormResult point;
-  point.converged = true;
-  point.beta = 3;
-  point.pf = 1.35e-3;
-  point.standardPoint = {3};
-  point.designPoint = {715};
-  point.importance = {1};
-  s.form = point;
-  s.designPoints = {point};
+  const ReliabilitySummary s = importanceSummary();
   SampleCounts half;
   SampleOutcome failed;
   failed.kind = SampleOutcome::kFailed;
@@ -486,19 +494,7 @@ SampleCounts weightedPart(std::initializer_list<double> failed) {
 }
 
 TEST(ReliabilityMerge, WeightsThatTheCountsCannotGiveAreRefusedEvenResealed) {
-  ReliabilitySummary s = tenSamples();
-  s.method = SamplingMethod::kImportance;
-  // One design point, whose region the failed weights are credited to.
-  FormResult point;
-  point.converged = true;
-  point.beta = 3;
-  point.pf = 1.35e-3;
-  point.standardPoint = {3};
-  point.designPoint = {715};
-  point.importance = {1};
-  s.form = point;
-  s.designPoints = {point};
-  s.formStarts = 3;
+  const ReliabilitySummary s = importanceSummary();
   const std::string a = partialJson(withSubset(s), {1, 2}, weightedPart({0.5, 0.7}), "m");
   const std::string b = partialJson(s, {2, 2}, weightedPart({0.9}), "m");
   ReliabilitySummary merged;

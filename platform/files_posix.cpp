@@ -73,10 +73,10 @@ int readWholeFile(const std::string& path, std::size_t limit, std::string& bytes
   if (fd < 0) return errno;
   if (regularOnly) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      const int error = errno;
+    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kNotRegularFile;
+    if (error != 0) {
       ::close(fd);
-      return S_ISREG(st.st_mode) ? error : kNotRegularFile;
+      return error;
     }
   }
   int error = 0;

@@ -330,6 +330,36 @@ std::string overflowingLoad(std::size_t field, double value, long double largest
          ": its design actions go beyond the range of a number (kN/m expected)";
 }
 
+// A design check takes no value that no formula of it can: water's unit
+// weight in t/m3, a negative depth or unit weight, a slope of 45 degrees or
+// more, a load whose design actions leave the range of a number. A case's
+// own value, --set and every value of --vary alike.
+Status refuseUnphysicalInputs(const Plan& plan) {
+  if (!plan.limitStates) return Status::done();
+  const long double largest = std::max(largestActionFactor(plan.limitStates->code), 1.5);
+  for (std::size_t k = 0; k < plan.cases.size(); ++k) {
+    if (plan.cases[k].readFailure.code != 0) continue;
+    const FoundationCase input = plan.baseInputOf(k);
+    for (std::size_t field = 0; field < kInputFields.size(); ++field) {
+      bool varied = false;
+      for (const Vary& v : plan.varies) varied = varied || v.field == field;
+      if (varied) continue;
+      const std::string why = unphysicalValue(field, input.*kInputFields[field].member);
+      if (!why.empty()) return Status::usage(printable(plan.cases[k].name + ": " + why));
+      const std::string over = overflowingLoad(field, input.*kInputFields[field].member, largest);
+      if (!over.empty()) return Status::usage(printable(plan.cases[k].name + ": " + over));
+    }
+  }
+  for (const Vary& v : plan.varies) {
+    for (const double value : v.values.values) {
+      std::string why = unphysicalValue(v.field, value);
+      if (why.empty()) why = overflowingLoad(v.field, value, largest);
+      if (!why.empty()) return Status::usage("--vary " + std::string(studyFieldName(v.field)) + ": " + why);
+    }
+  }
+  return Status::done();
+}
+
 }  // namespace
 
 // A verdict is of the magnitudes of H and of the eccentricity: a strip
@@ -338,32 +368,7 @@ std::string overflowingLoad(std::size_t field, double value, long double largest
 // fails its own row.
 Status refuseSignedLoads(const Plan& plan) {
   if (!plan.limitStates && !plan.search.enabled && !plan.reliability) return Status::done();
-  // A design check takes no value that no formula of it can: water's unit
-  // weight in t/m3, a negative depth or unit weight, a slope of 45 degrees
-  // or more. A case's own value, --set and every value of --vary alike.
-  if (plan.limitStates) {
-    const long double largest = std::max(largestActionFactor(plan.limitStates->code), 1.5);
-    for (std::size_t k = 0; k < plan.cases.size(); ++k) {
-      if (plan.cases[k].readFailure.code != 0) continue;
-      const FoundationCase input = plan.baseInputOf(k);
-      for (std::size_t field = 0; field < kInputFields.size(); ++field) {
-        bool varied = false;
-        for (const Vary& v : plan.varies) varied = varied || v.field == field;
-        if (varied) continue;
-        const std::string why = unphysicalValue(field, input.*kInputFields[field].member);
-        if (!why.empty()) return Status::usage(printable(plan.cases[k].name + ": " + why));
-        const std::string over = overflowingLoad(field, input.*kInputFields[field].member, largest);
-        if (!over.empty()) return Status::usage(printable(plan.cases[k].name + ": " + over));
-      }
-    }
-    for (const Vary& v : plan.varies) {
-      for (const double value : v.values.values) {
-        std::string why = unphysicalValue(v.field, value);
-        if (why.empty()) why = overflowingLoad(v.field, value, largest);
-        if (!why.empty()) return Status::usage("--vary " + std::string(studyFieldName(v.field)) + ": " + why);
-      }
-    }
-  }
+  if (Status s = refuseUnphysicalInputs(plan); !s.ok()) return s;
   for (std::size_t k = 0; k < plan.cases.size(); ++k) {
     if (plan.cases[k].readFailure.code != 0) continue;
     const FoundationCase input = plan.baseInputOf(k);

@@ -324,16 +324,16 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
     // The load and key of the largest magnitude, which the message names.
     std::size_t biggest = 0;
     const char* key = "V";
-    double magnitude = -1;
+    double value = 0;
     for (std::size_t i = 0; i < p.actions.loads.size(); ++i) {
       const LoadCase& l = p.actions.loads[i];
       const std::pair<const char*, double> values[] = {
           {"V", l.V}, {project.length ? "H_B" : "H", l.H}, {project.length ? "M_B" : "M", l.M}, {"H_L", l.HL},
           {"M_L", l.ML}};
-      for (const auto& [name, value] : values) {
-        bound = bound + std::fabs(static_cast<long double>(value)) * largest * 1.3L;
-        if (std::fabs(value) > magnitude) {
-          magnitude = std::fabs(value);
+      for (const auto& [name, v] : values) {
+        bound = bound + std::fabs(static_cast<long double>(v)) * largest * 1.3L;
+        if (std::fabs(v) > std::fabs(value)) {
+          value = v;
           biggest = i;
           key = name;
         }
@@ -345,11 +345,6 @@ Status planProject(const Options& options, Project& project, Plan& plan) {
       const std::string where =
           l.ownWeight || biggest >= project.loadLines.size() ? path
                                                              : path + ":" + std::to_string(project.loadLines[biggest]);
-      const double value = std::string_view(key) == "V"   ? l.V
-                           : std::string_view(key) == "H_L" ? l.HL
-                           : std::string_view(key) == "M_L" ? l.ML
-                           : key[0] == 'H'                  ? l.H
-                                                            : l.M;
       return Status::usage(printable(where + ": load '" + l.name + "'." + key + " = " + shortestText(value) +
                                      ": its design actions go beyond the range of a number (" +
                                      (project.length ? "kN, kNm" : "kN/m, kNm/m") + " expected)"));

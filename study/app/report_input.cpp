@@ -112,8 +112,8 @@ ReportInput reportInput(const Plan& plan, const Options& options, const std::str
         at.B = r.point.input.B;
         checkWeakerLayers(at, soil, c, r, &r.layersBelow);
       }
+      in.project->settlement = p.settlement;
     }
-    if (p.settlement) in.project->settlement = p.settlement;
     if (p.liquefaction) {
       in.project->liquefaction = liquefactionAt(p, in.input);
       in.project->liquefactionFile = p.liquefactionFile;

@@ -57,10 +57,6 @@ FoundationCase withResultant(FoundationCase design, double h) {
   return design;
 }
 
-}  // namespace
-
-namespace {
-
 // The warnings a strip's row carries, for the pad: the resultant beyond the
 // middle third, or a third, in either direction; a load inclined beyond the
 // friction angle; a slope as steep as it; the water above the ground.

@@ -264,7 +264,7 @@ std::vector<CombinationResult> overturningChecks(const FoundationCase& input, co
             // either sense of E: it takes the weight off the base.
             factor = !slv ? 0.0 : l.verticalInertia ? -1.0 : sense;
             overturns = factor * moment[i] > 0;
-            r.roles[i] = !slv ? LoadRole::kNone : sense > 0 ? LoadRole::kPositive : LoadRole::kNegative;
+            r.roles[i] = !slv ? LoadRole::kNone : factor > 0 ? LoadRole::kPositive : LoadRole::kNegative;
             break;
         }
         r.loadFactors[i] = factor;

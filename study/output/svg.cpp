@@ -185,9 +185,8 @@ std::string xmlText(const std::string& text) {
     if (valid) {
       unsigned code = c & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
       for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3Fu);
-      valid = !(code >= 0xFDD0 && code <= 0xFDEF) && (code & 0xFFFEu) != 0xFFFEu;
-      if (!valid) {
-        out += kReplacement;
+      if ((code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFEu) == 0xFFFEu) {
+        out += kReplacement;  // one for the whole sequence
         i += length;
         continue;
       }

@@ -233,31 +233,26 @@ SubsetResult runSubsetSimulation(const ReliabilityModel& model, const Reliabilit
   // (its key and its number): on `jobs` threads, each replica to one of
   // them, then summed in their order, the same bits as one thread gives.
   std::vector<SubsetReplica> replica(static_cast<std::size_t>(std::max(replicas, 0)));
-  const unsigned threads = std::min<unsigned>(std::max(jobs, 1u), static_cast<unsigned>(replica.size()));
-  if (threads <= 1) {
-    for (int k = 0; k < replicas; ++k) {
-      replica[static_cast<std::size_t>(k)] = subsetReplica(model, fixed, perLevel, k, directions);
+  const unsigned threads = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(replica.size())));
+  const auto share = [&](unsigned t) {
+    for (std::size_t k = t; k < replica.size(); k += threads) {
+      replica[k] = subsetReplica(model, fixed, perLevel, static_cast<int>(k), directions);
     }
-  } else {
-    const auto share = [&](unsigned t) {
-      for (std::size_t k = t; k < replica.size(); k += threads) {
-        replica[k] = subsetReplica(model, fixed, perLevel, static_cast<int>(k), directions);
-      }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(threads);
-    // A thread the system cannot start leaves its share to this one.
-    unsigned started = 0;
-    for (; started < threads; ++started) {
-      try {
-        workers.emplace_back(share, started);
-      } catch (const std::system_error&) {
-        break;
-      }
+  };
+  // This thread takes the first share; one the system cannot start leaves
+  // its share to this one too.
+  std::vector<std::thread> workers;
+  unsigned started = 1;
+  for (; started < threads; ++started) {
+    try {
+      workers.emplace_back(share, started);
+    } catch (const std::system_error&) {
+      break;
     }
-    for (unsigned t = started; t < threads; ++t) share(t);
-    for (std::thread& w : workers) w.join();
   }
+  share(0);
+  for (unsigned t = started; t < threads; ++t) share(t);
+  for (std::thread& w : workers) w.join();
   long double sum = 0, covSum = 0;
   bool reachedAll = true;
   for (int k = 0; k < replicas; ++k) {

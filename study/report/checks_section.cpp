@@ -100,23 +100,22 @@ void Report::combinationFormulas(const CombinationResult& r, const Combination& 
   if (!bearing.empty()) formula(bearing);
   if (r.RhD && r.Uh) {
     std::string sliding;
+    // The vertical force that presses the base: a project's combination
+    // carries its own V_d, favourable sources included, the case file's
+    // check the favourable V; with the water above the base, V'_d = V_d -
+    // U_d.
+    const std::string pressing = r.upliftD != 0 ? "(" + pressure(r.VfavD) + " \u2212 " + pressure(r.upliftD) + ")"
+                                                 : pressure(r.VfavD);
+    const char* pressingSymbol = r.upliftD != 0 ? "(V<sub>d</sub> \u2212 U<sub>d</sub>)"
+                                 : project      ? "V<sub>d</sub>"
+                                                : "V<sub>fav,d</sub>";
     if (r.analysis == Analysis::kDrained) {
-      // A project's combination carries its own V_d, favourable sources
-      // included; the case file's check takes the favourable V.
-      // With the water above the base, V'_d = V_d - U_d presses it.
-      const std::string pressing = r.upliftD != 0 ? "(" + pressure(r.VfavD) + " \u2212 " + pressure(r.upliftD) + ")"
-                                                   : pressure(r.VfavD);
-      sliding = std::string("R<sub>h,d</sub> = ") +
-                (r.upliftD != 0 ? "(V<sub>d</sub> \u2212 U<sub>d</sub>)" : project ? "V<sub>d</sub>" : "V<sub>fav,d</sub>") +
-                " tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " + pressing + " \u00b7 tan(" +
-                given(in_.limitStates->baseFriction) + " \u00b7 " + factor(r.FiD) + "\u00b0) / " +
-                given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
+      sliding = std::string("R<sub>h,d</sub> = ") + pressingSymbol + " tan(k \u03c6<sub>d</sub>) / \u03b3<sub>R,h</sub> = " +
+                pressing + " \u00b7 tan(" + given(in_.limitStates->baseFriction) + " \u00b7 " + factor(r.FiD) +
+                "\u00b0) / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
     } else if (r.slidingCapped) {
-      const std::string pressing = r.upliftD != 0 ? "(" + pressure(r.VfavD) + " \u2212 " + pressure(r.upliftD) + ")"
-                                                   : pressure(r.VfavD);
-      sliding = std::string("R<sub>h,d</sub> = 0.4 ") +
-                (r.upliftD != 0 ? "(V<sub>d</sub> \u2212 U<sub>d</sub>)" : project ? "V<sub>d</sub>" : "V<sub>fav,d</sub>") +
-                " = 0.4 \u00b7 " + pressing + " = " + pressure(*r.RhD) + " kN/m";
+      sliding = std::string("R<sub>h,d</sub> = 0.4 ") + pressingSymbol + " = 0.4 \u00b7 " + pressing + " = " +
+                pressure(*r.RhD) + " kN/m";
     } else if (r.cuD) {
       sliding = "R<sub>h,d</sub> = B\u2033 c<sub>u,d</sub> / \u03b3<sub>R,h</sub> = " + factor(r.point.results.Bred) +
                 " \u00b7 " + factor(*r.cuD) + " / " + given(c.resistance.sliding) + " = " + pressure(*r.RhD) + " kN/m";
